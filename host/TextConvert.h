@@ -1,0 +1,19 @@
+#pragma once
+// Text and number conversions of the host. Texts are UTF-8 inside the program.
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Shortest text that reads back as exactly the same double ("1.5", "0.1", "1e+300").
+std::string AfxFloatToString(double value);
+std::string AfxIntToString(int value);
+
+// Leading and trailing white space is ignored. Text that is not a number gives 0,
+// as the host's conversions do; use TryParseDouble to tell the two apart.
+double AfxStringToFloat(std::string_view text);
+int AfxStringToInt(std::string_view text);
+
+std::optional<double> TryParseDouble(std::string_view text);
+std::optional<int> TryParseInt(std::string_view text);
+
+std::string_view TrimWhitespace(std::string_view text);

@@ -1,0 +1,435 @@
+#include "host/wells/WellData.h"
+
+#include <algorithm>
+
+namespace {
+
+std::unique_ptr<CWellDataManager>& InstalledStore()
+{
+    static std::unique_ptr<CWellDataManager> store;
+    return store;
+}
+
+char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+const std::vector<double>& EmptyArray()
+{
+    static const std::vector<double> empty(1, 0.0);
+    return empty;
+}
+
+} // namespace
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
+// ---- CWellStratum -------------------------------------------------------------------
+
+int CWellStratum::GetCount() const
+{
+    return static_cast<int>(picks_.size());
+}
+
+WELLSTRATUM* CWellStratum::GetDataByIndex(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    return &picks_[static_cast<std::size_t>(index)];
+}
+
+WELLSTRATUM* CWellStratum::GetDataByName(std::string_view name)
+{
+    return GetDataByIndex(FindData(name));
+}
+
+int CWellStratum::FindData(std::string_view name) const
+{
+    for (std::size_t i = 0; i < picks_.size(); ++i)
+        if (picks_[i].Name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void CWellStratum::Add(WELLSTRATUM pick)
+{
+    picks_.push_back(std::move(pick));
+}
+
+// ---- WELLPOSITION / CWellPosition ---------------------------------------------------
+
+WELLPOSITION::WELLPOSITION(std::string name, double x, double y) : name_(std::move(name)), x_(x), y_(y) {}
+
+double WELLPOSITION::GetX(double) const
+{
+    return x_;
+}
+
+double WELLPOSITION::GetY(double) const
+{
+    return y_;
+}
+
+CWellStratum* WELLPOSITION::GetStratumTable(int grade)
+{
+    if (grade < 0 || grade >= kStratumGradeCount)
+        return nullptr;
+    return &strata_[static_cast<std::size_t>(grade)];
+}
+
+const CWellStratum* WELLPOSITION::GetStratumTable(int grade) const
+{
+    return const_cast<WELLPOSITION*>(this)->GetStratumTable(grade);
+}
+
+int CWellPosition::GetCount() const
+{
+    return static_cast<int>(wells_.size());
+}
+
+std::string CWellPosition::GetName(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return {};
+    return wells_[static_cast<std::size_t>(index)]->GetName();
+}
+
+WELLPOSITION* CWellPosition::GetData(std::string_view wellName)
+{
+    for (auto& well : wells_)
+        if (well->GetName() == wellName)
+            return well.get();
+    return nullptr;
+}
+
+WELLPOSITION& CWellPosition::Add(std::string name, double x, double y)
+{
+    wells_.push_back(std::make_unique<WELLPOSITION>(std::move(name), x, y));
+    return *wells_.back();
+}
+
+// ---- CWellLogColumn -----------------------------------------------------------------
+
+CWellLogColumn::CWellLogColumn(CWellDataManager* manager) : manager_(manager)
+{
+    depths_ = std::make_shared<const std::vector<double>>();
+}
+
+void CWellLogColumn::RemoveAll()
+{
+    depths_ = std::make_shared<const std::vector<double>>();
+    values_.clear();
+    hasData_ = true;
+}
+
+void CWellLogColumn::AddValue(const double* depths, const double* values, int count)
+{
+    if (count <= 0 || depths == nullptr || values == nullptr)
+        return;
+    auto merged = std::make_shared<std::vector<double>>(*depths_);
+    merged->insert(merged->end(), depths, depths + count);
+    depths_ = std::move(merged);
+    values_.insert(values_.end(), values, values + count);
+    hasData_ = true;
+}
+
+void CWellLogColumn::SetSamples(std::shared_ptr<const std::vector<double>> depths, std::vector<double> values)
+{
+    depths_ = depths ? std::move(depths) : std::make_shared<const std::vector<double>>();
+    values_ = std::move(values);
+    values_.resize(depths_->size(), kMissingValue);
+    hasData_ = true;
+}
+
+const double* CWellLogColumn::GetDepthBuf() const
+{
+    if (!hasData_)
+        return nullptr;
+    return depths_->empty() ? EmptyArray().data() : depths_->data();
+}
+
+const double* CWellLogColumn::GetDataBuf() const
+{
+    if (!hasData_)
+        return nullptr;
+    return values_.empty() ? EmptyArray().data() : values_.data();
+}
+
+int CWellLogColumn::GetCount() const
+{
+    if (!hasData_)
+        return 0;
+    return static_cast<int>(std::min(values_.size(), depths_->size()));
+}
+
+void CWellLogColumn::ReleaseSamples()
+{
+    depths_ = std::make_shared<const std::vector<double>>();
+    values_.clear();
+    values_.shrink_to_fit();
+    hasData_ = false;
+}
+
+// ---- CWellLog -----------------------------------------------------------------------
+
+CWellLog::CWellLog(CWellDataManager* manager, std::string wellName, std::unique_ptr<ILogStorage> storage)
+    : manager_(manager), wellName_(std::move(wellName)), storage_(std::move(storage)), loaded_(storage_ == nullptr)
+{
+}
+
+CWellLog::~CWellLog() = default;
+
+CWellLogColumn* CWellLog::GetColumn(std::string_view curveName)
+{
+    if (!loaded_)
+        LoadFromFile();
+    for (auto& column : columns_)
+        if (column->GetName() == curveName)
+            return column.get();
+    return nullptr;
+}
+
+int CWellLog::GetColumnCount() const
+{
+    return static_cast<int>(columns_.size());
+}
+
+CWellLogColumn* CWellLog::GetColumnByIndex(int index)
+{
+    if (index < 0 || index >= GetColumnCount())
+        return nullptr;
+    return columns_[static_cast<std::size_t>(index)].get();
+}
+
+void CWellLog::AddColumn(CWellLogColumn* column)
+{
+    if (column == nullptr)
+        return;
+    std::unique_ptr<CWellLogColumn> owned(column);
+    owned->SetWellLog(this);
+    columns_.push_back(std::move(owned));
+}
+
+CWellLogColumn& CWellLog::AddHeaderColumn(std::string name, std::string unit, std::string description)
+{
+    auto column = std::make_unique<CWellLogColumn>(manager_);
+    column->SetWellLog(this);
+    column->SetName(std::move(name));
+    column->SetType(column->GetName());
+    column->SetUnit(std::move(unit));
+    column->SetDescription(std::move(description));
+    if (!loaded_)
+        column->ReleaseSamples();
+    columns_.push_back(std::move(column));
+    return *columns_.back();
+}
+
+bool CWellLog::SaveDataToFile()
+{
+    if (!storage_)
+        return true; // a log built in code lives in memory only
+    if (!loaded_ && !LoadFromFile())
+        return false;
+    std::string error;
+    if (storage_->Save(*this, error)) {
+        lastError_.clear();
+        return true;
+    }
+    lastError_ = error;
+    if (manager_ != nullptr)
+        manager_->SetLastError(error);
+    return false;
+}
+
+void CWellLog::ReleaseData()
+{
+    if (!storage_)
+        return; // nothing to reload from
+    // Keep the header so the curve lists stay known; the next use reloads the file.
+    for (auto& column : columns_)
+        column->ReleaseSamples();
+    loaded_ = false;
+}
+
+bool CWellLog::LoadFromFile()
+{
+    if (!storage_)
+        return true;
+    std::vector<ProjectWarning> warnings;
+    std::string error;
+    // The file is the truth: its curves replace ours, curves it lacks go. Load adds the
+    // curves as it finds them; mark loaded first so they keep their samples.
+    columns_.clear();
+    loaded_ = true;
+    const bool ok = storage_->Load(*this, warnings, error);
+    if (manager_ != nullptr) {
+        auto& sink = manager_->Warnings();
+        for (auto& w : warnings) {
+            const bool known = std::any_of(sink.begin(), sink.end(), [&](const ProjectWarning& seen) {
+                return seen.file == w.file && seen.line == w.line && seen.message == w.message;
+            });
+            if (!known)
+                sink.push_back(std::move(w));
+        }
+    }
+    if (!ok) {
+        lastError_ = error;
+        if (manager_ != nullptr)
+            manager_->SetLastError(error);
+    }
+    return ok;
+}
+
+// ---- CWellLogTypeManager ------------------------------------------------------------
+
+CWellLogTypeManager::CWellLogTypeManager(CWellDataManager* manager) : manager_(manager) {}
+
+void CWellLogTypeManager::GetUsedTypeList(std::vector<std::string>& list) const
+{
+    list.clear();
+    if (manager_ == nullptr)
+        return;
+    for (int i = 0; i < manager_->GetWellLogCount(); ++i) {
+        CWellLog* log = manager_->GetWellLogByIndex(i);
+        for (int c = 0; c < log->GetColumnCount(); ++c) {
+            const std::string& name = log->GetColumnByIndex(c)->GetName();
+            if (std::find(list.begin(), list.end(), name) == list.end())
+                list.push_back(name);
+        }
+    }
+}
+
+void CWellLogTypeManager::GetTypeList(std::vector<std::string>& list) const
+{
+    list.clear();
+    for (const auto& type : types_)
+        list.push_back(type.name);
+}
+
+void CWellLogTypeManager::AddType(std::string name, std::string f1, std::string f2, std::string f3, int flag)
+{
+    types_.push_back({std::move(name), std::move(f1), std::move(f2), std::move(f3), flag});
+}
+
+bool CWellLogTypeManager::SaveWellLogTypeList()
+{
+    if (!storage_)
+        return true;
+    std::string error;
+    if (storage_->Save(types_, error)) {
+        lastError_.clear();
+        return true;
+    }
+    lastError_ = error;
+    if (manager_ != nullptr)
+        manager_->SetLastError(error);
+    return false;
+}
+
+const CurveTypeEntry* CWellLogTypeManager::Find(std::string_view name) const
+{
+    for (const auto& type : types_)
+        if (EqualsIgnoreCase(type.name, name))
+            return &type;
+    return nullptr;
+}
+
+void CWellLogTypeManager::SetStorage(std::unique_ptr<ITypeListStorage> storage)
+{
+    storage_ = std::move(storage);
+}
+
+// ---- CWellDataManager ---------------------------------------------------------------
+
+CWellDataManager::CWellDataManager() : types_(this) {}
+
+CWellDataManager::~CWellDataManager() = default;
+
+CWellDataManager* CWellDataManager::Instance()
+{
+    return InstalledStore().get();
+}
+
+void CWellDataManager::Install(std::unique_ptr<CWellDataManager> store)
+{
+    InstalledStore() = std::move(store);
+}
+
+int CWellDataManager::GetStratumCount(int grade) const
+{
+    if (grade < 0 || grade >= kStratumGradeCount)
+        return 0;
+    return static_cast<int>(strata_[static_cast<std::size_t>(grade)].size());
+}
+
+std::string CWellDataManager::GetStratumName(int grade, int index) const
+{
+    if (index < 0 || index >= GetStratumCount(grade))
+        return {};
+    return strata_[static_cast<std::size_t>(grade)][static_cast<std::size_t>(index)];
+}
+
+CWellLog* CWellDataManager::GetWellLog(std::string_view wellName)
+{
+    for (auto& log : logs_)
+        if (log->GetWellName() == wellName)
+            return log.get();
+    return nullptr;
+}
+
+std::string CWellDataManager::GetCurveType(std::string_view name) const
+{
+    const CurveTypeEntry* type = types_.Find(name);
+    return type ? type->name : std::string();
+}
+
+WELLPOSITION& CWellDataManager::AddWell(std::string name, double x, double y)
+{
+    return wells_.Add(std::move(name), x, y);
+}
+
+void CWellDataManager::AddStratumName(int grade, std::string name)
+{
+    if (grade < 0 || grade >= kStratumGradeCount)
+        return;
+    auto& names = strata_[static_cast<std::size_t>(grade)];
+    if (std::find(names.begin(), names.end(), name) == names.end())
+        names.push_back(std::move(name));
+}
+
+CWellLog* CWellDataManager::AddWellLog(std::string wellName, std::unique_ptr<ILogStorage> storage)
+{
+    if (GetWellLog(wellName) != nullptr)
+        return nullptr;
+    logs_.push_back(std::make_unique<CWellLog>(this, std::move(wellName), std::move(storage)));
+    return logs_.back().get();
+}
+
+int CWellDataManager::GetWellLogCount() const
+{
+    return static_cast<int>(logs_.size());
+}
+
+CWellLog* CWellDataManager::GetWellLogByIndex(int index)
+{
+    if (index < 0 || index >= GetWellLogCount())
+        return nullptr;
+    return logs_[static_cast<std::size_t>(index)].get();
+}
+
+// ---- ScopedWellDataManager ----------------------------------------------------------
+
+ScopedWellDataManager::ScopedWellDataManager(std::unique_ptr<CWellDataManager> store)
+{
+    CWellDataManager::Install(std::move(store));
+}
+
+ScopedWellDataManager::~ScopedWellDataManager()
+{
+    CWellDataManager::Install(nullptr);
+}

@@ -1,0 +1,274 @@
+#pragma once
+// The host's well data store: wells with positions and strata picks, one log of
+// curves per well, the registry of curve types.
+//
+// Missing values: a value or depth whose magnitude exceeds kMissingThreshold is
+// missing; the store marks absent values with kMissingValue (readers turn a file's
+// NULL into it, writers turn it back into the file's NULL). Every pointer the store
+// hands out stays owned by the store and is null for anything it does not hold.
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr double kMissingValue = 3.4028234663852886e38;
+inline constexpr double kMissingThreshold = 1.7014117331926443e38;
+inline constexpr int kStratumGradeCount = 5;
+
+inline bool IsMissingValue(double v)
+{
+    return !(v >= -kMissingThreshold && v <= kMissingThreshold);
+}
+
+class CWellDataManager;
+class CWellLog;
+
+// A problem found while reading the project: where it is and what is wrong.
+struct ProjectWarning {
+    std::string file;
+    std::optional<long> line;
+    std::string message;
+};
+
+// One strata pick: top depth and thickness, either may be missing.
+struct WELLSTRATUM {
+    std::string Name;
+    double Depth = kMissingValue;
+    double Thick = kMissingValue;
+};
+
+// The picks of one well in one grade, in pick order.
+class CWellStratum {
+public:
+    int GetCount() const;
+    WELLSTRATUM* GetDataByIndex(int index);
+    WELLSTRATUM* GetDataByName(std::string_view name);
+    int FindData(std::string_view name) const; // -1 when absent
+
+    void Add(WELLSTRATUM pick);
+
+private:
+    std::vector<WELLSTRATUM> picks_;
+};
+
+// A well of the field: its map position and its picks per grade 0..4.
+class WELLPOSITION {
+public:
+    WELLPOSITION(std::string name, double x, double y);
+
+    const std::string& GetName() const { return name_; }
+    // Map position at a measured depth; the wells are vertical, so every depth gives
+    // the well head. kMissingValue when the well has no position.
+    double GetX(double depth) const;
+    double GetY(double depth) const;
+    CWellStratum* GetStratumTable(int grade); // null outside 0..4
+    const CWellStratum* GetStratumTable(int grade) const;
+
+private:
+    std::string name_;
+    double x_;
+    double y_;
+    std::array<CWellStratum, kStratumGradeCount> strata_;
+};
+
+// The wells in the field's order.
+class CWellPosition {
+public:
+    int GetCount() const;
+    std::string GetName(int index) const; // empty outside the range
+    WELLPOSITION* GetData(std::string_view wellName);
+
+    WELLPOSITION& Add(std::string name, double x, double y);
+
+private:
+    std::vector<std::unique_ptr<WELLPOSITION>> wells_;
+};
+
+// One curve: parallel depth and value arrays.
+class CWellLogColumn {
+public:
+    explicit CWellLogColumn(CWellDataManager* manager);
+    virtual ~CWellLogColumn() = default;
+
+    void SetWellLog(CWellLog* log) { log_ = log; }
+    CWellLog* GetWellLog() const { return log_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& GetName() const { return name_; }
+    void SetType(std::string type) { type_ = std::move(type); }
+    const std::string& GetType() const { return type_; }
+    void SetUnit(std::string unit) { unit_ = std::move(unit); }
+    const std::string& GetUnit() const { return unit_; }
+    void SetDescription(std::string text) { description_ = std::move(text); }
+    const std::string& GetDescription() const { return description_; }
+
+    void RemoveAll();
+    void AddValue(const double* depths, const double* values, int count);
+    // Adopts the arrays without copying; depths may be shared with the log's other curves.
+    void SetSamples(std::shared_ptr<const std::vector<double>> depths, std::vector<double> values);
+
+    // Null while the curve's data is not loaded; otherwise count entries each.
+    const double* GetDepthBuf() const;
+    const double* GetDataBuf() const;
+    int GetCount() const;
+    bool HasData() const { return hasData_; }
+    // Drops the samples, keeping name, unit and type.
+    void ReleaseSamples();
+
+private:
+    CWellDataManager* manager_;
+    CWellLog* log_ = nullptr;
+    std::string name_;
+    std::string type_;
+    std::string unit_;
+    std::string description_;
+    std::shared_ptr<const std::vector<double>> depths_;
+    std::vector<double> values_;
+    bool hasData_ = true;
+};
+
+// Where a log's data lives: the project folder's LAS file, or nowhere for a store
+// built in code.
+class ILogStorage {
+public:
+    virtual ~ILogStorage() = default;
+    // Called with the log emptied: adds every curve (AddHeaderColumn, then SetSamples). Problems that leave data readable
+    // go to warnings; false with a reason when nothing could be read.
+    virtual bool Load(CWellLog& log, std::vector<ProjectWarning>& warnings, std::string& error) = 0;
+    // Writes every curve of the log; false with a reason (file and cause) on failure,
+    // in which case the stored file is as it was.
+    virtual bool Save(const CWellLog& log, std::string& error) = 0;
+    virtual std::string Describe() const = 0; // the file, for messages
+};
+
+// The curves of one well. The first curve of the file (the depth index) is not one of them.
+class CWellLog {
+public:
+    CWellLog(CWellDataManager* manager, std::string wellName, std::unique_ptr<ILogStorage> storage);
+    ~CWellLog();
+    CWellLog(const CWellLog&) = delete;
+    CWellLog& operator=(const CWellLog&) = delete;
+
+    const std::string& GetWellName() const { return wellName_; }
+    // Loads the data on first use; null for a curve the log does not hold.
+    CWellLogColumn* GetColumn(std::string_view curveName);
+    int GetColumnCount() const;
+    CWellLogColumn* GetColumnByIndex(int index); // header only: does not load the data
+    // The log takes ownership.
+    void AddColumn(CWellLogColumn* column);
+    // Adds a curve as the header scan finds it: name and unit known, data not loaded yet.
+    CWellLogColumn& AddHeaderColumn(std::string name, std::string unit, std::string description);
+
+    bool SaveDataToFile();
+    void ReleaseData();
+    bool LoadFromFile();
+    bool IsLoaded() const { return loaded_; }
+    const std::string& GetLastError() const { return lastError_; }
+    ILogStorage* GetStorage() const { return storage_.get(); }
+    CWellDataManager* GetManager() const { return manager_; }
+
+private:
+    CWellDataManager* manager_;
+    std::string wellName_;
+    std::unique_ptr<ILogStorage> storage_;
+    std::vector<std::unique_ptr<CWellLogColumn>> columns_;
+    bool loaded_ = true;
+    std::string lastError_;
+};
+
+struct CurveTypeEntry {
+    std::string name;
+    std::string f1, f2, f3;
+    int flag = 1;
+};
+
+// Stores the registry of curve types (curve_types.csv in a project folder).
+class ITypeListStorage {
+public:
+    virtual ~ITypeListStorage() = default;
+    virtual bool Save(const std::vector<CurveTypeEntry>& types, std::string& error) = 0;
+};
+
+class CWellLogTypeManager {
+public:
+    explicit CWellLogTypeManager(CWellDataManager* manager);
+
+    // Distinct curve names present in at least one log, in order of first appearance.
+    void GetUsedTypeList(std::vector<std::string>& list) const;
+    // Every registered curve type, in registration order.
+    void GetTypeList(std::vector<std::string>& list) const;
+    void AddType(std::string name, std::string f1, std::string f2, std::string f3, int flag);
+    bool SaveWellLogTypeList();
+    const std::vector<CurveTypeEntry>& Entries() const { return types_; }
+    const CurveTypeEntry* Find(std::string_view name) const; // ignoring ASCII case
+    void SetStorage(std::unique_ptr<ITypeListStorage> storage);
+    const std::string& GetLastError() const { return lastError_; }
+
+private:
+    CWellDataManager* manager_;
+    std::vector<CurveTypeEntry> types_;
+    std::unique_ptr<ITypeListStorage> storage_;
+    std::string lastError_;
+};
+
+class CWellDataManager {
+public:
+    CWellDataManager();
+    ~CWellDataManager();
+    CWellDataManager(const CWellDataManager&) = delete;
+    CWellDataManager& operator=(const CWellDataManager&) = delete;
+
+    // The installed store; null while no project is open.
+    static CWellDataManager* Instance();
+    // Makes the store the open project (the previous one is closed); null closes it.
+    static void Install(std::unique_ptr<CWellDataManager> store);
+
+    CWellPosition* GetWellPosition() { return &wells_; }
+    int GetStratumCount(int grade) const;
+    std::string GetStratumName(int grade, int index) const;
+    CWellLog* GetWellLog(std::string_view wellName);
+    std::string GetCurveType(std::string_view name) const; // empty when not registered
+    CWellLogTypeManager* GetWellLogTypeManager() { return &types_; }
+
+    // Building the store (project reader, tests).
+    WELLPOSITION& AddWell(std::string name, double x = kMissingValue, double y = kMissingValue);
+    void AddStratumName(int grade, std::string name); // kept once, in order
+    // Takes the log; a second log for a well replaces nothing and is refused.
+    CWellLog* AddWellLog(std::string wellName, std::unique_ptr<ILogStorage> storage = nullptr);
+    int GetWellLogCount() const;
+    CWellLog* GetWellLogByIndex(int index);
+
+    // The project folder the store was read from; empty for a store built in code.
+    const std::string& GetProjectFolder() const { return projectFolder_; }
+    void SetProjectFolder(std::string folder) { projectFolder_ = std::move(folder); }
+
+    std::vector<ProjectWarning>& Warnings() { return warnings_; }
+    const std::vector<ProjectWarning>& Warnings() const { return warnings_; }
+    // The reason of the last failed save of any log, for the caller to report.
+    const std::string& GetLastError() const { return lastError_; }
+    void SetLastError(std::string error) { lastError_ = std::move(error); }
+
+private:
+    CWellPosition wells_;
+    std::array<std::vector<std::string>, kStratumGradeCount> strata_;
+    std::vector<std::unique_ptr<CWellLog>> logs_;
+    CWellLogTypeManager types_;
+    std::vector<ProjectWarning> warnings_;
+    std::string lastError_;
+    std::string projectFolder_;
+};
+
+// Lets a test or a command install a store for its scope.
+class ScopedWellDataManager {
+public:
+    explicit ScopedWellDataManager(std::unique_ptr<CWellDataManager> store);
+    ~ScopedWellDataManager();
+    ScopedWellDataManager(const ScopedWellDataManager&) = delete;
+    ScopedWellDataManager& operator=(const ScopedWellDataManager&) = delete;
+    CWellDataManager* operator->() const { return CWellDataManager::Instance(); }
+    CWellDataManager& operator*() const { return *CWellDataManager::Instance(); }
+};
+
+// ASCII case-insensitive equality, the way the host compares names.
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
