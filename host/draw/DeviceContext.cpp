@@ -1,0 +1,4 @@
+#include "host/draw/DeviceContext.h"
+
+IBitmap::~IBitmap() = default;
+IDeviceContext::~IDeviceContext() = default;
