@@ -1,0 +1,124 @@
+#include "engine/CalculatorManager.h"
+
+#include "engine/ProcessProgress.h"
+
+namespace CurveStandardSpace {
+
+namespace {
+
+bool HasBounds(const CWellCalculator& c)
+{
+    return !IsMissingValue(c.MinValue) && !IsMissingValue(c.MaxValue);
+}
+
+} // namespace
+
+bool CCalculatorManager::TakesPart(const CWellCalculator* calculator)
+{
+    return calculator != nullptr && calculator->GetRole() >= 0;
+}
+
+void CCalculatorManager::RunPass(const char* title, const std::function<void(int, CWellCalculator&)>& visit)
+{
+    CProcessProgress progress;
+    progress.SetTitle(title);
+    progress.SetMaxValue(GetWellCount());
+    for (int i = 0; i < GetWellCount(); ++i) {
+        CWellCalculator* c = Calculators[static_cast<std::size_t>(i)].get();
+        if (!TakesPart(c))
+            continue;
+        visit(i, *c);
+        progress.StepTo(i);
+    }
+    progress.Close();
+}
+
+void CCalculatorManager::Calculate()
+{
+    MinFrequency = kMissingValue;
+    MaxFrequency = -kMissingValue;
+    RunPass("正在进行数据计算......", [this](int i, CWellCalculator& c) {
+        c.Index = i;
+        c.Calculate();
+        // A well without data is left out of the frequency range.
+        if (!HasBounds(c))
+            return;
+        if (c.MinFrequency < MinFrequency)
+            MinFrequency = c.MinFrequency;
+        if (c.MaxFrequency > MaxFrequency)
+            MaxFrequency = c.MaxFrequency;
+    });
+}
+
+void CCalculatorManager::Analyse()
+{
+    RunPass("正在进行数据分析......", [](int, CWellCalculator& c) { c.Analyse(); });
+}
+
+void CCalculatorManager::CalculateRange()
+{
+    MinValue = kMissingValue;
+    MaxValue = -kMissingValue;
+    for (const auto& c : Calculators) {
+        if (!TakesPart(c.get()))
+            continue;
+        c->CalculateRange();
+        if (!HasBounds(*c))
+            continue;
+        if (c->MinValue < MinValue)
+            MinValue = c->MinValue;
+        if (c->MaxValue > MaxValue)
+            MaxValue = c->MaxValue;
+    }
+}
+
+void CCalculatorManager::Revise()
+{
+    writeFailures_.clear();
+    RunPass("正在进行数据校正......", [this](int i, CWellCalculator& c) {
+        c.LastWrite = WriteOutcome{};
+        c.Revise();
+        if (c.LastWrite.Status == WriteStatus::SaveFailed)
+            writeFailures_.push_back({i, c.GetWellName(), c.LastWrite.Error});
+    });
+}
+
+CWellCalculator* CCalculatorManager::Add(std::unique_ptr<CWellCalculator> calculator)
+{
+    calculator->Siblings = &Calculators;
+    calculator->Index = GetWellCount();
+    Calculators.push_back(std::move(calculator));
+    return Calculators.back().get();
+}
+
+CWellCalculator* CCalculatorManager::GetCalculator(int index) const
+{
+    if (index < 0 || index >= GetWellCount())
+        return nullptr;
+    return Calculators[static_cast<std::size_t>(index)].get();
+}
+
+void CCalculatorManager::SetMinValue(double value)
+{
+    MinValue = value;
+    for (const auto& c : Calculators)
+        if (TakesPart(c.get()))
+            c->MinValue = value;
+}
+
+void CCalculatorManager::SetMaxValue(double value)
+{
+    MaxValue = value;
+    for (const auto& c : Calculators)
+        if (TakesPart(c.get()))
+            c->MaxValue = value;
+}
+
+void CCalculatorManager::SetResultName(const std::string& name)
+{
+    for (const auto& c : Calculators)
+        if (c != nullptr)
+            c->ResultName = name;
+}
+
+} // namespace CurveStandardSpace

@@ -1,0 +1,78 @@
+#include "engine/CurveWriter.h"
+
+#include <vector>
+
+#include "engine/WellCalculator.h"
+
+namespace CurveStandardSpace {
+
+WriteOutcome WriteResultCurve(CWellLog& log, CWellDataManager& store, const std::string& resultName,
+                              const double* depths, const double* values, int n)
+{
+    CWellLogColumn* result = log.GetColumn(resultName);
+    std::unique_ptr<CWellLogColumn> created;
+    if (result == nullptr) {
+        created = std::make_unique<CWellLogColumn>(&store);
+        created->SetWellLog(&log);
+        created->SetName(resultName);
+        std::string type = store.GetCurveType(resultName);
+        created->SetType(type.empty() ? resultName : std::move(type));
+        result = created.get();
+    }
+    result->RemoveAll();
+    result->AddValue(depths, values, n);
+    if (created != nullptr)
+        log.AddColumn(created.release());
+
+    WriteOutcome outcome;
+    if (log.SaveDataToFile()) {
+        outcome.Status = WriteStatus::Written;
+    } else {
+        outcome.Status = WriteStatus::SaveFailed;
+        outcome.Error = log.GetLastError();
+    }
+    log.ReleaseData();
+    log.LoadFromFile();
+    return outcome;
+}
+
+bool FindSourceCurve(const CWellCalculator& calculator, SourceCurve& source)
+{
+    const CWellCurveData* record = calculator.GetRecord();
+    if (record == nullptr)
+        return false;
+    source.Store = CWellDataManager::Instance();
+    if (source.Store == nullptr)
+        return false;
+    source.Log = source.Store->GetWellLog(record->WellName);
+    if (source.Log == nullptr)
+        return false;
+    const CWellLogColumn* curve = source.Log->GetColumn(record->CurveName);
+    if (curve == nullptr)
+        return false;
+    source.Depths = curve->GetDepthBuf();
+    source.Values = curve->GetDataBuf();
+    source.Count = curve->GetCount();
+    return true;
+}
+
+void ReviseShiftedCurve(CWellCalculator& calculator)
+{
+    const double correction = calculator.Correction;
+    if (IsMissingValue(correction))
+        return;
+    SourceCurve source;
+    if (!FindSourceCurve(calculator, source) || !source.HasSamples())
+        return;
+    const auto n = static_cast<std::size_t>(source.Count);
+    std::vector<double> depths(source.Depths, source.Depths + n);
+    std::vector<double> values(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double v = source.Values[i];
+        values[i] = IsMissingValue(v) ? v : v + correction;
+    }
+    calculator.LastWrite = WriteResultCurve(*source.Log, *source.Store, calculator.ResultName, depths.data(),
+                                            values.data(), source.Count);
+}
+
+} // namespace CurveStandardSpace

@@ -1,0 +1,35 @@
+#pragma once
+// Writing a well's corrected curve into its log under the result name.
+#include <string>
+
+#include "engine/WellCalculator.h"
+#include "host/wells/WellData.h"
+
+namespace CurveStandardSpace {
+
+// The curve a calculator's well reads from, and where its result goes.
+struct SourceCurve {
+    CWellDataManager* Store = nullptr;
+    CWellLog* Log = nullptr;
+    const double* Depths = nullptr;
+    const double* Values = nullptr;
+    int Count = 0;
+
+    bool HasSamples() const { return Depths != nullptr && Values != nullptr && Count > 0; }
+};
+// False when the record, the store, the log or the curve is missing.
+bool FindSourceCurve(const CWellCalculator& calculator, SourceCurve& source);
+
+// Stores n samples as the curve resultName of the log: an existing curve of that name
+// (the source curve included) is replaced, otherwise a new one is added with the type
+// registered for the name. The log is then saved, released and reloaded. The result
+// says whether the save succeeded, with the store's reason when it did not.
+WriteOutcome WriteResultCurve(CWellLog& log, CWellDataManager& store, const std::string& resultName,
+                              const double* depths, const double* values, int n);
+
+// Writes the calculator's whole curve, each present value shifted by its Correction,
+// under its ResultName. Nothing is written without a correction or when a host object
+// is missing; the outcome goes to the calculator's LastWrite.
+void ReviseShiftedCurve(CWellCalculator& calculator);
+
+} // namespace CurveStandardSpace

@@ -1,0 +1,144 @@
+#include "engine/HistogramWellCalculator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/CurveWriter.h"
+
+namespace CurveStandardSpace {
+
+namespace {
+constexpr double kNoSamples = 1e-6;
+}
+
+void CHistogramWellCalculator::CalculateRange()
+{
+    MinValue = kMissingValue;
+    MaxValue = -kMissingValue;
+    const CWellCurveData* record = GetRecord();
+    if (record == nullptr)
+        return;
+    const std::size_t n = std::min(record->Values.size(), record->Depths.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const double d = record->Depths[i];
+        const double v = record->Values[i];
+        if (!(TopDepth <= d && d <= BottomDepth) || IsMissingValue(v))
+            continue;
+        if (v < MinValue)
+            MinValue = v;
+        if (v > MaxValue)
+            MaxValue = v;
+    }
+}
+
+void CHistogramWellCalculator::Calculate()
+{
+    Bins.clear();
+    MinFrequency = kMissingValue;
+    MaxFrequency = -kMissingValue;
+    if (GetRecord() == nullptr || GetRole() < 0)
+        return;
+    const std::vector<const CWellCalculator*> group = PooledGroup();
+    if (group.empty()) {
+        // A later key well: the first key well holds the pooled histogram.
+        MinValue = kMissingValue;
+        MaxValue = -kMissingValue;
+        return;
+    }
+    BuildBins();
+    for (const CWellCalculator* c : group)
+        CountSamples(*c);
+    ToPercentages();
+}
+
+void CHistogramWellCalculator::BuildBins()
+{
+    if (CountMode != kCountModeWidth) {
+        if (BinCount > 0)
+            Step = (MaxValue - MinValue) / BinCount;
+    } else {
+        // An unset range or a tiny step gives a quotient no int holds: no bins then.
+        const double quotient = std::trunc((MaxValue - MinValue) / Step);
+        BinCount = quotient >= 0.0 && quotient <= kMaxBinCount ? static_cast<int>(quotient) : 0;
+    }
+    if (BinCount <= 0 || BinCount > kMaxBinCount)
+        return;
+    Bins.resize(static_cast<std::size_t>(BinCount));
+    for (int k = 0; k < BinCount; ++k)
+        Bins[static_cast<std::size_t>(k)] = {MinValue + Step / 2 + k * Step, 0.0};
+}
+
+void CHistogramWellCalculator::CountSamples(const CWellCalculator& source)
+{
+    const CWellCurveData* record = source.GetRecord();
+    if (record == nullptr || record->Role < 0 || Bins.empty())
+        return;
+    const std::size_t n = std::min(record->Values.size(), record->Depths.size());
+    const double binLimit = static_cast<double>(Bins.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const double v = record->Values[i];
+        if (!source.CountsSample(record->Depths[i], v))
+            continue;
+        // Truncation toward zero: anything above -1 lands in bin 0.
+        const double position = (v - MinValue) / Step;
+        if (position > -1.0 && position < binLimit)
+            Bins[static_cast<std::size_t>(position)].Percentage += 1.0;
+    }
+}
+
+void CHistogramWellCalculator::ToPercentages()
+{
+    double total = 0.0;
+    for (const HistogramBin& bin : Bins)
+        total += bin.Percentage;
+    if (std::fabs(total) < kNoSamples) {
+        Bins.clear();
+        return;
+    }
+    MinFrequency = kMissingValue;
+    MaxFrequency = -kMissingValue;
+    for (std::size_t j = 0; j < Bins.size(); ++j) {
+        HistogramBin& bin = Bins[j];
+        bin.Percentage = bin.Percentage / total * 100;
+        // Strictly greater: among equal heights the lowest index stays the peak.
+        if (bin.Percentage > MaxFrequency)
+            PeakIndex = static_cast<int>(j);
+        if (bin.Percentage < MinFrequency)
+            MinFrequency = bin.Percentage;
+        if (bin.Percentage > MaxFrequency)
+            MaxFrequency = bin.Percentage;
+    }
+    MinFrequency = 0;
+}
+
+void CHistogramWellCalculator::CalculateCorrection()
+{
+    Correction = kMissingValue;
+    const CWellCalculator* key = FirstKeyWell();
+    if (key == nullptr)
+        return;
+    const double own = GetPeakValue();
+    if (IsMissingValue(own))
+        return;
+    const auto* keyHistogram = dynamic_cast<const CHistogramWellCalculator*>(key);
+    if (keyHistogram == nullptr)
+        return;
+    const double keyPeak = keyHistogram->GetPeakValue();
+    if (IsMissingValue(keyPeak))
+        return;
+    Correction = keyPeak - own;
+}
+
+void CHistogramWellCalculator::Revise()
+{
+    ReviseShiftedCurve(*this);
+}
+
+double CHistogramWellCalculator::GetPeakValue() const
+{
+    if (PeakIndex < 0 || PeakIndex >= static_cast<int>(Bins.size()))
+        return kMissingValue;
+    return Bins[static_cast<std::size_t>(PeakIndex)].Centre;
+}
+
+} // namespace CurveStandardSpace

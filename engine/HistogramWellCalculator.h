@@ -1,0 +1,40 @@
+#pragma once
+// Histogram method: the peak of each well's value histogram over its window is moved
+// onto the peak of the key wells' pooled histogram.
+#include "engine/WellCalculator.h"
+
+namespace CurveStandardSpace {
+
+inline constexpr int kCountModeWidth = 0; // Step given, BinCount follows
+inline constexpr int kCountModeCount = 1; // BinCount given, Step follows
+
+// More bins than this build no histogram: no chart can show them and a tiny step
+// must not exhaust memory.
+inline constexpr int kMaxBinCount = 1000000;
+
+class CHistogramWellCalculator : public CWellCalculator {
+public:
+    // Bins the samples in the window and bounds; the first key well bins every key well.
+    void Calculate() override;
+    void Analyse() override { CalculateCorrection(); }
+    // The value range of the samples in the window.
+    void CalculateRange() override;
+    // Key wells' peak minus this well's peak.
+    void CalculateCorrection() override;
+    // Writes the whole curve shifted by Correction under ResultName.
+    void Revise() override;
+
+    // Centre of the highest bin, or kMissingValue without one.
+    double GetPeakValue() const;
+
+    double Step = 10.0;
+    int PeakIndex = -1;
+    int CountMode = kCountModeCount;
+
+private:
+    void BuildBins();
+    void CountSamples(const CWellCalculator& source);
+    void ToPercentages();
+};
+
+} // namespace CurveStandardSpace

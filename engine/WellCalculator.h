@@ -1,0 +1,83 @@
+#pragma once
+// The per-well part of a standardization method: statistics of one well's samples
+// and the writing of its corrected curve.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/wells/WellData.h"
+#include "welldata/WellCurveData.h"
+
+namespace CurveStandardSpace {
+
+class CWellCalculator;
+using CalculatorList = std::vector<std::unique_ptr<CWellCalculator>>;
+
+struct HistogramBin {
+    double Centre = 0.0;
+    double Percentage = 0.0;
+};
+
+// What the last Revise did with the well's result curve.
+enum class WriteStatus {
+    NotWritten, // nothing to write, or a host object was missing
+    Written,
+    SaveFailed, // the curve was built but the log could not be stored
+};
+
+struct WriteOutcome {
+    WriteStatus Status = WriteStatus::NotWritten;
+    std::string Error; // the store's reason when the save failed
+};
+
+class CWellCalculator {
+public:
+    CWellCalculator() = default;
+    virtual ~CWellCalculator() = default;
+    CWellCalculator(const CWellCalculator&) = delete;
+    CWellCalculator& operator=(const CWellCalculator&) = delete;
+
+    virtual void Calculate() = 0;
+    virtual void Analyse() {}
+    virtual void CalculateRange() {}
+    virtual void CalculateCorrection() {}
+    virtual void Revise() {}
+
+    // The first record's role; kRoleUnused without a record.
+    int GetRole() const;
+    std::string GetWellName() const;
+    CWellCurveData* GetRecord() const { return Records.empty() ? nullptr : Records.front(); }
+
+    // Whether a sample lies in this calculator's depth window and value bounds (all
+    // tests inclusive; a missing depth or value never counts).
+    bool CountsSample(double depth, double value) const
+    {
+        return !IsMissingValue(depth) && TopDepth <= depth && depth <= BottomDepth && !IsMissingValue(value) &&
+               MinValue <= value && value <= MaxValue;
+    }
+
+    std::vector<CWellCurveData*> Records; // not owned; the well's record
+    const CalculatorList* Siblings = nullptr; // the owning manager's list, not owned
+    int BinCount = 10;
+    std::vector<HistogramBin> Bins;
+    double MinValue = kMissingValue;
+    double MaxValue = -kMissingValue;
+    double MinFrequency = kMissingValue;
+    double MaxFrequency = -kMissingValue;
+    double TopDepth = kMissingValue;
+    double BottomDepth = kMissingValue;
+    int Index = -1;
+    double Correction = kMissingValue; // kMissingValue: no correction
+    std::string ResultName;
+    WriteOutcome LastWrite;
+
+protected:
+    // The key wells pooled into this well's statistics: this calculator alone for a
+    // corrected well; every key well for the first key well (lowest Index); nothing for
+    // a later key well, whose samples the first one already holds.
+    std::vector<const CWellCalculator*> PooledGroup() const;
+    // The first calculator of the manager whose well is a key well, or null.
+    const CWellCalculator* FirstKeyWell() const;
+};
+
+} // namespace CurveStandardSpace

@@ -1,0 +1,26 @@
+#include "host/ProcessDialog.h"
+
+#include <chrono>
+
+namespace {
+CProcessDialog* installedDialog = nullptr;
+}
+
+CProcessDialog* AfxGetProcessDialog()
+{
+    return installedDialog;
+}
+
+CProcessDialog* InstallProcessDialog(CProcessDialog* dialog)
+{
+    CProcessDialog* previous = installedDialog;
+    installedDialog = dialog;
+    return previous;
+}
+
+std::uint32_t GetTickCount()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
+}

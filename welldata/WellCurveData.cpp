@@ -1,0 +1,88 @@
+#include "welldata/WellCurveData.h"
+
+namespace CurveStandardSpace {
+
+CWellCurveData::CWellCurveData()
+{
+    Reset();
+}
+
+void CWellCurveData::Reset()
+{
+    LayerTop = kMissingValue;
+    LayerBottom = kMissingValue;
+    X = kMissingValue;
+    Y = kMissingValue;
+    MinValue = kMissingValue;
+    MaxValue = -kMissingValue;
+    Values.clear();
+    Depths.clear();
+}
+
+WELLSTRATUM* CWellCurveData::FindStratum(std::string_view wellName, std::string_view stratumName, int grade)
+{
+    if (grade < 0 || grade >= kStratumGradeCount)
+        return nullptr;
+    CWellDataManager* store = CWellDataManager::Instance();
+    if (store == nullptr)
+        return nullptr;
+    CWellPosition* wells = store->GetWellPosition();
+    if (wells == nullptr)
+        return nullptr;
+    WELLPOSITION* well = wells->GetData(wellName);
+    if (well == nullptr)
+        return nullptr;
+    CWellStratum* table = well->GetStratumTable(grade);
+    if (table == nullptr)
+        return nullptr;
+    return table->GetDataByName(stratumName);
+}
+
+int CWellCurveData::Read()
+{
+    Reset();
+    CWellDataManager* store = CWellDataManager::Instance();
+    if (store == nullptr)
+        return 0;
+    const WELLSTRATUM* pick = FindStratum(WellName, StratumName, StratumGrade);
+    if (pick == nullptr)
+        return 0;
+    LayerTop = pick->Depth;
+    LayerBottom = pick->Depth + pick->Thick;
+
+    CWellLog* log = store->GetWellLog(WellName);
+    if (log == nullptr)
+        return 0;
+    CWellLogColumn* curve = log->GetColumn(CurveName);
+    if (curve == nullptr)
+        return 0;
+    const int count = curve->GetCount();
+    const double* values = curve->GetDataBuf();
+    const double* depths = curve->GetDepthBuf();
+    if (values == nullptr || depths == nullptr)
+        return 0;
+    if (count < 1)
+        return 1;
+
+    Values.reserve(static_cast<std::size_t>(count));
+    Depths.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const double v = values[i];
+        if (IsMissingValue(v))
+            continue;
+        if (v < MinValue)
+            MinValue = v;
+        if (v > MaxValue)
+            MaxValue = v;
+        Values.push_back(v);
+        Depths.push_back(depths[i]);
+    }
+
+    if (WELLPOSITION* well = store->GetWellPosition()->GetData(WellName)) {
+        X = well->GetX(0.0);
+        Y = well->GetY(0.0);
+    }
+    return 1;
+}
+
+} // namespace CurveStandardSpace

@@ -1,0 +1,51 @@
+#pragma once
+// One well of a standardization table: what the user chose for it and the samples
+// read from the well data store for that choice.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/wells/WellData.h"
+
+namespace CurveStandardSpace {
+
+// Role values of a record.
+inline constexpr int kRoleUnused = -1;
+inline constexpr int kRoleKeyWell = 0;
+inline constexpr int kRoleCorrected = 1;
+
+class CWellCurveData {
+public:
+    CWellCurveData();
+
+    // Clears what reading brought in; the user's choices (names, role, grade) stay.
+    void Reset();
+
+    // The well's pick of the stratum in the grade (0..4), or null when the store, the
+    // well, the grade or the pick is missing.
+    static WELLSTRATUM* FindStratum(std::string_view wellName, std::string_view stratumName, int grade);
+
+    // Reads every non-missing sample of the curve and the well position. 1 when the curve
+    // was reached (also when it is empty), 0 when the store, pick, log, curve or a buffer
+    // is missing. The samples are the whole curve: the calculators apply their own window.
+    int Read();
+
+    std::string GetWellName() const { return WellName; }
+    std::string GetCurveName() const { return CurveName; }
+
+    int Role = kRoleUnused;
+    std::string WellName;
+    std::string StratumName;
+    std::string CurveName;
+    double LayerTop = kMissingValue;
+    double LayerBottom = kMissingValue;
+    double MinValue = kMissingValue;
+    double MaxValue = -kMissingValue;
+    std::vector<double> Values; // never holds a missing value
+    std::vector<double> Depths; // same length as Values; depths are kept even when missing
+    int StratumGrade = 1;
+    double X = kMissingValue;
+    double Y = kMissingValue;
+};
+
+} // namespace CurveStandardSpace
