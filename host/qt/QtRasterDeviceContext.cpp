@@ -1,0 +1,316 @@
+#include "host/qt/QtRasterDeviceContext.h"
+
+#include <algorithm>
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QSaveFile>
+
+namespace {
+
+// GDI-like pixel output: no antialiasing, fills exactly the pixels asked for.
+constexpr QImage::Format kFormat = QImage::Format_RGB32;
+constexpr const char* kCjkFamily = "Noto Sans CJK SC";
+
+QColor ToQColor(RgbColour colour)
+{
+    return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
+}
+
+RgbColour FromQRgb(QRgb rgb)
+{
+    return MakeRgb(qRed(rgb), qGreen(rgb), qBlue(rgb));
+}
+
+CRect Ordered(const CRect& rect)
+{
+    return {std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
+            std::max(rect.top, rect.bottom)};
+}
+
+// The outline of a rectangle or ellipse that covers left..right-1 and top..bottom-1.
+QRect OutlineBox(const CRect& rect)
+{
+    const CRect ordered = Ordered(rect);
+    return QRect(ordered.left, ordered.top, ordered.Width() - 1, ordered.Height() - 1);
+}
+
+QImage MakeImage(int width, int height)
+{
+    if (width <= 0 || height <= 0 || std::int64_t{width} * height > CQtRasterDeviceContext::kMaxPixels)
+        return QImage();
+    return QImage(width, height, kFormat);
+}
+
+void EnsureGuiApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 3;
+    static char name[] = "curvestd";
+    static char option[] = "-platform";
+    static char platform[] = "offscreen";
+    static char* argv[] = {name, option, platform, nullptr};
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        argc = 1;
+    // Lives until the process ends, like the application object of a GUI program.
+    static QGuiApplication* application = new QGuiApplication(argc, argv);
+    (void)application;
+}
+
+const char* ImageFormatOf(const std::string& path)
+{
+    auto endsWith = [&path](std::string_view ext) {
+        if (path.size() < ext.size())
+            return false;
+        return std::equal(ext.begin(), ext.end(), path.end() - static_cast<std::ptrdiff_t>(ext.size()),
+                          [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
+    };
+    if (endsWith(".png"))
+        return "PNG";
+    if (endsWith(".bmp"))
+        return "BMP";
+    return nullptr;
+}
+
+} // namespace
+
+RgbColour CQtBitmap::GetPixel(int x, int y) const
+{
+    if (!image_.valid(x, y))
+        return kInvalidColour;
+    return FromQRgb(image_.pixel(x, y));
+}
+
+CQtRasterDeviceContext::CQtRasterDeviceContext(int width, int height) : own_(MakeImage(width, height))
+{
+    if (!own_.isNull())
+        own_.fill(Qt::white);
+}
+
+CQtRasterDeviceContext::CQtRasterDeviceContext(MemoryTag) : memory_(true) {}
+
+CQtRasterDeviceContext::~CQtRasterDeviceContext()
+{
+    EndPainting();
+}
+
+QImage* CQtRasterDeviceContext::Surface() const
+{
+    if (memory_)
+        return selected_ ? &selected_->Image() : nullptr;
+    return own_.isNull() ? nullptr : const_cast<QImage*>(&own_);
+}
+
+QPainter* CQtRasterDeviceContext::Painter()
+{
+    if (painter_)
+        return painter_.get();
+    QImage* surface = Surface();
+    if (!surface)
+        return nullptr;
+    painter_ = std::make_unique<QPainter>(surface);
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    return painter_.get();
+}
+
+void CQtRasterDeviceContext::EndPainting() const
+{
+    if (painter_) {
+        painter_->end();
+        painter_.reset();
+    }
+}
+
+const QFont& CQtRasterDeviceContext::Font()
+{
+    if (!font_) {
+        EnsureGuiApplication();
+        font_ = std::make_unique<QFont>(QString::fromLatin1(kCjkFamily));
+        font_->setPixelSize(kFontPixelSize);
+    }
+    return *font_;
+}
+
+void CQtRasterDeviceContext::Rectangle(const CRect& rect)
+{
+    if (QPainter* painter = Painter()) {
+        painter->setPen(QPen(ToQColor(pen_.colour), pen_.width));
+        painter->setBrush(ToQColor(brush_.colour));
+        painter->drawRect(OutlineBox(rect));
+    }
+}
+
+void CQtRasterDeviceContext::Ellipse(const CRect& rect)
+{
+    if (QPainter* painter = Painter()) {
+        painter->setPen(QPen(ToQColor(pen_.colour), pen_.width));
+        painter->setBrush(ToQColor(brush_.colour));
+        painter->drawEllipse(OutlineBox(rect));
+    }
+}
+
+void CQtRasterDeviceContext::MoveTo(int x, int y)
+{
+    position_ = {x, y};
+}
+
+void CQtRasterDeviceContext::LineTo(int x, int y)
+{
+    const CPoint from = position_;
+    position_ = {x, y};
+    if (QPainter* painter = Painter()) {
+        painter->setPen(QPen(ToQColor(pen_.colour), pen_.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->drawLine(QPoint(from.x, from.y), QPoint(x, y));
+    }
+}
+
+void CQtRasterDeviceContext::TextOut(int x, int y, std::string_view text)
+{
+    const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QFont& font = Font();
+    QPainter* painter = Painter();
+    if (!painter)
+        return;
+    const QFontMetrics metrics(font);
+    if (background_ == BackgroundMode::Opaque)
+        painter->fillRect(QRect(x, y, metrics.horizontalAdvance(string), metrics.height()), Qt::white);
+    painter->setFont(font);
+    painter->setPen(Qt::black);
+    painter->drawText(QPoint(x, y + metrics.ascent()), string);
+}
+
+CSize CQtRasterDeviceContext::GetTextExtent(std::string_view text)
+{
+    const QFontMetrics metrics(Font());
+    const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return {metrics.horizontalAdvance(string), metrics.height()};
+}
+
+SolidPen CQtRasterDeviceContext::SelectPen(const SolidPen& pen)
+{
+    return std::exchange(pen_, pen);
+}
+
+SolidBrush CQtRasterDeviceContext::SelectBrush(const SolidBrush& brush)
+{
+    return std::exchange(brush_, brush);
+}
+
+BackgroundMode CQtRasterDeviceContext::SetBkMode(BackgroundMode mode)
+{
+    return std::exchange(background_, mode);
+}
+
+void CQtRasterDeviceContext::FillSolidRect(const CRect& rect, RgbColour colour)
+{
+    const CRect ordered = Ordered(rect);
+    if (QPainter* painter = Painter())
+        painter->fillRect(QRect(ordered.left, ordered.top, ordered.Width(), ordered.Height()), ToQColor(colour));
+}
+
+void CQtRasterDeviceContext::SetPixel(int x, int y, RgbColour colour)
+{
+    EndPainting();
+    QImage* surface = Surface();
+    if (surface && surface->valid(x, y))
+        surface->setPixel(x, y, ToQColor(colour).rgb());
+}
+
+RgbColour CQtRasterDeviceContext::GetPixel(int x, int y) const
+{
+    EndPainting();
+    const QImage* surface = Surface();
+    if (!surface || !surface->valid(x, y))
+        return kInvalidColour;
+    return FromQRgb(surface->pixel(x, y));
+}
+
+std::unique_ptr<IDeviceContext> CQtRasterDeviceContext::CreateCompatibleDC()
+{
+    return std::unique_ptr<IDeviceContext>(new CQtRasterDeviceContext(MemoryTag{}));
+}
+
+std::unique_ptr<IBitmap> CQtRasterDeviceContext::CreateCompatibleBitmap(int width, int height)
+{
+    QImage image = MakeImage(width, height);
+    if (image.isNull())
+        return nullptr;
+    image.fill(Qt::black);
+    return std::make_unique<CQtBitmap>(std::move(image));
+}
+
+IBitmap* CQtRasterDeviceContext::SelectBitmap(IBitmap* bitmap)
+{
+    auto* qtBitmap = dynamic_cast<CQtBitmap*>(bitmap);
+    if (!memory_ || (bitmap && !qtBitmap))
+        return nullptr;
+    EndPainting();
+    return std::exchange(selected_, qtBitmap);
+}
+
+bool CQtRasterDeviceContext::BitBlt(int x, int y, int width, int height, const IDeviceContext& source,
+                                    int sourceX, int sourceY)
+{
+    QImage* surface = Surface();
+    if (!surface || width <= 0 || height <= 0)
+        return false;
+    // The target pixels, clipped to this surface, in 64 bits so that no offset overflows.
+    const std::int64_t left = std::max<std::int64_t>(x, 0);
+    const std::int64_t top = std::max<std::int64_t>(y, 0);
+    const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + width, surface->width());
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + height, surface->height());
+    if (left >= right || top >= bottom)
+        return false;
+    // Read the source first, transparent where it has no pixel: source and target may
+    // be one surface.
+    QImage part(static_cast<int>(right - left), static_cast<int>(bottom - top), QImage::Format_ARGB32);
+    part.fill(Qt::transparent);
+    bool any = false;
+    for (std::int64_t ty = top; ty < bottom; ++ty)
+        for (std::int64_t tx = left; tx < right; ++tx) {
+            const std::int64_t sx = sourceX + (tx - x);
+            const std::int64_t sy = sourceY + (ty - y);
+            if (sx < INT32_MIN || sx > INT32_MAX || sy < INT32_MIN || sy > INT32_MAX)
+                continue;
+            const RgbColour colour = source.GetPixel(static_cast<int>(sx), static_cast<int>(sy));
+            if (colour != kInvalidColour) {
+                part.setPixel(static_cast<int>(tx - left), static_cast<int>(ty - top), ToQColor(colour).rgba());
+                any = true;
+            }
+        }
+    if (!any)
+        return false;
+    if (QPainter* painter = Painter())
+        painter->drawImage(QPoint(static_cast<int>(left), static_cast<int>(top)), part);
+    return true;
+}
+
+QImage CQtRasterDeviceContext::Image() const
+{
+    EndPainting();
+    const QImage* surface = Surface();
+    return surface ? *surface : QImage();
+}
+
+ImageSaveResult CQtRasterDeviceContext::SaveImage(const std::string& utf8Path) const
+{
+    const char* format = ImageFormatOf(utf8Path);
+    if (!format)
+        return {false, "unsupported picture type (use .png or .bmp): " + utf8Path};
+    const QImage image = Image();
+    if (image.isNull())
+        return {false, "no picture to save"};
+    QSaveFile file(QString::fromStdString(utf8Path));
+    if (!file.open(QIODevice::WriteOnly))
+        return {false, utf8Path + ": " + file.errorString().toStdString()};
+    if (!image.save(&file, format)) {
+        file.cancelWriting();
+        return {false, utf8Path + ": the picture could not be encoded"};
+    }
+    if (!file.commit())
+        return {false, utf8Path + ": " + file.errorString().toStdString()};
+    return {true, {}};
+}
