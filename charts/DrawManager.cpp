@@ -1,0 +1,155 @@
+#include "charts/DrawManager.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "engine/CalculatorManager.h"
+#include "engine/Common.h"
+#include "host/TextConvert.h"
+
+namespace CurveStandardSpace {
+namespace {
+
+constexpr int kHorizontalIntervals = 6;
+constexpr int kVerticalIntervals = 5;
+constexpr int kVerticalMinorIntervals = 25;
+constexpr int kHorizontalTickLength = 5;
+constexpr int kHorizontalLabelGap = 3;
+constexpr int kMinorTickLength = 4;
+constexpr int kMajorTickLength = 6;
+
+struct ValueRange {
+    double Min = kMissingValue;
+    double Max = kMissingValue;
+
+    bool IsSet() const { return !IsMissingValue(Min) && !IsMissingValue(Max); }
+};
+
+// printf-style fixed notation with the given decimals.
+std::string FormatFixed(double value, int decimals)
+{
+    const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+    if (length <= 0)
+        return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+int ClampToPixel(std::int64_t value)
+{
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, -ChartGraphDraw::kPixelLimit, ChartGraphDraw::kPixelLimit));
+}
+
+// Offset i / count of the way along a span, truncating, as the ticks are placed.
+int Fraction(std::int64_t span, int i, int count)
+{
+    return static_cast<int>(span * i / count);
+}
+
+void DrawLine(IDeviceContext& dc, int x1, int y1, int x2, int y2)
+{
+    dc.MoveTo(x1, y1);
+    dc.LineTo(x2, y2);
+}
+
+} // namespace
+
+CDrawManager::CDrawManager()
+    : HorizontalAxis(std::make_unique<ChartGraphDraw::LineAlgorithm>()),
+      VerticalAxis(std::make_unique<ChartGraphDraw::LineAlgorithm>())
+{
+}
+
+CDrawManager::~CDrawManager() = default;
+
+CWellDraw* CDrawManager::AddWellDraw(std::unique_ptr<CWellDraw> draw)
+{
+    return WellDraws.emplace_back(std::move(draw)).get();
+}
+
+CWellDraw* CDrawManager::GetWellDraw(int index) const
+{
+    if (index < 0 || index >= GetWellDrawCount())
+        return nullptr;
+    return WellDraws[static_cast<std::size_t>(index)].get();
+}
+
+CRect CDrawManager::PlotArea(const CRect& rect) const
+{
+    return {ClampToPixel(std::int64_t{rect.left} + LeftMargin), ClampToPixel(std::int64_t{rect.top} + TopMargin),
+            ClampToPixel(std::int64_t{rect.right} - RightMargin),
+            ClampToPixel(std::int64_t{rect.bottom} - BottomMargin)};
+}
+
+void CDrawManager::Draw(IDeviceContext& dc, const CRect& rect)
+{
+    dc.Rectangle(rect);
+    const CRect plot = PlotArea(rect);
+    const ValueRange values = CalculatorManager
+                                  ? ValueRange{CalculatorManager->MinValue, CalculatorManager->MaxValue}
+                                  : ValueRange{};
+    const ValueRange percentages = CalculatorManager
+                                       ? ValueRange{CalculatorManager->MinFrequency, CalculatorManager->MaxFrequency}
+                                       : ValueRange{};
+    HorizontalAxis->SetAxisValue(plot.left, plot.right, values.Min, values.Max);
+    VerticalAxis->SetAxisValue(plot.bottom, plot.top, percentages.Min, percentages.Max);
+    for (const std::unique_ptr<CWellDraw>& well : WellDraws) {
+        if (!well)
+            continue;
+        well->SetAxes(HorizontalAxis.get(), VerticalAxis.get());
+        well->Draw(dc, plot);
+    }
+    DrawHorizontalDecoration(dc, plot);
+    DrawVerticalDecoration(dc, plot);
+}
+
+void CDrawManager::DrawHorizontalDecoration(IDeviceContext& dc, const CRect& plot) const
+{
+    DrawLine(dc, plot.left, plot.bottom, plot.right, plot.bottom);
+    DrawLine(dc, plot.left, plot.top, plot.right, plot.top);
+    const ValueRange values{HorizontalAxis->StartValue, HorizontalAxis->EndValue};
+    if (!values.IsSet())
+        return;
+    const double step = (values.Max - values.Min) / kHorizontalIntervals;
+    const std::int64_t width = std::int64_t{plot.right} - plot.left;
+    // The two ends get no tick.
+    for (int i = 1; i < kHorizontalIntervals; ++i) {
+        const int x = plot.left + Fraction(width, i, kHorizontalIntervals);
+        DrawLine(dc, x, plot.bottom, x, plot.bottom + kHorizontalTickLength);
+        const double rounded = AfxStringToFloat(FormatFixed(values.Min + i * step, 2));
+        const std::string label = FormatValue(rounded, 6);
+        const CSize extent = dc.GetTextExtent(label);
+        dc.TextOut(x - extent.cx / 2, plot.bottom + kHorizontalLabelGap, label);
+    }
+}
+
+void CDrawManager::DrawVerticalDecoration(IDeviceContext& dc, const CRect& plot) const
+{
+    DrawLine(dc, plot.left, plot.bottom, plot.left, plot.top);
+    DrawLine(dc, plot.right, plot.bottom, plot.right, plot.top);
+    const ValueRange percentages{VerticalAxis->StartValue, VerticalAxis->EndValue};
+    if (!percentages.IsSet())
+        return;
+    const double step = (percentages.Max - percentages.Min) / kVerticalIntervals;
+    const std::int64_t height = std::int64_t{plot.bottom} - plot.top;
+    for (int k = 0; k < kVerticalMinorIntervals; ++k) {
+        if (k % (kVerticalMinorIntervals / kVerticalIntervals) == 0)
+            continue;
+        const int y = plot.bottom - Fraction(height, k, kVerticalMinorIntervals);
+        DrawLine(dc, plot.left, y, plot.left - kMinorTickLength, y);
+    }
+    for (int i = 0; i <= kVerticalIntervals; ++i) {
+        const int d = Fraction(height, i, kVerticalIntervals);
+        DrawLine(dc, plot.left, plot.bottom - d, plot.left - kMajorTickLength, plot.bottom - d);
+        const std::string label = FormatFixed(percentages.Min + i * step, 0);
+        const CSize extent = dc.GetTextExtent(label);
+        dc.TextOut(plot.left - extent.cx - kMajorTickLength, plot.bottom - extent.cy / 2 - d, label);
+    }
+}
+
+} // namespace CurveStandardSpace

@@ -1,0 +1,48 @@
+#pragma once
+// The histogram chart: the value histogram of every well drawn over each other, value
+// along the horizontal axis, share of samples per bin in percent up the vertical axis.
+// Also the base of the trend surface map, which reuses its fields.
+#include <memory>
+#include <vector>
+
+#include "charts/AxisAlgorithm.h"
+#include "charts/WellDraw.h"
+#include "host/draw/DeviceContext.h"
+
+namespace CurveStandardSpace {
+
+class CCalculatorManager;
+
+class CDrawManager {
+public:
+    CDrawManager();
+    virtual ~CDrawManager();
+    CDrawManager(const CDrawManager&) = delete;
+    CDrawManager& operator=(const CDrawManager&) = delete;
+
+    // The whole chart inside rect: frame, every well in well order, then the axes.
+    virtual void Draw(IDeviceContext& dc, const CRect& rect);
+
+    // Appends the next well's draw (well order) and returns it.
+    CWellDraw* AddWellDraw(std::unique_ptr<CWellDraw> draw);
+    CWellDraw* GetWellDraw(int index) const; // null outside the list
+    int GetWellDrawCount() const { return static_cast<int>(WellDraws.size()); }
+
+    // rect less the four margins.
+    CRect PlotArea(const CRect& rect) const;
+
+    CCalculatorManager* CalculatorManager = nullptr; // not owned
+    std::vector<std::unique_ptr<CWellDraw>> WellDraws;
+    std::unique_ptr<ChartGraphDraw::LineAlgorithm> HorizontalAxis;
+    std::unique_ptr<ChartGraphDraw::LineAlgorithm> VerticalAxis;
+    int LeftMargin = 30;
+    int BottomMargin = 20;
+    int RightMargin = 20;
+    int TopMargin = 20;
+
+private:
+    void DrawHorizontalDecoration(IDeviceContext& dc, const CRect& plot) const;
+    void DrawVerticalDecoration(IDeviceContext& dc, const CRect& plot) const;
+};
+
+} // namespace CurveStandardSpace

@@ -1,0 +1,29 @@
+#pragma once
+// One well's part of a chart, drawn from that well's calculator with the manager's axes.
+#include "charts/AxisAlgorithm.h"
+#include "host/draw/DeviceContext.h"
+
+namespace CurveStandardSpace {
+
+class CWellCalculator;
+
+class CWellDraw {
+public:
+    CWellDraw() = default;
+    virtual ~CWellDraw();
+    CWellDraw(const CWellDraw&) = delete;
+    CWellDraw& operator=(const CWellDraw&) = delete;
+
+    virtual void SetCalculator(CWellCalculator* calculator);
+    // Draws the well inside the plot area.
+    virtual void Draw(IDeviceContext& dc, const CRect& plotArea) = 0;
+
+    // The manager hands its axes over before every drawing pass.
+    void SetAxes(ChartGraphDraw::LineAlgorithm* horizontal, ChartGraphDraw::LineAlgorithm* vertical);
+
+    CWellCalculator* Calculator = nullptr;              // not owned
+    ChartGraphDraw::LineAlgorithm* HorizontalAxis = nullptr; // not owned
+    ChartGraphDraw::LineAlgorithm* VerticalAxis = nullptr;   // not owned
+};
+
+} // namespace CurveStandardSpace
