@@ -1,5 +1,7 @@
 #include "host/tin/TriangulatedNetwork.h"
 
+#include "tests/host/tin/LevelLineChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <functional>
 #include <limits>
 #include <random>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@ using tin::Point2D;
 using tin::Point3D;
 using tin::Rect;
 using tin::TriangulatedNetwork;
+using tin::testing::ExpectCleanSegments;
 
 using Surface = std::function<double(double, double)>;
 
@@ -46,62 +48,9 @@ double Bump(double x, double y)
     return 100.0 * std::exp(-((x - 50.0) * (x - 50.0) + (y - 50.0) * (y - 50.0)) / 800.0);
 }
 
-// Every segment a drawing would make from the lines, closing segments included.
-std::vector<std::pair<Point2D, Point2D>> Segments(const std::vector<LevelLine>& lines)
-{
-    std::vector<std::pair<Point2D, Point2D>> segments;
-    for (const LevelLine& line : lines) {
-        for (std::size_t k = 1; k < line.points.size(); ++k)
-            segments.emplace_back(line.points[k - 1], line.points[k]);
-        if (line.closed)
-            segments.emplace_back(line.points.back(), line.points.front());
-    }
-    return segments;
-}
-
-// No segment of zero length and none drawn twice (in either direction).
-void ExpectCleanSegments(const std::vector<LevelLine>& lines)
-{
-    std::set<std::pair<std::pair<double, double>, std::pair<double, double>>> seen;
-    for (const auto& [a, b] : Segments(lines)) {
-        auto from = std::make_pair(a.x, a.y);
-        auto to = std::make_pair(b.x, b.y);
-        EXPECT_NE(from, to) << "zero-length segment at " << a.x << ", " << a.y;
-        if (to < from)
-            std::swap(from, to);
-        EXPECT_TRUE(seen.insert({from, to}).second)
-            << "segment drawn twice: " << a.x << ", " << a.y << " - " << b.x << ", " << b.y;
-    }
-}
-
-// Whether the point lies on some edge of the network where the edge's linear
-// interpolation gives the level.
-bool LiesOnLevelAlongAnEdge(const tin::TriangleMesh& mesh, const Point2D& p, double level)
-{
-    for (const auto& triangle : mesh.triangles) {
-        for (int k = 0; k < 3; ++k) {
-            const Point3D& a = mesh.vertices[static_cast<std::size_t>(triangle[k])];
-            const Point3D& b = mesh.vertices[static_cast<std::size_t>(triangle[(k + 1) % 3])];
-            const double dx = b.x - a.x;
-            const double dy = b.y - a.y;
-            const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy);
-            if (t < -1e-12 || t > 1 + 1e-12)
-                continue;
-            if (std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y) > 1e-9)
-                continue;
-            if (std::abs(a.z + t * (b.z - a.z) - level) <= 1e-9)
-                return true;
-        }
-    }
-    return false;
-}
-
 void ExpectOnLevel(const TriangulatedNetwork& network, const std::vector<LevelLine>& lines, double level)
 {
-    for (const LevelLine& line : lines) {
-        for (const Point2D& p : line.points)
-            EXPECT_TRUE(LiesOnLevelAlongAnEdge(network.Mesh(), p, level)) << p.x << ", " << p.y << " level " << level;
-    }
+    tin::testing::ExpectOnLevel(network.Mesh(), lines, level);
 }
 
 double MeshArea(const tin::TriangleMesh& mesh)

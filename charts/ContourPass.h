@@ -1,0 +1,25 @@
+#pragma once
+// The contour pass of the trend map: draws the isolines of evenly spaced levels with the
+// pen the device context holds, once the map has loaded the isoline object's points.
+#include "charts/Isoline.h"
+#include "host/draw/DeviceContext.h"
+
+namespace CurveStandardSpace {
+
+class CCalculatorManager;
+
+struct ContourPassInput {
+    const CCalculatorManager* Calculator = nullptr; // the map's; its X extent must be set
+    CRect Plot;                                     // the trimming rectangle, in pixels
+    double Low = 0.0;                               // lowest and highest map value, scaled
+    double High = 0.0;
+    double Scale = 1.0; // the factor the points' z values were multiplied by
+    int LevelDivisor = 20;
+};
+
+// Triangulates, trims to the plot rectangle and draws, for i = 1 .. divisor - 2, the
+// level Low + (High - Low) * i / divisor. Nothing is drawn without a calculator, with
+// its X extent unset, or when the values span less than 0.0001 unscaled.
+void DrawContours(IDeviceContext& dc, IIsoline& isoline, const ContourPassInput& input);
+
+} // namespace CurveStandardSpace
