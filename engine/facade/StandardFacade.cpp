@@ -1,0 +1,218 @@
+#include "engine/facade/StandardFacade.h"
+
+#include <climits>
+
+#include "charts/HistogramWellDraw.h"
+#include "engine/ProcessProgress.h"
+
+namespace CurveStandardSpace {
+
+void CStandardFacade::ReadData()
+{
+    CProcessProgress progress;
+    progress.SetTitle("正在读取数据......");
+    progress.SetMaxValue(static_cast<int>(Records.size()));
+    for (std::size_t i = 0; i < Records.size(); ++i) {
+        CWellCurveData* record = Records[i].get();
+        if (record == nullptr || record->Role < 0)
+            continue;
+        record->Read(); // a well that cannot be read simply has no samples
+        progress.StepTo(static_cast<int>(i));
+    }
+    progress.Close();
+}
+
+void CStandardFacade::Calculate()
+{
+    if (HistogramManager)
+        HistogramManager->Calculate();
+}
+
+void CStandardFacade::Draw(IDeviceContext* dc, const CRect* rect)
+{
+    if (DrawManager && dc != nullptr && rect != nullptr)
+        DrawManager->Draw(*dc, *rect);
+}
+
+void CStandardFacade::Analyse()
+{
+    if (CCalculatorManager* manager = RevisingManager())
+        manager->Analyse();
+}
+
+void CStandardFacade::Revise()
+{
+    if (CCalculatorManager* manager = RevisingManager())
+        manager->Revise();
+}
+
+void CStandardFacade::CalculateRange()
+{
+    if (HistogramManager)
+        HistogramManager->CalculateRange();
+}
+
+void CStandardFacade::SetWellCount(int n)
+{
+    WellCount = n < 0 ? 0 : n;
+    ReleaseWells();
+    DrawManager.reset();
+    HistogramManager.reset();
+    Records.clear();
+
+    HistogramManager = std::make_unique<CCalculatorManager>();
+    CreateManagers();
+    for (int i = 0; i < WellCount; ++i) {
+        Records.push_back(std::make_unique<CWellCurveData>());
+        CWellCurveData& record = *Records.back();
+        auto histogram = std::make_unique<CHistogramWellCalculator>();
+        histogram->Records.push_back(&record);
+        auto& added = static_cast<CHistogramWellCalculator&>(*HistogramManager->Add(std::move(histogram)));
+        AddWell(i, record, added);
+    }
+}
+
+void CStandardFacade::CreateManagers()
+{
+    DrawManager = std::make_unique<CDrawManager>();
+    DrawManager->CalculatorManager = HistogramManager.get();
+}
+
+void CStandardFacade::AddWell(int, CWellCurveData&, CHistogramWellCalculator& histogram)
+{
+    auto draw = std::make_unique<CHistogramWellDraw>();
+    draw->SetCalculator(&histogram);
+    DrawManager->AddWellDraw(std::move(draw));
+}
+
+CHistogramWellCalculator* CStandardFacade::HistogramCalculator(int i) const
+{
+    if (!IsWell(i) || !HistogramManager)
+        return nullptr;
+    return static_cast<CHistogramWellCalculator*>(HistogramManager->GetCalculator(i));
+}
+
+CCalculatorManager* CStandardFacade::MethodManagerIfAny() const
+{
+    CCalculatorManager* revising = RevisingManager();
+    return revising != HistogramManager.get() ? revising : nullptr;
+}
+
+void CStandardFacade::SetWellRole(int i, int role)
+{
+    if (IsWell(i))
+        Records[static_cast<std::size_t>(i)]->Role = role;
+}
+
+template <class Change>
+void CStandardFacade::ForEachManager(Change change) const
+{
+    for (CCalculatorManager* manager : {HistogramManager.get(), MethodManagerIfAny()})
+        if (manager != nullptr)
+            change(*manager);
+}
+
+template <class Change>
+void CStandardFacade::ForEachUsedHistogram(Change change) const
+{
+    for (int i = 0; i < WellCount; ++i)
+        if (CHistogramWellCalculator* c = HistogramCalculator(i); c != nullptr && c->GetRole() >= 0)
+            change(*c);
+}
+
+void CStandardFacade::SetTopDepth(int i, double depth)
+{
+    if (IsWell(i))
+        ForEachManager([&](CCalculatorManager& m) {
+            if (CWellCalculator* c = m.GetCalculator(i))
+                c->TopDepth = depth;
+        });
+}
+
+void CStandardFacade::SetBottomDepth(int i, double depth)
+{
+    if (IsWell(i))
+        ForEachManager([&](CCalculatorManager& m) {
+            if (CWellCalculator* c = m.GetCalculator(i))
+                c->BottomDepth = depth;
+        });
+}
+
+void CStandardFacade::SetMinValue(double value)
+{
+    ForEachManager([&](CCalculatorManager& m) { m.SetMinValue(value); });
+}
+
+void CStandardFacade::SetMaxValue(double value)
+{
+    ForEachManager([&](CCalculatorManager& m) { m.SetMaxValue(value); });
+}
+
+void CStandardFacade::SetCountMode(int mode)
+{
+    ForEachUsedHistogram([&](CHistogramWellCalculator& c) { c.CountMode = mode; });
+}
+
+void CStandardFacade::SetBinCount(int n)
+{
+    ForEachUsedHistogram([&](CHistogramWellCalculator& c) {
+        c.BinCount = n;
+        c.Step = kMissingValue;
+    });
+}
+
+void CStandardFacade::SetBinStep(double step)
+{
+    ForEachUsedHistogram([&](CHistogramWellCalculator& c) {
+        c.BinCount = INT_MAX;
+        c.Step = step;
+    });
+}
+
+void CStandardFacade::SetDrawStrategy(CHistogramDrawStrategy* strategy)
+{
+    if (!DrawManager)
+        return;
+    for (const auto& draw : DrawManager->WellDraws)
+        if (auto* histogram = dynamic_cast<CHistogramWellDraw*>(draw.get()))
+            histogram->Strategy = strategy;
+}
+
+void CStandardFacade::SetWellColor(int i, RgbColour colour)
+{
+    if (!IsWell(i) || !DrawManager)
+        return;
+    if (auto* histogram = dynamic_cast<CHistogramWellDraw*>(DrawManager->GetWellDraw(i)))
+        histogram->Colour = colour;
+}
+
+void CStandardFacade::SetResultName(const std::string& name)
+{
+    if (CCalculatorManager* manager = RevisingManager())
+        manager->SetResultName(name);
+}
+
+double CStandardFacade::GetMinValue() const
+{
+    return HistogramManager ? HistogramManager->MinValue : kMissingValue;
+}
+
+double CStandardFacade::GetMaxValue() const
+{
+    return HistogramManager ? HistogramManager->MaxValue : kMissingValue;
+}
+
+std::vector<WriteFailure> CStandardFacade::GetWriteFailures() const
+{
+    const CCalculatorManager* manager = RevisingManager();
+    return manager != nullptr ? manager->GetWriteFailures() : std::vector<WriteFailure>{};
+}
+
+WriteOutcome CStandardFacade::GetWriteOutcome(int i) const
+{
+    const CCalculatorManager* manager = RevisingManager();
+    const CWellCalculator* c = IsWell(i) && manager != nullptr ? manager->GetCalculator(i) : nullptr;
+    return c != nullptr ? c->LastWrite : WriteOutcome{};
+}
+
+} // namespace CurveStandardSpace

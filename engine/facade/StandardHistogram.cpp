@@ -1,0 +1,17 @@
+#include "engine/facade/StandardHistogram.h"
+
+namespace CurveStandardSpace {
+
+void CStandardHistogram::SetCorrection(int i, double value)
+{
+    if (CHistogramWellCalculator* c = HistogramCalculator(i))
+        c->Correction = value;
+}
+
+double CStandardHistogram::GetCorrection(int i) const
+{
+    const CHistogramWellCalculator* c = HistogramCalculator(i);
+    return c != nullptr ? c->Correction : kMissingValue;
+}
+
+} // namespace CurveStandardSpace
