@@ -1,0 +1,121 @@
+#include "host/ui/GridCells.h"
+
+void CGridCells::Clear()
+{
+    fixedRows_ = 0;
+    columns_.clear();
+    rows_.clear();
+}
+
+void CGridCells::SetFixedRowCount(int rows)
+{
+    if (rows < 0)
+        return;
+    fixedRows_ = rows;
+    while (RowCount() < rows)
+        rows_.emplace_back(columns_.size());
+}
+
+int CGridCells::InsertColumn(std::string_view heading, int format, int position, GridCellKind kind,
+                             std::vector<std::string> list)
+{
+    if (position < -1)
+        return -1;
+    const int at = (position == -1 || position > ColumnCount()) ? ColumnCount() : position;
+    columns_.insert(columns_.begin() + at, Column{kind, std::move(list), kGridDefaultColumnWidth, format});
+    for (auto& row : rows_)
+        row.insert(row.begin() + at, Cell{});
+    if (fixedRows_ > 0)
+        rows_[0][at].text = std::string(heading);
+    return at;
+}
+
+bool CGridCells::SetColumnWidth(int column, int width)
+{
+    if (!HasColumn(column) || width < 0)
+        return false;
+    columns_[column].width = width;
+    return true;
+}
+
+int CGridCells::ColumnWidth(int column) const
+{
+    return HasColumn(column) ? columns_[column].width : -1;
+}
+
+int CGridCells::HeadingFormat(int column) const
+{
+    return HasColumn(column) ? columns_[column].format : 0;
+}
+
+bool CGridCells::SetColumnKind(int column, GridCellKind kind, std::vector<std::string> list)
+{
+    if (!HasColumn(column))
+        return false;
+    columns_[column].kind = kind;
+    columns_[column].list = std::move(list);
+    return true;
+}
+
+GridCellKind CGridCells::ColumnKind(int column) const
+{
+    return HasColumn(column) ? columns_[column].kind : GridCellKind::Number;
+}
+
+std::vector<std::string> CGridCells::ColumnList(int column) const
+{
+    return HasColumn(column) ? columns_[column].list : std::vector<std::string>{};
+}
+
+int CGridCells::InsertRow(std::string_view firstCellText, int position)
+{
+    if (columns_.empty() || position < -1)
+        return -1;
+    const int at = (position == -1 || position > RowCount()) ? RowCount() : position;
+    auto row = rows_.insert(rows_.begin() + at, std::vector<Cell>(columns_.size()));
+    (*row)[0].text = std::string(firstCellText);
+    return at;
+}
+
+bool CGridCells::DeleteRow(int row)
+{
+    if (row < 0 || row >= RowCount())
+        return false;
+    rows_.erase(rows_.begin() + row);
+    if (row < fixedRows_)
+        --fixedRows_;
+    return true;
+}
+
+bool CGridCells::Contains(int row, int column) const
+{
+    return row >= 0 && row < RowCount() && HasColumn(column);
+}
+
+std::string CGridCells::Text(int row, int column) const
+{
+    return Contains(row, column) ? rows_[row][column].text : std::string();
+}
+
+bool CGridCells::SetText(int row, int column, std::string_view text)
+{
+    if (!Contains(row, column))
+        return false;
+    rows_[row][column].text = std::string(text);
+    return true;
+}
+
+RgbColour CGridCells::BkColour(int row, int column) const
+{
+    if (!Contains(row, column))
+        return kGridDefaultBkColour;
+    return rows_[row][column].colour.value_or(kGridDefaultBkColour);
+}
+
+bool CGridCells::SetBkColour(int row, int column, RgbColour colour)
+{
+    if (!Contains(row, column))
+        return false;
+    rows_[row][column].colour = colour;
+    return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The contents of a grid control without any drawing: columns with their kind, list and
+// width, rows of cells with text and background colour, the fixed rows on top. Toolkits
+// keep their grids' state in it so every grid obeys the same rules.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/draw/Colour.h"
+#include "host/ui/GridTypes.h"
+
+class CGridCells {
+public:
+    void Clear();
+
+    void SetFixedRowCount(int rows);
+    int FixedRowCount() const { return fixedRows_; }
+
+    int InsertColumn(std::string_view heading, int format, int position, GridCellKind kind,
+                     std::vector<std::string> list);
+    bool SetColumnWidth(int column, int width);
+    int ColumnWidth(int column) const;
+    int HeadingFormat(int column) const;
+    bool SetColumnKind(int column, GridCellKind kind, std::vector<std::string> list);
+    GridCellKind ColumnKind(int column) const; // Number out of range
+    std::vector<std::string> ColumnList(int column) const;
+    int ColumnCount() const { return static_cast<int>(columns_.size()); }
+
+    int InsertRow(std::string_view firstCellText, int position);
+    bool DeleteRow(int row);
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+
+    bool Contains(int row, int column) const;
+    std::string Text(int row, int column) const;
+    bool SetText(int row, int column, std::string_view text);
+    RgbColour BkColour(int row, int column) const;
+    bool SetBkColour(int row, int column, RgbColour colour);
+
+private:
+    struct Column {
+        GridCellKind kind = GridCellKind::Number;
+        std::vector<std::string> list;
+        int width = kGridDefaultColumnWidth;
+        int format = kGridHeadingCentred;
+    };
+    struct Cell {
+        std::string text;
+        std::optional<RgbColour> colour;
+    };
+
+    bool HasColumn(int column) const { return column >= 0 && column < ColumnCount(); }
+
+    int fixedRows_ = 0;
+    std::vector<Column> columns_;
+    std::vector<std::vector<Cell>> rows_; // each of ColumnCount() cells
+};

@@ -1,0 +1,234 @@
+#include "resources/DialogTemplates.h"
+
+#include <string>
+#include <utility>
+
+#include "resources/ResourceIds.h"
+
+namespace {
+
+using namespace ResourceId;
+
+struct Flags {
+    bool groupStart = false;
+    bool enabled = true;
+    bool sorted = false;
+};
+
+constexpr Flags kGroupStart{.groupStart = true};
+constexpr Flags kSorted{.sorted = true};
+constexpr Flags kDisabled{.enabled = false};
+
+ControlTemplate Control(int id, ControlKind kind, std::string caption, DialogRect rect, Flags flags = {})
+{
+    return ControlTemplate{.id = id,
+                           .kind = kind,
+                           .caption = std::move(caption),
+                           .rect = rect,
+                           .groupStart = flags.groupStart,
+                           .enabled = flags.enabled,
+                           .sorted = flags.sorted};
+}
+
+ControlTemplate Frame(std::string caption, DialogRect rect)
+{
+    return Control(kStaticControlId, ControlKind::Frame, std::move(caption), rect);
+}
+
+ControlTemplate Label(std::string caption, DialogRect rect)
+{
+    return Control(kStaticControlId, ControlKind::Label, std::move(caption), rect);
+}
+
+DialogTemplate Dialog(int id, std::string title, int width, int height)
+{
+    DialogTemplate dialog;
+    dialog.id = id;
+    dialog.title = std::move(title);
+    dialog.width = width;
+    dialog.height = height;
+    return dialog;
+}
+
+DialogTemplate BuildHistogram()
+{
+    using K = ControlKind;
+    DialogTemplate dialog = Dialog(kHistogramDialog, "曲线标准化-直方图法", 712, 342);
+    dialog.controls = {
+        Frame("关键井标准层选择", {7, 7, 357, 191}),
+        Control(kGridWell, K::Grid, "", {19, 21, 332, 167}),
+        Frame("曲线选择", {7, 201, 202, 53}),
+        Label("曲线类型", {19, 217, 39, 14}),
+        Control(kComboCurve, K::DropDownList, "", {71, 216, 100, 68}, kSorted),
+        Label("结果名称", {19, 236, 38, 14}),
+        Control(kEditResultName, K::Edit, "", {72, 233, 99, 14}),
+        Frame("标准层选择方式", {7, 259, 202, 76}),
+        Label("分层级别选择", {13, 271, 49, 8}),
+        Control(kComboLayerGrade, K::DropDownList, "", {78, 269, 48, 66}),
+        Control(kRadioLayerStyle, K::RadioButton, "分层", {12, 287, 32, 10}, kGroupStart),
+        Control(kRadioStratumStyle, K::RadioButton, "界限点", {12, 304, 40, 10}),
+        Control(kRadioStratumThickStyle, K::RadioButton, "界限点+厚度", {12, 322, 61, 10}),
+        Label("从", {53, 305, 9, 8}),
+        Control(kComboStratumStart, K::DropDownList, "", {67, 303, 48, 89}),
+        Label("到", {122, 305, 9, 8}),
+        Control(kComboStratumEnd, K::DropDownList, "", {136, 303, 48, 102}),
+        Control(kComboStratumThickStart, K::DropDownList, "", {77, 321, 48, 90}),
+        Label("+", {129, 322, 8, 8}),
+        Control(kEditThick, K::Edit, "", {138, 320, 29, 14}),
+        Label("m", {171, 321, 8, 8}),
+        Control(kButtonCalc, K::PushButton, "应用", {180, 319, 24, 14}),
+        Frame("直方图设置", {217, 201, 149, 134}),
+        Control(kCheckMin, K::CheckBox, "最小值", {228, 222, 47, 14}),
+        Control(kEditMin, K::Edit, "", {284, 223, 71, 13}),
+        Control(kCheckMax, K::CheckBox, "最大值", {228, 247, 47, 14}),
+        Control(kEditMax, K::Edit, "", {284, 248, 71, 13}),
+        // Its own radio group, apart from the selection styles.
+        Control(kRadioIntervalCount, K::RadioButton, "间隔数", {228, 271, 47, 13}, kGroupStart),
+        Control(kComboInterval, K::DropDownEdit, "", {284, 272, 72, 49}),
+        Control(kRadioIntervalStep, K::RadioButton, "步长", {228, 297, 47, 13}),
+        Control(kEditStep, K::Edit, "", {284, 296, 71, 13}),
+        Frame("直方图", {376, 7, 329, 303}),
+        Control(kPictureArea, K::PictureArea, "", {391, 21, 300, 259}),
+        Control(kCheckDrawLine, K::CheckBox, "折线图", {523, 287, 55, 13}),
+        Control(kButtonRefresh, K::DefaultPushButton, "刷新", {389, 315, 50, 14}),
+        Control(kButtonAnalyse, K::PushButton, "分析", {453, 315, 50, 14}),
+        Control(kButtonRevise, K::PushButton, "标准化", {516, 315, 50, 14}),
+        Control(kButtonSaveToExcel, K::PushButton, "保存为Xls", {580, 315, 50, 14}),
+        Control(kButtonClose, K::PushButton, "关闭", {644, 315, 50, 14}),
+    };
+    return dialog;
+}
+
+// The controls of the mean-variance dialog that differ from the histogram dialog's.
+// Frames and labels are told apart by their captions.
+struct Change {
+    int id;
+    const char* caption; // the caption that identifies a frame or label
+    const char* newCaption; // null: unchanged
+    DialogRect rect;
+};
+
+DialogTemplate BuildMeanVariance()
+{
+    DialogTemplate dialog = BuildHistogram();
+    dialog.id = kMeanVarianceDialog;
+    dialog.title = "曲线标准化-均值方差法";
+    const Change changes[] = {
+        {kStaticControlId, "曲线选择", nullptr, {7, 201, 206, 53}},
+        {kStaticControlId, "直方图设置", nullptr, {220, 201, 146, 134}},
+        {kCheckMin, nullptr, nullptr, {230, 222, 43, 14}},
+        {kCheckMax, nullptr, nullptr, {230, 247, 43, 14}},
+        {kRadioIntervalCount, nullptr, nullptr, {230, 271, 43, 13}},
+        {kRadioIntervalStep, nullptr, nullptr, {230, 297, 43, 13}},
+        {kEditMin, nullptr, nullptr, {289, 223, 58, 13}},
+        {kEditMax, nullptr, nullptr, {289, 248, 58, 13}},
+        {kComboInterval, nullptr, nullptr, {289, 272, 58, 49}},
+        {kEditStep, nullptr, nullptr, {289, 296, 58, 13}},
+        {kButtonAnalyse, nullptr, "均值方差分析", {450, 315, 60, 14}},
+        {kButtonSaveToExcel, nullptr, nullptr, {582, 315, 50, 14}},
+        {kStaticControlId, "标准层选择方式", nullptr, {7, 259, 206, 76}},
+        {kEditThick, nullptr, nullptr, {139, 320, 36, 14}},
+        {kStaticControlId, "m", nullptr, {180, 322, 8, 8}},
+        {kButtonCalc, nullptr, nullptr, {188, 319, 24, 14}},
+    };
+    for (const Change& change : changes) {
+        for (ControlTemplate& control : dialog.controls) {
+            const bool matches = change.id == kStaticControlId
+                                     ? control.id == kStaticControlId && control.caption == change.caption
+                                     : control.id == change.id;
+            if (!matches)
+                continue;
+            control.rect = change.rect;
+            if (change.newCaption != nullptr)
+                control.caption = change.newCaption;
+            break;
+        }
+    }
+    return dialog;
+}
+
+DialogTemplate BuildTrendSurface()
+{
+    using K = ControlKind;
+    DialogTemplate dialog = Dialog(kTrendSurfaceDialog, "曲线标准化-趋势面法", 693, 342);
+    dialog.controls = {
+        Frame("关键井标准层选择", {7, 7, 352, 125}),
+        Control(kGridWell, K::Grid, "", {14, 17, 338, 109}),
+        Frame("曲线选择", {7, 133, 133, 71}),
+        Label("曲线类型", {14, 149, 39, 14}),
+        Control(kComboCurve, K::DropDownList, "", {53, 148, 77, 68}, kSorted),
+        Label("结果名称", {14, 175, 38, 14}),
+        Control(kEditResultName, K::Edit, "", {53, 173, 77, 14}),
+        Frame("标准层选择方式", {150, 133, 207, 71}),
+        Label("分层级别选择", {157, 146, 49, 8}),
+        Control(kComboLayerGrade, K::DropDownList, "", {221, 144, 48, 66}),
+        Control(kRadioLayerStyle, K::RadioButton, "分层", {156, 158, 32, 10}, kGroupStart),
+        Control(kRadioStratumStyle, K::RadioButton, "界限点", {156, 173, 40, 10}),
+        Control(kRadioStratumThickStyle, K::RadioButton, "界限点+厚度", {156, 190, 61, 10}),
+        Label("从", {199, 175, 9, 8}),
+        Control(kComboStratumStart, K::DropDownList, "", {221, 171, 48, 89}),
+        Label("到", {274, 174, 9, 8}),
+        Control(kComboStratumEnd, K::DropDownList, "", {287, 171, 48, 102}),
+        Control(kComboStratumThickStart, K::DropDownList, "", {221, 189, 48, 90}),
+        Label("+", {273, 190, 8, 8}),
+        Control(kEditThick, K::Edit, "", {287, 188, 31, 14}),
+        Label("m", {322, 189, 8, 8}),
+        Control(kButtonCalc, K::PushButton, "应用", {330, 187, 24, 14}),
+        Frame("数据提取方法", {7, 205, 133, 43}),
+        Control(kRadioValuePeak, K::RadioButton, "峰值", {14, 218, 32, 10}, kGroupStart),
+        Control(kRadioValueMean, K::RadioButton, "均值", {14, 235, 32, 10}),
+        Label("统计间隔：", {50, 219, 40, 11}),
+        Control(kComboInterval, K::DropDownEdit, "", {93, 216, 38, 75}),
+        Frame("网格设置", {150, 208, 209, 41}),
+        Control(kRadioGridCount, K::RadioButton, "格数：", {157, 217, 34, 13}, kGroupStart),
+        Label("横向：", {203, 219, 26, 11}),
+        Control(kEditGridCountX, K::Edit, "", {232, 217, 35, 13}),
+        Label("纵向：", {282, 219, 26, 11}),
+        Control(kEditGridCountY, K::Edit, "", {312, 217, 35, 13}),
+        Control(kRadioGridStep, K::RadioButton, "步长", {157, 234, 29, 13}),
+        Label("横向：", {203, 237, 26, 11}),
+        Control(kEditGridStepX, K::Edit, "", {232, 233, 35, 13}, kDisabled),
+        Label("纵向：", {282, 237, 26, 11}),
+        Control(kEditGridStepY, K::Edit, "", {312, 234, 35, 13}, kDisabled),
+        Frame("趋势分析", {8, 250, 352, 87}),
+        Control(kGridDegree, K::Grid, "", {14, 258, 268, 73}),
+        Control(kButtonAdd, K::PushButton, "增加", {296, 273, 50, 14}),
+        Control(kButtonDelete, K::PushButton, "删除", {296, 297, 50, 14}),
+        Frame("趋势面", {366, 7, 320, 303}),
+        Control(kPictureArea, K::PictureArea, "", {374, 17, 305, 263}),
+        Control(kRadioTrendSurface, K::RadioButton, "趋势面", {430, 292, 40, 10}, kGroupStart),
+        Control(kRadioResidualSurface, K::RadioButton, "残差面", {496, 292, 40, 10}),
+        Control(kButtonSavePicture, K::PushButton, "导出图片", {570, 290, 50, 14}),
+        Control(kButtonRefresh, K::DefaultPushButton, "刷新", {374, 321, 50, 14}, kDisabled),
+        Control(kButtonAnalyse, K::PushButton, "趋势分析", {438, 321, 50, 14}),
+        Control(kButtonRevise, K::PushButton, "标准化", {501, 321, 50, 14}),
+        Control(kButtonSaveToExcel, K::PushButton, "保存为Xls", {565, 321, 50, 14}),
+        Control(kButtonClose, K::PushButton, "关闭", {629, 321, 50, 14}),
+    };
+    return dialog;
+}
+
+} // namespace
+
+const DialogTemplate& HistogramDialogTemplate()
+{
+    static const DialogTemplate dialog = BuildHistogram();
+    return dialog;
+}
+
+const DialogTemplate& MeanVarianceDialogTemplate()
+{
+    static const DialogTemplate dialog = BuildMeanVariance();
+    return dialog;
+}
+
+const DialogTemplate& TrendSurfaceDialogTemplate()
+{
+    static const DialogTemplate dialog = BuildTrendSurface();
+    return dialog;
+}
+
+std::vector<DialogTemplate> ModuleDialogTemplates()
+{
+    return {HistogramDialogTemplate(), MeanVarianceDialogTemplate(), TrendSurfaceDialogTemplate()};
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Loading and unloading the module: its dialog templates join the host's resource chain
+// on start and leave it on stop. Nothing else happens at either time.
+#include <string_view>
+
+class CResourceChain;
+
+// The name the module's templates are registered under.
+inline constexpr std::string_view kModuleName = "curvestd";
+
+// False when the module is already started on that chain.
+bool StartCurveStdModule(CResourceChain& chain);
+// False when the module was not started on that chain.
+bool StopCurveStdModule(CResourceChain& chain);
