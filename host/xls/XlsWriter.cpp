@@ -1,0 +1,153 @@
+#include "host/xls/XlsWriter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <new>
+#include <string_view>
+
+#include "host/xls/AtomicFile.h"
+#include "host/xls/CompoundFile.h"
+#include "host/xls/Utf16.h"
+#include "host/xls/WorkbookStream.h"
+
+namespace {
+
+bool IsAsciiLetter(char16_t unit)
+{
+    return unit < 0x80 && std::isalpha(static_cast<unsigned char>(unit));
+}
+
+bool IsAsciiDigit(char16_t unit)
+{
+    return unit >= u'0' && unit <= u'9';
+}
+
+std::size_t CountWhile(std::u16string_view text, std::size_t from, bool (*test)(char16_t))
+{
+    std::size_t end = from;
+    while (end < text.size() && test(text[end]))
+        ++end;
+    return end - from;
+}
+
+// "A1" or "XFD65536", and "R", "C", "R1C1" and the like: a defined name of that shape would
+// read as a cell reference.
+bool LooksLikeCellReference(std::u16string_view name)
+{
+    const std::size_t letters = CountWhile(name, 0, IsAsciiLetter);
+    if (letters >= 1 && letters <= 3 && letters < name.size() &&
+        CountWhile(name, letters, IsAsciiDigit) == name.size() - letters)
+        return true;
+    std::size_t at = 0;
+    for (const char16_t axis : {u'R', u'C'}) {
+        if (at < name.size() && (name[at] == axis || name[at] == axis + (u'a' - u'A'))) {
+            ++at;
+            at += CountWhile(name, at, IsAsciiDigit);
+        }
+    }
+    return at > 0 && at == name.size();
+}
+
+std::optional<std::string> TableNameProblem(const std::string& utf8)
+{
+    const std::string quoted = "the table name \"" + utf8 + "\"";
+    const std::u16string name = Utf8ToUtf16(utf8);
+    if (name.empty())
+        return "the table has no name";
+    if (name.size() > kXlsMaxSheetNameCharacters)
+        return quoted + " is longer than the 31 characters a worksheet name may have";
+    const auto isNameCharacter = [](char16_t unit) {
+        return unit >= 0x80 || IsAsciiLetter(unit) || IsAsciiDigit(unit) || unit == u'_' ||
+               unit == u'.';
+    };
+    const bool validStart = !IsAsciiDigit(name.front()) && name.front() != u'.';
+    if (!validStart || !std::all_of(name.begin(), name.end(), isNameCharacter) ||
+        LooksLikeCellReference(name))
+        return quoted + " cannot name a range: it must start with a letter or \"_\" and hold "
+                        "only letters, digits, \"_\" and \".\", and must not read as a cell "
+                        "reference";
+    return std::nullopt;
+}
+
+std::optional<std::string> TextProblem(const std::string& text, const std::string& where)
+{
+    const std::size_t length = Utf8ToUtf16(text).size();
+    if (length <= kXlsMaxCellCharacters)
+        return std::nullopt;
+    return "the text of " + where + " has " + std::to_string(length) +
+           " characters; a cell holds at most " + std::to_string(kXlsMaxCellCharacters);
+}
+
+std::optional<std::string> ColumnsProblem(const std::vector<std::string>& columns)
+{
+    if (columns.empty())
+        return "the table has no columns";
+    if (columns.size() > kXlsMaxColumns)
+        return "the table has " + std::to_string(columns.size()) +
+               " columns; a worksheet holds at most " + std::to_string(kXlsMaxColumns);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const std::string where = "column name " + std::to_string(i + 1);
+        if (columns[i].empty())
+            return where + " is empty";
+        if (auto problem = TextProblem(columns[i], where))
+            return problem;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> RowsProblem(const XlsTable& table)
+{
+    if (table.rows.size() > kXlsMaxDataRows)
+        return "the table has " + std::to_string(table.rows.size()) +
+               " data rows; an Excel 97-2003 worksheet holds at most " +
+               std::to_string(kXlsMaxDataRows) + " below the column names";
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        const auto& row = table.rows[r];
+        const std::string where = "data row " + std::to_string(r + 1);
+        if (row.size() > table.columns.size())
+            return where + " has " + std::to_string(row.size()) + " cells for " +
+                   std::to_string(table.columns.size()) + " columns";
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            const auto* text = std::get_if<std::string>(&row[c]);
+            if (!text)
+                continue;
+            if (auto problem = TextProblem(*text, where + ", column \"" + table.columns[c] + "\""))
+                return problem;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> XlsTableProblem(const XlsTable& table)
+{
+    if (auto problem = TableNameProblem(table.name))
+        return problem;
+    if (auto problem = ColumnsProblem(table.columns))
+        return problem;
+    return RowsProblem(table);
+}
+
+bool WriteXlsTable(const std::filesystem::path& path, const XlsTable& table, std::string& error)
+{
+    const auto fail = [&](std::string_view reason) {
+        error = "cannot write \"" + path.string() + "\": " + std::string(reason);
+        return false;
+    };
+    if (auto problem = XlsTableProblem(table))
+        return fail(*problem);
+    try {
+        const std::vector<std::uint8_t> stream = BuildWorkbookStream(table);
+        std::vector<std::uint8_t> file;
+        std::string reason;
+        if (!WrapWorkbookStream(stream, file, reason) || !ReplaceFileContents(path, file, reason))
+            return fail(reason);
+    } catch (const std::bad_alloc&) {
+        return fail("not enough memory");
+    } catch (const std::exception& exception) {
+        return fail(exception.what());
+    }
+    return true;
+}
