@@ -1,0 +1,394 @@
+#include "charts/TrendSurfaceDraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "charts/ContourPass.h"
+#include "engine/Common.h"
+#include "engine/ProcessProgress.h"
+#include "trend/TrendSurfaceCalculator.h"
+
+namespace CurveStandardSpace {
+namespace {
+
+constexpr int kMapLeftMargin = 60;
+constexpr int kMapBottomMargin = 80;
+constexpr int kMapRightMargin = 60;
+constexpr int kMapTopMargin = 20;
+// Wells are placed this far inside the plot area.
+constexpr int kWellInsetX = 30;
+constexpr int kWellInsetY = 20;
+constexpr int kRampSteps = 1020;
+constexpr int kTrendLevelDivisor = 20;
+constexpr int kResidualLevelDivisor = 10;
+constexpr int kSymbolRadius = 2;
+constexpr int kLabelGap = 3;
+constexpr int kLegendWidth = 30;
+constexpr int kLegendDigits = 4;
+constexpr double kFlatRange = 0.0001;
+constexpr double kSpreadRange = 100.0;
+constexpr double kCoincident = 0.000001;
+// A map of more pixels than this is not computed (8192 x 8192).
+constexpr std::int64_t kMaxGridValues = std::int64_t{1} << 26;
+const char* const kProgressTitle = "绘图处理中......";
+
+bool IsSet(double v)
+{
+    return !IsMissingValue(v);
+}
+
+// Progress of a pass over the pixels. The window only ever shows positions that are
+// multiples of a hundredth of the pass, so only those are reported; the rest would
+// cost a clock reading per pixel for nothing.
+class PixelProgress {
+public:
+    explicit PixelProgress(int count) : stride_(count >= 100 ? count / 100 : 1)
+    {
+        progress_.SetTitle(kProgressTitle);
+        progress_.SetMaxValue(count);
+    }
+
+    void Step(int position)
+    {
+        if (position != next_)
+            return;
+        progress_.StepTo(position);
+        next_ += stride_;
+    }
+
+    void Close() { progress_.Close(); }
+
+private:
+    CProcessProgress progress_;
+    int stride_;
+    int next_ = 0;
+};
+
+// Number of isoline sample intervals across an extent. Steps below one pixel (or not a
+// number) sample every pixel: finer steps add no positions, only repeats.
+int SampleIntervals(int extent, double& step)
+{
+    if (!(step >= 1.0))
+        step = 1.0;
+    return ChartGraphDraw::TruncateToPixel(CCommon::Round(extent / step, 1));
+}
+
+double SampleOffset(int index, double step)
+{
+    return std::trunc(index * step);
+}
+
+void DrawLine(IDeviceContext& dc, int x1, int y1, int x2, int y2)
+{
+    dc.MoveTo(x1, y1);
+    dc.LineTo(x2, y2);
+}
+
+} // namespace
+
+// One value per pixel of the plot area, its last row and column included, column by
+// column.
+class CTrendSurfaceDraw::ValueGrid {
+public:
+    ValueGrid(int width, int height) : rows_(height + 1), values_(static_cast<std::size_t>(width + 1) * rows_) {}
+
+    static bool Fits(int width, int height)
+    {
+        return (std::int64_t{width} + 1) * (std::int64_t{height} + 1) <= kMaxGridValues;
+    }
+
+    int Count() const { return static_cast<int>(values_.size()); }
+    double* Data() { return values_.data(); }
+    const double* Data() const { return values_.data(); }
+    double At(int column, int row) const { return values_[static_cast<std::size_t>(column) * rows_ + row]; }
+    int Rows() const { return static_cast<int>(rows_); }
+
+private:
+    std::size_t rows_;
+    std::vector<double> values_;
+};
+
+CTrendSurfaceDraw::CTrendSurfaceDraw() : IsolineFactory(std::make_unique<CIsolineFactory>())
+{
+    LeftMargin = kMapLeftMargin;
+    BottomMargin = kMapBottomMargin;
+    RightMargin = kMapRightMargin;
+    TopMargin = kMapTopMargin;
+    Isoline = IsolineFactory->CreateIsoline();
+}
+
+CTrendSurfaceDraw::~CTrendSurfaceDraw() = default;
+
+RgbColour CTrendSurfaceDraw::GetRampColor(int value, int range)
+{
+    if (range == 0)
+        return MakeRgb(0, 0, 0);
+    const std::int64_t a = std::int64_t{value} * kRampSteps / range;
+    if (a < 0)
+        return MakeRgb(0, 0, 0);
+    const int c = static_cast<int>(std::min<std::int64_t>(a, kRampSteps + 1));
+    if (c < 255)
+        return MakeRgb(0, c, 255);
+    if (c < 510)
+        return MakeRgb(0, 255, 510 - c);
+    if (c < 765)
+        return MakeRgb(c - 510, 255, 0);
+    if (c <= kRampSteps)
+        return MakeRgb(255, kRampSteps - c, 0);
+    return MakeRgb(255, 0, 255);
+}
+
+double CTrendSurfaceDraw::InterpolateByDistance(const ResidualPoint* points, int count, double x, double y)
+{
+    double num = 0.0;
+    double den = 0.0;
+    for (int k = 0; k < count; ++k) {
+        const double dx = x - points[k].x;
+        const double dy = y - points[k].y;
+        const double d2 = dx * dx + dy * dy;
+        const double d = std::sqrt(d2);
+        if (d < kCoincident)
+            return points[k].z;
+        const double weight = 1.0 / (d2 * d2 * d);
+        num += points[k].z * weight;
+        den += weight;
+    }
+    return num / den;
+}
+
+double CTrendSurfaceDraw::ScaleForRange(double range)
+{
+    return range > kFlatRange && range < kSpreadRange ? kSpreadRange / range : 1.0;
+}
+
+CTrendSurfaceCalculator* CTrendSurfaceDraw::TrendCalculator() const
+{
+    return dynamic_cast<CTrendSurfaceCalculator*>(CalculatorManager);
+}
+
+void CTrendSurfaceDraw::Draw(IDeviceContext& dc, const CRect& rect)
+{
+    dc.Rectangle(rect);
+    const CTrendSurfaceCalculator* calc = TrendCalculator();
+    if (calc == nullptr)
+        return;
+    const CRect plot = PlotArea(rect);
+    // North up. When all wells share one X (or Y) the axis has no scale and puts every
+    // well in the middle of its pixel range.
+    HorizontalAxis->SetAxisValue(plot.left + kWellInsetX, plot.right - kWellInsetX, calc->GetMinX(),
+                                 calc->GetMaxX());
+    VerticalAxis->SetAxisValue(plot.bottom - kWellInsetY, plot.top + kWellInsetY, calc->GetMinY(), calc->GetMaxY());
+    if (!IsSet(calc->GetMinX()) || !IsSet(calc->GetMaxX()))
+        return;
+    if (ResidualMode)
+        DrawResidualSurface(dc, rect, plot);
+    else
+        DrawTrendSurface(dc, rect, plot);
+}
+
+void CTrendSurfaceDraw::DrawTrendSurface(IDeviceContext& dc, const CRect& rect, const CRect& plot)
+{
+    const CTrendSurfaceCalculator& calc = *TrendCalculator();
+    const int w = plot.Width();
+    const int h = plot.Height();
+    if (w <= 0 || h <= 0 || !ValueGrid::Fits(w, h))
+        return;
+    const double minX = calc.GetMinX();
+    const double maxY = calc.GetMaxY();
+    const double dx = (calc.GetMaxX() - minX) / w;
+    const double dy = (calc.GetMinY() - maxY) / h;
+
+    ValueGrid grid(w, h);
+    double zmin = kMissingValue;
+    double zmax = -kMissingValue;
+    PixelProgress progress(grid.Count());
+    double* z = grid.Data();
+    int index = 0;
+    for (int i = 0; i <= w; ++i) {
+        const double x = i * dx + minX;
+        for (int j = 0; j <= h; ++j, ++index) {
+            const double value = calc.Evaluate(x, j * dy + maxY);
+            if (value < zmin)
+                zmin = value;
+            if (value > zmax)
+                zmax = value;
+            z[index] = value;
+            progress.Step(index);
+        }
+    }
+    progress.Close();
+    if (!IsSet(zmin) || !IsSet(zmax))
+        return;
+
+    PaintImage(dc, plot, grid, zmin, zmax);
+    Isoline->Clear();
+    double stepX = GridStepX;
+    double stepY = GridStepY;
+    const int nx = SampleIntervals(w, stepX) + 1;
+    const int ny = SampleIntervals(h, stepY) + 1;
+    for (int a = 0; a <= nx; ++a) {
+        const int xi = static_cast<int>(std::clamp(SampleOffset(a, stepX), 0.0, static_cast<double>(w)));
+        for (int b = 0; b <= ny; ++b) {
+            const int yj = static_cast<int>(std::clamp(SampleOffset(b, stepY), 0.0, static_cast<double>(h)));
+            Isoline->AddPoint(plot.left + xi, plot.top + yj, grid.At(xi, yj) * Scale);
+        }
+    }
+    ScaledMin = Scale * zmin;
+    ScaledMax = Scale * zmax;
+    FinishPass(dc, rect, plot, kTrendLevelDivisor);
+}
+
+void CTrendSurfaceDraw::DrawResidualSurface(IDeviceContext& dc, const CRect& rect, const CRect& plot)
+{
+    const CTrendSurfaceCalculator& calc = *TrendCalculator();
+    std::vector<ResidualPoint> points;
+    points.reserve(static_cast<std::size_t>(calc.GetWellCount()));
+    double rmin = kMissingValue;
+    double rmax = -kMissingValue;
+    for (int i = 0; i < calc.GetWellCount(); ++i) {
+        const CTrendSurfaceWellCalculator* well = calc.GetWell(i);
+        if (well == nullptr || well->GetRole() < 0)
+            continue;
+        const double r = calc.GetResidual(i);
+        if (!IsSet(well->X) || !IsSet(well->Y) || !IsSet(r))
+            continue;
+        points.push_back({static_cast<double>(HorizontalAxis->TranslateValue(well->X)),
+                          static_cast<double>(VerticalAxis->TranslateValue(well->Y)), r});
+        rmin = std::min(rmin, r);
+        rmax = std::max(rmax, r);
+    }
+    if (!IsSet(rmin) || !IsSet(rmax))
+        return;
+    const int w = plot.Width();
+    const int h = plot.Height();
+    if (w < 0 || h < 0 || !ValueGrid::Fits(w, h))
+        return;
+
+    ValueGrid grid(w, h);
+    PixelProgress progress(grid.Count());
+    const ResidualPoint* p = points.data();
+    const int n = static_cast<int>(points.size());
+    double* z = grid.Data();
+    int index = 0;
+    for (int i = 0; i <= w; ++i) {
+        const double x = plot.left + i;
+        for (int j = 0; j <= h; ++j, ++index) {
+            z[index] = InterpolateByDistance(p, n, x, plot.top + j);
+            progress.Step(index);
+        }
+    }
+    progress.Close();
+
+    PaintImage(dc, plot, grid, rmin, rmax);
+    Isoline->Clear();
+    for (const ResidualPoint& point : points)
+        Isoline->AddPoint(point.x, point.y, point.z * Scale);
+    double stepX = GridStepX;
+    double stepY = GridStepY;
+    const int nx = SampleIntervals(w, stepX) + 1;
+    const int ny = SampleIntervals(h, stepY) + 1;
+    for (int a = 0; a <= nx; ++a) {
+        const double x = plot.left + SampleOffset(a, stepX);
+        for (int b = 0; b <= ny; ++b) {
+            const double y = plot.top + SampleOffset(b, stepY);
+            Isoline->AddPoint(x, y, InterpolateByDistance(p, n, x, y) * Scale);
+        }
+    }
+    ScaledMin = Scale * rmin;
+    ScaledMax = Scale * rmax;
+    FinishPass(dc, rect, plot, kResidualLevelDivisor);
+}
+
+void CTrendSurfaceDraw::PaintImage(IDeviceContext& dc, const CRect& plot, const ValueGrid& grid, double zmin,
+                                   double zmax)
+{
+    const double range = zmax - zmin;
+    const bool flat = std::fabs(range) < kFlatRange;
+    const int columns = grid.Count() / grid.Rows();
+    const double* z = grid.Data();
+    int index = 0;
+    for (int i = 0; i < columns; ++i) {
+        for (int j = 0; j < grid.Rows(); ++j, ++index) {
+            const int v = flat ? kRampSteps / 2 : ChartGraphDraw::TruncateToPixel((z[index] - zmin) * kRampSteps / range);
+            dc.SetPixel(plot.left + i, plot.top + j, GetRampColor(v, kRampSteps));
+        }
+    }
+    dc.MoveTo(plot.left, plot.top);
+    dc.LineTo(plot.right, plot.top);
+    dc.LineTo(plot.right, plot.bottom);
+    dc.LineTo(plot.left, plot.bottom);
+    dc.LineTo(plot.left, plot.top);
+    Scale = ScaleForRange(range);
+}
+
+void CTrendSurfaceDraw::FinishPass(IDeviceContext& dc, const CRect& rect, const CRect& plot, int levelDivisor)
+{
+    ContourPassInput input;
+    input.Calculator = CalculatorManager;
+    input.Plot = plot;
+    input.Low = ScaledMin;
+    input.High = ScaledMax;
+    input.Scale = Scale;
+    input.LevelDivisor = levelDivisor;
+    DrawContours(dc, *Isoline, input);
+    DrawWellSymbols(dc, plot);
+    DrawLegend(dc, rect);
+}
+
+void CTrendSurfaceDraw::DrawWellSymbols(IDeviceContext& dc, const CRect& plot) const
+{
+    const CTrendSurfaceCalculator* calc = TrendCalculator();
+    if (calc == nullptr || !IsSet(calc->GetMinX()) || !IsSet(calc->GetMaxX()) || calc->GetWellCount() < 1)
+        return;
+    std::vector<CRect> labels;
+    for (int i = 0; i < calc->GetWellCount(); ++i) {
+        const CTrendSurfaceWellCalculator* well = calc->GetWell(i);
+        if (well == nullptr || well->GetRole() < 0)
+            continue;
+        if (!IsSet(well->X) || !IsSet(well->Y) || !IsSet(well->GetFeatureValue()))
+            continue;
+        const int px = HorizontalAxis->TranslateValue(well->X);
+        const int py = VerticalAxis->TranslateValue(well->Y);
+        const ScopedBackgroundMode transparent(dc, BackgroundMode::Transparent);
+        dc.Ellipse({px - kSymbolRadius, py - kSymbolRadius, px + kSymbolRadius, py + kSymbolRadius});
+        const std::string name = well->GetWellName();
+        const CSize extent = dc.GetTextExtent(name);
+        const int half = extent.cx / 2;
+        const CRect box{px - half, py - kLabelGap - extent.cy, px + half, py - kLabelGap};
+        const bool inside =
+            box.left >= plot.left && box.right <= plot.right && box.top >= plot.top && box.bottom <= plot.bottom;
+        if (!inside ||
+            std::any_of(labels.begin(), labels.end(), [&box](const CRect& other) { return box.Intersects(other); }))
+            continue;
+        dc.TextOut(box.left, box.top, name);
+        labels.push_back(box);
+    }
+}
+
+void CTrendSurfaceDraw::DrawLegend(IDeviceContext& dc, const CRect& rect) const
+{
+    const CTrendSurfaceCalculator* calc = TrendCalculator();
+    if (calc == nullptr || !IsSet(calc->GetMinX()) || !IsSet(calc->GetMaxX()))
+        return;
+    const double maxv = ScaledMax / Scale;
+    const double minv = ScaledMin / Scale;
+    const double midv = (maxv + minv) * 0.5;
+    const int lines = BottomMargin - 10;
+    for (int k = 0; k < lines; ++k) {
+        const ScopedPen pen(dc, SolidPen{1, GetRampColor(k, lines)});
+        DrawLine(dc, rect.left + 1, rect.bottom - 1 - k, rect.left + kLegendWidth, rect.bottom - 1 - k);
+    }
+    const ScopedBackgroundMode transparent(dc, BackgroundMode::Transparent);
+    const int x = rect.left + kLegendWidth;
+    const int barTop = rect.bottom - lines;
+    const std::string top = FormatValue(maxv, kLegendDigits);
+    dc.TextOut(x, barTop, top);
+    const std::string middle = FormatValue(midv, kLegendDigits);
+    dc.TextOut(x, (barTop + rect.bottom) / 2 - dc.GetTextExtent(middle).cy / 2, middle);
+    const std::string bottom = FormatValue(minv, kLegendDigits);
+    dc.TextOut(x, rect.bottom - dc.GetTextExtent(bottom).cy, bottom);
+}
+
+} // namespace CurveStandardSpace

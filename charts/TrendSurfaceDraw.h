@@ -1,0 +1,66 @@
+#pragma once
+// The trend surface map: a colour image of the fitted trend surface or of the residuals
+// at the wells spread by inverse distance, isolines over it, every used well as a small
+// circle with its name, and a colour legend in the lower left corner.
+#include <memory>
+#include <vector>
+
+#include "charts/DrawManager.h"
+#include "charts/Isoline.h"
+#include "charts/IsolineFactory.h"
+#include "host/draw/DeviceContext.h"
+#include "host/wells/WellData.h"
+
+namespace CurveStandardSpace {
+
+class CTrendSurfaceCalculator;
+
+// A well's residual at its pixel position.
+struct ResidualPoint {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
+
+class CTrendSurfaceDraw : public CDrawManager {
+public:
+    CTrendSurfaceDraw();
+    ~CTrendSurfaceDraw() override;
+
+    // The whole map inside rect. CalculatorManager must be the trend surface calculator;
+    // without one only the outer rectangle is drawn.
+    void Draw(IDeviceContext& dc, const CRect& rect) override;
+
+    // The ramp colour of value on a scale of 0..range: blue, cyan, green, yellow, red;
+    // black below the scale and for an empty range, magenta above the scale.
+    static RgbColour GetRampColor(int value, int range);
+    // Inverse distance weighting with power 5; a query within 1e-6 of a point takes that
+    // point's value (the first such point). Allocates nothing.
+    static double InterpolateByDistance(const ResidualPoint* points, int count, double x, double y);
+    // The factor that spreads the values handed to the isolines over at least 100 units.
+    static double ScaleForRange(double range);
+
+    bool ResidualMode = false;
+    std::unique_ptr<IIsoline> Isoline;
+    std::unique_ptr<IIsolineFactory> IsolineFactory;
+    double GridStepX = 10.0;
+    double GridStepY = 10.0;
+    double ScaledMin = kMissingValue;
+    double ScaledMax = kMissingValue;
+    double Scale = 1.0;
+
+private:
+    class ValueGrid;
+
+    CTrendSurfaceCalculator* TrendCalculator() const;
+    void DrawTrendSurface(IDeviceContext& dc, const CRect& rect, const CRect& plot);
+    void DrawResidualSurface(IDeviceContext& dc, const CRect& rect, const CRect& plot);
+    // Colours the image, draws the plot frame and sets Scale.
+    void PaintImage(IDeviceContext& dc, const CRect& plot, const ValueGrid& grid, double zmin, double zmax);
+    // Contours, well symbols and legend, the common end of both passes.
+    void FinishPass(IDeviceContext& dc, const CRect& rect, const CRect& plot, int levelDivisor);
+    void DrawWellSymbols(IDeviceContext& dc, const CRect& plot) const;
+    void DrawLegend(IDeviceContext& dc, const CRect& rect) const;
+};
+
+} // namespace CurveStandardSpace

@@ -1,0 +1,323 @@
+#include "charts/TrendSurfaceDraw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/Common.h"
+#include "host/draw/RecordingDeviceContext.h"
+#include "tests/trend/TrendFixture.h"
+
+namespace CurveStandardSpace {
+namespace {
+
+using testing::TrendWells;
+
+// Keeps the points the map hands to its isolines.
+class SpyIsoline final : public IIsoline {
+public:
+    void Clear() override { points.clear(); }
+    void AddPoint(double x, double y, double z) override { points.push_back({x, y, z}); }
+    void TrimByRect(double, double, double, double) override {}
+    void GenTINData() override {}
+    void GenIsolines(double, IsolineList&) override {}
+
+    std::vector<tin::Point3D> points;
+};
+
+// A 520 x 400 map: plot area 60..460 by 20..320 (400 x 300 pixels); wells are placed on
+// 90..430 horizontally and 300..40 vertically.
+constexpr CRect kRect{0, 0, 520, 400};
+constexpr CRect kPlot{60, 20, 460, 320};
+
+struct Map {
+    Map() { draw.CalculatorManager = &wells.calculator; }
+
+    SpyIsoline& Spy()
+    {
+        auto spy = std::make_unique<SpyIsoline>();
+        SpyIsoline& ref = *spy;
+        draw.Isoline = std::move(spy);
+        return ref;
+    }
+
+    void Fit(int degree)
+    {
+        wells.calculator.SetDegree(degree);
+        wells.calculator.Analyse();
+    }
+
+    TrendWells wells;
+    CTrendSurfaceDraw draw;
+    CRecordingDeviceContext dc{kRect.right, kRect.bottom};
+};
+
+TEST(TrendMapRamp, ColoursFollowTheTable)
+{
+    struct Case {
+        int value, range, r, g, b;
+    };
+    const Case cases[] = {{0, 1020, 0, 0, 255},     {254, 1020, 0, 254, 255}, {255, 1020, 0, 255, 255},
+                          {509, 1020, 0, 255, 1},   {510, 1020, 0, 255, 0},   {764, 1020, 254, 255, 0},
+                          {765, 1020, 255, 255, 0}, {1020, 1020, 255, 0, 0},  {1021, 1020, 255, 0, 255},
+                          {-1, 1020, 0, 0, 0},      {35, 70, 0, 255, 0},      {69, 70, 255, 15, 0},
+                          {INT_MAX, 1020, 255, 0, 255}, {5, 0, 0, 0, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CTrendSurfaceDraw::GetRampColor(c.value, c.range), MakeRgb(c.r, c.g, c.b))
+            << c.value << " of " << c.range;
+}
+
+TEST(TrendMapScale, SpreadsSmallRangesOverAHundredUnits)
+{
+    EXPECT_DOUBLE_EQ(CTrendSurfaceDraw::ScaleForRange(0.5), 200.0);
+    EXPECT_EQ(CTrendSurfaceDraw::ScaleForRange(100.0), 1.0);
+    EXPECT_EQ(CTrendSurfaceDraw::ScaleForRange(0.0001), 1.0);
+    EXPECT_EQ(CTrendSurfaceDraw::ScaleForRange(250.0), 1.0);
+}
+
+TEST(TrendMapInterpolation, TakesWellValuesAndWeighsByDistance)
+{
+    const ResidualPoint points[] = {{10, 10, 1.0}, {30, 10, 3.0}, {10, 10, 9.0}};
+    EXPECT_EQ(CTrendSurfaceDraw::InterpolateByDistance(points, 3, 10, 10), 1.0) << "first coincident point wins";
+    EXPECT_EQ(CTrendSurfaceDraw::InterpolateByDistance(points, 2, 30, 10), 3.0);
+    EXPECT_DOUBLE_EQ(CTrendSurfaceDraw::InterpolateByDistance(points, 2, 20, 10), 2.0);
+    EXPECT_DOUBLE_EQ(CTrendSurfaceDraw::InterpolateByDistance(points, 2, 20, 50), 2.0);
+    // Power 5: at a quarter of the way the near well weighs 3^5 times the far one.
+    EXPECT_DOUBLE_EQ(CTrendSurfaceDraw::InterpolateByDistance(points, 2, 15, 10), (243.0 * 1 + 3.0) / 244.0);
+}
+
+TEST(TrendMap, WithoutCalculatorOrPositionsOnlyTheFrame)
+{
+    Map map;
+    map.draw.CalculatorManager = nullptr;
+    map.draw.Draw(map.dc, kRect);
+    ASSERT_EQ(map.dc.Ops().size(), 1u);
+    EXPECT_EQ(map.dc.Ops()[0].kind, DrawOpKind::Rectangle);
+
+    Map noPositions;
+    noPositions.wells.Add(kMissingValue, kMissingValue, 3.0);
+    noPositions.Fit(1);
+    for (bool residual : {false, true}) {
+        noPositions.dc.ClearOps();
+        noPositions.draw.ResidualMode = residual;
+        noPositions.draw.Draw(noPositions.dc, kRect);
+        EXPECT_EQ(noPositions.dc.Ops().size(), 1u);
+    }
+}
+
+void AddPlane(TrendWells& wells)
+{
+    // z = x / 10 over a 100 x 60 field.
+    for (int i = 0; i <= 4; ++i)
+        for (int k = 0; k <= 3; ++k)
+            wells.Add(i * 25.0, k * 20.0, i * 2.5);
+}
+
+TEST(TrendMap, TrendImageSpansTheExtentAcrossThePlotArea)
+{
+    Map map;
+    AddPlane(map.wells);
+    map.Fit(1);
+    map.draw.Draw(map.dc, kRect);
+    // Column i of 400 holds x = i / 4, so the value range 0..10 maps onto 0..1020.
+    for (int i : {1, 150, 199, 399}) {
+        const int v = static_cast<int>(i * 2.55); // no column near a colour boundary
+        EXPECT_EQ(map.dc.GetPixel(kPlot.left + i, kPlot.top + 150), CTrendSurfaceDraw::GetRampColor(v, 1020))
+            << "column " << i;
+    }
+    // The plot frame is drawn over the image's border.
+    EXPECT_EQ(map.dc.GetPixel(kPlot.left, kPlot.top + 150), kBlack);
+    EXPECT_EQ(map.dc.GetPixel(kPlot.right, kPlot.top + 150), kBlack);
+    EXPECT_DOUBLE_EQ(map.draw.Scale, 10.0);
+    EXPECT_NEAR(map.draw.ScaledMin, 0.0, 1e-9);
+    EXPECT_NEAR(map.draw.ScaledMax, 100.0, 1e-9);
+    // Every well has a circle; labels need room and so only some are drawn.
+    EXPECT_EQ(map.dc.OpsOfKind(DrawOpKind::Ellipse).size(), 20u);
+}
+
+TEST(TrendMap, SurfaceWithoutCoefficientsLeavesOnlyTheFrame)
+{
+    Map map;
+    AddPlane(map.wells);
+    map.Fit(6); // 28 terms, 20 wells
+    ASSERT_FALSE(map.wells.calculator.HasCoefficients());
+    map.draw.Draw(map.dc, kRect);
+    EXPECT_EQ(map.dc.Ops().size(), 1u);
+
+    Map narrow;
+    AddPlane(narrow.wells);
+    narrow.Fit(1);
+    narrow.draw.Draw(narrow.dc, {0, 0, 120, 400});
+    EXPECT_EQ(narrow.dc.Ops().size(), 1u);
+}
+
+TEST(TrendMap, FlatSurfaceIsGreenWithWellsAndLegend)
+{
+    Map map;
+    for (int i = 0; i < 4; ++i)
+        map.wells.Add(i * 10.0, (i % 2) * 10.0, 5.0);
+    map.Fit(1);
+    map.draw.Draw(map.dc, kRect);
+    EXPECT_EQ(map.dc.GetPixel(kPlot.left + 1, kPlot.top + 1), MakeRgb(0, 255, 0));
+    EXPECT_EQ(map.dc.GetPixel(kPlot.right - 1, kPlot.bottom - 1), MakeRgb(0, 255, 0));
+    EXPECT_EQ(map.dc.OpsOfKind(DrawOpKind::Ellipse).size(), 4u);
+    EXPECT_EQ(map.draw.Scale, 1.0);
+    const auto texts = map.dc.OpsOfKind(DrawOpKind::TextOut);
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts.back().text, FormatValue(5.0, 4));
+}
+
+TEST(TrendMap, LegendBarAndLabels)
+{
+    Map map;
+    AddPlane(map.wells);
+    map.Fit(1);
+    map.draw.Draw(map.dc, kRect);
+    // Bar of 70 lines from blue at the bottom to red at the top.
+    EXPECT_EQ(map.dc.GetPixel(kRect.left + 1, kRect.bottom - 1), MakeRgb(0, 0, 255));
+    EXPECT_EQ(map.dc.GetPixel(kRect.left + 29, kRect.bottom - 70), MakeRgb(255, 15, 0));
+    const auto texts = map.dc.OpsOfKind(DrawOpKind::TextOut);
+    ASSERT_GE(texts.size(), 3u);
+    const DrawOp& top = texts[texts.size() - 3];
+    const DrawOp& middle = texts[texts.size() - 2];
+    const DrawOp& bottom = texts[texts.size() - 1];
+    EXPECT_EQ(top.text, FormatValue(10.0, 4));
+    EXPECT_EQ(top.to, (CPoint{30, 330}));
+    EXPECT_EQ(middle.text, FormatValue(5.0, 4));
+    EXPECT_EQ(middle.to, (CPoint{30, 365 - 8}));
+    EXPECT_EQ(bottom.text, FormatValue(0.0, 4));
+    EXPECT_EQ(bottom.to, (CPoint{30, 400 - 16}));
+    EXPECT_EQ(bottom.background, BackgroundMode::Transparent);
+    EXPECT_EQ(map.dc.GetBkMode(), BackgroundMode::Opaque);
+    EXPECT_EQ(map.dc.CurrentPen(), SolidPen{});
+}
+
+TEST(TrendMap, IsolineSamplesAreClampedInTrendModeOnly)
+{
+    struct Case {
+        bool residual;
+        double step;
+        std::vector<double> lastColumns; // the last two sample columns, relative to the plot
+    };
+    const Case cases[] = {{false, 10.0, {400, 400}}, {true, 10.0, {400, 410}}, {false, 30.0, {390, 400}},
+                          {true, 30.0, {390, 420}}};
+    for (const Case& c : cases) {
+        Map map;
+        AddPlane(map.wells);
+        map.Fit(1);
+        SpyIsoline& spy = map.Spy();
+        map.draw.ResidualMode = c.residual;
+        map.draw.GridStepX = c.step;
+        map.draw.Draw(map.dc, kRect);
+        std::vector<double> columns; // wells lie below the top row: only samples
+        for (const tin::Point3D& p : spy.points)
+            if (p.y == kPlot.top)
+                columns.push_back(p.x - kPlot.left);
+        ASSERT_GE(columns.size(), 2u);
+        const std::size_t expected = c.step == 10.0 ? 42 : 15;
+        EXPECT_EQ(columns.size(), expected) << "step " << c.step << (c.residual ? " residual" : " trend");
+        EXPECT_EQ(columns[columns.size() - 2], c.lastColumns[0]);
+        EXPECT_EQ(columns.back(), c.lastColumns[1]);
+    }
+}
+
+TEST(TrendMap, ResidualImageTakesEachWellsResidualAtItsPixel)
+{
+    Map map;
+    AddPlane(map.wells);
+    map.wells.Add(50.0, 30.0, 9.0);            // 4 above the plane
+    map.wells.Add(0.0, 60.0, 100.0, kRoleUnused); // off the plane, not used
+    map.Fit(1);
+    SpyIsoline& spy = map.Spy();
+    map.draw.ResidualMode = true;
+    map.draw.Draw(map.dc, kRect);
+    double rmin = 1e300, rmax = -1e300;
+    for (int i = 0; i < map.wells.calculator.GetWellCount() - 1; ++i) {
+        rmin = std::min(rmin, map.wells.calculator.GetResidual(i));
+        rmax = std::max(rmax, map.wells.calculator.GetResidual(i));
+    }
+    const double r = map.wells.calculator.GetResidual(20);
+    const int v = static_cast<int>((r - rmin) * 1020 / (rmax - rmin));
+    const int px = map.draw.HorizontalAxis->TranslateValue(50.0);
+    const int py = map.draw.VerticalAxis->TranslateValue(30.0);
+    EXPECT_EQ(map.dc.GetPixel(px, py), CTrendSurfaceDraw::GetRampColor(v, 1020));
+    EXPECT_NEAR(map.draw.ScaledMax / map.draw.Scale, rmax, 1e-12);
+    // 21 used wells first, then the sample grid; the unused well has no point and no circle.
+    ASSERT_GT(spy.points.size(), 21u);
+    EXPECT_EQ(spy.points[20].x, px);
+    EXPECT_EQ(spy.points[20].y, py);
+    EXPECT_DOUBLE_EQ(spy.points[20].z, r * map.draw.Scale);
+    EXPECT_EQ(map.dc.OpsOfKind(DrawOpKind::Ellipse).size(), 21u);
+}
+
+TEST(TrendMap, LabelsDoNotOverlapAndStayInsideThePlot)
+{
+    // An extent of 340 x 260 puts one unit on one pixel: x on 90 + x, y on 300 - y.
+    Map map;
+    map.wells.Add(0.0, 0.0, 1.0);
+    map.wells.Add(8.0, 0.0, 2.0); // its label box overlaps the first one's
+    map.wells.Add(340.0, 260.0, 3.0);
+    map.wells.Add(170.0, 130.0, 2.0, kRoleUnused);
+    map.Fit(1);
+    map.draw.Draw(map.dc, kRect);
+    const auto circles = map.dc.OpsOfKind(DrawOpKind::Ellipse);
+    ASSERT_EQ(circles.size(), 3u);
+    EXPECT_EQ(circles[0].rect, (CRect{88, 298, 92, 302}));
+    EXPECT_EQ(circles[1].rect, (CRect{96, 298, 100, 302}));
+    EXPECT_EQ(circles[0].background, BackgroundMode::Transparent);
+    const auto texts = map.dc.OpsOfKind(DrawOpKind::TextOut);
+    ASSERT_EQ(texts.size(), 2u + 3u); // two labels, three legend values
+    EXPECT_EQ(texts[0].text, "W1");
+    EXPECT_EQ(texts[0].to, (CPoint{90 - 8, 300 - 3 - 16}));
+    // The top right well's box reaches up to 40 - 19 = 21, inside the plot.
+    EXPECT_EQ(texts[1].text, "W3");
+    EXPECT_EQ(texts[1].to, (CPoint{430 - 8, 21}));
+}
+
+TEST(TrendMap, LabelTouchingThePlotBorderIsDrawnOneBeyondIsNot)
+{
+    Map map;
+    map.wells.Add(0.0, 0.0, 1.0);
+    map.wells.Add(2.0, 100.0, 2.0);   // 8-byte name at x 92: box from 60, the plot's left edge
+    map.wells.Add(1.0, 200.0, 3.0);   // 8-byte name at x 91: box from 59, outside
+    map.wells.Add(340.0, 260.0, 4.0);
+    map.wells.Record(1).WellName = "ABCDEFGH";
+    map.wells.Record(2).WellName = "ABCDEFGI";
+    map.Fit(1);
+    map.draw.Draw(map.dc, kRect);
+    std::vector<std::string> labels;
+    for (const DrawOp& op : map.dc.OpsOfKind(DrawOpKind::TextOut))
+        labels.push_back(op.text);
+    labels.resize(labels.size() - 3); // the legend
+    EXPECT_EQ(labels, (std::vector<std::string>{"W1", "ABCDEFGH", "W4"}));
+    EXPECT_EQ(map.dc.OpsOfKind(DrawOpKind::Ellipse).size(), 4u);
+}
+
+TEST(TrendMap, WellsOnOneXAreCentredHorizontally)
+{
+    Map map;
+    map.wells.Add(500.0, 0.0, 1.0);
+    map.wells.Add(500.0, 100.0, 2.0);
+    map.wells.Add(500.0, 200.0, 3.0);
+    map.Fit(1);
+    ASSERT_FALSE(map.wells.calculator.HasCoefficients());
+    map.draw.ResidualMode = false;
+    map.draw.Draw(map.dc, kRect);
+    EXPECT_EQ(map.dc.Ops().size(), 1u) << "no surface: only the frame";
+
+    // A degree-0 surface exists: the symbols sit on the middle column of the inset axis.
+    map.Fit(0);
+    for (bool residual : {false, true}) {
+        map.dc.ClearOps();
+        map.draw.ResidualMode = residual;
+        map.draw.Draw(map.dc, kRect);
+        const auto circles = map.dc.OpsOfKind(DrawOpKind::Ellipse);
+        ASSERT_EQ(circles.size(), 3u);
+        for (const DrawOp& op : circles)
+            EXPECT_EQ(op.rect.left + 2, 260);
+    }
+}
+
+} // namespace
+} // namespace CurveStandardSpace

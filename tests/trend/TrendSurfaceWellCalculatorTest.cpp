@@ -1,0 +1,114 @@
+#include "trend/TrendSurfaceWellCalculator.h"
+
+#include <gtest/gtest.h>
+
+namespace CurveStandardSpace {
+namespace {
+
+class TrendWellFeature : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        record.Role = kRoleCorrected;
+        record.X = 1000.0;
+        record.Y = 2000.0;
+        well.Records.push_back(&record);
+        well.TopDepth = 100.0;
+        well.BottomDepth = 200.0;
+        well.MinValue = 10.0;
+        well.MaxValue = 50.0;
+        histogram.Records.push_back(&record);
+        histogram.TopDepth = 100.0;
+        histogram.BottomDepth = 200.0;
+        histogram.MinValue = 10.0;
+        histogram.MaxValue = 50.0;
+        histogram.BinCount = 4;
+    }
+
+    void Samples(std::vector<double> depths, std::vector<double> values)
+    {
+        record.Depths = std::move(depths);
+        record.Values = std::move(values);
+    }
+
+    CWellCurveData record;
+    CTrendSurfaceWellCalculator well;
+    CHistogramWellCalculator histogram;
+};
+
+TEST_F(TrendWellFeature, MeanCountsSamplesOnTheBoundsOfWindowAndRange)
+{
+    // Inside on every bound, then outside by depth, by value, and missing halves.
+    Samples({100.0, 200.0, 150.0, 150.0, 99.9, 200.1, 150.0, 150.0, kMissingValue, 150.0},
+            {10.0, 50.0, 30.0, 50.0, 30.0, 30.0, 9.9, 50.1, 30.0, kMissingValue});
+    well.Calculate();
+    EXPECT_DOUBLE_EQ(well.MeanFeature, (10.0 + 50.0 + 30.0 + 50.0) / 4);
+    EXPECT_EQ(well.GetFeatureValue(), well.MeanFeature);
+    EXPECT_EQ(well.X, 1000.0);
+    EXPECT_EQ(well.Y, 2000.0);
+}
+
+TEST_F(TrendWellFeature, MeanIsMissingWithoutAcceptedSamples)
+{
+    Samples({50.0, kMissingValue}, {30.0, 30.0});
+    well.MeanFeature = 5.0;
+    well.Calculate();
+    EXPECT_EQ(well.MeanFeature, kMissingValue);
+
+    Samples({150.0}, {30.0});
+    record.Role = kRoleUnused;
+    well.Calculate();
+    EXPECT_EQ(well.MeanFeature, kMissingValue);
+}
+
+TEST_F(TrendWellFeature, PeakComesFromTheHistogramAndKeepsTheMean)
+{
+    Samples({110.0, 120.0, 130.0, 140.0}, {12.0, 33.0, 34.0, 48.0});
+    well.Calculate();
+    const double mean = well.MeanFeature;
+    well.ValueType = kFeaturePeak;
+    well.Calculate();
+    EXPECT_EQ(well.PeakFeature, kMissingValue) << "no peak source";
+    well.PeakSource = &histogram;
+    well.Calculate();
+    EXPECT_DOUBLE_EQ(well.PeakFeature, 35.0); // bins of 10 from 10: 30..40 holds two samples
+    EXPECT_EQ(well.MeanFeature, mean);
+    EXPECT_EQ(well.GetFeatureValue(), 35.0);
+
+    // No sample in the window: no bins, no peak; the mean is still there but does not count.
+    well.TopDepth = histogram.TopDepth = 500.0;
+    well.BottomDepth = histogram.BottomDepth = 600.0;
+    well.Calculate();
+    EXPECT_EQ(well.PeakFeature, kMissingValue);
+    EXPECT_EQ(well.MeanFeature, mean);
+    EXPECT_EQ(well.GetFeatureValue(), kMissingValue);
+
+    // Back to the mean: it is recomputed, the peak keeps its last value.
+    well.PeakFeature = 77.0;
+    well.ValueType = kFeatureMean;
+    well.Calculate();
+    EXPECT_EQ(well.MeanFeature, kMissingValue);
+    EXPECT_EQ(well.PeakFeature, 77.0);
+}
+
+TEST_F(TrendWellFeature, WithoutRecordNothingChanges)
+{
+    CTrendSurfaceWellCalculator bare;
+    bare.MeanFeature = 3.0;
+    bare.Calculate();
+    EXPECT_EQ(bare.MeanFeature, 3.0);
+    EXPECT_EQ(bare.X, kMissingValue);
+}
+
+TEST_F(TrendWellFeature, PositionWithoutHostPositionIsMissing)
+{
+    record.X = kMissingValue;
+    record.Y = kMissingValue;
+    well.X = 5.0;
+    well.Calculate();
+    EXPECT_EQ(well.X, kMissingValue);
+    EXPECT_EQ(well.Y, kMissingValue);
+}
+
+} // namespace
+} // namespace CurveStandardSpace

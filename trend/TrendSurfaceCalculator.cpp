@@ -1,0 +1,319 @@
+#include "trend/TrendSurfaceCalculator.h"
+
+#include <climits>
+#include <cmath>
+
+namespace CurveStandardSpace {
+
+namespace {
+
+// base^exponent by repeated squaring; the reciprocal for a negative exponent.
+double PowerBySquaring(double base, int exponent)
+{
+    unsigned n = exponent < 0 ? 0u - static_cast<unsigned>(exponent) : static_cast<unsigned>(exponent);
+    double result = 1.0;
+    while (n != 0) {
+        if (n & 1u)
+            result *= base;
+        n >>= 1;
+        if (n != 0)
+            base *= base;
+    }
+    return exponent < 0 ? 1.0 / result : result;
+}
+
+void Widen(double value, double& minimum, double& maximum)
+{
+    if (value < minimum)
+        minimum = value;
+    if (value > maximum)
+        maximum = value;
+}
+
+} // namespace
+
+void CTrendSurfaceCalculator::Centring::Fit(double minimum, double maximum)
+{
+    Origin = minimum;
+    // Half the extent puts the centred quantity onto [-1, 1]. An empty extent keeps the
+    // scale 1, so every centred value is exactly 0 (and equal X still fails the fit).
+    const double half = (maximum - minimum) * 0.5;
+    Scale = half > 0.0 ? half : 1.0;
+    Offset = (minimum - maximum) * 0.5 / Scale;
+}
+
+CTrendSurfaceCalculator::CTrendSurfaceCalculator()
+    : factory_(std::make_unique<CMatrixFactory>())
+{
+    MinValue = MaxValue = MinFrequency = MaxFrequency = kMissingValue;
+    coefficients_.reset(factory_->CreateMatrix());
+    values_.reset(factory_->CreateMatrix());
+    design_.reset(factory_->CreateMatrix());
+    SetDegree(2);
+}
+
+CTrendSurfaceCalculator::~CTrendSurfaceCalculator() = default;
+
+int CTrendSurfaceCalculator::GetTermCount(int n)
+{
+    if (n < 0)
+        return 0;
+    const long long count = (static_cast<long long>(n) + 1) * (static_cast<long long>(n) + 2) / 2;
+    return count > INT_MAX ? INT_MAX : static_cast<int>(count);
+}
+
+void CTrendSurfaceCalculator::TermPowers(int n, int j, int& powerX, int& powerY)
+{
+    powerX = powerY = 0;
+    for (int k = 0; k <= n; ++k) {
+        if (j < GetTermCount(k)) {
+            if (k == 0)
+                return;
+            const int m = j - GetTermCount(k - 1);
+            powerX = k - m;
+            powerY = m;
+            return;
+        }
+    }
+}
+
+int CTrendSurfaceCalculator::GetTermPowerX(int n, int j)
+{
+    int px = 0;
+    int py = 0;
+    TermPowers(n, j, px, py);
+    return px;
+}
+
+int CTrendSurfaceCalculator::GetTermPowerY(int n, int j)
+{
+    int px = 0;
+    int py = 0;
+    TermPowers(n, j, px, py);
+    return py;
+}
+
+double CTrendSurfaceCalculator::GetTermValue(double u, double v, int j, int n)
+{
+    int px = 0;
+    int py = 0;
+    TermPowers(n, j, px, py);
+    return PowerBySquaring(u, px) * PowerBySquaring(v, py);
+}
+
+void CTrendSurfaceCalculator::SetDegree(int n)
+{
+    degree_ = n;
+    const int t = GetTermCount(n);
+    if (coefficients_ != nullptr && coefficients_->Init(t, 1) == 1) {
+        for (int j = 0; j < t; ++j)
+            coefficients_->SetElement(j, 0, 0.0);
+    } else if (coefficients_ != nullptr) {
+        coefficients_->Init(0, 0);
+    }
+    CacheCoefficients();
+}
+
+void CTrendSurfaceCalculator::SetValueType(int type)
+{
+    valueType_ = type;
+    for (int i = 0; i < GetWellCount(); ++i) {
+        CTrendSurfaceWellCalculator* well = GetWell(i);
+        if (well != nullptr && well->GetRole() >= 0)
+            well->ValueType = type;
+    }
+}
+
+CTrendSurfaceWellCalculator* CTrendSurfaceCalculator::GetWell(int i) const
+{
+    return dynamic_cast<CTrendSurfaceWellCalculator*>(GetCalculator(i));
+}
+
+void CTrendSurfaceCalculator::ClearSurface()
+{
+    if (coefficients_ != nullptr)
+        coefficients_->Init(0, 0);
+    coefficientCache_.clear();
+}
+
+void CTrendSurfaceCalculator::CacheCoefficients()
+{
+    coefficientCache_.clear();
+    if (coefficients_ == nullptr)
+        return;
+    const int t = coefficients_->GetNumRows();
+    if (t < 1 || coefficients_->GetNumColumns() < 1)
+        return;
+    coefficientCache_.resize(static_cast<std::size_t>(t));
+    for (int j = 0; j < t; ++j)
+        coefficientCache_[static_cast<std::size_t>(j)] = coefficients_->GetElement(j, 0);
+}
+
+void CTrendSurfaceCalculator::Analyse()
+{
+    double minX = kMissingValue;
+    double maxX = -kMissingValue;
+    double minY = kMissingValue;
+    double maxY = -kMissingValue;
+    minFeature_ = kMissingValue;
+    maxFeature_ = -kMissingValue;
+    fitted_.clear();
+
+    for (int i = 0; i < GetWellCount(); ++i) {
+        CTrendSurfaceWellCalculator* well = GetWell(i);
+        if (well == nullptr || IsMissingValue(well->X) || IsMissingValue(well->Y))
+            continue;
+        // A well that keeps a position from an earlier pass widens the map even when it
+        // is no longer used.
+        Widen(well->X, minX, maxX);
+        Widen(well->Y, minY, maxY);
+        if (well->GetRole() < 0)
+            continue;
+        const double feature = well->GetFeatureValue();
+        if (IsMissingValue(feature))
+            continue;
+        fitted_.push_back(well);
+        Widen(feature, minFeature_, maxFeature_);
+    }
+    MinValue = minX;
+    MaxValue = maxX;
+    MinFrequency = minY;
+    MaxFrequency = maxY;
+    x_.Fit(minX, maxX);
+    y_.Fit(minY, maxY);
+    value_.Fit(minFeature_, maxFeature_);
+
+    if (coefficients_ == nullptr || values_ == nullptr || design_ == nullptr) {
+        coefficientCache_.clear();
+        return;
+    }
+    const int t = coefficients_->GetNumRows();
+    const int w = static_cast<int>(fitted_.size());
+    if (t < 1 || w < t || values_->Init(w, 1) != 1 || design_->Init(w, t) != 1) {
+        ClearSurface();
+        return;
+    }
+    for (int r = 0; r < w; ++r) {
+        const CTrendSurfaceWellCalculator& well = *fitted_[static_cast<std::size_t>(r)];
+        values_->SetElement(r, 0, value_.Centre(well.GetFeatureValue()));
+        const double u = x_.Centre(well.X);
+        const double v = y_.Centre(well.Y);
+        for (int j = 0; j < t; ++j)
+            design_->SetElement(r, j, GetTermValue(u, v, j, degree_));
+    }
+    if (!SolveNormalEquations()) {
+        ClearSurface();
+        return;
+    }
+    CacheCoefficients();
+}
+
+bool CTrendSurfaceCalculator::SolveNormalEquations()
+{
+    // Transpose and operator* hand back shared result objects: each result is copied
+    // into a matrix of our own before the next operation.
+    const std::unique_ptr<IMatrix> w1(factory_->CreateMatrix());
+    const std::unique_ptr<IMatrix> w2(factory_->CreateMatrix());
+    if (w1 == nullptr || w2 == nullptr)
+        return false;
+    *w1 = design_->Transpose();
+    *w2 = *w1 * *design_;
+    if (w2->Invert() != 1)
+        return false;
+    *w2 = *w2 * *w1;
+    *coefficients_ = *w2 * *values_;
+    return coefficients_->GetNumRows() >= 1;
+}
+
+double CTrendSurfaceCalculator::EvaluateCentred(double u, double v) const
+{
+    const double* c = coefficientCache_.data();
+    const int t = static_cast<int>(coefficientCache_.size());
+    double s = 0.0;
+    if (degree_ < 0 || degree_ > kTabulatedDegree) {
+        for (int j = 0; j < t; ++j)
+            s += c[j] * GetTermValue(u, v, j, degree_);
+        return s;
+    }
+    double up[kTabulatedDegree + 1];
+    double vp[kTabulatedDegree + 1];
+    up[0] = vp[0] = 1.0;
+    for (int k = 1; k <= degree_; ++k) {
+        up[k] = up[k - 1] * u;
+        vp[k] = vp[k - 1] * v;
+    }
+    int j = 0;
+    for (int k = 0; k <= degree_ && j < t; ++k)
+        for (int m = 0; m <= k && j < t; ++m, ++j)
+            s += c[j] * (up[k - m] * vp[m]);
+    return s;
+}
+
+double CTrendSurfaceCalculator::Evaluate(double x, double y) const
+{
+    if (coefficientCache_.empty())
+        return kMissingValue;
+    const double z = value_.Restore(EvaluateCentred(x_.Centre(x), y_.Centre(y)));
+    return std::isfinite(z) ? z : kMissingValue;
+}
+
+double CTrendSurfaceCalculator::GetFeatureValue(int i) const
+{
+    const CTrendSurfaceWellCalculator* well = GetWell(i);
+    return well != nullptr ? well->GetFeatureValue() : kMissingValue;
+}
+
+double CTrendSurfaceCalculator::GetTrendValue(int i) const
+{
+    const CTrendSurfaceWellCalculator* well = GetWell(i);
+    if (well == nullptr || IsMissingValue(well->X) || IsMissingValue(well->Y))
+        return kMissingValue;
+    return Evaluate(well->X, well->Y);
+}
+
+double CTrendSurfaceCalculator::GetResidual(int i) const
+{
+    const double feature = GetFeatureValue(i);
+    if (IsMissingValue(feature))
+        return kMissingValue;
+    const double trend = GetTrendValue(i);
+    if (IsMissingValue(trend))
+        return kMissingValue;
+    return feature - trend;
+}
+
+double CTrendSurfaceCalculator::GetGoodnessOfFit() const
+{
+    double sum = 0.0;
+    double count = 0.0;
+    const auto counts = [this](int i, double& feature, double& trend) {
+        const CTrendSurfaceWellCalculator* well = GetWell(i);
+        if (well == nullptr || well->GetRole() < 0)
+            return false;
+        feature = GetFeatureValue(i);
+        trend = GetTrendValue(i);
+        return !IsMissingValue(feature) && !IsMissingValue(trend);
+    };
+    double feature = 0.0;
+    double trend = 0.0;
+    for (int i = 0; i < GetWellCount(); ++i) {
+        if (!counts(i, feature, trend))
+            continue;
+        sum += feature;
+        count += 1.0;
+    }
+    if (count == 0.0)
+        return kMissingValue;
+    const double mean = sum / count;
+    double spread = 0.0;
+    double error = 0.0;
+    for (int i = 0; i < GetWellCount(); ++i) {
+        if (!counts(i, feature, trend))
+            continue;
+        spread += (feature - mean) * (feature - mean);
+        error += (feature - trend) * (feature - trend);
+    }
+    return std::sqrt(spread / (spread + error));
+}
+
+} // namespace CurveStandardSpace

@@ -1,0 +1,52 @@
+#include "trend/TrendSurfaceWellCalculator.h"
+
+#include <algorithm>
+
+#include "engine/CurveWriter.h"
+
+namespace CurveStandardSpace {
+
+void CTrendSurfaceWellCalculator::Calculate()
+{
+    const CWellCurveData* record = GetRecord();
+    if (record == nullptr)
+        return;
+    if (ValueType != kFeatureMean) {
+        PeakFeature = kMissingValue;
+        if (PeakSource != nullptr) {
+            PeakSource->Calculate();
+            PeakFeature = PeakSource->GetPeakValue();
+        }
+    } else {
+        CalculateMean();
+    }
+    X = record->X;
+    Y = record->Y;
+}
+
+void CTrendSurfaceWellCalculator::CalculateMean()
+{
+    MeanFeature = kMissingValue;
+    const CWellCurveData* record = GetRecord();
+    if (record == nullptr || record->Role < 0)
+        return;
+    const std::size_t n = std::min(record->Values.size(), record->Depths.size());
+    double sum = 0.0;
+    long long count = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double v = record->Values[k];
+        if (!CountsSample(record->Depths[k], v))
+            continue;
+        sum += v;
+        ++count;
+    }
+    if (count > 0)
+        MeanFeature = sum / static_cast<double>(count);
+}
+
+void CTrendSurfaceWellCalculator::Revise()
+{
+    ReviseShiftedCurve(*this);
+}
+
+} // namespace CurveStandardSpace

@@ -1,0 +1,34 @@
+#pragma once
+// The per-well part of the trend surface method: the well's feature value (the mean of
+// its samples in the window, or its histogram peak) and its map position.
+#include "engine/HistogramWellCalculator.h"
+#include "engine/WellCalculator.h"
+
+namespace CurveStandardSpace {
+
+inline constexpr int kFeatureMean = 0;
+inline constexpr int kFeaturePeak = 1;
+
+class CTrendSurfaceWellCalculator : public CWellCalculator {
+public:
+    // Recomputes the feature of the current value type (the other one keeps its last
+    // value) and copies the record's position.
+    void Calculate() override;
+    // Writes the whole curve shifted by Correction under ResultName.
+    void Revise() override;
+
+    // The peak feature for a nonzero value type, else the mean feature.
+    double GetFeatureValue() const { return ValueType != kFeatureMean ? PeakFeature : MeanFeature; }
+
+    double MeanFeature = kMissingValue;
+    double PeakFeature = kMissingValue;
+    double X = kMissingValue;
+    double Y = kMissingValue;
+    int ValueType = kFeatureMean;
+    CHistogramWellCalculator* PeakSource = nullptr; // the same well's histogram, not owned
+
+private:
+    void CalculateMean();
+};
+
+} // namespace CurveStandardSpace
