@@ -4,12 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <unistd.h>
 
 #include "engine/facade/StandardHistogram.h"
+#include "host/wells/ProjectFolder.h"
 
 using namespace CurveStandardSpace;
 
@@ -140,6 +144,127 @@ BENCHMARK_TEMPLATE(BM_Histogram, Stage::All)->Arg(1000)->Arg(2000)->Arg(4000)->U
 BENCHMARK_TEMPLATE(BM_Histogram, Stage::ReadOnly)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK_TEMPLATE(BM_Histogram, Stage::ComputeOnly)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// A project folder of wells with GR, SP and AC, opened as the project, and one
+// histogram calculator per well with a correction, ready to revise.
+class ProjectField {
+public:
+    static constexpr int kWells = 100;
+
+    ProjectField() : folder_(std::filesystem::temp_directory_path() / ("curvestd-bench-revise-" + std::to_string(::getpid())))
+    {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_ / "logs");
+        {
+            CWellDataManager store;
+            store.SetProjectFolder(folder_.string());
+            store.AddStratumName(1, "L1");
+            std::vector<double> depths(kSamples);
+            for (int i = 0; i < kSamples; ++i)
+                depths[i] = 1000.0 + 0.125 * i;
+            std::mt19937 random(7);
+            for (int w = 0; w < kWells; ++w) {
+                const std::string name = WellName(w);
+                store.AddWell(name, 500000.0 + w, 4000000.0 + w);
+                CWellLog* log = CreateProjectWellLog(store, name);
+                for (const char* curve : {"GR", "SP", "AC"}) {
+                    auto* column = new CWellLogColumn(&store);
+                    column->SetName(curve);
+                    const std::vector<double> values = WellValues(w, random);
+                    column->AddValue(depths.data(), values.data(), kSamples);
+                    log->AddColumn(column);
+                }
+                log->SaveDataToFile();
+            }
+            std::string error;
+            WriteProjectTables(store, folder_, error);
+        }
+        ProjectOpenResult opened = OpenProjectFolder(folder_);
+        scope_ = std::make_unique<ScopedWellDataManager>(std::move(opened.store));
+        for (int w = 0; w < kWells; ++w) {
+            records_.push_back(std::make_unique<CWellCurveData>());
+            records_.back()->Role = 1;
+            records_.back()->WellName = WellName(w);
+            records_.back()->CurveName = "GR";
+            auto calculator = std::make_unique<CHistogramWellCalculator>();
+            calculator->Records.push_back(records_.back().get());
+            calculator->Correction = 1.5;
+            calculator->ResultName = "GR_STD";
+            manager_.Add(std::move(calculator));
+        }
+    }
+
+    ~ProjectField()
+    {
+        scope_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    void Revise() { manager_.Revise(); }
+    std::size_t Failures() const { return manager_.GetWriteFailures().size(); }
+
+    // What one revise pass writes: every well's whole file.
+    double LogBytes() const
+    {
+        double bytes = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_ / "logs"))
+            bytes += static_cast<double>(entry.file_size());
+        return bytes;
+    }
+
+    const std::filesystem::path& Folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<ScopedWellDataManager> scope_;
+    std::vector<std::unique_ptr<CWellCurveData>> records_;
+    CCalculatorManager manager_;
+};
+
+ProjectField& Project()
+{
+    static ProjectField field;
+    return field;
+}
+
+void BM_ReviseIntoProjectFolder(benchmark::State& state)
+{
+    ProjectField& field = Project();
+    field.Revise(); // the first pass adds the curve; the timed ones replace it
+    for (auto _ : state)
+        field.Revise();
+    if (field.Failures() != 0)
+        state.SkipWithError("a log could not be saved");
+    state.counters["bytes"] = field.LogBytes();
+}
+BENCHMARK(BM_ReviseIntoProjectFolder)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The floor: the same number of bytes in one write, then (for scale) with the flush to
+// disk the atomic replacement makes.
+template <bool flush>
+void BM_PlainWrite(benchmark::State& state)
+{
+    ProjectField& field = Project();
+    const std::string bytes(static_cast<std::size_t>(field.LogBytes()), 'x');
+    const std::string file = (field.Folder() / "plain.bin").string();
+    for (auto _ : state) {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        if (flush)
+            ::fsync(fd);
+        ::close(fd);
+    }
+    std::filesystem::remove(file);
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK_TEMPLATE(BM_PlainWrite, false)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_TEMPLATE(BM_PlainWrite, true)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // Prints, after the usual table, the time per sample of each field size and its growth
 // against the previous size.
 class GrowthReporter : public benchmark::ConsoleReporter {
@@ -148,6 +273,10 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            const auto bytes = run.counters.find("bytes");
+            if (!run.error_occurred && bytes != run.counters.end())
+                writes_[run.run_name.function_name] = {bytes->second.value,
+                                                       run.real_accumulated_time / static_cast<double>(run.iterations)};
             const auto samples = run.counters.find("samples");
             if (run.error_occurred || samples == run.counters.end())
                 continue;
@@ -171,10 +300,21 @@ public:
                 previous = ns;
             }
         }
+        const auto revise = writes_.find("BM_ReviseIntoProjectFolder");
+        if (revise == writes_.end())
+            return;
+        const auto [bytes, seconds] = revise->second;
+        std::printf("\nRevise into a project folder: %.1f MB in %.1f ms, %.1f MB/s\n", bytes / 1e6, seconds * 1e3,
+                    bytes / 1e6 / seconds);
+        for (const auto& [name, write] : writes_)
+            if (name != revise->first)
+                std::printf("  %s: %.1f MB/s, revise takes %.2f times as long\n", name.c_str(),
+                            write.first / 1e6 / write.second, seconds / write.second);
     }
 
 private:
     std::map<std::string, std::map<long, double>> perSample_;
+    std::map<std::string, std::pair<double, double>> writes_; // bytes, seconds per pass
 };
 
 } // namespace

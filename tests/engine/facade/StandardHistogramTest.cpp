@@ -6,6 +6,7 @@
 #include "charts/HistogramWellDraw.h"
 #include "host/draw/RecordingDeviceContext.h"
 #include "tests/engine/FieldFixture.h"
+#include "tests/engine/facade/FacadeFixture.h"
 
 using namespace CurveStandardSpace;
 using testfield::M;
@@ -24,31 +25,11 @@ protected:
         testfield::AddWell(*store, "U1", {testfield::GR({-500, 1000})});
         scope = std::make_unique<ScopedWellDataManager>(std::move(store));
 
-        facade.SetWellCount(4);
-        const char* names[] = {"K1", "K2", "C1", "U1"};
-        const int roles[] = {0, 0, 1, -1};
-        for (int i = 0; i < 4; ++i) {
-            CWellCurveData& r = *facade.Records[static_cast<std::size_t>(i)];
-            r.WellName = names[i];
-            r.StratumName = "L1";
-            r.CurveName = "GR";
-            facade.SetWellRole(i, roles[i]);
-            facade.SetTopDepth(i, 1);
-            facade.SetBottomDepth(i, 4); // the fifth and later samples lie below the window
-        }
+        // The fifth and later samples lie below the window.
+        testfield::FillTable(facade, {{"K1", 0}, {"K2", 0}, {"C1", 1}, {"U1", -1}}, 1, 4);
     }
 
-    // The dialog's refresh: read, find the range, bin.
-    void Refresh(int bins)
-    {
-        facade.ReadData();
-        facade.CalculateRange();
-        facade.SetMinValue(facade.GetMinValue());
-        facade.SetMaxValue(facade.GetMaxValue());
-        facade.SetCountMode(1);
-        facade.SetBinCount(bins);
-        facade.Calculate();
-    }
+    void Refresh(int bins) { testfield::Refresh(facade, bins); }
 
     CHistogramWellCalculator& Calculator(int i)
     {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/FieldFixture.h"
+#include "tests/engine/facade/FacadeFixture.h"
 
 using namespace CurveStandardSpace;
 using testfield::M;
@@ -19,18 +20,7 @@ protected:
         testfield::AddWell(*store, "U1", {testfield::GR({1, 2})});
         scope = std::make_unique<ScopedWellDataManager>(std::move(store));
 
-        facade.SetWellCount(3);
-        const char* names[] = {"K1", "C1", "U1"};
-        const int roles[] = {0, 1, -1};
-        for (int i = 0; i < 3; ++i) {
-            CWellCurveData& r = *facade.Records[static_cast<std::size_t>(i)];
-            r.WellName = names[i];
-            r.StratumName = "L1";
-            r.CurveName = "GR";
-            facade.SetWellRole(i, roles[i]);
-            facade.SetTopDepth(i, 1);
-            facade.SetBottomDepth(i, 2);
-        }
+        testfield::FillTable(facade, {{"K1", 0}, {"C1", 1}, {"U1", -1}}, 1, 2);
     }
 
     CMeanVarianceWellCalculator& Method(int i)
@@ -81,12 +71,7 @@ TEST_F(StandardMeanVarianceTest, WindowAndBoundsReachBothCalculatorsOfTheWell)
 
 TEST_F(StandardMeanVarianceTest, StandardizationMapsTheCorrectedCurve)
 {
-    facade.ReadData();
-    facade.CalculateRange();
-    facade.SetMinValue(facade.GetMinValue());
-    facade.SetMaxValue(facade.GetMaxValue());
-    facade.SetBinCount(10);
-    facade.Calculate();
+    testfield::Refresh(facade, 10);
     facade.Analyse();
     EXPECT_EQ(facade.GetMean(0), 100);
     EXPECT_EQ(facade.GetMean(1), 50);
