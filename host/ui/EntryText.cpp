@@ -9,27 +9,12 @@ char FoldAscii(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool SameFolded(char a, char b)
-{
-    return FoldAscii(a) == FoldAscii(b);
-}
-
 bool LessFolded(char a, char b)
 {
     return static_cast<unsigned char>(FoldAscii(a)) < static_cast<unsigned char>(FoldAscii(b));
 }
 
 } // namespace
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameFolded);
-}
-
-bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
-}
 
 bool EntryLess(std::string_view a, std::string_view b)
 {

@@ -1,5 +1,7 @@
 #include "host/wells/WellData.h"
 
+#include "host/TextCompare.h"
+
 #include <algorithm>
 
 namespace {
@@ -10,11 +12,6 @@ std::unique_ptr<CWellDataManager>& InstalledStore()
     return store;
 }
 
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 const std::vector<double>& EmptyArray()
 {
     static const std::vector<double> empty(1, 0.0);
@@ -22,12 +19,6 @@ const std::vector<double>& EmptyArray()
 }
 
 } // namespace
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
 
 // ---- CWellStratum -------------------------------------------------------------------
 
@@ -41,6 +32,11 @@ WELLSTRATUM* CWellStratum::GetDataByIndex(int index)
     if (index < 0 || index >= GetCount())
         return nullptr;
     return &picks_[static_cast<std::size_t>(index)];
+}
+
+const WELLSTRATUM* CWellStratum::GetDataByIndex(int index) const
+{
+    return const_cast<CWellStratum*>(this)->GetDataByIndex(index);
 }
 
 WELLSTRATUM* CWellStratum::GetDataByName(std::string_view name)
@@ -105,6 +101,11 @@ WELLPOSITION* CWellPosition::GetData(std::string_view wellName)
         if (well->GetName() == wellName)
             return well.get();
     return nullptr;
+}
+
+const WELLPOSITION* CWellPosition::GetData(std::string_view wellName) const
+{
+    return const_cast<CWellPosition*>(this)->GetData(wellName);
 }
 
 WELLPOSITION& CWellPosition::Add(std::string name, double x, double y)
@@ -204,6 +205,11 @@ CWellLogColumn* CWellLog::GetColumnByIndex(int index)
     if (index < 0 || index >= GetColumnCount())
         return nullptr;
     return columns_[static_cast<std::size_t>(index)].get();
+}
+
+const CWellLogColumn* CWellLog::GetColumnByIndex(int index) const
+{
+    return const_cast<CWellLog*>(this)->GetColumnByIndex(index);
 }
 
 void CWellLog::AddColumn(CWellLogColumn* column)

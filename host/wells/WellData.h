@@ -6,6 +6,8 @@
 // missing; the store marks absent values with kMissingValue (readers turn a file's
 // NULL into it, writers turn it back into the file's NULL). Every pointer the store
 // hands out stays owned by the store and is null for anything it does not hold.
+#include "host/TextCompare.h"
+
 #include <array>
 #include <memory>
 #include <optional>
@@ -44,6 +46,7 @@ class CWellStratum {
 public:
     int GetCount() const;
     WELLSTRATUM* GetDataByIndex(int index);
+    const WELLSTRATUM* GetDataByIndex(int index) const;
     WELLSTRATUM* GetDataByName(std::string_view name);
     int FindData(std::string_view name) const; // -1 when absent
 
@@ -79,6 +82,7 @@ public:
     int GetCount() const;
     std::string GetName(int index) const; // empty outside the range
     WELLPOSITION* GetData(std::string_view wellName);
+    const WELLPOSITION* GetData(std::string_view wellName) const;
 
     WELLPOSITION& Add(std::string name, double x, double y);
 
@@ -155,6 +159,7 @@ public:
     CWellLogColumn* GetColumn(std::string_view curveName);
     int GetColumnCount() const;
     CWellLogColumn* GetColumnByIndex(int index); // header only: does not load the data
+    const CWellLogColumn* GetColumnByIndex(int index) const;
     // The log takes ownership.
     void AddColumn(CWellLogColumn* column);
     // Adds a curve as the header scan finds it: name and unit known, data not loaded yet.
@@ -225,6 +230,7 @@ public:
     static void Install(std::unique_ptr<CWellDataManager> store);
 
     CWellPosition* GetWellPosition() { return &wells_; }
+    const CWellPosition* GetWellPosition() const { return &wells_; }
     int GetStratumCount(int grade) const;
     std::string GetStratumName(int grade, int index) const;
     CWellLog* GetWellLog(std::string_view wellName);
@@ -269,6 +275,3 @@ public:
     CWellDataManager* operator->() const { return CWellDataManager::Instance(); }
     CWellDataManager& operator*() const { return *CWellDataManager::Instance(); }
 };
-
-// ASCII case-insensitive equality, the way the host compares names.
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);

@@ -1,0 +1,17 @@
+#pragma once
+// Each command adds its subcommand to the application and, when chosen, leaves the
+// action to run once parsing succeeded.
+#include <functional>
+
+namespace CLI {
+class App;
+}
+
+namespace cli {
+
+using CommandAction = std::function<int()>;
+
+void RegisterInfoCommand(CLI::App& app, CommandAction& action);
+void RegisterMakeDemoCommand(CLI::App& app, CommandAction& action);
+
+} // namespace cli

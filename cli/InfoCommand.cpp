@@ -1,0 +1,179 @@
+#include "cli/InfoCommand.h"
+
+#include "cli/ExitStatus.h"
+#include "cli/ProjectSession.h"
+#include "host/TextConvert.h"
+#include "host/wells/WellData.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace cli {
+namespace {
+
+const char* const kGradeNames[kStratumGradeCount] = {"一级", "二级", "三级", "四级", "五级"};
+
+struct CurveSummary {
+    std::string name;
+    std::string unit;
+    int samples = 0;
+    int present = 0;
+};
+
+struct WellSummary {
+    std::string name;
+    std::optional<double> x, y;
+    std::optional<std::string> file;
+    std::vector<CurveSummary> curves;
+};
+
+struct ProjectSummary {
+    std::vector<WellSummary> wells;
+    std::vector<std::vector<std::string>> strata; // per grade
+    std::vector<std::string> curveTypes;
+    std::vector<ProjectWarning> warnings;
+};
+
+std::optional<double> Coordinate(double v)
+{
+    if (IsMissingValue(v))
+        return std::nullopt;
+    return v;
+}
+
+std::string RelativeToProject(const std::filesystem::path& folder, const std::string& file)
+{
+    std::error_code ec;
+    const auto relative = std::filesystem::relative(file, folder, ec);
+    if (ec || relative.empty() || *relative.begin() == "..")
+        return file;
+    return relative.generic_string();
+}
+
+ProjectSummary Summarize(CWellDataManager& store, const std::filesystem::path& folder)
+{
+    ProjectSummary summary;
+    CWellPosition* wells = store.GetWellPosition();
+    for (int i = 0; i < wells->GetCount(); ++i) {
+        WellSummary well;
+        well.name = wells->GetName(i);
+        if (WELLPOSITION* position = wells->GetData(well.name)) {
+            well.x = Coordinate(position->GetX(0.0));
+            well.y = Coordinate(position->GetY(0.0));
+        }
+        if (CWellLog* log = store.GetWellLog(well.name)) {
+            if (log->GetStorage() != nullptr)
+                well.file = RelativeToProject(folder, log->GetStorage()->Describe());
+            std::vector<std::string> names;
+            for (int c = 0; c < log->GetColumnCount(); ++c)
+                names.push_back(log->GetColumnByIndex(c)->GetName());
+            for (const auto& name : names) {
+                CWellLogColumn* column = log->GetColumn(name); // loads the data
+                if (column == nullptr)
+                    continue;
+                CurveSummary curve{name, column->GetUnit(), column->GetCount(), 0};
+                const double* values = column->GetDataBuf();
+                for (int s = 0; values != nullptr && s < curve.samples; ++s)
+                    curve.present += IsMissingValue(values[s]) ? 0 : 1;
+                well.curves.push_back(std::move(curve));
+            }
+            log->ReleaseData();
+        }
+        summary.wells.push_back(std::move(well));
+    }
+    for (int grade = 0; grade < kStratumGradeCount; ++grade) {
+        std::vector<std::string> names;
+        for (int i = 0; i < store.GetStratumCount(grade); ++i)
+            names.push_back(store.GetStratumName(grade, i));
+        summary.strata.push_back(std::move(names));
+    }
+    store.GetWellLogTypeManager()->GetTypeList(summary.curveTypes);
+    summary.warnings = store.Warnings();
+    return summary;
+}
+
+nlohmann::json OptionalJson(const std::optional<double>& v)
+{
+    return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
+}
+
+void WriteJson(const ProjectSummary& summary, std::ostream& out)
+{
+    using nlohmann::json;
+    json wells = json::array();
+    for (const auto& well : summary.wells) {
+        json curves = json::array();
+        for (const auto& curve : well.curves)
+            curves.push_back({{"name", curve.name}, {"unit", curve.unit}, {"samples", curve.samples},
+                              {"present", curve.present}});
+        wells.push_back({{"name", well.name}, {"x", OptionalJson(well.x)}, {"y", OptionalJson(well.y)},
+                         {"file", well.file ? json(*well.file) : json(nullptr)}, {"curves", curves}});
+    }
+    json strata = json::object();
+    for (std::size_t g = 0; g < summary.strata.size(); ++g)
+        strata[std::to_string(g + 1)] = summary.strata[g];
+    json warnings = json::array();
+    for (const auto& w : summary.warnings)
+        warnings.push_back({{"file", w.file}, {"line", w.line ? json(*w.line) : json(nullptr)},
+                            {"message", w.message}});
+    json document = {{"wells", wells}, {"strata", strata}, {"curve_types", summary.curveTypes},
+                     {"warnings", warnings}};
+    // Bad bytes in a file name or message must not abort the listing.
+    out << document.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
+}
+
+std::string Join(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (const auto& item : items)
+        text += (text.empty() ? "" : ", ") + item;
+    return text;
+}
+
+std::string CoordinateText(const std::optional<double>& v)
+{
+    return v ? AfxFloatToString(*v) : std::string("-");
+}
+
+void WriteText(const ProjectSummary& summary, std::ostream& out)
+{
+    out << "Wells (" << summary.wells.size() << "):\n";
+    for (const auto& well : summary.wells) {
+        out << "  " << well.name << "  x=" << CoordinateText(well.x) << " y=" << CoordinateText(well.y) << "  "
+            << (well.file ? *well.file : std::string("(no log)")) << '\n';
+        for (const auto& curve : well.curves)
+            out << "    " << curve.name << (curve.unit.empty() ? "" : " [" + curve.unit + "]") << "  "
+                << curve.samples << " samples, " << curve.present << " present\n";
+    }
+    out << "Strata:\n";
+    for (std::size_t g = 0; g < summary.strata.size(); ++g)
+        if (!summary.strata[g].empty())
+            out << "  " << kGradeNames[g] << ": " << Join(summary.strata[g]) << '\n';
+    out << "Curve types: " << Join(summary.curveTypes) << '\n';
+    out << "Warnings (" << summary.warnings.size() << "):\n";
+    for (const auto& w : summary.warnings)
+        out << "  " << FormatWarning(w) << '\n';
+}
+
+} // namespace
+
+int RunInfo(const InfoOptions& options, std::ostream& out, std::ostream& err)
+{
+    ProjectSession session(options.project);
+    if (!session.IsOpen()) {
+        err << "error: " << session.Error() << '\n';
+        return kExitFailure;
+    }
+    const ProjectSummary summary = Summarize(*CWellDataManager::Instance(), options.project);
+    if (options.json)
+        WriteJson(summary, out);
+    else
+        WriteText(summary, out);
+    return kExitOk;
+}
+
+} // namespace cli

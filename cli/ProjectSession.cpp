@@ -1,0 +1,47 @@
+#include "cli/ProjectSession.h"
+
+#include "host/wells/ProjectFolder.h"
+#include "host/wells/WellData.h"
+
+#include <ostream>
+
+namespace cli {
+
+std::string FormatWarning(const ProjectWarning& warning)
+{
+    std::string text = warning.file;
+    if (warning.line)
+        text += ":" + std::to_string(*warning.line);
+    if (!text.empty())
+        text += ": ";
+    return text + warning.message;
+}
+
+ProjectSession::ProjectSession(const std::filesystem::path& folder) : folder_(folder)
+{
+    ProjectOpenResult result = OpenProjectFolder(folder);
+    if (!result.store) {
+        error_ = result.error.empty() ? folder.string() + ": cannot open the project" : result.error;
+        return;
+    }
+    CWellDataManager::Install(std::move(result.store));
+    open_ = true;
+}
+
+ProjectSession::~ProjectSession()
+{
+    if (open_)
+        CWellDataManager::Install(nullptr);
+}
+
+void ProjectSession::ReportNewWarnings(std::ostream& err)
+{
+    CWellDataManager* store = CWellDataManager::Instance();
+    if (store == nullptr)
+        return;
+    const auto& warnings = store->Warnings();
+    for (; reported_ < warnings.size(); ++reported_)
+        err << "warning: " << FormatWarning(warnings[reported_]) << '\n';
+}
+
+} // namespace cli

@@ -1,0 +1,26 @@
+#include "cli/Commands.h"
+#include "cli/ExitStatus.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"curvestd: standardize one well-log curve type across the wells of a field"};
+    app.require_subcommand(1);
+    cli::CommandAction action;
+    cli::RegisterInfoCommand(app, action);
+    cli::RegisterMakeDemoCommand(app, action);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return cli::kExitUsage;
+    }
+    return action ? action() : cli::kExitUsage;
+}
