@@ -1,0 +1,270 @@
+#include "dialogs/HistogramChartDlg.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "charts/HistogramDrawStrategy.h"
+#include "engine/Common.h"
+#include "host/TextConvert.h"
+#include "host/ui/DataExchange.h"
+#include "host/wells/WellData.h"
+#include "resources/ResourceIds.h"
+
+using namespace ResourceId;
+using namespace CurveStandardSpace;
+
+namespace {
+
+constexpr int kValueDigits = 6;
+constexpr int kDefaultBinCount = 10;
+constexpr int kMinIntervalCount = 2;
+constexpr int kMaxIntervalCount = 1000;
+constexpr double kSmallestStep = 0.000001;
+constexpr int kWellNameColumnWidth = 80;
+
+const char* const kIntervalCountMessage = "间隔数应在2到1000之间。";
+const char* const kIntervalEntries[] = {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100"};
+
+// Each component drawn in turn and reduced to 0..254: blue, then green, then red.
+RgbColour RandomWellColour()
+{
+    const int blue = std::rand() % 255;
+    const int green = std::rand() % 255;
+    const int red = std::rand() % 255;
+    return MakeRgb(red, green, blue);
+}
+
+} // namespace
+
+CHistogramChartDlg::CHistogramChartDlg(int templateId, IWindow* parent, std::string resultHeading,
+                                       std::unique_ptr<CStandardFacade> facade)
+    : CKeyWellLayerDlg(templateId, parent, WellTableColumns{}),
+      resultHeading_(std::move(resultHeading)),
+      facade_(std::move(facade))
+{
+    using Self = CHistogramChartDlg;
+    Connect<Self>(kButtonRefresh, ControlEvent::Clicked, &Self::OnBnClickedOk);
+    Connect<Self>(kCheckMin, ControlEvent::Clicked, &Self::OnBnClickedCheckMin);
+    Connect<Self>(kCheckMax, ControlEvent::Clicked, &Self::OnBnClickedCheckMax);
+    Connect<Self>(kRadioIntervalCount, ControlEvent::Clicked, &Self::OnBnClickedRadioInterval);
+    Connect<Self>(kRadioIntervalStep, ControlEvent::Clicked, &Self::OnBnClickedRadioInterval);
+    Connect<Self>(kComboInterval, ControlEvent::SelectionChanged, &Self::OnCbnSelchangeComboInterval);
+    Connect<Self>(kComboInterval, ControlEvent::EditChanged, &Self::OnCbnEditchangeComboInterval);
+    Connect<Self>(kCheckDrawLine, ControlEvent::Clicked, &Self::OnBnClickedCheckDrawLine);
+    Connect<Self>(kButtonAnalyse, ControlEvent::Clicked, &Self::OnBnClickedButtonAnalyse);
+    Connect<Self>(kButtonRevise, ControlEvent::Clicked, &Self::OnBnClickedButtonRevise);
+}
+
+void CHistogramChartDlg::DoDataExchange(CDataExchange& dx)
+{
+    CKeyWellLayerDlg::DoDataExchange(dx);
+    dx.Check(kCheckMin, minimumFixed_);
+    dx.Check(kCheckMax, maximumFixed_);
+    dx.Check(kCheckDrawLine, polylineChart_);
+}
+
+bool CHistogramChartDlg::OnInitDialog()
+{
+    CKeyWellLayerDlg::OnInitDialog();
+    InitialStanardLayerSelStyle();
+    SetDlgItemText(kComboInterval, "10");
+    SetDlgItemText(kEditStep, "10");
+    if (CWellDataManager::Instance() == nullptr)
+        return true;
+
+    currentGrade_ = GetCurGrade();
+    std::vector<std::string> strata;
+    GetArrayStratum(currentGrade_, strata);
+    InitialGridControl(strata);
+    if (facade_)
+        facade_->SetWellCount(DataRowCount());
+    InitCurveList(); // proposes the result name and refreshes
+
+    OnBnClickedCheckMin();
+    OnBnClickedCheckMax();
+    CheckRadioButton(kRadioIntervalCount, kRadioIntervalStep, kRadioIntervalCount);
+    if (IComboBox* intervals = ComboBox(kComboInterval)) {
+        for (const char* entry : kIntervalEntries)
+            intervals->AddString(entry);
+        intervals->SetCurSel(0);
+    }
+    OnBnClickedRadioInterval();
+    return true;
+}
+
+void CHistogramChartDlg::InitialGridControl(const std::vector<std::string>& strata)
+{
+    IGridCtrl* grid = WellGrid();
+    CWellDataManager* store = CWellDataManager::Instance();
+    if (grid == nullptr || store == nullptr)
+        return;
+    grid->DeleteAllItems();
+    grid->SetFixedRowCount(1);
+    grid->SetSingleRowSelection(true);
+    grid->SetRowResize(false);
+    grid->InsertColumn("井名", kGridHeadingCentred, -1, GridCellKind::Fixed);
+    grid->InsertColumn("井颜色", kGridHeadingCentred, -1, GridCellKind::Colour);
+    grid->InsertColumn("关键井", kGridHeadingCentred, -1, GridCellKind::Check);
+    grid->InsertColumn("被校正井", kGridHeadingCentred, -1, GridCellKind::Check);
+    grid->InsertColumn("标准层", kGridHeadingCentred, -1, GridCellKind::List, strata);
+    grid->InsertColumn("起始深度", kGridHeadingCentred, -1, GridCellKind::Number);
+    grid->InsertColumn("终止深度", kGridHeadingCentred, -1, GridCellKind::Number);
+    grid->InsertColumn(resultHeading_, kGridHeadingCentred, -1, GridCellKind::Number);
+    grid->SetColumnWidth(0, kWellNameColumnWidth);
+    const CWellPosition* wells = store->GetWellPosition();
+    for (int i = 0; i < wells->GetCount(); ++i) {
+        grid->InsertRow(wells->GetName(i));
+        grid->SetItemBkColour(i + 1, Columns().Colour, RandomWellColour());
+    }
+}
+
+int CHistogramChartDlg::DataRowCount()
+{
+    IGridCtrl* grid = WellGrid();
+    return grid != nullptr ? grid->GetRowCount() - grid->GetFixedRowCount() : 0;
+}
+
+void CHistogramChartDlg::Refresh()
+{
+    if (!UpdateData(true) || !facade_)
+        return;
+    const std::string curve = GetDlgItemText(kComboCurve);
+    if (curve.empty())
+        return;
+    const bool countMode = IsDlgButtonChecked(kRadioIntervalCount);
+    if (countMode) {
+        const int n = AfxStringToInt(GetDlgItemText(kComboInterval));
+        if (n < kMinIntervalCount || n > kMaxIntervalCount) {
+            MessageBox(kIntervalCountMessage);
+            return;
+        }
+    }
+    ReadWellTable(*facade_, curve);
+    facade_->ReadData();
+    if (!(minimumFixed_ && maximumFixed_)) {
+        facade_->CalculateRange();
+        if (!minimumFixed_)
+            SetDlgItemText(kEditMin, FormatValue(facade_->GetMinValue(), kValueDigits));
+        if (!maximumFixed_)
+            SetDlgItemText(kEditMax, FormatValue(facade_->GetMaxValue(), kValueDigits));
+    }
+    const double minimum = ReadNumber(GetDlgItemText(kEditMin));
+    facade_->SetMinValue(minimum);
+    const double maximum = ReadNumber(GetDlgItemText(kEditMax));
+    facade_->SetMaxValue(maximum);
+    ApplyBinning(minimum, maximum);
+    facade_->Calculate();
+    facade_->SetDrawStrategy(polylineChart_ ? static_cast<CHistogramDrawStrategy*>(CHistogramDrawLine::Instance())
+                                            : CHistogramDrawDefault::Instance());
+    Invalidate();
+}
+
+void CHistogramChartDlg::ApplyBinning(double minimum, double maximum)
+{
+    const int n = AfxStringToInt(GetDlgItemText(kComboInterval));
+    if (IsDlgButtonChecked(kRadioIntervalCount)) {
+        facade_->SetCountMode(kCountModeCount);
+        facade_->SetBinCount(n <= 0 ? kDefaultBinCount : n);
+        return;
+    }
+    const double step = ReadNumber(GetDlgItemText(kEditStep));
+    // Compared as a double: the interval count of a tiny step need not fit an int.
+    const double intervals = std::trunc((maximum - minimum) / step);
+    const bool usable = std::fabs(step) <= kMissingThreshold && std::fabs(step) >= kSmallestStep &&
+                        intervals >= kMinIntervalCount && intervals <= kMaxIntervalCount;
+    if (usable) {
+        facade_->SetCountMode(kCountModeWidth);
+        facade_->SetBinStep(step);
+    } else {
+        facade_->SetCountMode(kCountModeCount);
+        facade_->SetBinCount(kDefaultBinCount);
+    }
+}
+
+void CHistogramChartDlg::OnPaint()
+{
+    if (!facade_)
+        return;
+    IPictureArea* area = PictureArea(kPictureArea);
+    if (area == nullptr)
+        return;
+    area->Show(true);
+    const CRect rect = area->ClientRect();
+    facade_->Draw(area->GetDC(), &rect);
+}
+
+bool CHistogramChartDlg::OnNotify(const CGridNotification& notification)
+{
+    if (notification.controlId == kGridWell) {
+        if (notification.code == kGridNotifyEndEdit) {
+            if (notification.column == Columns().Layer)
+                OnLayerCellEdited(notification.row);
+            Refresh();
+        } else if (notification.code == kGridNotifyHeaderClick && notification.row == 0 &&
+                   IsFlagColumn(notification.column)) {
+            OnFlagHeaderClicked(notification.column);
+        }
+    }
+    return CKeyWellLayerDlg::OnNotify(notification);
+}
+
+void CHistogramChartDlg::ClearResultColumn()
+{
+    if (IGridCtrl* grid = WellGrid())
+        for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row)
+            grid->SetItemText(row, kResultColumn, "");
+}
+
+void CHistogramChartDlg::SetResultCell(int row, double value)
+{
+    if (IGridCtrl* grid = WellGrid(); grid != nullptr && std::fabs(value) <= kMissingThreshold)
+        grid->SetItemText(row, kResultColumn, FormatValue(value, kValueDigits));
+}
+
+// ---- settings ---------------------------------------------------------------------------
+
+void CHistogramChartDlg::OnBnClickedOk()
+{
+    Refresh();
+}
+
+void CHistogramChartDlg::OnBnClickedCheckMin()
+{
+    UpdateData(true);
+    if (IControl* edit = GetDlgItem(kEditMin))
+        edit->Enable(minimumFixed_);
+}
+
+void CHistogramChartDlg::OnBnClickedCheckMax()
+{
+    UpdateData(true);
+    if (IControl* edit = GetDlgItem(kEditMax))
+        edit->Enable(maximumFixed_);
+}
+
+void CHistogramChartDlg::OnBnClickedRadioInterval()
+{
+    UpdateData(true);
+    const bool countMode = IsDlgButtonChecked(kRadioIntervalCount);
+    if (IControl* intervals = GetDlgItem(kComboInterval))
+        intervals->Enable(countMode);
+    if (IControl* step = GetDlgItem(kEditStep))
+        step->Enable(!countMode);
+}
+
+void CHistogramChartDlg::OnCbnSelchangeComboInterval()
+{
+    IComboBox* box = ComboBox(kComboInterval);
+    if (box == nullptr || box->GetCurSel() == kComboNoEntry)
+        return;
+    box->SetText(box->GetLBText(box->GetCurSel()));
+    Refresh();
+}
+
+void CHistogramChartDlg::OnCbnEditchangeComboInterval() {}
+
+void CHistogramChartDlg::OnBnClickedCheckDrawLine()
+{
+    UpdateData(true);
+    Refresh();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The histogram and mean-variance dialogs alike: the well table with its result column,
+// the value bounds and binning settings, the chart of every used well's histogram and
+// the buttons 刷新, 分析 and 标准化. What 分析 and 标准化 do is the method's.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogs/KeyWellLayerDlg.h"
+
+class CHistogramChartDlg : public CKeyWellLayerDlg {
+public:
+    // Result column heading: "校正量" or "均值". The dialog owns the facade for its life.
+    CHistogramChartDlg(int templateId, IWindow* parent, std::string resultHeading,
+                       std::unique_ptr<CurveStandardSpace::CStandardFacade> facade);
+
+    // Builds the well table with the strata offered in its layer column.
+    void InitialGridControl(const std::vector<std::string>& strata);
+    void Refresh() override;
+
+    void OnBnClickedOk();
+    void OnBnClickedCheckMin();
+    void OnBnClickedCheckMax();
+    void OnBnClickedRadioInterval();
+    void OnCbnSelchangeComboInterval();
+    void OnCbnEditchangeComboInterval();
+    void OnBnClickedCheckDrawLine();
+    virtual void OnBnClickedButtonAnalyse() = 0;
+    virtual void OnBnClickedButtonRevise() = 0;
+
+    CurveStandardSpace::CStandardFacade* Facade() { return facade_.get(); }
+    const CurveStandardSpace::CStandardFacade* Facade() const { return facade_.get(); }
+
+    static constexpr int kResultColumn = 7;
+
+protected:
+    void DoDataExchange(CDataExchange& dx) override;
+    bool OnInitDialog() override;
+    void OnPaint() override;
+    bool OnNotify(const CGridNotification& notification) override;
+
+    // The result column of every data row, filled by 分析.
+    void ClearResultColumn();
+    void SetResultCell(int row, double value);
+    int DataRowCount();
+
+    bool minimumFixed_ = false;
+    bool maximumFixed_ = false;
+    bool polylineChart_ = true;
+
+private:
+    // Count mode with the interval count, or step mode with a usable step.
+    void ApplyBinning(double minimum, double maximum);
+
+    std::string resultHeading_;
+    std::unique_ptr<CurveStandardSpace::CStandardFacade> facade_;
+};

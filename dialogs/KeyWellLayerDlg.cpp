@@ -1,0 +1,539 @@
+#include "dialogs/KeyWellLayerDlg.h"
+
+#include <cmath>
+
+#include "dialogs/LayerGrades.h"
+#include "dialogs/ResultName.h"
+#include "engine/Common.h"
+#include "host/TextConvert.h"
+#include "host/ui/DataExchange.h"
+#include "host/ui/EntryText.h"
+#include "host/wells/WellData.h"
+#include "resources/ResourceIds.h"
+
+using namespace ResourceId;
+using namespace CurveStandardSpace;
+
+namespace {
+
+constexpr int kThicknessEditLimit = 5;
+constexpr int kDepthDigits = 6;
+
+// Host depths and thicknesses count only strictly below the threshold.
+bool IsPresent(double v)
+{
+    return v < kMissingThreshold;
+}
+
+// The layer edit of the table compares magnitudes instead.
+bool IsPresentInMagnitude(double v)
+{
+    return std::fabs(v) <= kMissingThreshold;
+}
+
+std::string DepthText(double depth)
+{
+    return IsPresent(depth) ? FormatValue(depth, kDepthDigits) : std::string();
+}
+
+} // namespace
+
+CKeyWellLayerDlg::CKeyWellLayerDlg(int templateId, IWindow* parent, WellTableColumns columns)
+    : CDialog(templateId, parent), columns_(columns)
+{
+    using Self = CKeyWellLayerDlg;
+    Connect<Self>(kComboLayerGrade, ControlEvent::SelectionChanged, &Self::OnCbnSelchangeComboLayerGrade);
+    Connect<Self>(kRadioLayerStyle, ControlEvent::Clicked, &Self::OnBnClickedLayerStyle);
+    Connect<Self>(kRadioStratumStyle, ControlEvent::Clicked, &Self::OnBnClickedStratumStyle);
+    Connect<Self>(kRadioStratumThickStyle, ControlEvent::Clicked, &Self::OnBnClickedStratumThickStyle);
+    Connect<Self>(kComboStratumStart, ControlEvent::SelectionChanged, &Self::OnCbnSelchangeComboStratumStart);
+    Connect<Self>(kComboStratumEnd, ControlEvent::SelectionChanged, &Self::OnCbnSelchangeComboStratumEnd);
+    Connect<Self>(kComboStratumThickStart, ControlEvent::SelectionChanged,
+                  &Self::OnCbnSelchangeComboStratumThickStart);
+    Connect<Self>(kButtonCalc, ControlEvent::Clicked, &Self::OnBnClickedButtonCalc);
+    Connect<Self>(kComboCurve, ControlEvent::SelectionChanged, &Self::OnCbnSelchangeComboCurve);
+}
+
+void CKeyWellLayerDlg::DoDataExchange(CDataExchange& dx)
+{
+    CDialog::DoDataExchange(dx);
+    dx.Text(kEditResultName, resultName_);
+    dx.Radio(kRadioLayerStyle, selectionStyle_);
+}
+
+IGridCtrl* CKeyWellLayerDlg::WellGrid()
+{
+    return Grid(kGridWell);
+}
+
+double CKeyWellLayerDlg::ReadNumber(const std::string& text)
+{
+    return TryParseDouble(text).value_or(kMissingValue);
+}
+
+std::string CKeyWellLayerDlg::SelectedText(int comboId)
+{
+    std::string text;
+    GetComboCurSelContent(ComboBox(comboId), text);
+    return text;
+}
+
+// ---- start-up and the grade and stratum boxes ------------------------------------------
+
+void CKeyWellLayerDlg::InitialStanardLayerSelStyle()
+{
+    InitalComboLayerGrade();
+    InitialStratumCombo();
+    UpdateControlState();
+    if (IEdit* thickness = Edit(kEditThick))
+        thickness->SetLimitText(kThicknessEditLimit);
+}
+
+void CKeyWellLayerDlg::InitalComboLayerGrade()
+{
+    CWellDataManager* store = CWellDataManager::Instance();
+    IComboBox* box = ComboBox(kComboLayerGrade);
+    if (store == nullptr || box == nullptr)
+        return;
+    for (int grade = 0; grade < kStratumGradeCount; ++grade)
+        if (store->GetStratumCount(grade) > 0)
+            box->AddString(kLayerGradeNames[static_cast<std::size_t>(grade)]);
+    if (box->GetCount() > 0)
+        box->SetCurSel(box->GetCount() - 1);
+}
+
+int CKeyWellLayerDlg::GetCurGrade()
+{
+    IComboBox* box = ComboBox(kComboLayerGrade);
+    if (box == nullptr)
+        return 0;
+    std::string text;
+    GetComboCurSelContent(box, text);
+    const int grade = ConvetStringToInt(text);
+    return grade < 0 ? 0 : grade;
+}
+
+int CKeyWellLayerDlg::ConvetStringToInt(const std::string& name)
+{
+    return LayerGradeIndex(name);
+}
+
+void CKeyWellLayerDlg::InitialStratumCombo()
+{
+    CWellDataManager* store = CWellDataManager::Instance();
+    if (store == nullptr)
+        return;
+    const int grade = ConvetStringToInt(SelectedText(kComboLayerGrade));
+    if (grade < 0)
+        return;
+    const int boxIds[] = {kComboStratumStart, kComboStratumEnd, kComboStratumThickStart};
+    for (int id : boxIds)
+        DeleteAllItem(ComboBox(id));
+    for (int i = 0; i < store->GetStratumCount(grade); ++i) {
+        const std::string name = store->GetStratumName(grade, i);
+        for (int id : boxIds)
+            if (IComboBox* box = ComboBox(id))
+                box->AddString(name);
+    }
+    for (int id : boxIds) {
+        if (IComboBox* box = ComboBox(id)) {
+            box->SetCurSel(0);
+            box->Invalidate();
+        }
+    }
+}
+
+void CKeyWellLayerDlg::DeleteAllItem(IComboBox* comboBox)
+{
+    if (comboBox == nullptr)
+        return;
+    for (int i = comboBox->GetCount() - 1; i >= 0; --i)
+        comboBox->DeleteString(i);
+}
+
+void CKeyWellLayerDlg::GetArrayStratum(int grade, std::vector<std::string>& list)
+{
+    list.clear();
+    CWellDataManager* store = CWellDataManager::Instance();
+    if (store == nullptr || grade < 0 || grade >= kStratumGradeCount)
+        return;
+    for (int i = 0; i < store->GetStratumCount(grade); ++i)
+        list.push_back(store->GetStratumName(grade, i));
+}
+
+void CKeyWellLayerDlg::GetComboCurSelContent(IComboBox* comboBox, std::string& text)
+{
+    text.clear();
+    if (comboBox == nullptr)
+        return;
+    const int selection = comboBox->GetCurSel();
+    if (selection != kComboNoEntry)
+        text = comboBox->GetLBText(selection);
+}
+
+void CKeyWellLayerDlg::UpdateControlState()
+{
+    UpdateData(true);
+    const bool range = selectionStyle_ == kStyleStratumRange;
+    const bool thickness = selectionStyle_ == kStyleStratumThickness;
+    for (int id : {kComboStratumStart, kComboStratumEnd})
+        if (IControl* control = GetDlgItem(id))
+            control->Enable(range);
+    for (int id : {kComboStratumThickStart, kEditThick})
+        if (IControl* control = GetDlgItem(id))
+            control->Enable(thickness);
+}
+
+// ---- the layer, start and end columns ------------------------------------------------
+
+void CKeyWellLayerDlg::ChangeGridDataType()
+{
+    currentGrade_ = GetCurGrade();
+    IGridCtrl* grid = WellGrid();
+    if (grid == nullptr)
+        return;
+    if (selectionStyle_ == kStyleStratumRange) {
+        grid->SetColumnDataType(columns_.Layer, GridCellKind::Fixed, {SelectedText(kComboStratumStart)});
+    } else if (selectionStyle_ == kStyleStratumThickness) {
+        grid->SetColumnDataType(columns_.Layer, GridCellKind::Fixed, {SelectedText(kComboStratumThickStart)});
+    } else {
+        std::vector<std::string> strata;
+        GetArrayStratum(currentGrade_, strata);
+        grid->SetColumnDataType(columns_.Layer, GridCellKind::List, strata);
+    }
+    ClearGridContent();
+    grid->Invalidate();
+}
+
+void CKeyWellLayerDlg::ClearGridContent()
+{
+    IGridCtrl* grid = WellGrid();
+    if (grid == nullptr)
+        return;
+    for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row) {
+        grid->SetItemText(row, columns_.Layer, "");
+        SetDepthCells(row, "", "");
+    }
+}
+
+void CKeyWellLayerDlg::SetDepthCells(int row, const std::string& start, const std::string& end)
+{
+    if (IGridCtrl* grid = WellGrid()) {
+        grid->SetItemText(row, columns_.Start, start);
+        grid->SetItemText(row, columns_.End, end);
+    }
+}
+
+void CKeyWellLayerDlg::SetGridAllWellDepth()
+{
+    IGridCtrl* grid = WellGrid();
+    if (grid == nullptr)
+        return;
+    for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row) {
+        if (selectionStyle_ == kStyleStratumRange)
+            SetGridWellStratumDepth(row);
+        else if (selectionStyle_ == kStyleStratumThickness)
+            SetGridWellStratumDepthThickStyle(row);
+    }
+    grid->Invalidate();
+    Refresh();
+}
+
+CWellStratum* CKeyWellLayerDlg::WellPicks(const std::string& wellName)
+{
+    CWellDataManager* store = CWellDataManager::Instance();
+    WELLPOSITION* well = store != nullptr ? store->GetWellPosition()->GetData(wellName) : nullptr;
+    return well != nullptr ? well->GetStratumTable(currentGrade_) : nullptr;
+}
+
+WELLSTRATUM* CKeyWellLayerDlg::FindWellStratum(const std::string& wellName, const std::string& stratumName)
+{
+    CWellStratum* picks = WellPicks(wellName);
+    return picks != nullptr ? picks->GetDataByName(stratumName) : nullptr;
+}
+
+double CKeyWellLayerDlg::GetStratumAjustDepth(const std::string& wellName, const std::string& stratumName)
+{
+    CWellStratum* picks = WellPicks(wellName);
+    const WELLSTRATUM* pick = picks != nullptr ? picks->GetDataByName(stratumName) : nullptr;
+    if (pick == nullptr)
+        return kMissingValue;
+    if (IsPresent(pick->Depth))
+        return pick->Depth;
+    const int k = picks->FindData(stratumName);
+    if (k < 0)
+        return kMissingValue;
+    // The top of the first later pick that has one, else the base of the nearest earlier
+    // pick that has both top and thickness.
+    for (int j = k; j < picks->GetCount(); ++j) {
+        const WELLSTRATUM* later = picks->GetDataByIndex(j);
+        if (later != nullptr && IsPresent(later->Depth))
+            return later->Depth;
+    }
+    for (int j = k; j >= 0; --j) {
+        const WELLSTRATUM* earlier = picks->GetDataByIndex(j);
+        if (earlier != nullptr && IsPresent(earlier->Depth) && IsPresent(earlier->Thick))
+            return earlier->Depth + earlier->Thick;
+    }
+    return kMissingValue;
+}
+
+void CKeyWellLayerDlg::SetGridWellStratumDepth(int row)
+{
+    IGridCtrl* grid = WellGrid();
+    if (grid == nullptr)
+        return;
+    const std::string from = SelectedText(kComboStratumStart);
+    const std::string to = SelectedText(kComboStratumEnd);
+    grid->SetItemText(row, columns_.Layer, "");
+    const std::string well = grid->GetItemText(row, 0);
+    const std::string start = DepthText(GetStratumAjustDepth(well, from));
+
+    std::string end;
+    const WELLSTRATUM* last = FindWellStratum(well, to);
+    if (last != nullptr && IsPresent(last->Depth)) {
+        // A pick without thickness has no base: the end stays empty.
+        if (IsPresent(last->Thick))
+            end = DepthText(last->Depth + last->Thick);
+    } else {
+        end = DepthText(GetStratumAjustDepth(well, to));
+    }
+    SetDepthCells(row, start, end);
+}
+
+void CKeyWellLayerDlg::SetGridWellStratumDepthThickStyle(int row)
+{
+    IGridCtrl* grid = WellGrid();
+    if (grid == nullptr)
+        return;
+    const std::string base = SelectedText(kComboStratumThickStart);
+    grid->SetItemText(row, columns_.Layer, "");
+    const WELLSTRATUM* pick = FindWellStratum(grid->GetItemText(row, 0), base);
+    if (pick == nullptr)
+        return; // the cells keep what they held
+    const std::string topText = DepthText(pick->Depth);
+    const double thickness = AfxStringToFloat(GetDlgItemText(kEditThick)); // 0 when empty
+    const std::string sumText =
+        IsPresent(pick->Depth) && thickness < kMissingThreshold ? DepthText(pick->Depth + thickness) : "";
+    // A negative thickness reaches upward from the top of the base stratum.
+    if (thickness >= 0.0)
+        SetDepthCells(row, topText, sumText);
+    else
+        SetDepthCells(row, sumText, topText);
+}
+
+void CKeyWellLayerDlg::GetSelStratumName(int row, std::string& name)
+{
+    UpdateData(true);
+    if (selectionStyle_ == kStyleStratumRange) {
+        name = SelectedText(kComboStratumStart);
+    } else if (selectionStyle_ == kStyleStratumThickness) {
+        name = SelectedText(kComboStratumThickStart);
+    } else {
+        IGridCtrl* grid = WellGrid();
+        name = grid != nullptr ? grid->GetItemText(row, columns_.Layer) : std::string();
+    }
+}
+
+// ---- handlers of the selection controls ------------------------------------------------
+
+void CKeyWellLayerDlg::OnCbnSelchangeComboLayerGrade()
+{
+    InitialStratumCombo();
+    ChangeGridDataType();
+    SetGridAllWellDepth();
+}
+
+void CKeyWellLayerDlg::OnBnClickedLayerStyle()
+{
+    UpdateControlState();
+    ChangeGridDataType();
+    SetGridAllWellDepth();
+}
+
+void CKeyWellLayerDlg::OnBnClickedStratumStyle()
+{
+    OnBnClickedLayerStyle();
+}
+
+void CKeyWellLayerDlg::OnBnClickedStratumThickStyle()
+{
+    OnBnClickedLayerStyle();
+}
+
+void CKeyWellLayerDlg::OnCbnSelchangeComboStratumStart()
+{
+    SetGridAllWellDepth();
+}
+
+void CKeyWellLayerDlg::OnCbnSelchangeComboStratumEnd()
+{
+    SetGridAllWellDepth();
+}
+
+void CKeyWellLayerDlg::OnCbnSelchangeComboStratumThickStart()
+{
+    SetGridAllWellDepth();
+}
+
+void CKeyWellLayerDlg::OnBnClickedButtonCalc()
+{
+    SetGridAllWellDepth();
+}
+
+// ---- the well table's notifications ---------------------------------------------------
+
+void CKeyWellLayerDlg::OnLayerCellEdited(int row)
+{
+    IGridCtrl* grid = WellGrid();
+    if (grid == nullptr)
+        return;
+    const std::string name(TrimWhitespace(grid->GetItemText(row, columns_.Layer)));
+    for (int r = grid->GetFixedRowCount(); r < grid->GetRowCount(); ++r) {
+        grid->SetItemText(r, columns_.Layer, name);
+        std::string start, end;
+        const WELLSTRATUM* pick = FindWellStratum(grid->GetItemText(r, 0), name);
+        if (pick != nullptr && IsPresentInMagnitude(pick->Depth) && IsPresentInMagnitude(pick->Thick)) {
+            start = FormatValue(pick->Depth, kDepthDigits);
+            end = FormatValue(pick->Depth + pick->Thick, kDepthDigits);
+        }
+        SetDepthCells(r, start, end);
+    }
+    grid->Invalidate();
+}
+
+bool CKeyWellLayerDlg::IsFlagColumn(int column) const
+{
+    return column >= 0 && (column == columns_.KeyFlag || column == columns_.CorrectedFlag);
+}
+
+void CKeyWellLayerDlg::OnFlagHeaderClicked(int column)
+{
+    IGridCtrl* grid = WellGrid();
+    if (grid == nullptr || !IsFlagColumn(column) || grid->GetRowCount() <= grid->GetFixedRowCount())
+        return;
+    const int first = grid->GetFixedRowCount();
+    const char* flag = grid->GetItemText(first, column) == kGridTrue ? kGridFalse : kGridTrue;
+    for (int row = first; row < grid->GetRowCount(); ++row)
+        grid->SetItemText(row, column, flag);
+    grid->Invalidate();
+    Refresh();
+}
+
+// ---- the table read into the facade -------------------------------------------------------
+
+void CKeyWellLayerDlg::ReadWellTable(CStandardFacade& facade, const std::string& curveName)
+{
+    IGridCtrl* grid = WellGrid();
+    if (grid == nullptr)
+        return;
+    const auto isTrue = [&](int row, int column) {
+        return column >= 0 && grid->GetItemText(row, column) == kGridTrue;
+    };
+    for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row) {
+        const int i = row - grid->GetFixedRowCount();
+        if (i >= static_cast<int>(facade.Records.size()))
+            break;
+        if (columns_.Colour >= 0)
+            facade.SetWellColor(i, grid->GetItemBkColour(row, columns_.Colour));
+        CWellCurveData& record = *facade.Records[static_cast<std::size_t>(i)];
+        record.WellName = grid->GetItemText(row, 0);
+        facade.SetWellRole(i, kRoleUnused);
+        // A well flagged both ways is a key well.
+        int role = kRoleUnused;
+        if (isTrue(row, columns_.KeyFlag))
+            role = kRoleKeyWell;
+        else if (isTrue(row, columns_.CorrectedFlag))
+            role = kRoleCorrected;
+        else
+            continue;
+        facade.SetWellRole(i, role);
+        record.StratumGrade = currentGrade_;
+        GetSelStratumName(row, record.StratumName);
+        record.CurveName = curveName;
+        facade.SetTopDepth(i, ReadNumber(grid->GetItemText(row, columns_.Start)));
+        facade.SetBottomDepth(i, ReadNumber(grid->GetItemText(row, columns_.End)));
+    }
+}
+
+// ---- curve types and the result name ----------------------------------------------------
+
+void CKeyWellLayerDlg::InitCurveList()
+{
+    CWellDataManager* store = CWellDataManager::Instance();
+    IComboBox* box = ComboBox(kComboCurve);
+    if (store == nullptr || box == nullptr)
+        return;
+    std::vector<std::string> types;
+    store->GetWellLogTypeManager()->GetUsedTypeList(types);
+    for (const std::string& type : types)
+        box->AddString(type);
+    if (!types.empty()) {
+        box->SetCurSel(0);
+        OnCbnSelchangeComboCurve();
+    }
+}
+
+void CKeyWellLayerDlg::OnCbnSelchangeComboCurve()
+{
+    IComboBox* box = ComboBox(kComboCurve);
+    if (box == nullptr)
+        return;
+    const int selection = box->GetCurSel();
+    if (selection == kComboNoEntry)
+        return;
+    const std::string text = box->GetLBText(selection);
+    box->SetText(text);
+    resultName_ = ProposeResultName(text);
+    UpdateData(false);
+    Refresh();
+}
+
+bool CKeyWellLayerDlg::CheckResultName(bool& existing)
+{
+    existing = false;
+    CWellDataManager* store = CWellDataManager::Instance();
+    CWellLogTypeManager* types = store != nullptr ? store->GetWellLogTypeManager() : nullptr;
+    if (types == nullptr || !UpdateData(true))
+        return false;
+    resultName_ = std::string(TrimWhitespace(resultName_));
+    switch (CheckResultNameText(resultName_)) {
+    case ResultNameFault::Length:
+        MessageBox(kResultNameLengthMessage);
+        return false;
+    case ResultNameFault::Characters:
+        MessageBox(kResultNameCharacterMessage);
+        return false;
+    case ResultNameFault::None:
+        break;
+    }
+    std::vector<std::string> registered;
+    types->GetTypeList(registered);
+    for (const std::string& type : registered) {
+        if (!EqualsIgnoreCase(type, resultName_))
+            continue;
+        existing = true;
+        if (MessageBox(kResultNameExistsQuestion, MessageButtons::YesNo, MessageIcon::Question) != MessageResult::Yes)
+            return false;
+        break;
+    }
+    return true;
+}
+
+void CKeyWellLayerDlg::RegisterResultName(bool existing, const std::vector<WriteFailure>& failures)
+{
+    if (IComboBox* box = ComboBox(kComboCurve); box != nullptr && box->FindString(resultName_) == kComboNoEntry)
+        box->AddString(resultName_);
+    std::string problems;
+    for (const WriteFailure& failure : failures)
+        problems += "\n" + failure.WellName + ": " + failure.Error;
+    CWellDataManager* store = CWellDataManager::Instance();
+    if (!existing && store != nullptr) {
+        CWellLogTypeManager* types = store->GetWellLogTypeManager();
+        types->AddType(resultName_, "", "", "", 1);
+        if (!types->SaveWellLogTypeList())
+            problems += "\n" + types->GetLastError();
+    }
+    if (!problems.empty())
+        MessageBox("以下结果未能保存：" + problems, MessageButtons::Ok, MessageIcon::Error);
+}

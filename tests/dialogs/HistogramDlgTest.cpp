@@ -1,0 +1,252 @@
+// The histogram dialog end to end: flags, 分析, 标准化 and the histogram settings.
+#include "DialogFixture.h"
+
+#include "charts/HistogramDrawStrategy.h"
+#include "charts/HistogramWellDraw.h"
+#include "dialogs/StandardHistogramDlg.h"
+#include "host/draw/RecordingDeviceContext.h"
+
+using namespace dialogtest;
+using namespace CurveStandardSpace;
+
+namespace {
+
+// Over the common range 0..100 in 10 intervals K peaks in 50..60 and A in 30..40, so
+// A's correction is 20. U is never used.
+const std::vector<double> kKeyValues = {0, 52, 54, 56, 99, 100};
+const std::vector<double> kCorrectedValues = {0, 31, 33, 35, 99, M};
+
+class HistogramDialog : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        Install(MakeField({{"K", kKeyValues, {{"L1", 0, 1000}}},
+                           {"A", kCorrectedValues, {{"L1", 0, 1000}}},
+                           {"U", {500}, {{"L1", 0, 1000}}}},
+                          {"L1"}));
+        dialog_ = Open<CStandardHistogramDlg>();
+    }
+
+    CDialogScript Script() { return CDialogScript::Of(*dialog_); }
+
+    // Key well K, corrected well A over the whole of L1.
+    void Select()
+    {
+        auto script = Script();
+        script.EditCell(kGridWell, 1, 4, "L1");
+        Flag(script, 1, 2);
+        Flag(script, 2, 3);
+    }
+
+    const CHistogramWellCalculator& Calculator(int i)
+    {
+        return static_cast<const CHistogramWellCalculator&>(*dialog_->Histogram().HistogramManager->GetCalculator(i));
+    }
+
+    static std::vector<double> Shifted(std::vector<double> values, double by)
+    {
+        for (double& v : values)
+            if (!IsMissingValue(v))
+                v += by;
+        return values;
+    }
+
+    std::unique_ptr<CStandardHistogramDlg> dialog_;
+};
+
+TEST_F(HistogramDialog, OpensWithNothingFlaggedAndTheSettingsOfAFreshDialog)
+{
+    auto script = Script();
+    EXPECT_EQ(Column(script, 2), (std::vector<std::string>(3, "")));
+    for (const auto& record : dialog_->Histogram().Records)
+        EXPECT_EQ(record->Role, kRoleUnused);
+    EXPECT_TRUE(Calculator(0).Bins.empty());
+    EXPECT_EQ(script.Text(kComboCurve), "GR");
+    EXPECT_EQ(script.Text(kEditResultName), "GR_标准化");
+    EXPECT_EQ(script.Text(kComboInterval), "10");
+    EXPECT_EQ(script.Entries(kComboInterval).size(), 10u);
+    EXPECT_EQ(script.Text(kEditStep), "10");
+    EXPECT_TRUE(script.IsChecked(kRadioIntervalCount));
+    EXPECT_TRUE(script.IsEnabled(kComboInterval));
+    EXPECT_FALSE(script.IsEnabled(kEditStep));
+    EXPECT_FALSE(script.IsEnabled(kEditMin));
+    EXPECT_FALSE(script.IsEnabled(kEditMax));
+    EXPECT_TRUE(script.IsChecked(kCheckDrawLine));
+    EXPECT_TRUE(toolkit_.Messages().empty());
+}
+
+TEST_F(HistogramDialog, AnalyseFillsCorrectionsAndReviseWritesTheShiftedCurves)
+{
+    Select();
+    auto script = Script();
+    EXPECT_EQ(script.Text(kEditMin), "0");
+    EXPECT_EQ(script.Text(kEditMax), "100");
+    script.Click(kButtonAnalyse);
+    EXPECT_EQ(Column(script, 7), (std::vector<std::string>{"0", "20", ""}));
+
+    script.Click(kButtonRevise);
+    EXPECT_TRUE(toolkit_.Messages().empty()) << MessageTexts().front();
+    EXPECT_EQ(CurveValues("K", "GR_标准化"), kKeyValues);
+    EXPECT_EQ(CurveValues("A", "GR_标准化"), Shifted(kCorrectedValues, 20));
+    EXPECT_TRUE(CurveValues("U", "GR_标准化").empty());
+    EXPECT_EQ(CurveValues("A", "GR"), kCorrectedValues) << "the source curve stays";
+    std::vector<std::string> types;
+    CWellDataManager::Instance()->GetWellLogTypeManager()->GetTypeList(types);
+    EXPECT_EQ(types, (std::vector<std::string>{"GR", "GR_标准化"}));
+    EXPECT_EQ(script.Entries(kComboCurve), (std::vector<std::string>{"GR", "GR_标准化"}));
+    EXPECT_EQ(Column(script, 7), (std::vector<std::string>{"0", "20", ""})) << "a refresh keeps the corrections";
+
+    // A correction typed into the table is the one written; the name is not registered twice.
+    script.EditCell(kGridWell, 2, 7, "-2.5");
+    toolkit_.QueueAnswer(MessageResult::Yes);
+    script.Click(kButtonRevise);
+    ASSERT_EQ(toolkit_.Messages().size(), 1u);
+    EXPECT_EQ(toolkit_.Messages()[0].text, "曲线结果名称已经存在，要覆盖已有曲线吗？");
+    EXPECT_EQ(CurveValues("A", "GR_标准化"), Shifted(kCorrectedValues, -2.5));
+    CWellDataManager::Instance()->GetWellLogTypeManager()->GetTypeList(types);
+    EXPECT_EQ(types.size(), 2u);
+}
+
+TEST_F(HistogramDialog, ReviseWithoutAnalyseShiftsByWhatTheEmptyCellsGive)
+{
+    Select();
+    auto script = Script();
+    script.Click(kButtonRevise);
+    EXPECT_EQ(CurveValues("K", "GR_标准化"), kKeyValues);
+    EXPECT_EQ(CurveValues("A", "GR_标准化"), kCorrectedValues);
+}
+
+TEST_F(HistogramDialog, IntervalCountOutsideTwoToThousandIsRefused)
+{
+    Select();
+    auto script = Script();
+    ASSERT_EQ(Calculator(0).Bins.size(), 10u);
+    for (const char* count : {"1", "1001", "x"}) {
+        toolkit_.ClearMessages();
+        script.TypeText(kComboInterval, count);
+        script.PressEnter();
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"间隔数应在2到1000之间。"}) << count;
+        EXPECT_EQ(Calculator(0).Bins.size(), 10u) << "the chart keeps its histograms";
+    }
+    toolkit_.ClearMessages();
+    script.SelectEntry(kComboInterval, "20");
+    EXPECT_TRUE(toolkit_.Messages().empty());
+    EXPECT_EQ(Calculator(0).Bins.size(), 20u);
+    script.TypeText(kComboInterval, "1000");
+    script.PressEnter();
+    EXPECT_EQ(Calculator(0).Bins.size(), 1000u);
+}
+
+TEST_F(HistogramDialog, UnusableStepsFallBackToTenIntervals)
+{
+    Select();
+    auto script = Script();
+    script.Check(kCheckMin, true);
+    script.Check(kCheckMax, true);
+    EXPECT_TRUE(script.IsEnabled(kEditMin));
+    script.TypeText(kEditMin, "0");
+    script.TypeText(kEditMax, "100");
+    script.PickRadio(kRadioIntervalStep);
+    EXPECT_FALSE(script.IsEnabled(kComboInterval));
+    EXPECT_TRUE(script.IsEnabled(kEditStep));
+    struct Case {
+        const char* step;
+        int countMode;
+        std::size_t bins;
+    };
+    const Case cases[] = {
+        {"0", kCountModeCount, 10},   {"0.05", kCountModeCount, 10}, // 2000 intervals
+        {"0.5", kCountModeWidth, 200}, {"60", kCountModeCount, 10},  // 1 interval
+        {"-0.5", kCountModeCount, 10}, {"abc", kCountModeCount, 10},
+    };
+    for (const Case& c : cases) {
+        script.TypeText(kEditStep, c.step);
+        script.PressEnter();
+        EXPECT_EQ(Calculator(0).CountMode, c.countMode) << c.step;
+        EXPECT_EQ(Calculator(0).Bins.size(), c.bins) << c.step;
+    }
+    EXPECT_TRUE(toolkit_.Messages().empty());
+}
+
+TEST_F(HistogramDialog, FixedBoundsAreUsedAsTyped)
+{
+    Select();
+    auto script = Script();
+    script.Check(kCheckMin, true);
+    script.TypeText(kEditMin, "40");
+    script.PressEnter();
+    EXPECT_EQ(script.Text(kEditMin), "40");
+    EXPECT_EQ(script.Text(kEditMax), "100") << "the free bound is computed";
+
+    script.Check(kCheckMax, true);
+    script.TypeText(kEditMax, "60");
+    script.PressEnter();
+    EXPECT_EQ(script.Text(kEditMin), "40");
+    EXPECT_EQ(script.Text(kEditMax), "60");
+    EXPECT_EQ(dialog_->Histogram().GetMinValue(), 40.0);
+    EXPECT_EQ(dialog_->Histogram().GetMaxValue(), 60.0);
+    // Ten intervals of 2 from the typed minimum.
+    EXPECT_EQ(Calculator(0).Bins.size(), 10u);
+    EXPECT_DOUBLE_EQ(Calculator(0).Bins[0].Centre, 41.0);
+}
+
+TEST_F(HistogramDialog, ChartStyleAndColoursFollowTheTable)
+{
+    Select();
+    auto script = Script();
+    const auto strategies = [&] {
+        std::vector<const CHistogramDrawStrategy*> found;
+        for (const auto& draw : dialog_->Histogram().DrawManager->WellDraws)
+            found.push_back(static_cast<const CHistogramWellDraw&>(*draw).Strategy);
+        return found;
+    };
+    const CHistogramDrawStrategy* line = CHistogramDrawLine::Instance();
+    const CHistogramDrawStrategy* bars = CHistogramDrawDefault::Instance();
+    EXPECT_EQ(strategies(), (std::vector<const CHistogramDrawStrategy*>(3, line)));
+    script.Check(kCheckDrawLine, false);
+    EXPECT_EQ(strategies(), (std::vector<const CHistogramDrawStrategy*>(3, bars)));
+
+    const RgbColour red = MakeRgb(200, 0, 0);
+    script.EditCellColour(kGridWell, 1, 1, red);
+    CRecordingDeviceContext dc(450, 400);
+    script.Paint(kPictureArea, dc);
+    bool keyDrawn = false;
+    for (const DrawOp& op : dc.Ops())
+        keyDrawn = keyDrawn || (op.kind == DrawOpKind::Rectangle && op.brush.colour == red);
+    EXPECT_TRUE(keyDrawn);
+}
+
+// A disk that refuses every save.
+class FullDiskStorage : public ILogStorage {
+public:
+    bool Load(CWellLog& log, std::vector<ProjectWarning>&, std::string&) override
+    {
+        const std::vector<double> depths = {1, 2, 3};
+        log.AddHeaderColumn("GR", "", "").AddValue(depths.data(), kKeyValues.data(), 3);
+        return true;
+    }
+    bool Save(const CWellLog&, std::string& error) override
+    {
+        error = "logs/F.las: No space left on device";
+        return false;
+    }
+    std::string Describe() const override { return "logs/F.las"; }
+};
+
+TEST_F(DialogTest, FailedSavesAreReportedWithTheWellAndTheReason)
+{
+    auto store = MakeField({{"K", kKeyValues, {{"L1", 0, 1000}}}, {"F", {}, {{"L1", 0, 1000}}}}, {"L1"});
+    store->AddWellLog("F", std::make_unique<FullDiskStorage>());
+    Install(std::move(store));
+    auto dialog = Open<CStandardHistogramDlg>();
+    auto script = CDialogScript::Of(*dialog);
+    script.EditCell(kGridWell, 1, 4, "L1");
+    Flag(script, 1, 2);
+    Flag(script, 2, 3);
+    script.Click(kButtonRevise);
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>{"以下结果未能保存：\nF: logs/F.las: No space left on device"});
+    EXPECT_EQ(CurveValues("K", "GR_标准化"), kKeyValues) << "the other wells are written";
+}
+
+} // namespace
