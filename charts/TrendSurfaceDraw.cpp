@@ -80,6 +80,32 @@ double SampleOffset(int index, double step)
     return std::trunc(index * step);
 }
 
+// The colour at step a of 0..1020: blue, cyan, green, yellow, red.
+constexpr RgbColour RampColour(int a)
+{
+    if (a < 0)
+        return MakeRgb(0, 0, 0);
+    if (a < 255)
+        return MakeRgb(0, a, 255);
+    if (a < 510)
+        return MakeRgb(0, 255, 510 - a);
+    if (a < 765)
+        return MakeRgb(a - 510, 255, 0);
+    if (a <= kRampSteps)
+        return MakeRgb(255, kRampSteps - a, 0);
+    return MakeRgb(255, 0, 255);
+}
+
+// The ramp step of a map value, truncated toward zero; what lies off the ramp (or is no
+// number) is kept off it without overflowing an int.
+int RampStep(double value, double zmin, double range)
+{
+    const double t = (value - zmin) * kRampSteps / range;
+    if (!(t > -1.0))
+        return -1;
+    return t < kRampSteps + 1.0 ? static_cast<int>(t) : kRampSteps + 1;
+}
+
 void DrawLine(IDeviceContext& dc, int x1, int y1, int x2, int y2)
 {
     dc.MoveTo(x1, y1);
@@ -126,18 +152,7 @@ RgbColour CTrendSurfaceDraw::GetRampColor(int value, int range)
     if (range == 0)
         return MakeRgb(0, 0, 0);
     const std::int64_t a = std::int64_t{value} * kRampSteps / range;
-    if (a < 0)
-        return MakeRgb(0, 0, 0);
-    const int c = static_cast<int>(std::min<std::int64_t>(a, kRampSteps + 1));
-    if (c < 255)
-        return MakeRgb(0, c, 255);
-    if (c < 510)
-        return MakeRgb(0, 255, 510 - c);
-    if (c < 765)
-        return MakeRgb(c - 510, 255, 0);
-    if (c <= kRampSteps)
-        return MakeRgb(255, kRampSteps - c, 0);
-    return MakeRgb(255, 0, 255);
+    return RampColour(static_cast<int>(std::clamp<std::int64_t>(a, -1, kRampSteps + 1)));
 }
 
 double CTrendSurfaceDraw::InterpolateByDistance(const ResidualPoint* points, int count, double x, double y)
@@ -311,8 +326,9 @@ void CTrendSurfaceDraw::PaintImage(IDeviceContext& dc, const CRect& plot, const 
     int index = 0;
     for (int i = 0; i < columns; ++i) {
         for (int j = 0; j < grid.Rows(); ++j, ++index) {
-            const int v = flat ? kRampSteps / 2 : ChartGraphDraw::TruncateToPixel((z[index] - zmin) * kRampSteps / range);
-            dc.SetPixel(plot.left + i, plot.top + j, GetRampColor(v, kRampSteps));
+            // GetRampColor(v, 1020) is the colour of step v itself.
+            const int v = flat ? kRampSteps / 2 : RampStep(z[index], zmin, range);
+            dc.SetPixel(plot.left + i, plot.top + j, RampColour(v));
         }
     }
     dc.MoveTo(plot.left, plot.top);

@@ -1,7 +1,9 @@
 #include "trend/TrendSurfaceCalculator.h"
 
+#include <array>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace CurveStandardSpace {
 
@@ -21,6 +23,34 @@ double PowerBySquaring(double base, int exponent)
     }
     return exponent < 0 ? 1.0 / result : result;
 }
+
+// Sum over the terms of degree N of c[j] * u^(k-m) * v^m, in term order, with the powers
+// taken from tables: the evaluation per pixel of the dialog's degrees.
+template <int N>
+double SumTerms(const double* c, double u, double v)
+{
+    double up[N + 1];
+    double vp[N + 1];
+    up[0] = vp[0] = 1.0;
+    for (int k = 1; k <= N; ++k) {
+        up[k] = up[k - 1] * u;
+        vp[k] = vp[k - 1] * v;
+    }
+    double s = 0.0;
+    int j = 0;
+    for (int k = 0; k <= N; ++k)
+        for (int m = 0; m <= k; ++m, ++j)
+            s += c[j] * (up[k - m] * vp[m]);
+    return s;
+}
+
+template <int... N>
+constexpr auto MakeTermSums(std::integer_sequence<int, N...>)
+{
+    return std::array<double (*)(const double*, double, double), sizeof...(N)>{&SumTerms<N>...};
+}
+
+constexpr auto kTermSums = MakeTermSums(std::make_integer_sequence<int, CTrendSurfaceCalculator::kUnrolledDegree + 1>());
 
 void Widen(double value, double& minimum, double& maximum)
 {
@@ -133,12 +163,13 @@ void CTrendSurfaceCalculator::ClearSurface()
 {
     if (coefficients_ != nullptr)
         coefficients_->Init(0, 0);
-    coefficientCache_.clear();
+    CacheCoefficients();
 }
 
 void CTrendSurfaceCalculator::CacheCoefficients()
 {
     coefficientCache_.clear();
+    termSum_ = nullptr;
     if (coefficients_ == nullptr)
         return;
     const int t = coefficients_->GetNumRows();
@@ -147,6 +178,8 @@ void CTrendSurfaceCalculator::CacheCoefficients()
     coefficientCache_.resize(static_cast<std::size_t>(t));
     for (int j = 0; j < t; ++j)
         coefficientCache_[static_cast<std::size_t>(j)] = coefficients_->GetElement(j, 0);
+    if (degree_ >= 0 && degree_ <= kUnrolledDegree && t == GetTermCount(degree_))
+        termSum_ = kTermSums[static_cast<std::size_t>(degree_)];
 }
 
 void CTrendSurfaceCalculator::Analyse()
@@ -184,7 +217,7 @@ void CTrendSurfaceCalculator::Analyse()
     value_.Fit(minFeature_, maxFeature_);
 
     if (coefficients_ == nullptr || values_ == nullptr || design_ == nullptr) {
-        coefficientCache_.clear();
+        ClearSurface();
         return;
     }
     const int t = coefficients_->GetNumRows();
@@ -227,25 +260,12 @@ bool CTrendSurfaceCalculator::SolveNormalEquations()
 
 double CTrendSurfaceCalculator::EvaluateCentred(double u, double v) const
 {
-    const double* c = coefficientCache_.data();
-    const int t = static_cast<int>(coefficientCache_.size());
+    if (termSum_ != nullptr)
+        return termSum_(coefficientCache_.data(), u, v);
     double s = 0.0;
-    if (degree_ < 0 || degree_ > kTabulatedDegree) {
-        for (int j = 0; j < t; ++j)
-            s += c[j] * GetTermValue(u, v, j, degree_);
-        return s;
-    }
-    double up[kTabulatedDegree + 1];
-    double vp[kTabulatedDegree + 1];
-    up[0] = vp[0] = 1.0;
-    for (int k = 1; k <= degree_; ++k) {
-        up[k] = up[k - 1] * u;
-        vp[k] = vp[k - 1] * v;
-    }
-    int j = 0;
-    for (int k = 0; k <= degree_ && j < t; ++k)
-        for (int m = 0; m <= k && j < t; ++m, ++j)
-            s += c[j] * (up[k - m] * vp[m]);
+    const int t = static_cast<int>(coefficientCache_.size());
+    for (int j = 0; j < t; ++j)
+        s += coefficientCache_[static_cast<std::size_t>(j)] * GetTermValue(u, v, j, degree_);
     return s;
 }
 

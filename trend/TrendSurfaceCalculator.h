@@ -64,9 +64,9 @@ public:
     static int GetTermPowerY(int n, int j);
     static double GetTermValue(double u, double v, int j, int n);
 
-    // Degrees up to this one are evaluated from tables of powers on the stack; higher
-    // ones term by term.
-    static constexpr int kTabulatedDegree = 32;
+    // Degrees up to this one (the dialog's) are evaluated by code made for each degree;
+    // higher ones term by term.
+    static constexpr int kUnrolledDegree = 10;
 
 private:
     // origin, offset and scale of one centred quantity: q' = (q - origin) / scale + offset.
@@ -98,8 +98,10 @@ private:
     Centring x_;
     Centring y_;
     Centring value_;
-    // The coefficients as a plain array, for evaluation per pixel.
+    // The coefficients as a plain array, for evaluation per pixel, and the evaluation
+    // made for the degree (null: term by term).
     std::vector<double> coefficientCache_;
+    double (*termSum_)(const double*, double, double) = nullptr;
 };
 
 } // namespace CurveStandardSpace

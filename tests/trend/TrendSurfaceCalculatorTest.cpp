@@ -98,15 +98,25 @@ TEST(TrendSurface, AsManyWellsAsTermsInterpolates)
     EXPECT_NEAR(wells.calculator.GetGoodnessOfFit(), 1.0, 1e-12);
 }
 
-TEST(TrendSurface, PlaneIsReproducedExactly)
+TEST(TrendSurface, PlaneIsReproducedAtEveryDegree)
 {
+    // Degrees up to 10 are evaluated by code made per degree, higher ones term by term.
     TrendWells wells;
-    for (int i = 0; i < 5; ++i)
-        for (int k = 0; k < 4; ++k)
-            wells.Add(i * 3.0, k * 7.0, 2.0 + 0.5 * i * 3.0 - 0.25 * k * 7.0);
-    wells.calculator.SetDegree(1);
-    wells.calculator.Analyse();
-    EXPECT_NEAR(wells.calculator.Evaluate(100, -20), 2.0 + 50.0 + 5.0, 1e-9);
+    for (int i = 0; i < 10; ++i)
+        for (int k = 0; k < 10; ++k) {
+            const double dx = i * 3.0 + (k * 7 % 5) * 0.4;
+            const double dy = k * 7.0 + (i * 3 % 4) * 0.9;
+            wells.Add(300000.0 + dx, 4000000.0 + dy, 2.0 + 0.5 * dx - 0.25 * dy);
+        }
+    for (int degree : {1, 4, 10, 11}) {
+        wells.calculator.SetDegree(degree);
+        wells.calculator.Analyse();
+        ASSERT_TRUE(wells.calculator.HasCoefficients()) << "degree " << degree;
+        for (int i : {0, 37, 99})
+            EXPECT_NEAR(wells.calculator.GetResidual(i), 0.0, 1e-6) << "degree " << degree << " well " << i;
+        EXPECT_NEAR(wells.calculator.Evaluate(300012.5, 4000031.5), 2.0 + 0.5 * 12.5 - 0.25 * 31.5, 1e-6)
+            << "degree " << degree;
+    }
 }
 
 TEST(TrendSurface, NoSurfaceWithoutEnoughDistinctWells)
