@@ -1,0 +1,43 @@
+#pragma once
+// A well log kept in a LAS file of the project folder: the header is read when the
+// project opens, the data on first use, and saving rewrites the file atomically in
+// the encoding it came in.
+#include "host/wells/LasParser.h"
+#include "host/wells/TextEncoding.h"
+#include "host/wells/WellData.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct LasFileHeader {
+    bool ok = false;
+    std::string text; // decoded UTF-8
+    TextEncoding encoding = TextEncoding::Utf8;
+    LasHeader header;
+    std::string error; // "<file>: <reason>"
+};
+
+// Reads, decodes and scans a LAS file; warnings name the file as displayName.
+LasFileHeader ReadLasFileHeader(const std::filesystem::path& file, const std::string& displayName,
+                                std::vector<ProjectWarning>& warnings);
+
+class LasLogStorage : public ILogStorage {
+public:
+    // displayName names the file in warnings ("logs/W1.las"). A new log has no file
+    // until it is first saved.
+    LasLogStorage(std::filesystem::path file, std::string displayName, TextEncoding encoding, bool isNew);
+
+    bool Load(CWellLog& log, std::vector<ProjectWarning>& warnings, std::string& error) override;
+    bool Save(const CWellLog& log, std::string& error) override;
+    std::string Describe() const override { return displayName_; }
+
+    const std::filesystem::path& File() const { return file_; }
+    TextEncoding Encoding() const { return encoding_; }
+
+private:
+    std::filesystem::path file_;
+    std::string displayName_;
+    TextEncoding encoding_;
+    bool isNew_;
+};

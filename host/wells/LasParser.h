@@ -1,0 +1,101 @@
+#pragma once
+// A pure LAS 1.2 / 2.0 reader over UTF-8 text, in two phases: the header scan (sections,
+// curves, NULL, wrap, where ~A starts) and the parsing of ~A on demand. Problems are
+// collected as located warnings, never printed. LAS 3.0 files laid out like 2.0 (one ~A,
+// no data-set sections) are read; other 3.0 files are refused.
+//
+// Missing values: a ~A value equal to the file's NULL, or one that does not read as a
+// number, becomes kMissingValue. The index column is never compared with NULL.
+#include "host/wells/WellData.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One "MNEM.UNIT  VALUE : DESCRIPTION" line.
+struct LasItem {
+    std::string mnemonic; // trimmed, a leading '.' dropped
+    std::string unit;
+    std::string value;
+    std::string description;
+    bool hasPeriod = true; // false for "NAME : VALUE" lines
+    std::size_t valueBegin = 0; // byte range of the value in the raw line, for edits
+    std::size_t valueEnd = 0;
+};
+
+LasItem ParseLasItem(std::string_view line);
+
+// A number of a header or data field: blanks around and a leading '+' allowed; not
+// infinity or NaN.
+std::optional<double> ParseLasNumber(std::string_view token);
+
+// The curve name a ~C line defines before repeats are told apart (an empty mnemonic
+// reads as UNKNOWN); nothing for a line that defines no curve.
+std::optional<std::string> CurveNameOf(std::string_view line);
+
+enum class LasSectionKind { Version, Well, Curve, Parameter, Other, Data, Unknown };
+
+struct LasHeaderLine {
+    long line = 0;
+    std::string text; // as written, without the line break
+    bool isItem = false; // an item line of ~V ~W ~C ~P (not blank, not a comment)
+    LasItem item;
+};
+
+struct LasSection {
+    LasSectionKind kind = LasSectionKind::Unknown;
+    long line = 0;
+    std::string title; // the whole "~..." line
+    std::vector<LasHeaderLine> lines;
+};
+
+struct LasCurve {
+    std::string name; // unique in the file: GR, GR:1, GR:2 ...
+    std::string unit;
+    std::string description;
+    // Where its definition is: sections[section].lines[line]; npos without a ~C line.
+    std::size_t section = std::string::npos;
+    std::size_t line = std::string::npos;
+};
+
+enum class LasDelimiter { Space, Tab, Comma };
+
+struct LasHeader {
+    std::vector<LasSection> sections; // in file order, before the data section
+    std::vector<LasCurve> curves;     // the index first
+    bool hasCurveSection = false;
+    std::string version; // as written; empty when ~V has no VERS
+    double versionNumber = 2.0;
+    bool wrapped = false;
+    LasDelimiter delimiter = LasDelimiter::Space;
+    std::optional<double> nullValue;
+    std::string nullText; // as written
+    std::string wellName;
+    std::string lineBreak = "\n"; // the file's first line break
+
+    bool hasData = false;        // a data section title was found
+    std::string dataTitle;       // its line
+    long dataTitleLine = 0;
+    std::size_t dataOffset = 0;  // first byte after the data title's line
+    long dataLine = 0;           // line number at dataOffset
+};
+
+struct LasHeaderResult {
+    bool ok = false;
+    LasHeader header;
+    std::string error; // why the text is not a LAS file this reader takes
+};
+
+LasHeaderResult ScanLasHeader(std::string_view text, std::string_view fileName, std::vector<ProjectWarning>& warnings);
+
+struct LasData {
+    std::shared_ptr<std::vector<double>> depths;
+    std::vector<std::vector<double>> curves; // one per curve after the index, depths->size() each
+};
+
+// Parses ~A from header.dataOffset to the end of the text (or to a later section title).
+LasData ParseLasData(std::string_view text, const LasHeader& header, std::string_view fileName,
+                     std::vector<ProjectWarning>& warnings);

@@ -1,0 +1,271 @@
+#include "host/wells/ProjectFolder.h"
+
+#include "host/wells/Csv.h"
+#include "host/wells/FileAccess.h"
+#include "host/wells/LasLogStorage.h"
+#include "host/wells/ProjectTables.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxStemBytes = 100;
+constexpr std::string_view kLogsFolder = "logs";
+
+std::string LowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+bool IsLasFileName(const std::string& name)
+{
+    return !name.starts_with('.') && name.size() > 4 && LowerAscii(name.substr(name.size() - 4)) == ".las";
+}
+
+// Reads an optional table; false when the file is absent or unreadable (then warned).
+bool ReadOptionalTable(const fs::path& folder, const std::string& name, CWellDataManager& store,
+                       std::vector<CsvRow>& rows, TextEncoding* encoding = nullptr)
+{
+    const fs::path file = folder / name;
+    std::error_code ec;
+    if (!fs::exists(file, ec))
+        return false;
+    DecodedText text;
+    std::string error;
+    if (!ReadTextFile(file, text, error)) {
+        store.Warnings().push_back({name, std::nullopt, "cannot be read: " + error});
+        return false;
+    }
+    if (encoding != nullptr)
+        *encoding = text.encoding;
+    rows = ParseCsv(text.text, name, store.Warnings());
+    return true;
+}
+
+// The well a LAS file belongs to: its ~W WELL when wells.csv has it, else its file stem.
+std::string OwnerOf(CWellDataManager& store, const LasHeader& header, const std::string& stem)
+{
+    CWellPosition* wells = store.GetWellPosition();
+    for (const std::string& candidate : {header.wellName, stem}) {
+        if (candidate.empty())
+            continue;
+        if (wells->GetData(candidate) != nullptr)
+            return candidate;
+        for (int i = 0; i < wells->GetCount(); ++i)
+            if (EqualsIgnoreCase(wells->GetName(i), candidate))
+                return wells->GetName(i);
+    }
+    return {};
+}
+
+void ReadLogHeaders(const fs::path& folder, CWellDataManager& store)
+{
+    const fs::path logs = folder / kLogsFolder;
+    std::error_code ec;
+    if (!fs::is_directory(logs, ec))
+        return;
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(logs, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (IsLasFileName(name) && it->is_regular_file(ec))
+            names.push_back(name);
+    }
+    if (ec)
+        store.Warnings().push_back({std::string(kLogsFolder), std::nullopt, "cannot be listed: " + ec.message()});
+    std::sort(names.begin(), names.end());
+
+    auto& warnings = store.Warnings();
+    for (const std::string& name : names) {
+        const std::string display = std::string(kLogsFolder) + "/" + name;
+        LasFileHeader file = ReadLasFileHeader(logs / name, display, warnings);
+        if (!file.ok) {
+            warnings.push_back({display, std::nullopt, file.error + "; the file gives its well no log"});
+            continue;
+        }
+        const std::string stem = fs::path(name).stem().string();
+        const std::string well = OwnerOf(store, file.header, stem);
+        if (well.empty()) {
+            warnings.push_back({display, std::nullopt,
+                                "belongs to no well of wells.csv (WELL \"" + file.header.wellName + "\", file name \"" +
+                                    stem + "\"); the file is ignored"});
+            continue;
+        }
+        if (store.GetWellLog(well) != nullptr) {
+            warnings.push_back({display, std::nullopt, "well \"" + well + "\" has a log already; the file is ignored"});
+            continue;
+        }
+        CWellLog* log =
+            store.AddWellLog(well, std::make_unique<LasLogStorage>(logs / name, display, file.encoding, false));
+        for (std::size_t c = 1; c < file.header.curves.size(); ++c) {
+            const LasCurve& curve = file.header.curves[c];
+            log->AddHeaderColumn(curve.name, curve.unit, curve.description);
+        }
+    }
+}
+
+void ReadCurveTypes(const fs::path& folder, CWellDataManager& store)
+{
+    const std::string name = "curve_types.csv";
+    std::vector<CsvRow> rows;
+    TextEncoding encoding = TextEncoding::Utf8;
+    const bool listed = ReadOptionalTable(folder, name, store, rows, &encoding) && ReadCurveTypeTable(rows, name, store);
+    CWellLogTypeManager* types = store.GetWellLogTypeManager();
+    if (!listed) {
+        std::vector<std::string> used;
+        types->GetUsedTypeList(used);
+        for (auto& curve : used)
+            types->AddType(std::move(curve), "", "", "", 1);
+    }
+    types->SetStorage(std::make_unique<CsvTypeListStorage>(folder / name, encoding));
+}
+
+bool IsReservedDeviceName(const std::string& stem)
+{
+    static const std::set<std::string> reserved = {"con", "prn", "aux", "nul", "com1", "com2", "com3", "com4", "com5",
+                                                   "com6", "com7", "com8", "com9", "lpt1", "lpt2", "lpt3", "lpt4",
+                                                   "lpt5", "lpt6", "lpt7", "lpt8", "lpt9"};
+    return reserved.count(LowerAscii(stem)) != 0;
+}
+
+// Cuts to at most max bytes without splitting a UTF-8 sequence.
+std::string CutUtf8(std::string text, std::size_t max)
+{
+    if (text.size() <= max)
+        return text;
+    std::size_t cut = max;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    text.resize(cut);
+    return text;
+}
+
+// The names taken in logs/: files there and files of logs not saved yet, compared
+// ignoring case so that the names also stay apart on case-blind file systems.
+std::set<std::string> TakenLogNames(CWellDataManager& store, const fs::path& logs)
+{
+    std::set<std::string> taken;
+    std::error_code ec;
+    for (fs::directory_iterator it(logs, ec), end; !ec && it != end; it.increment(ec))
+        taken.insert(LowerAscii(it->path().filename().string()));
+    for (int i = 0; i < store.GetWellLogCount(); ++i)
+        if (const auto* storage = dynamic_cast<const LasLogStorage*>(store.GetWellLogByIndex(i)->GetStorage()))
+            taken.insert(LowerAscii(storage->File().filename().string()));
+    return taken;
+}
+
+bool WriteTable(const fs::path& file, const std::string& text, std::string& error)
+{
+    // An existing table keeps its encoding; a new one is UTF-8.
+    TextEncoding encoding = TextEncoding::Utf8;
+    DecodedText existing;
+    std::string ignored;
+    std::error_code ec;
+    if (fs::exists(file, ec) && ReadTextFile(file, existing, ignored))
+        encoding = existing.encoding;
+    std::string reason;
+    if (!WriteTextFile(file, text, encoding, reason)) {
+        error = file.string() + ": " + reason;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ProjectOpenResult OpenProjectFolder(const fs::path& folder)
+{
+    ProjectOpenResult result;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        result.error = folder.string() + ": not a project folder (no such directory)";
+        return result;
+    }
+    const fs::path wellsFile = folder / "wells.csv";
+    if (!fs::exists(wellsFile, ec)) {
+        result.error = wellsFile.string() + ": not found; a project folder needs wells.csv (well,x,y)";
+        return result;
+    }
+    DecodedText wellsText;
+    std::string error;
+    if (!ReadTextFile(wellsFile, wellsText, error)) {
+        result.error = wellsFile.string() + ": " + error;
+        return result;
+    }
+    auto store = std::make_unique<CWellDataManager>();
+    store->SetProjectFolder(folder.string());
+    const std::vector<CsvRow> wellRows = ParseCsv(wellsText.text, "wells.csv", store->Warnings());
+    if (!ReadWellTable(wellRows, "wells.csv", *store, error)) {
+        result.error = wellsFile.string() + ": " + error;
+        return result;
+    }
+
+    std::vector<CsvRow> rows;
+    const bool strataListed = ReadOptionalTable(folder, "strata.csv", *store, rows);
+    if (strataListed)
+        ReadStrataTable(rows, "strata.csv", *store);
+    if (ReadOptionalTable(folder, "tops.csv", *store, rows))
+        ReadTopsTable(rows, "tops.csv", *store, strataListed);
+    ReadLogHeaders(folder, *store);
+    ReadCurveTypes(folder, *store);
+    result.store = std::move(store);
+    return result;
+}
+
+std::string SafeLogFileStem(std::string_view wellName)
+{
+    std::string stem;
+    for (char c : wellName) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool forbidden = byte < 0x20 || byte == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+        stem += forbidden ? '_' : c;
+    }
+    for (std::size_t at; (at = stem.find("..")) != std::string::npos;)
+        stem.replace(at, 2, "_");
+    // Not hidden (the reader skips dot files) and no trailing dot or blank.
+    for (std::size_t i = 0; i < stem.size() && (stem[i] == '.' || stem[i] == ' '); ++i)
+        stem[i] = '_';
+    for (std::size_t i = stem.size(); i > 0 && (stem[i - 1] == '.' || stem[i - 1] == ' '); --i)
+        stem[i - 1] = '_';
+    stem = CutUtf8(std::move(stem), kMaxStemBytes);
+    if (stem.empty())
+        stem = "well";
+    if (IsReservedDeviceName(stem))
+        stem.insert(0, "_");
+    return stem;
+}
+
+CWellLog* CreateProjectWellLog(CWellDataManager& store, std::string_view wellName)
+{
+    if (store.GetProjectFolder().empty() || store.GetWellPosition()->GetData(wellName) == nullptr ||
+        store.GetWellLog(wellName) != nullptr)
+        return nullptr;
+    const fs::path logs = fs::path(store.GetProjectFolder()) / kLogsFolder;
+    const std::string stem = SafeLogFileStem(wellName);
+    const std::set<std::string> taken = TakenLogNames(store, logs);
+    std::string name = stem + ".las";
+    for (int n = 2; taken.count(LowerAscii(name)) != 0; ++n)
+        name = stem + "_" + std::to_string(n) + ".las";
+    const fs::path file = logs / name;
+    if (file.parent_path() != logs || file.filename() != name)
+        return nullptr; // cannot happen for a safe stem; never write outside logs/
+    CWellLog* log = store.AddWellLog(std::string(wellName), std::make_unique<LasLogStorage>(
+                                                             file, std::string(kLogsFolder) + "/" + name,
+                                                             TextEncoding::Utf8, true));
+    if (log != nullptr)
+        log->LoadFromFile(); // no file yet: an empty, loaded log
+    return log;
+}
+
+bool WriteProjectTables(const CWellDataManager& store, const fs::path& folder, std::string& error)
+{
+    return WriteTable(folder / "wells.csv", FormatWellTable(store), error) &&
+           WriteTable(folder / "tops.csv", FormatTopsTable(store), error) &&
+           WriteTable(folder / "strata.csv", FormatStrataTable(store), error);
+}

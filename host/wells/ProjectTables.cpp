@@ -1,0 +1,309 @@
+#include "host/wells/ProjectTables.h"
+
+#include "host/TextConvert.h"
+#include "host/wells/FileAccess.h"
+
+#include <array>
+#include <cmath>
+#include <set>
+
+namespace {
+
+constexpr std::array<std::string_view, kStratumGradeCount> kChineseGrades = {"一级", "二级", "三级", "四级", "五级"};
+
+// The fields of one table row by column, empty where the row is short or the column absent.
+class RowReader {
+public:
+    explicit RowReader(const CsvRow& row) : row_(row) {}
+    std::string_view Field(int column) const
+    {
+        if (column < 0 || static_cast<std::size_t>(column) >= row_.fields.size())
+            return {};
+        return TrimWhitespace(row_.fields[static_cast<std::size_t>(column)]);
+    }
+
+private:
+    const CsvRow& row_;
+};
+
+class TableWarnings {
+public:
+    TableWarnings(const std::string& file, CWellDataManager& store) : file_(file), store_(store) {}
+    void Add(long line, std::string message) { store_.Warnings().push_back({file_, line, std::move(message)}); }
+    void AddForFile(std::string message) { store_.Warnings().push_back({file_, std::nullopt, std::move(message)}); }
+
+private:
+    const std::string& file_;
+    CWellDataManager& store_;
+};
+
+std::string Quoted(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
+
+// A coordinate, top or thickness: empty is missing; anything else must be a usable number.
+std::optional<double> ReadMeasure(std::string_view text, bool& bad)
+{
+    bad = false;
+    if (text.empty())
+        return std::nullopt;
+    const auto value = TryParseDouble(text);
+    if (!value || !std::isfinite(*value) || IsMissingValue(*value)) {
+        bad = true;
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string NumberOrEmpty(double value)
+{
+    return IsMissingValue(value) ? std::string() : AfxFloatToString(value);
+}
+
+} // namespace
+
+std::optional<int> ParseStratumGrade(std::string_view text)
+{
+    text = TrimWhitespace(text);
+    if (const auto number = TryParseInt(text); number && *number >= 1 && *number <= kStratumGradeCount)
+        return *number - 1;
+    for (int g = 0; g < kStratumGradeCount; ++g)
+        if (text == kChineseGrades[static_cast<std::size_t>(g)])
+            return g;
+    return std::nullopt;
+}
+
+bool ReadWellTable(const std::vector<CsvRow>& rows, const std::string& file, CWellDataManager& store,
+                   std::string& error)
+{
+    if (rows.empty()) {
+        error = "empty; it needs a header row well,x,y";
+        return false;
+    }
+    const CsvRow& header = rows.front();
+    const int wellColumn = FindCsvColumn(header, "well");
+    if (wellColumn < 0) {
+        error = "no \"well\" column in the header row";
+        return false;
+    }
+    const int xColumn = FindCsvColumn(header, "x");
+    const int yColumn = FindCsvColumn(header, "y");
+    TableWarnings warnings(file, store);
+    if (xColumn < 0 || yColumn < 0)
+        warnings.Add(header.line, "no \"x\" and \"y\" columns: the wells have no positions");
+
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const RowReader row(rows[r]);
+        const long line = rows[r].line;
+        const std::string name(row.Field(wellColumn));
+        if (name.empty()) {
+            warnings.Add(line, "a row without a well name, ignored");
+            continue;
+        }
+        if (store.GetWellPosition()->GetData(name) != nullptr) {
+            warnings.Add(line, "well " + Quoted(name) + " is listed again; this row is ignored");
+            continue;
+        }
+        bool badX = false;
+        bool badY = false;
+        const auto x = ReadMeasure(row.Field(xColumn), badX);
+        const auto y = ReadMeasure(row.Field(yColumn), badY);
+        if (badX || badY)
+            warnings.Add(line, "well " + Quoted(name) + ": coordinate " +
+                                   Quoted(badX ? row.Field(xColumn) : row.Field(yColumn)) +
+                                   " is not a usable number; the well has no position");
+        else if (x.has_value() != y.has_value())
+            warnings.Add(line, "well " + Quoted(name) + " has only one coordinate; the well has no position");
+        const bool positioned = x && y;
+        store.AddWell(name, positioned ? *x : kMissingValue, positioned ? *y : kMissingValue);
+    }
+    return true;
+}
+
+void ReadStrataTable(const std::vector<CsvRow>& rows, const std::string& file, CWellDataManager& store)
+{
+    TableWarnings warnings(file, store);
+    if (rows.empty())
+        return;
+    const int gradeColumn = FindCsvColumn(rows.front(), "grade");
+    const int stratumColumn = FindCsvColumn(rows.front(), "stratum");
+    if (gradeColumn < 0 || stratumColumn < 0) {
+        warnings.Add(rows.front().line, "no \"grade\" and \"stratum\" columns in the header row; the file is ignored");
+        return;
+    }
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const RowReader row(rows[r]);
+        const auto grade = ParseStratumGrade(row.Field(gradeColumn));
+        const std::string stratum(row.Field(stratumColumn));
+        if (!grade)
+            warnings.Add(rows[r].line, "grade " + Quoted(row.Field(gradeColumn)) + " is not 1..5 or 一级..五级; ignored");
+        else if (stratum.empty())
+            warnings.Add(rows[r].line, "a row without a stratum name, ignored");
+        else
+            store.AddStratumName(*grade, stratum);
+    }
+}
+
+void ReadTopsTable(const std::vector<CsvRow>& rows, const std::string& file, CWellDataManager& store,
+                   bool strataListed)
+{
+    TableWarnings warnings(file, store);
+    if (rows.empty())
+        return;
+    const CsvRow& header = rows.front();
+    const int wellColumn = FindCsvColumn(header, "well");
+    const int gradeColumn = FindCsvColumn(header, "grade");
+    const int stratumColumn = FindCsvColumn(header, "stratum");
+    const int topColumn = FindCsvColumn(header, "top");
+    const int thickColumn = FindCsvColumn(header, "thickness");
+    if (wellColumn < 0 || gradeColumn < 0 || stratumColumn < 0) {
+        warnings.Add(header.line, "no \"well\", \"grade\" and \"stratum\" columns in the header row; the file is ignored");
+        return;
+    }
+    std::set<std::string> unknownWells;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const RowReader row(rows[r]);
+        const long line = rows[r].line;
+        const std::string wellName(row.Field(wellColumn));
+        WELLPOSITION* well = store.GetWellPosition()->GetData(wellName);
+        if (well == nullptr) {
+            if (unknownWells.insert(wellName).second)
+                warnings.Add(line, "well " + Quoted(wellName) + " is not in wells.csv; its picks are ignored");
+            continue;
+        }
+        const auto grade = ParseStratumGrade(row.Field(gradeColumn));
+        if (!grade) {
+            warnings.Add(line, "grade " + Quoted(row.Field(gradeColumn)) + " is not 1..5 or 一级..五级; ignored");
+            continue;
+        }
+        WELLSTRATUM pick;
+        pick.Name = std::string(row.Field(stratumColumn));
+        if (pick.Name.empty()) {
+            warnings.Add(line, "a pick without a stratum name, ignored");
+            continue;
+        }
+        CWellStratum* table = well->GetStratumTable(*grade);
+        if (table->FindData(pick.Name) >= 0) {
+            warnings.Add(line, "well " + Quoted(wellName) + " has stratum " + Quoted(pick.Name) +
+                                   " of this grade already; this row is ignored");
+            continue;
+        }
+        bool badTop = false;
+        bool badThick = false;
+        pick.Depth = ReadMeasure(row.Field(topColumn), badTop).value_or(kMissingValue);
+        pick.Thick = ReadMeasure(row.Field(thickColumn), badThick).value_or(kMissingValue);
+        if (badTop || badThick)
+            warnings.Add(line, (badTop ? "top " + Quoted(row.Field(topColumn)) : "thickness " + Quoted(row.Field(thickColumn))) +
+                                   " is not a number; read as missing");
+        if (strataListed) {
+            bool listed = false;
+            for (int i = 0; i < store.GetStratumCount(*grade) && !listed; ++i)
+                listed = store.GetStratumName(*grade, i) == pick.Name;
+            if (!listed)
+                warnings.Add(line, "stratum " + Quoted(pick.Name) + " is not in strata.csv; added after its strata");
+        }
+        store.AddStratumName(*grade, pick.Name);
+        table->Add(std::move(pick));
+    }
+}
+
+bool ReadCurveTypeTable(const std::vector<CsvRow>& rows, const std::string& file, CWellDataManager& store)
+{
+    TableWarnings warnings(file, store);
+    const int nameColumn = rows.empty() ? -1 : FindCsvColumn(rows.front(), "name");
+    if (nameColumn < 0) {
+        warnings.AddForFile("no \"name\" column in the header row; the curve types are those of the logs");
+        return false;
+    }
+    const CsvRow& header = rows.front();
+    const std::array<int, 3> textColumns = {FindCsvColumn(header, "f1"), FindCsvColumn(header, "f2"),
+                                            FindCsvColumn(header, "f3")};
+    const int flagColumn = FindCsvColumn(header, "flag");
+    CWellLogTypeManager* types = store.GetWellLogTypeManager();
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const RowReader row(rows[r]);
+        const std::string name(row.Field(nameColumn));
+        if (name.empty()) {
+            warnings.Add(rows[r].line, "a row without a curve type name, ignored");
+            continue;
+        }
+        if (types->Find(name) != nullptr) {
+            warnings.Add(rows[r].line, "curve type " + Quoted(name) + " is listed again; this row is ignored");
+            continue;
+        }
+        int flag = 1;
+        if (const std::string_view text = row.Field(flagColumn); !text.empty()) {
+            if (const auto number = TryParseInt(text))
+                flag = *number;
+            else
+                warnings.Add(rows[r].line, "flag " + Quoted(text) + " is not a whole number; read as 1");
+        }
+        types->AddType(name, std::string(row.Field(textColumns[0])), std::string(row.Field(textColumns[1])),
+                       std::string(row.Field(textColumns[2])), flag);
+    }
+    return true;
+}
+
+std::string FormatWellTable(const CWellDataManager& store)
+{
+    std::vector<std::vector<std::string>> rows = {{"well", "x", "y"}};
+    const CWellPosition* wells = store.GetWellPosition();
+    for (int i = 0; i < wells->GetCount(); ++i) {
+        const WELLPOSITION* well = wells->GetData(wells->GetName(i));
+        rows.push_back({well->GetName(), NumberOrEmpty(well->GetX(0.0)), NumberOrEmpty(well->GetY(0.0))});
+    }
+    return FormatCsv(rows);
+}
+
+std::string FormatTopsTable(const CWellDataManager& store)
+{
+    std::vector<std::vector<std::string>> rows = {{"well", "grade", "stratum", "top", "thickness"}};
+    const CWellPosition* wells = store.GetWellPosition();
+    for (int i = 0; i < wells->GetCount(); ++i) {
+        const WELLPOSITION* well = wells->GetData(wells->GetName(i));
+        for (int grade = 0; grade < kStratumGradeCount; ++grade) {
+            const CWellStratum* picks = well->GetStratumTable(grade);
+            for (int p = 0; p < picks->GetCount(); ++p) {
+                const WELLSTRATUM* pick = picks->GetDataByIndex(p);
+                rows.push_back({well->GetName(), std::to_string(grade + 1), pick->Name, NumberOrEmpty(pick->Depth),
+                                NumberOrEmpty(pick->Thick)});
+            }
+        }
+    }
+    return FormatCsv(rows);
+}
+
+std::string FormatStrataTable(const CWellDataManager& store)
+{
+    std::vector<std::vector<std::string>> rows = {{"grade", "stratum"}};
+    for (int grade = 0; grade < kStratumGradeCount; ++grade)
+        for (int i = 0; i < store.GetStratumCount(grade); ++i)
+            rows.push_back({std::to_string(grade + 1), store.GetStratumName(grade, i)});
+    return FormatCsv(rows);
+}
+
+std::string FormatCurveTypeTable(const std::vector<CurveTypeEntry>& types)
+{
+    std::vector<std::vector<std::string>> rows = {{"name", "f1", "f2", "f3", "flag"}};
+    for (const auto& type : types)
+        rows.push_back({type.name, type.f1, type.f2, type.f3, std::to_string(type.flag)});
+    return FormatCsv(rows);
+}
+
+CsvTypeListStorage::CsvTypeListStorage(std::filesystem::path file, TextEncoding encoding)
+    : file_(std::move(file)), encoding_(encoding)
+{
+}
+
+bool CsvTypeListStorage::Save(const std::vector<CurveTypeEntry>& types, std::string& error)
+{
+    TextEncoding encoding = encoding_;
+    std::string reason;
+    if (!WriteTextFile(file_, FormatCurveTypeTable(types), encoding, reason)) {
+        error = file_.string() + ": " + reason;
+        return false;
+    }
+    encoding_ = encoding;
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Per-file text encodings of the project folder: detection, decoding to UTF-8 and
+// encoding back, so a file is written in the encoding it came in.
+#include <string>
+#include <string_view>
+
+enum class TextEncoding {
+    Utf8,
+    Utf8Bom,
+    Utf16LE, // no byte order mark
+    Utf16LEBom,
+    Utf16BE,
+    Utf16BEBom,
+    Utf32LEBom,
+    Utf32BEBom,
+    Gb18030,
+    Windows1252,
+};
+
+// Short name for messages ("UTF-8", "UTF-16LE with BOM", "GB18030" ...).
+std::string_view EncodingName(TextEncoding encoding);
+
+struct DecodedText {
+    bool ok = false;
+    TextEncoding encoding = TextEncoding::Utf8;
+    std::string text;  // UTF-8, without the byte order mark
+    std::string error; // why the bytes are not text, when !ok
+};
+
+// A byte order mark decides; otherwise UTF-16 without a mark when every other byte of
+// mostly-ASCII text is zero; otherwise valid UTF-8; otherwise GB18030 when the bytes
+// decode as such; otherwise Windows-1252, which takes any bytes (its five undefined
+// ones as the C1 controls, as Windows does), so every such file reads and is written
+// back byte for byte. Not text: bytes that do not decode in the encoding their mark
+// names, and NUL or other C0 control characters (tab, line breaks, form feed and the
+// DOS end-of-file mark 0x1A excepted).
+DecodedText DecodeText(std::string bytes);
+
+// UTF-8 text to the bytes of the encoding, the byte order mark included where the
+// encoding has one. False when a character has no form in the encoding.
+bool EncodeText(std::string_view utf8, TextEncoding encoding, std::string& bytes, std::string& error);
+
+bool IsValidUtf8(std::string_view bytes);

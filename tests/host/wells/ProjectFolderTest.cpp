@@ -1,0 +1,471 @@
+#include "host/wells/ProjectFolder.h"
+
+#include "host/wells/TextEncoding.h"
+
+#include "WellsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using wells_test::CorpusFile;
+using wells_test::ReadBytes;
+using wells_test::ScratchFolder;
+using wells_test::WriteBytes;
+
+std::string Describe(const std::vector<ProjectWarning>& warnings)
+{
+    std::string text;
+    for (const auto& w : warnings)
+        text += w.file + ":" + (w.line ? std::to_string(*w.line) : "-") + ": " + w.message + "\n";
+    return text;
+}
+
+bool HasWarning(const CWellDataManager& store, const std::string& file, const std::string& message)
+{
+    for (const auto& w : store.Warnings())
+        if (w.file == file && w.message.find(message) != std::string::npos)
+            return true;
+    return false;
+}
+
+std::vector<double> Values(CWellLogColumn* column)
+{
+    return {column->GetDataBuf(), column->GetDataBuf() + column->GetCount()};
+}
+
+std::vector<double> Depths(CWellLogColumn* column)
+{
+    return {column->GetDepthBuf(), column->GetDepthBuf() + column->GetCount()};
+}
+
+// A small field: three wells, picks in two grades, and logs found by ~W WELL or by file name.
+class ProjectFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteBytes(folder_ / "wells.csv", "well,x,y,comment\n"
+                                          "\"ANY ET AL OIL WELL #12\",500100.5,4000200.25,from ~W WELL\n"
+                                          "一号井,501000,4001000\n"
+                                          "W3,,\n");
+        WriteBytes(folder_ / "strata.csv", "grade,stratum\n1,沙一段\n1,沙二段\n二级,S1\n");
+        WriteBytes(folder_ / "tops.csv", "well,grade,stratum,top,thickness\n"
+                                         "一号井,1,沙一段,1200.5,30\n"
+                                         "一号井,一级,沙二段,1230.5,\n"
+                                         "一号井,2,S1,1201,4.5\n"
+                                         "W3,1,沙二段,,12\n");
+        WriteBytes(folder_ / "logs" / "sample.las", ReadBytes(CorpusFile("lasio/1.2/sample.las")));
+        WriteBytes(folder_ / "logs" / "一号井.las", "~V\n VERS. 2.0 :\n~W\n NULL. -999.25 :\n WELL. : WELL\n"
+                                                   "~C\n DEPT.M :\n GR.API : gamma\n 自然电位.MV :\n"
+                                                   "~A\n1200 50 -20\n1200.5 x -21\n1201 52\n");
+    }
+
+    ProjectOpenResult Open() const { return OpenProjectFolder(folder_.Path()); }
+
+    ScratchFolder folder_;
+};
+
+TEST_F(ProjectFolderTest, ReadsWellsPicksStrataAndLogHeaders)
+{
+    ProjectOpenResult opened = Open();
+    ASSERT_TRUE(opened.store) << opened.error;
+    CWellDataManager& store = *opened.store;
+    EXPECT_EQ(Describe(store.Warnings()), "");
+    EXPECT_EQ(store.GetProjectFolder(), folder_.Path().string());
+
+    CWellPosition* wells = store.GetWellPosition();
+    ASSERT_EQ(wells->GetCount(), 3);
+    EXPECT_EQ(wells->GetName(0), "ANY ET AL OIL WELL #12");
+    EXPECT_EQ(wells->GetData("ANY ET AL OIL WELL #12")->GetX(0.0), 500100.5);
+    EXPECT_EQ(wells->GetData("ANY ET AL OIL WELL #12")->GetY(0.0), 4000200.25);
+    EXPECT_EQ(wells->GetData("W3")->GetX(0.0), kMissingValue);
+
+    ASSERT_EQ(store.GetStratumCount(0), 2);
+    EXPECT_EQ(store.GetStratumName(0, 1), "沙二段");
+    EXPECT_EQ(store.GetStratumName(1, 0), "S1");
+    const WELLSTRATUM* pick = wells->GetData("一号井")->GetStratumTable(0)->GetDataByName("沙二段");
+    ASSERT_NE(pick, nullptr);
+    EXPECT_EQ(pick->Depth, 1230.5);
+    EXPECT_EQ(pick->Thick, kMissingValue);
+    EXPECT_EQ(wells->GetData("W3")->GetStratumTable(0)->GetDataByName("沙二段")->Depth, kMissingValue);
+    EXPECT_EQ(wells->GetData("一号井")->GetStratumTable(1)->GetDataByIndex(0)->Thick, 4.5);
+
+    // sample.las belongs to its ~W WELL; 一号井.las to its file name (its WELL is empty).
+    ASSERT_NE(store.GetWellLog("ANY ET AL OIL WELL #12"), nullptr);
+    ASSERT_NE(store.GetWellLog("一号井"), nullptr);
+    EXPECT_EQ(store.GetWellLog("W3"), nullptr);
+    CWellLog* log = store.GetWellLog("一号井");
+    ASSERT_EQ(log->GetColumnCount(), 2);
+    EXPECT_EQ(log->GetColumnByIndex(1)->GetName(), "自然电位");
+    EXPECT_FALSE(log->IsLoaded());
+
+    std::vector<std::string> types;
+    store.GetWellLogTypeManager()->GetTypeList(types);
+    EXPECT_EQ(types, (std::vector<std::string>{"DT", "RHOB", "NPHI", "SFLU", "SFLA", "ILM", "ILD", "GR", "自然电位"}));
+}
+
+TEST_F(ProjectFolderTest, DataIsReadOnFirstUseAndDroppedOnRelease)
+{
+    ProjectOpenResult opened = Open();
+    ASSERT_TRUE(opened.store);
+    CWellLog* log = opened.store->GetWellLog("一号井");
+    EXPECT_FALSE(log->GetColumnByIndex(0)->HasData());
+    CWellLogColumn* gr = log->GetColumn("GR");
+    ASSERT_NE(gr, nullptr);
+    EXPECT_EQ(Depths(gr), (std::vector<double>{1200, 1200.5, 1201}));
+    EXPECT_EQ(Values(gr), (std::vector<double>{50, kMissingValue, 52}));
+    EXPECT_EQ(Values(log->GetColumn("自然电位")), (std::vector<double>{-20, -21, kMissingValue}));
+    EXPECT_EQ(gr->GetDepthBuf(), log->GetColumn("自然电位")->GetDepthBuf()) << "one depth array per log";
+    EXPECT_EQ(Describe(opened.store->Warnings()),
+              "logs/一号井.las:12: ~A: non-numeric value \"x\"; read as missing: \"1200.5 x -21\"\n"
+              "logs/一号井.las:13: ~A: 2 values where ~C defines 3 curves; read as missing: \"1201 52\"\n");
+
+    log->ReleaseData();
+    EXPECT_FALSE(log->GetColumnByIndex(0)->HasData());
+    EXPECT_EQ(log->GetColumnByIndex(0)->GetDataBuf(), nullptr);
+    EXPECT_TRUE(log->LoadFromFile());
+    EXPECT_EQ(Values(log->GetColumn("GR")), (std::vector<double>{50, kMissingValue, 52}));
+    EXPECT_EQ(opened.store->Warnings().size(), 2u) << "reloading repeats no warning";
+}
+
+TEST_F(ProjectFolderTest, BadInputLeavesTheProjectUsableAndSaysWhere)
+{
+    WriteBytes(folder_ / "wells.csv", "well,x,y\n"
+                                      "ANY ET AL OIL WELL #12,1,2\n"
+                                      "一号井,abc,5\n"
+                                      "一号井,7,8\n"
+                                      "W4,1,\n"
+                                      ",3,4\n"
+                                      "binary,0,0\nnotlas,0,0\nutf16,0,0\nlas3,0,0\n");
+    WriteBytes(folder_ / "tops.csv", "well,grade,stratum,top,thickness\n"
+                                     "ghost,1,沙一段,1,1\nghost,1,沙二段,1,1\n"
+                                     "一号井,6,沙一段,1,1\n"
+                                     "一号井,1,沙三段,x,1\n");
+    WriteBytes(folder_ / "logs" / "binary.las", std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10));
+    WriteBytes(folder_ / "logs" / "notlas.las", ReadBytes(CorpusFile("lasio/missing/not_a_las_file.las")));
+    WriteBytes(folder_ / "logs" / "utf16.las", "\xFF\xFE~\0V\0\n");
+    WriteBytes(folder_ / "logs" / "las3.LAS", ReadBytes(CorpusFile("lasio/3.0/sample_3.0.las")));
+    WriteBytes(folder_ / "logs" / "nobody.las", "~V\n VERS. 2.0 :\n~W\n WELL. nobody :\n~C\n DEPT.M :\n~A\n1\n");
+    WriteBytes(folder_ / "logs" / "copy.las", ReadBytes(CorpusFile("lasio/1.2/sample.las")));
+    WriteBytes(folder_ / "logs" / ".sample.las.Ab12Cd", "a temporary file of an interrupted save");
+
+    ProjectOpenResult opened = Open();
+    ASSERT_TRUE(opened.store) << opened.error;
+    const CWellDataManager& store = *opened.store;
+    EXPECT_EQ(Describe(store.Warnings()),
+              "wells.csv:3: well \"一号井\": coordinate \"abc\" is not a usable number; the well has no position\n"
+              "wells.csv:4: well \"一号井\" is listed again; this row is ignored\n"
+              "wells.csv:5: well \"W4\" has only one coordinate; the well has no position\n"
+              "wells.csv:6: a row without a well name, ignored\n"
+              "tops.csv:2: well \"ghost\" is not in wells.csv; its picks are ignored\n"
+              "tops.csv:4: grade \"6\" is not 1..5 or 一级..五级; ignored\n"
+              "tops.csv:5: top \"x\" is not a number; read as missing\n"
+              "tops.csv:5: stratum \"沙三段\" is not in strata.csv; added after its strata\n"
+              "logs/binary.las:-: not a text file (control character 0x02 at byte 4); the file gives its well no log\n"
+              "logs/las3.LAS:-: LAS 3.0 with data sections beyond one ~A is not supported (line 32: "
+              "\"~Log_Parameter\"); the file gives its well no log\n"
+              "logs/nobody.las:-: belongs to no well of wells.csv (WELL \"nobody\", file name \"nobody\"); the file "
+              "is ignored\n"
+              "logs/notlas.las:-: not a LAS file: line 1 is not a section title: \"100.0,  0.6300,  302.1900\"; the "
+              "file gives its well no log\n"
+              "logs/sample.las:-: well \"ANY ET AL OIL WELL #12\" has a log already; the file is ignored\n"
+              "logs/utf16.las:-: not valid UTF-16LE with BOM text; the file gives its well no log\n");
+    for (const char* well : {"binary", "notlas", "utf16", "las3"})
+        EXPECT_EQ(opened.store->GetWellLog(well), nullptr) << well;
+    EXPECT_NE(opened.store->GetWellLog("ANY ET AL OIL WELL #12"), nullptr);
+    EXPECT_EQ(store.GetStratumName(0, 2), "沙三段");
+}
+
+TEST(ProjectFolder, WithoutWellsCsvTheProjectDoesNotOpen)
+{
+    ScratchFolder folder;
+    const ProjectOpenResult missing = OpenProjectFolder(folder.Path());
+    EXPECT_EQ(missing.store, nullptr);
+    EXPECT_EQ(missing.error, (folder / "wells.csv").string() + ": not found; a project folder needs wells.csv (well,x,y)");
+
+    WriteBytes(folder / "wells.csv", "name,x,y\nW1,1,2\n");
+    EXPECT_EQ(OpenProjectFolder(folder.Path()).error,
+              (folder / "wells.csv").string() + ": no \"well\" column in the header row");
+    EXPECT_EQ(OpenProjectFolder(folder / "nowhere").error,
+              (folder / "nowhere").string() + ": not a project folder (no such directory)");
+}
+
+TEST_F(ProjectFolderTest, ResultCurveWrittenThroughTheStoreReadsBackExactly)
+{
+    const std::vector<double> hard = {0.1, 1.0 / 3.0, kMissingValue};
+    {
+        ProjectOpenResult opened = Open();
+        ASSERT_TRUE(opened.store);
+        CWellDataManager& store = *opened.store;
+        CWellLog* log = store.GetWellLog("ANY ET AL OIL WELL #12");
+        CWellLogColumn* source = log->GetColumn("DT");
+        // The host's write sequence for a corrected curve.
+        auto* result = new CWellLogColumn(&store);
+        result->SetWellLog(log);
+        result->SetName("DT_标准化");
+        result->SetType("DT_标准化");
+        result->AddValue(source->GetDepthBuf(), hard.data(), source->GetCount());
+        log->AddColumn(result);
+        ASSERT_TRUE(log->SaveDataToFile()) << log->GetLastError();
+        log->ReleaseData();
+        ASSERT_TRUE(log->LoadFromFile());
+        EXPECT_EQ(Values(log->GetColumn("DT_标准化")), hard);
+    }
+    ProjectOpenResult reopened = Open();
+    ASSERT_TRUE(reopened.store);
+    CWellLog* log = reopened.store->GetWellLog("ANY ET AL OIL WELL #12");
+    ASSERT_NE(log->GetColumn("DT_标准化"), nullptr);
+    EXPECT_EQ(Values(log->GetColumn("DT_标准化")), hard);
+    EXPECT_EQ(Values(log->GetColumn("ILD")), (std::vector<double>{105.6, 105.6, 105.6}));
+    EXPECT_EQ(Depths(log->GetColumn("ILD")), (std::vector<double>{1670, 1669.875, 1669.75}));
+    // The 1.2 header stays as it was, so its well is still found by ~W WELL.
+    const std::string text = ReadBytes(folder_ / "logs" / "sample.las");
+    EXPECT_NE(text.find(" WELL.                WELL:   ANY ET AL OIL WELL #12\n"), std::string::npos);
+    EXPECT_NE(text.find("~Other\n     Note: The logging tools became stuck at 625 meters"), std::string::npos);
+    for (const auto& entry : fs::directory_iterator(folder_ / "logs"))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "no temporary file left";
+}
+
+TEST_F(ProjectFolderTest, SavedFilesKeepTheirEncoding)
+{
+    const struct {
+        const char* corpus;
+        TextEncoding encoding;
+        const char* result; // a name the encoding can hold
+    } cases[] = {
+        {"lasio/encoding/encodings_utf16be.las", TextEncoding::Utf16BE, "DT_标准化"},
+        {"lasio/encoding/encodings_utf8wbom.las", TextEncoding::Utf8Bom, "DT_标准化"},
+        {"lasio/encoding/encodings_cp1252.las", TextEncoding::Gb18030, "DT_标准化"},
+        {"cwls-las-reader/Shamar-1-iso-8859-15.las", TextEncoding::Windows1252, "GR_corrigé"},
+        // A name Windows-1252 cannot hold: the file becomes UTF-8 rather than lose it.
+        {"glasio/cyrillic_cp1251.las", TextEncoding::Utf8, "BK_标准化"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.corpus);
+        ScratchFolder folder;
+        WriteBytes(folder / "wells.csv", "well\nW\n");
+        WriteBytes(folder / "logs" / "W.las", ReadBytes(CorpusFile(c.corpus)));
+        ProjectOpenResult opened = OpenProjectFolder(folder.Path());
+        ASSERT_TRUE(opened.store);
+        CWellLog* log = opened.store->GetWellLog("W");
+        ASSERT_NE(log, nullptr);
+        // Loading replaces the header's curves, so the name is copied first.
+        const std::string name = log->GetColumnByIndex(0)->GetName();
+        CWellLogColumn* first = log->GetColumn(name);
+        ASSERT_NE(first, nullptr);
+        const std::vector<double> values = Values(first);
+        auto* result = new CWellLogColumn(opened.store.get());
+        result->SetName(c.result);
+        result->AddValue(first->GetDepthBuf(), values.data(), first->GetCount());
+        log->AddColumn(result);
+        ASSERT_TRUE(log->SaveDataToFile()) << log->GetLastError();
+        const DecodedText saved = DecodeText(ReadBytes(folder / "logs" / "W.las"));
+        ASSERT_TRUE(saved.ok);
+        EXPECT_EQ(saved.encoding, c.encoding) << EncodingName(saved.encoding);
+        ProjectOpenResult reopened = OpenProjectFolder(folder.Path());
+        ASSERT_NE(reopened.store->GetWellLog("W"), nullptr);
+        CWellLogColumn* back = reopened.store->GetWellLog("W")->GetColumn(c.result);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(Values(back), values);
+    }
+}
+
+// Runs the body with writes past `bytes` failing (EFBIG), which holds for root too.
+template <typename Body>
+void WithFileSizeLimit(rlim_t bytes, Body body)
+{
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = old;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    body();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+}
+
+TEST_F(ProjectFolderTest, FailedSaveReportsTheFileAndLeavesItUntouched)
+{
+    const fs::path file = folder_ / "logs" / "sample.las";
+    const std::string before = ReadBytes(file);
+    ProjectOpenResult opened = Open();
+    ASSERT_TRUE(opened.store);
+    CWellLog* log = opened.store->GetWellLog("ANY ET AL OIL WELL #12");
+    ASSERT_NE(log->GetColumn("DT"), nullptr); // loaded, as the write sequence has it
+    std::vector<double> many(20000, 1.5);
+    std::vector<double> depths(many.size());
+    for (std::size_t i = 0; i < depths.size(); ++i)
+        depths[i] = static_cast<double>(i);
+    auto* big = new CWellLogColumn(opened.store.get());
+    big->SetName("BIG");
+    big->AddValue(depths.data(), many.data(), static_cast<int>(many.size()));
+    log->AddColumn(big);
+
+    bool saved = true;
+    WithFileSizeLimit(4096, [&] { saved = log->SaveDataToFile(); });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(log->GetLastError(), file.string() + ": File too large");
+    EXPECT_EQ(opened.store->GetLastError(), log->GetLastError());
+    EXPECT_EQ(ReadBytes(file), before);
+    for (const auto& entry : fs::directory_iterator(folder_ / "logs"))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "the temporary file is removed";
+
+    if (geteuid() != 0) { // root ignores permissions
+        fs::permissions(folder_ / "logs", fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_FALSE(log->SaveDataToFile());
+        EXPECT_EQ(log->GetLastError(), file.string() + ": Permission denied");
+        fs::permissions(folder_ / "logs", fs::perms::owner_all);
+        EXPECT_EQ(ReadBytes(file), before);
+    }
+}
+
+TEST(ProjectFolder, WellNamesNeverMakeAPathOutsideTheLogsFolder)
+{
+    const struct {
+        const char* well;
+        const char* stem;
+    } cases[] = {
+        {"../x", "__x"},
+        {"a/b", "a_b"},
+        {"..\\..\\evil", "____evil"},
+        {"/etc/passwd", "_etc_passwd"},
+        {"..", "_"},
+        {".hidden", "_hidden"},
+        {"name. ", "name__"},
+        {"tab\there\nnew", "tab_here_new"},
+        {"CON", "_CON"},
+        {"", "well"},
+        {"一号井", "一号井"},
+        {"a:b*c?", "a_b_c_"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SafeLogFileStem(c.well), c.stem) << c.well;
+    std::string longName;
+    for (int i = 0; i < 200; ++i)
+        longName += "井";
+    const std::string cut = SafeLogFileStem(longName);
+    EXPECT_LE(cut.size(), 100u);
+    EXPECT_TRUE(IsValidUtf8(cut));
+
+    ScratchFolder outer;
+    const fs::path project = outer / "field";
+    WriteBytes(project / "wells.csv", "well\n");
+    WriteBytes(project / "logs" / "__X.LAS", "~V\n VERS. 2.0 :\n~C\n DEPT.M :\n~A\n");
+    auto store = std::make_unique<CWellDataManager>();
+    store->SetProjectFolder(project.string());
+    const std::vector<double> depths = {1, 2};
+    for (const char* well : {"../x", "a/b", "a_b", "../../x", "/tmp/abs"}) {
+        store->AddWell(well);
+        CWellLog* log = CreateProjectWellLog(*store, well);
+        ASSERT_NE(log, nullptr) << well;
+        EXPECT_TRUE(log->IsLoaded());
+        EXPECT_EQ(log->GetColumnCount(), 0);
+        auto* column = new CWellLogColumn(store.get());
+        column->SetName("GR");
+        column->AddValue(depths.data(), depths.data(), 2);
+        log->AddColumn(column);
+        ASSERT_TRUE(log->SaveDataToFile()) << log->GetLastError();
+    }
+    EXPECT_EQ(CreateProjectWellLog(*store, "a/b"), nullptr) << "has a log already";
+    EXPECT_EQ(CreateProjectWellLog(*store, "not a well"), nullptr);
+
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(outer.Path()))
+        if (entry.is_regular_file())
+            files.push_back(fs::relative(entry.path(), outer.Path()).string());
+    std::sort(files.begin(), files.end());
+    // "../x" would be __x.las, which a file there already takes (names are compared ignoring case).
+    EXPECT_EQ(files, (std::vector<std::string>{"field/logs/__X.LAS", "field/logs/____x.las", "field/logs/__x_2.las",
+                                               "field/logs/_tmp_abs.las", "field/logs/a_b.las", "field/logs/a_b_2.las",
+                                               "field/wells.csv"}));
+
+    // Each new file names its well in ~W WELL, so the project reads them back to the right wells.
+    WriteBytes(project / "wells.csv", "well\n../x\na/b\na_b\n../../x\n/tmp/abs\n");
+    ProjectOpenResult opened = OpenProjectFolder(project);
+    ASSERT_TRUE(opened.store);
+    for (const char* well : {"../x", "a/b", "a_b", "../../x", "/tmp/abs"}) {
+        ASSERT_NE(opened.store->GetWellLog(well), nullptr) << well;
+        EXPECT_EQ(Values(opened.store->GetWellLog(well)->GetColumn("GR")), depths);
+    }
+}
+
+TEST(ProjectFolder, SaveOntoSomethingThatIsNotAFileFails)
+{
+    ScratchFolder folder;
+    auto store = std::make_unique<CWellDataManager>();
+    store->SetProjectFolder(folder.Path().string());
+    store->AddWell("W");
+    CWellLog* log = CreateProjectWellLog(*store, "W");
+    ASSERT_NE(log, nullptr);
+    fs::create_directories(folder / "logs" / "W.las"); // taken after the log was made
+    EXPECT_FALSE(log->SaveDataToFile());
+    EXPECT_EQ(log->GetLastError(), (folder / "logs" / "W.las").string() + ": cannot be rewritten: Is a directory");
+    EXPECT_TRUE(fs::is_directory(folder / "logs" / "W.las"));
+}
+
+TEST(ProjectFolder, TablesWrittenFromAStoreReadBack)
+{
+    ScratchFolder folder;
+    CWellDataManager store;
+    store.AddWell("W,1", 500000.125, 4000000.5).GetStratumTable(0)->Add({"沙一段", 1000.25, kMissingValue});
+    store.AddWell("\"quoted\"");
+    store.GetWellPosition()->GetData("\"quoted\"")->GetStratumTable(4)->Add({"L5", kMissingValue, 3});
+    store.AddStratumName(0, "沙一段");
+    store.AddStratumName(4, "L5");
+    store.AddStratumName(4, "unused");
+    std::string error;
+    ASSERT_TRUE(WriteProjectTables(store, folder.Path(), error)) << error;
+    EXPECT_EQ(ReadBytes(folder / "tops.csv"),
+              "well,grade,stratum,top,thickness\n\"W,1\",1,沙一段,1000.25,\n\"\"\"quoted\"\"\",5,L5,,3\n");
+
+    ProjectOpenResult opened = OpenProjectFolder(folder.Path());
+    ASSERT_TRUE(opened.store) << opened.error;
+    EXPECT_EQ(Describe(opened.store->Warnings()), "");
+    CWellPosition* wells = opened.store->GetWellPosition();
+    ASSERT_EQ(wells->GetCount(), 2);
+    EXPECT_EQ(wells->GetData("W,1")->GetX(0.0), 500000.125);
+    EXPECT_EQ(wells->GetData("\"quoted\"")->GetY(0.0), kMissingValue);
+    EXPECT_EQ(wells->GetData("W,1")->GetStratumTable(0)->GetDataByName("沙一段")->Depth, 1000.25);
+    EXPECT_EQ(wells->GetData("\"quoted\"")->GetStratumTable(4)->GetDataByName("L5")->Thick, 3.0);
+    EXPECT_EQ(opened.store->GetStratumCount(4), 2);
+    EXPECT_EQ(opened.store->GetStratumName(4, 1), "unused");
+}
+
+TEST_F(ProjectFolderTest, CurveTypeListIsSavedAndReadBack)
+{
+    {
+        ProjectOpenResult opened = Open();
+        CWellLogTypeManager* types = opened.store->GetWellLogTypeManager();
+        types->AddType("GR_标准化", "", "", "", 1);
+        ASSERT_TRUE(types->SaveWellLogTypeList()) << types->GetLastError();
+    }
+    WriteBytes(folder_ / "logs" / "sample.las", "~V\n VERS. 2.0 :\n~C\n DEPT.M :\n EXTRA. :\n~A\n");
+    ProjectOpenResult reopened = Open();
+    std::vector<std::string> types;
+    reopened.store->GetWellLogTypeManager()->GetTypeList(types);
+    EXPECT_EQ(types, (std::vector<std::string>{"DT", "RHOB", "NPHI", "SFLU", "SFLA", "ILM", "ILD", "GR", "自然电位",
+                                               "GR_标准化"}))
+        << "curve_types.csv, not the curves of the logs";
+    EXPECT_EQ(reopened.store->GetCurveType("gr_标准化"), "GR_标准化");
+
+    WriteBytes(folder_ / "curve_types.csv", "name,f1,f2,f3,flag\nGR,a,b,c,0\nGR,,,,1\nSP,,,,x\n");
+    ProjectOpenResult listed = Open();
+    const auto& entries = listed.store->GetWellLogTypeManager()->Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].f3, "c");
+    EXPECT_EQ(entries[0].flag, 0);
+    EXPECT_EQ(entries[1].flag, 1);
+    EXPECT_TRUE(HasWarning(*listed.store, "curve_types.csv", "curve type \"GR\" is listed again"));
+    EXPECT_TRUE(HasWarning(*listed.store, "curve_types.csv", "flag \"x\" is not a whole number; read as 1"));
+}
+
+} // namespace

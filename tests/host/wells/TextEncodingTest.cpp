@@ -1,0 +1,152 @@
+#include "host/wells/TextEncoding.h"
+
+#include "WellsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using wells_test::CorpusFile;
+using wells_test::ReadBytes;
+
+struct DetectionCase {
+    const char* name;
+    std::string bytes;
+    TextEncoding encoding;
+    std::string text;
+};
+
+// "~W 井" in each form; the Chinese character is U+4E95.
+const DetectionCase kCases[] = {
+    {"ascii", "~W well\n", TextEncoding::Utf8, "~W well\n"},
+    {"utf8", "~W \xE4\xBA\x95\n", TextEncoding::Utf8, "~W \xE4\xBA\x95\n"},
+    {"utf8_bom", "\xEF\xBB\xBF~W \xE4\xBA\x95\n", TextEncoding::Utf8Bom, "~W \xE4\xBA\x95\n"},
+    {"utf16le_bom", std::string("\xFF\xFE~\0W\0 \0\x95\x4E\n\0", 12), TextEncoding::Utf16LEBom, "~W \xE4\xBA\x95\n"},
+    {"utf16be_bom", std::string("\xFE\xFF\0~\0W\0 \x4E\x95\0\n", 12), TextEncoding::Utf16BEBom, "~W \xE4\xBA\x95\n"},
+    {"utf16le", std::string("~\0W\0 \0\x95\x4E\n\0", 10), TextEncoding::Utf16LE, "~W \xE4\xBA\x95\n"},
+    {"utf16be", std::string("\0~\0W\0 \x4E\x95\0\n", 10), TextEncoding::Utf16BE, "~W \xE4\xBA\x95\n"},
+    {"utf32le_bom", std::string("\xFF\xFE\0\0~\0\0\0\x95\x4E\0\0", 12), TextEncoding::Utf32LEBom, "~\xE4\xBA\x95"},
+    {"utf32be_bom", std::string("\0\0\xFE\xFF\0\0\0~\0\0\x4E\x95", 12), TextEncoding::Utf32BEBom, "~\xE4\xBA\x95"},
+    {"gbk", "~W \xBE\xAE\n", TextEncoding::Gb18030, "~W \xE4\xBA\x95\n"},
+    // 0xE9 before a blank is no GB18030 pair: Windows-1252 "é".
+    {"cp1252", "caf\xE9 au lait\n", TextEncoding::Windows1252, "caf\xC3\xA9 au lait\n"},
+    // A byte Windows-1252 leaves undefined still reads, as the C1 control of that number.
+    {"cp1252_undefined", "a\x81 b", TextEncoding::Windows1252, "a\xC2\x81 b"},
+};
+
+TEST(TextEncoding, DetectsDecodesAndEncodesBackByteForByte)
+{
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const DecodedText decoded = DecodeText(c.bytes);
+        ASSERT_TRUE(decoded.ok) << decoded.error;
+        EXPECT_EQ(decoded.encoding, c.encoding) << EncodingName(decoded.encoding);
+        EXPECT_EQ(decoded.text, c.text);
+        std::string bytes;
+        std::string error;
+        ASSERT_TRUE(EncodeText(decoded.text, decoded.encoding, bytes, error)) << error;
+        EXPECT_EQ(bytes, c.bytes);
+    }
+}
+
+TEST(TextEncoding, RefusesBytesThatAreNotText)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* error;
+    } cases[] = {
+        {"nul_byte", std::string("~VERSION\n\0\0\x01\x02", 13), "not a text file (control character 0x00 at byte 9)"},
+        {"control_in_8bit_text", "caf\xE9\x01", "not a text file (control character 0x01 at byte 4)"},
+        {"utf16_odd_length", "\xFF\xFE~\0W", "not valid UTF-16LE with BOM text"},
+        {"utf16_lone_surrogate", std::string("\xFF\xFE\x00\xD8~\0", 6), "not valid UTF-16LE with BOM text"},
+        {"utf32_beyond_unicode", std::string("\0\0\xFE\xFF\x7F\0\0\0", 8), "not valid UTF-32BE with BOM text"},
+        {"utf8_bom_then_invalid", "\xEF\xBB\xBF~V \xFF", "marked as UTF-8 but not valid UTF-8 (byte 3)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedText decoded = DecodeText(c.bytes);
+        EXPECT_FALSE(decoded.ok);
+        EXPECT_EQ(decoded.error, c.error);
+    }
+}
+
+TEST(TextEncoding, EncodingRefusesCharactersTheCodePageLacks)
+{
+    std::string bytes;
+    std::string error;
+    EXPECT_FALSE(EncodeText("GR_\xE6\xA0\x87\xE5\x87\x86\xE5\x8C\x96", TextEncoding::Windows1252, bytes, error));
+    EXPECT_EQ(error, "the text has characters that Windows-1252 cannot hold");
+    EXPECT_TRUE(EncodeText("\xE2\x82\xAC", TextEncoding::Windows1252, bytes, error));
+    EXPECT_EQ(bytes, "\x80");
+}
+
+// The six Unicode forms of the same file decode to one text; each is written back as it came.
+TEST(TextEncoding, CorpusUnicodeFormsReadAlikeAndRoundTrip)
+{
+    const struct {
+        const char* file;
+        TextEncoding encoding;
+    } files[] = {
+        {"lasio/encoding/encodings_utf8.las", TextEncoding::Utf8},
+        {"lasio/encoding/encodings_utf8wbom.las", TextEncoding::Utf8Bom},
+        {"lasio/encoding/encodings_utf16le.las", TextEncoding::Utf16LE},
+        {"lasio/encoding/encodings_utf16lebom.las", TextEncoding::Utf16LEBom},
+        {"lasio/encoding/encodings_utf16be.las", TextEncoding::Utf16BE},
+        {"lasio/encoding/encodings_utf16bebom.las", TextEncoding::Utf16BEBom},
+    };
+    const std::string reference = DecodeText(ReadBytes(CorpusFile(files[0].file))).text;
+    EXPECT_NE(reference.find("\xC2\xBA\xE1\xB6\x9F\xE1\xB5\x8C\xE1\xB4\xAC\xC5\x84"), std::string::npos); // ºᶟᵌᴬń
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        const std::string bytes = ReadBytes(CorpusFile(f.file));
+        const DecodedText decoded = DecodeText(bytes);
+        ASSERT_TRUE(decoded.ok) << decoded.error;
+        EXPECT_EQ(decoded.encoding, f.encoding);
+        EXPECT_EQ(decoded.text, reference);
+        std::string again;
+        std::string error;
+        ASSERT_TRUE(EncodeText(decoded.text, decoded.encoding, again, error));
+        EXPECT_EQ(again, bytes);
+    }
+}
+
+// 8-bit files: GB18030 when the bytes pair up as such, else Windows-1252; both come back unchanged.
+TEST(TextEncoding, CorpusEightBitFilesFollowTheFallbackOrder)
+{
+    const struct {
+        const char* file;
+        TextEncoding encoding;
+        const char* contains;
+    } files[] = {
+        // 0xBA is followed by 'T': a valid GB18030 pair, so the rule reads GB18030.
+        {"lasio/encoding/encodings_cp1252.las", TextEncoding::Gb18030, "te: "},
+        // "NEMAH\xC1 " cannot be GB18030 (a lead byte before a blank).
+        {"cwls-las-reader/Shamar-1-iso-8859-15.las", TextEncoding::Windows1252, "Sh\xC3\xA1mar\xC3\xA7" "a 1"},
+        // CP866 Cyrillic is neither: read as Windows-1252, written back byte for byte.
+        {"glasio/expand_points_01.las", TextEncoding::Windows1252, "~Version"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        const std::string bytes = ReadBytes(CorpusFile(f.file));
+        const DecodedText decoded = DecodeText(bytes);
+        ASSERT_TRUE(decoded.ok) << decoded.error;
+        EXPECT_EQ(decoded.encoding, f.encoding) << EncodingName(decoded.encoding);
+        EXPECT_NE(decoded.text.find(f.contains), std::string::npos);
+        std::string again;
+        std::string error;
+        ASSERT_TRUE(EncodeText(decoded.text, decoded.encoding, again, error));
+        EXPECT_EQ(again, bytes);
+    }
+}
+
+TEST(TextEncoding, CorpusUtf32BigEndianWithMark)
+{
+    const std::string bytes = ReadBytes(CorpusFile("glasio/utf-32be-bom.las"));
+    const DecodedText decoded = DecodeText(bytes);
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    EXPECT_EQ(decoded.encoding, TextEncoding::Utf32BEBom);
+    EXPECT_NE(decoded.text.find("12-\xD0\xA1\xD0\xBF\xD0\xBB\xD0\xBE\xD1\x88\xD0\xBD\xD0\xB0\xD1\x8F"), std::string::npos);
+}
+
+} // namespace
