@@ -178,6 +178,19 @@ double CTrendSurfaceDraw::ScaleForRange(double range)
     return range > kFlatRange && range < kSpreadRange ? kSpreadRange / range : 1.0;
 }
 
+IIsoline& CTrendSurfaceDraw::Lines()
+{
+    // Without an isoline object the map is drawn without isolines.
+    class NoIsoline final : public IIsoline {
+        void AddPoint(double, double, double) override {}
+        void TrimByRect(double, double, double, double) override {}
+        void GenTINData() override {}
+        void GenIsolines(double, IsolineList&) override {}
+    };
+    static NoIsoline none;
+    return Isoline ? *Isoline : none;
+}
+
 CTrendSurfaceCalculator* CTrendSurfaceDraw::TrendCalculator() const
 {
     return dynamic_cast<CTrendSurfaceCalculator*>(CalculatorManager);
@@ -238,7 +251,7 @@ void CTrendSurfaceDraw::DrawTrendSurface(IDeviceContext& dc, const CRect& rect, 
         return;
 
     PaintImage(dc, plot, grid, zmin, zmax);
-    Isoline->Clear();
+    Lines().Clear();
     double stepX = GridStepX;
     double stepY = GridStepY;
     const int nx = SampleIntervals(w, stepX) + 1;
@@ -247,7 +260,7 @@ void CTrendSurfaceDraw::DrawTrendSurface(IDeviceContext& dc, const CRect& rect, 
         const int xi = static_cast<int>(std::clamp(SampleOffset(a, stepX), 0.0, static_cast<double>(w)));
         for (int b = 0; b <= ny; ++b) {
             const int yj = static_cast<int>(std::clamp(SampleOffset(b, stepY), 0.0, static_cast<double>(h)));
-            Isoline->AddPoint(plot.left + xi, plot.top + yj, grid.At(xi, yj) * Scale);
+            Lines().AddPoint(plot.left + xi, plot.top + yj, grid.At(xi, yj) * Scale);
         }
     }
     ScaledMin = Scale * zmin;
@@ -297,9 +310,9 @@ void CTrendSurfaceDraw::DrawResidualSurface(IDeviceContext& dc, const CRect& rec
     progress.Close();
 
     PaintImage(dc, plot, grid, rmin, rmax);
-    Isoline->Clear();
+    Lines().Clear();
     for (const ResidualPoint& point : points)
-        Isoline->AddPoint(point.x, point.y, point.z * Scale);
+        Lines().AddPoint(point.x, point.y, point.z * Scale);
     double stepX = GridStepX;
     double stepY = GridStepY;
     const int nx = SampleIntervals(w, stepX) + 1;
@@ -308,7 +321,7 @@ void CTrendSurfaceDraw::DrawResidualSurface(IDeviceContext& dc, const CRect& rec
         const double x = plot.left + SampleOffset(a, stepX);
         for (int b = 0; b <= ny; ++b) {
             const double y = plot.top + SampleOffset(b, stepY);
-            Isoline->AddPoint(x, y, InterpolateByDistance(p, n, x, y) * Scale);
+            Lines().AddPoint(x, y, InterpolateByDistance(p, n, x, y) * Scale);
         }
     }
     ScaledMin = Scale * rmin;
@@ -348,7 +361,7 @@ void CTrendSurfaceDraw::FinishPass(IDeviceContext& dc, const CRect& rect, const 
     input.High = ScaledMax;
     input.Scale = Scale;
     input.LevelDivisor = levelDivisor;
-    DrawContours(dc, *Isoline, input);
+    DrawContours(dc, Lines(), input);
     DrawWellSymbols(dc, plot);
     DrawLegend(dc, rect);
 }

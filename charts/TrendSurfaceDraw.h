@@ -53,6 +53,7 @@ private:
     class ValueGrid;
 
     CTrendSurfaceCalculator* TrendCalculator() const;
+    IIsoline& Lines();
     void DrawTrendSurface(IDeviceContext& dc, const CRect& rect, const CRect& plot);
     void DrawResidualSurface(IDeviceContext& dc, const CRect& rect, const CRect& plot);
     // Colours the image, draws the plot frame and sets Scale.

@@ -134,6 +134,13 @@ TEST(TrendMap, TrendImageSpansTheExtentAcrossThePlotArea)
     EXPECT_NEAR(map.draw.ScaledMax, 100.0, 1e-9);
     // Every well has a circle; labels need room and so only some are drawn.
     EXPECT_EQ(map.dc.OpsOfKind(DrawOpKind::Ellipse).size(), 20u);
+    // Beyond the 4 frame lines and the 70 legend lines: the isolines of the plane, 18
+    // vertical lines of one or more segments each, inside the plot area.
+    std::size_t contourSegments = 0;
+    for (const DrawOp& op : map.dc.OpsOfKind(DrawOpKind::LineTo))
+        if (op.pen == SolidPen{} && op.from.x == op.to.x && op.from.x > kPlot.left && op.from.x < kPlot.right)
+            ++contourSegments;
+    EXPECT_GE(contourSegments, 18u);
 }
 
 TEST(TrendMap, SurfaceWithoutCoefficientsLeavesOnlyTheFrame)
@@ -292,6 +299,16 @@ TEST(TrendMap, LabelTouchingThePlotBorderIsDrawnOneBeyondIsNot)
     labels.resize(labels.size() - 3); // the legend
     EXPECT_EQ(labels, (std::vector<std::string>{"W1", "ABCDEFGH", "W4"}));
     EXPECT_EQ(map.dc.OpsOfKind(DrawOpKind::Ellipse).size(), 4u);
+}
+
+TEST(TrendMap, DrawsWithoutIsolineObject)
+{
+    Map map;
+    AddPlane(map.wells);
+    map.Fit(1);
+    map.draw.Isoline.reset();
+    map.draw.Draw(map.dc, kRect);
+    EXPECT_EQ(map.dc.OpsOfKind(DrawOpKind::Ellipse).size(), 20u);
 }
 
 TEST(TrendMap, WellsOnOneXAreCentredHorizontally)
