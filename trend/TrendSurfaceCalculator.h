@@ -6,8 +6,8 @@
 // from x^k down to y^k: 1, x, y, x², xy, y², x³, ...
 //
 // Positions and values are centred onto [-1, 1] over their extents before the fit, so
-// that map coordinates of hundreds of kilometres keep the normal equations well
-// conditioned. After a fit the inherited MinValue/MaxValue hold the X extent of the
+// that the entries of the normal equations stay of the order of the well count whatever
+// the map's units and origin. After a fit the inherited MinValue/MaxValue hold the X extent of the
 // wells and MinFrequency/MaxFrequency their Y extent.
 #include <memory>
 #include <vector>
