@@ -27,6 +27,21 @@ CMatrix EmptyResult()
     return CMatrix(0, 0);
 }
 
+// Element (i, j) := operation(a(i, j), b(i, j)) for two usable matrices of one size.
+template <class Operation>
+CMatrix Combine(const CMatrix& a, const CMatrix& b, Operation operation)
+{
+    CMatrix result(a.GetNumRows(), a.GetNumColumns());
+    double* target = result.GetData();
+    if (!target)
+        return result;
+    const double* x = a.GetData();
+    const double* y = b.GetData();
+    for (std::size_t i = 0; i < ElementCount(a); ++i)
+        target[i] = operation(x[i], y[i]);
+    return result;
+}
+
 } // namespace
 
 CMatrix::CMatrix()
@@ -154,24 +169,14 @@ CMatrix CMatrix::operator+(const CMatrix& other) const
 {
     if (!Expect(HasSizeOf(other) && IsUsable() && other.IsUsable()))
         return EmptyResult();
-    CMatrix sum(m_numRows, m_numColumns);
-    if (!sum.IsUsable())
-        return sum;
-    for (std::size_t i = 0; i < ElementCount(*this); ++i)
-        sum.m_data[i] = m_data[i] + other.m_data[i];
-    return sum;
+    return Combine(*this, other, [](double x, double y) { return x + y; });
 }
 
 CMatrix CMatrix::operator-(const CMatrix& other) const
 {
     if (!Expect(HasSizeOf(other) && IsUsable() && other.IsUsable()))
         return EmptyResult();
-    CMatrix difference(m_numRows, m_numColumns);
-    if (!difference.IsUsable())
-        return difference;
-    for (std::size_t i = 0; i < ElementCount(*this); ++i)
-        difference.m_data[i] = m_data[i] - other.m_data[i];
-    return difference;
+    return Combine(*this, other, [](double x, double y) { return x - y; });
 }
 
 CMatrix CMatrix::operator*(double value) const

@@ -2,6 +2,7 @@
 // exactly 0.0; every pivot search runs row by row, column by column, and only a strictly
 // larger magnitude replaces the running maximum, so the first maximum wins.
 #include <cmath>
+#include <memory>
 
 #include "matrix/Matrix.h"
 #include "matrix/detail/MatrixSupport.h"
@@ -63,6 +64,15 @@ Pivot FindPivot(const double* a, std::size_t rows, std::size_t cols, std::size_t
     return pivot;
 }
 
+// The row and the column at which each elimination step found its pivot.
+struct PivotRecord {
+    explicit PivotRecord(std::size_t n) : rows(TryAllocate<std::size_t>(n)), cols(TryAllocate<std::size_t>(n)) {}
+    bool Obtained() const { return rows && cols; }
+
+    std::unique_ptr<std::size_t[]> rows;
+    std::unique_ptr<std::size_t[]> cols;
+};
+
 struct Complex {
     double re;
     double im;
@@ -78,13 +88,13 @@ Complex Multiply(Complex p, Complex q)
 
 // Undoes the pivoting of a Gauss-Jordan inversion: the row swaps of the elimination
 // become column swaps of the inverse and vice versa, in reverse order.
-void Unpermute(double* a, std::size_t n, const std::size_t* pivotRows, const std::size_t* pivotCols)
+void Unpermute(double* a, std::size_t n, const PivotRecord& pivots)
 {
     for (std::size_t k = n; k-- > 0;) {
-        if (pivotCols[k] != k)
-            SwapRows(a, n, k, pivotCols[k], 0, n);
-        if (pivotRows[k] != k)
-            SwapColumns(a, n, k, pivotRows[k], 0, n);
+        if (pivots.cols[k] != k)
+            SwapRows(a, n, k, pivots.cols[k], 0, n);
+        if (pivots.rows[k] != k)
+            SwapColumns(a, n, k, pivots.rows[k], 0, n);
     }
 }
 
@@ -95,9 +105,8 @@ int CMatrix::InvertGaussJordan()
     if (!Expect(IsUsableSquare()))
         return 0;
     const std::size_t n = Count(m_numColumns);
-    auto pivotRows = TryAllocate<std::size_t>(n);
-    auto pivotCols = TryAllocate<std::size_t>(n);
-    if (!pivotRows || !pivotCols)
+    const PivotRecord pivots(n);
+    if (!pivots.Obtained())
         return 0;
     double* a = m_data.get();
 
@@ -105,8 +114,8 @@ int CMatrix::InvertGaussJordan()
     for (std::size_t k = 0; k < n; ++k) {
         if (pivot.magnitude == 0.0)
             return 0;
-        pivotRows[k] = pivot.row;
-        pivotCols[k] = pivot.col;
+        pivots.rows[k] = pivot.row;
+        pivots.cols[k] = pivot.col;
         if (pivot.row != k)
             SwapRows(a, n, k, pivot.row, 0, n);
         if (pivot.col != k)
@@ -136,7 +145,7 @@ int CMatrix::InvertGaussJordan()
         rowK[k] = diagonal;
         pivot = next;
     }
-    Unpermute(a, n, pivotRows.get(), pivotCols.get());
+    Unpermute(a, n, pivots);
     return 1;
 }
 
@@ -145,9 +154,8 @@ int CMatrix::InvertGaussJordan(CMatrix& imag)
     if (!Expect(IsUsableSquare() && imag.IsUsable() && imag.HasSizeOf(*this) && &imag != this))
         return 0;
     const std::size_t n = Count(m_numColumns);
-    auto pivotRows = TryAllocate<std::size_t>(n);
-    auto pivotCols = TryAllocate<std::size_t>(n);
-    if (!pivotRows || !pivotCols)
+    const PivotRecord pivots(n);
+    if (!pivots.Obtained())
         return 0;
     double* re = m_data.get();
     double* im = imag.m_data.get();
@@ -169,8 +177,8 @@ int CMatrix::InvertGaussJordan(CMatrix& imag)
             }
         if (maximum == 0.0)
             return 0;
-        pivotRows[k] = pivotRow;
-        pivotCols[k] = pivotCol;
+        pivots.rows[k] = pivotRow;
+        pivots.cols[k] = pivotCol;
         if (pivotRow != k) {
             SwapRows(re, n, k, pivotRow, 0, n);
             SwapRows(im, n, k, pivotRow, 0, n);
@@ -208,8 +216,8 @@ int CMatrix::InvertGaussJordan(CMatrix& imag)
                 im[i * n + k] = -product.im;
             }
     }
-    Unpermute(re, n, pivotRows.get(), pivotCols.get());
-    Unpermute(im, n, pivotRows.get(), pivotCols.get());
+    Unpermute(re, n, pivots);
+    Unpermute(im, n, pivots);
     return 1;
 }
 

@@ -16,6 +16,14 @@ using detail::SwapColumns;
 
 namespace {
 
+// (x, y) := (x·cn + y·sn, −x·sn + y·cn)
+void Rotate(double& x, double& y, double cn, double sn)
+{
+    const double oldX = x;
+    x = oldX * cn + y * sn;
+    y = -oldX * sn + y * cn;
+}
+
 // One Jacobi rotation that zeroes a(p, q) of the symmetric n × n matrix a and is
 // accumulated into the columns p and q of v.
 void JacobiRotate(double* a, std::size_t n, std::size_t p, std::size_t q, double* v)
@@ -38,25 +46,11 @@ void JacobiRotate(double* a, std::size_t n, std::size_t p, std::size_t q, double
     for (std::size_t j = 0; j < n; ++j) {
         if (j == p || j == q)
             continue;
-        const double pj = a[p * n + j];
-        const double qj = a[q * n + j];
-        a[p * n + j] = pj * cn + qj * sn;
-        a[q * n + j] = -pj * sn + qj * cn;
+        Rotate(a[p * n + j], a[q * n + j], cn, sn);
+        Rotate(a[j * n + p], a[j * n + q], cn, sn);
     }
-    for (std::size_t j = 0; j < n; ++j) {
-        if (j == p || j == q)
-            continue;
-        const double jp = a[j * n + p];
-        const double jq = a[j * n + q];
-        a[j * n + p] = jp * cn + jq * sn;
-        a[j * n + q] = -jp * sn + jq * cn;
-    }
-    for (std::size_t j = 0; j < n; ++j) {
-        const double jp = v[j * n + p];
-        const double jq = v[j * n + q];
-        v[j * n + p] = jp * cn + jq * sn;
-        v[j * n + q] = -jp * sn + jq * cn;
-    }
+    for (std::size_t j = 0; j < n; ++j)
+        Rotate(v[j * n + p], v[j * n + q], cn, sn);
 }
 
 void CopyDiagonal(const double* a, std::size_t n, double* values)
