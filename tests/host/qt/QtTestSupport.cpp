@@ -1,0 +1,46 @@
+#include "tests/host/qt/QtTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include "host/qt/QtToolkit.h"
+
+QApplication& TestApplication()
+{
+    static int argc = 1;
+    static char name[] = "curvestd-tests";
+    static char* argv[] = {name, nullptr};
+    // Lives as long as the process, like a program's application object.
+    static QApplication* application = [] {
+        auto* made = new QApplication(argc, argv);
+        QApplication::setFont(CjkApplicationFont());
+        return made;
+    }();
+    return *application;
+}
+
+CModalAnswer::CModalAnswer(std::function<void(QWidget&)> answer)
+    : answer_(std::move(answer)), timer_(std::make_unique<QTimer>())
+{
+    timer_->setInterval(10);
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible())
+            return;
+        timer_->stop();
+        answered_ = true;
+        answer_(*modal);
+    });
+    timer_->start();
+}
+
+CModalAnswer::~CModalAnswer() = default;
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < timeoutMs)
+        QTest::qWait(10);
+    return condition();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// What the widget tests share: the application object and answers to modal dialogs.
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QTimer>
+
+// The process's QApplication with the desktop application's font, made on first use.
+QApplication& TestApplication();
+
+// While it lives, gives the first modal widget that shows to the answer, which
+// closes it. Answered() tells whether one showed.
+class CModalAnswer {
+public:
+    explicit CModalAnswer(std::function<void(QWidget&)> answer);
+    ~CModalAnswer();
+    CModalAnswer(const CModalAnswer&) = delete;
+    CModalAnswer& operator=(const CModalAnswer&) = delete;
+
+    bool Answered() const { return answered_; }
+
+private:
+    std::function<void(QWidget&)> answer_;
+    std::unique_ptr<QTimer> timer_;
+    bool answered_ = false;
+};
+
+// Lets events run until the condition holds or the time is up; the condition's last value.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);

@@ -1,0 +1,444 @@
+#include "host/qt/QtToolkit.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "engine/ProcessProgress.h"
+#include "host/qt/QtDialogWindow.h"
+#include "host/qt/QtGrid.h"
+#include "host/qt/QtProgressWindow.h"
+#include "host/ui/Dialog.h"
+#include "host/ui/HeadlessControls.h"
+#include "host/ui/ResourceChain.h"
+#include "resources/DialogTemplates.h"
+#include "resources/Module.h"
+#include "resources/ResourceIds.h"
+#include "tests/host/qt/QtTestSupport.h"
+
+namespace {
+
+using namespace ResourceId;
+
+const RgbColour kRed = MakeRgb(255, 0, 0);
+
+// A dialog on the histogram template that records what its window reports.
+class CProbeDialog final : public CDialog {
+public:
+    explicit CProbeDialog(IWindow* parent) : CDialog(kHistogramDialog, parent)
+    {
+        for (const auto& control : HistogramDialogTemplate().controls) {
+            if (control.id == kStaticControlId || control.id == kIdCancel)
+                continue;
+            for (ControlEvent event : {ControlEvent::Clicked, ControlEvent::SelectionChanged, ControlEvent::EditChanged})
+                Connect(control.id, event, [this, id = control.id, event] { events.emplace_back(id, event); });
+        }
+    }
+
+    std::vector<std::pair<int, ControlEvent>> events;
+    std::vector<CGridNotification> notifications;
+    std::function<void(CProbeDialog&)> paint;
+    int paints = 0;
+
+protected:
+    bool OnNotify(const CGridNotification& notification) override
+    {
+        notifications.push_back(notification);
+        return true;
+    }
+    void OnPaint() override
+    {
+        ++paints;
+        if (paint)
+            paint(*this);
+    }
+};
+
+class QtToolkitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestApplication();
+        StartCurveStdModule(chain_);
+        toolkit_ = std::make_unique<CQtToolkit>(chain_);
+        host_ = std::make_unique<QWidget>();
+        parent_ = std::make_unique<CQtWindow>(*toolkit_, *host_);
+    }
+
+    // The dialog opened and shown on screen, as the user sees it.
+    CQtDialogWindow& Show(CDialog& dialog)
+    {
+        EXPECT_TRUE(dialog.Create());
+        auto& window = dynamic_cast<CQtDialogWindow&>(*dialog.Window());
+        window.Widget().show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window.Widget()));
+        return window;
+    }
+
+    template <class Widget>
+    static Widget& WidgetOf(CQtDialogWindow& window, int id)
+    {
+        return dynamic_cast<Widget&>(*window.FindQtControl(id)->Widget());
+    }
+
+    CResourceChain chain_;
+    std::unique_ptr<CQtToolkit> toolkit_;
+    std::unique_ptr<QWidget> host_;
+    std::unique_ptr<CQtWindow> parent_;
+};
+
+TEST_F(QtToolkitTest, DialogIsBuiltFromItsTemplateInTheFontsDialogUnits)
+{
+    CProbeDialog dialog(parent_.get());
+    ASSERT_TRUE(dialog.Create());
+    auto& window = dynamic_cast<CQtDialogWindow&>(*dialog.Window());
+    const DialogTemplate& layout = HistogramDialogTemplate();
+
+    EXPECT_EQ(window.Widget().windowTitle(), QStringLiteral("曲线标准化-直方图法"));
+    EXPECT_EQ(QFontInfo(window.Widget().font()).family(), QStringLiteral("Noto Sans CJK SC"));
+    const DialogBaseUnits base = window.BaseUnits();
+    EXPECT_EQ(base.y, QFontMetrics(window.Widget().font()).height());
+    const CSize size = DialogUnitsToPixels(layout.width, layout.height, base);
+    EXPECT_EQ(window.Widget().size(), QSize(size.cx, size.cy));
+
+    for (const auto& control : layout.controls) {
+        if (control.id == kStaticControlId)
+            continue;
+        SCOPED_TRACE(control.id);
+        const QWidget& widget = *window.FindQtControl(control.id)->Widget();
+        const CRect pixels = DialogUnitsToPixels(control.rect, base);
+        EXPECT_EQ(widget.pos(), QPoint(pixels.left, pixels.top));
+        EXPECT_EQ(widget.width(), pixels.Width());
+        if (dynamic_cast<const QComboBox*>(&widget) == nullptr) {
+            EXPECT_EQ(widget.height(), pixels.Height());
+        }
+    }
+    EXPECT_EQ(WidgetOf<QPushButton>(window, kButtonRevise).text(), QStringLiteral("标准化"));
+    EXPECT_TRUE(WidgetOf<QPushButton>(window, kButtonRefresh).isDefault());
+    EXPECT_EQ(WidgetOf<QCheckBox>(window, kCheckDrawLine).text(), QStringLiteral("折线图"));
+    EXPECT_FALSE(WidgetOf<QComboBox>(window, kComboCurve).isEditable());
+    EXPECT_TRUE(WidgetOf<QComboBox>(window, kComboInterval).isEditable());
+    EXPECT_NE(dialog.Grid(kGridWell), nullptr);
+    EXPECT_NE(dialog.PictureArea(kPictureArea), nullptr);
+    EXPECT_EQ(dialog.GetDlgItemText(kStaticControlId), "关键井标准层选择");
+}
+
+TEST_F(QtToolkitTest, ClickingARadioChecksItInItsTemplateGroupOnly)
+{
+    CProbeDialog dialog(parent_.get());
+    auto& window = Show(dialog);
+    dialog.CheckDlgButton(kRadioLayerStyle, true);
+    dialog.CheckDlgButton(kRadioIntervalCount, true);
+
+    QTest::mouseClick(&WidgetOf<QRadioButton>(window, kRadioStratumStyle), Qt::LeftButton);
+    EXPECT_TRUE(dialog.IsDlgButtonChecked(kRadioStratumStyle));
+    EXPECT_FALSE(dialog.IsDlgButtonChecked(kRadioLayerStyle));
+    EXPECT_TRUE(dialog.IsDlgButtonChecked(kRadioIntervalCount)) << "another group";
+    ASSERT_FALSE(dialog.events.empty());
+    EXPECT_EQ(dialog.events.back(), std::make_pair(kRadioStratumStyle, ControlEvent::Clicked));
+
+    // A second click leaves it checked; checking from code leaves the group alone.
+    QTest::mouseClick(&WidgetOf<QRadioButton>(window, kRadioStratumStyle), Qt::LeftButton);
+    EXPECT_TRUE(dialog.IsDlgButtonChecked(kRadioStratumStyle));
+    dialog.CheckDlgButton(kRadioIntervalStep, true);
+    EXPECT_TRUE(dialog.IsDlgButtonChecked(kRadioIntervalCount));
+}
+
+TEST_F(QtToolkitTest, EnterClicksTheDefaultButtonAndEscapeCancels)
+{
+    CProbeDialog dialog(parent_.get());
+    auto& window = Show(dialog);
+    QTest::keyClick(&window.Widget(), Qt::Key_Return);
+    ASSERT_FALSE(dialog.events.empty());
+    EXPECT_EQ(dialog.events.back(), std::make_pair(kButtonRefresh, ControlEvent::Clicked));
+    EXPECT_TRUE(dialog.IsOpen());
+
+    QTest::keyClick(&window.Widget(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog.IsOpen());
+    EXPECT_EQ(window.Result(), kIdCancel);
+}
+
+TEST_F(QtToolkitTest, ModalRunEndsWithTheButtonThatClosedIt)
+{
+    CProbeDialog dialog(parent_.get());
+    CModalAnswer close([](QWidget& modal) {
+        for (auto* button : modal.findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("关闭"))
+                button->click();
+    });
+    EXPECT_EQ(dialog.DoModal(), kIdCancel);
+    EXPECT_TRUE(close.Answered());
+    EXPECT_EQ(dialog.Window(), nullptr);
+}
+
+// Drop-down boxes: the same steps on a headless and a widget box give the same entries,
+// selection and text.
+TEST_F(QtToolkitTest, DropDownBoxesFollowTheHeadlessRules)
+{
+    struct Snapshot {
+        std::vector<std::string> entries;
+        int selection;
+        std::string text;
+        int result;
+        bool operator==(const Snapshot&) const = default;
+    };
+    const std::vector<std::function<int(IComboBox&)>> steps = {
+        [](IComboBox& box) { return box.AddString("b"); },
+        [](IComboBox& box) { return box.AddString("A"); },
+        [](IComboBox& box) { return box.AddString("c"); },
+        [](IComboBox& box) { return box.SetCurSel(1); },
+        [](IComboBox& box) { return box.AddString("a0"); },
+        [](IComboBox& box) { return box.FindString("B"); },
+        [](IComboBox& box) { return box.FindStringExact("C"); },
+        [](IComboBox& box) { return box.DeleteString(box.GetCurSel()); },
+        [](IComboBox& box) { box.SetText("C"); return box.GetCurSel(); },
+        [](IComboBox& box) { return box.DeleteString(0); },
+        [](IComboBox& box) { return box.SetCurSel(99); },
+        [](IComboBox& box) { box.ResetContent(); return box.GetCount(); },
+    };
+    for (const ControlKind kind : {ControlKind::DropDownList, ControlKind::DropDownEdit}) {
+        for (const bool sorted : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "editable " << (kind == ControlKind::DropDownEdit) << " sorted " << sorted);
+            const ControlTemplate control{.id = 7, .kind = kind, .caption = "", .rect = {0, 0, 50, 12}, .sorted = sorted};
+            CHeadlessComboBox headless(control, CRect{0, 0, 50, 12});
+            QWidget owner;
+            auto* widget = new QComboBox(&owner);
+            widget->setEditable(kind == ControlKind::DropDownEdit);
+            CQtComboBox qt(control, widget);
+            auto snapshot = [](IComboBox& box, int result) {
+                std::vector<std::string> entries;
+                for (int i = 0; i < box.GetCount(); ++i)
+                    entries.push_back(box.GetLBText(i));
+                return Snapshot{entries, box.GetCurSel(), box.GetText(), result};
+            };
+            for (std::size_t i = 0; i < steps.size(); ++i) {
+                SCOPED_TRACE(i);
+                const int expected = steps[i](headless);
+                const int got = steps[i](qt);
+                EXPECT_EQ(snapshot(qt, got), snapshot(headless, expected));
+            }
+        }
+    }
+}
+
+// The well table with one column of each kind, as the dialogs build theirs.
+class QtGridTest : public QtToolkitTest {
+protected:
+    void SetUp() override
+    {
+        QtToolkitTest::SetUp();
+        dialog_ = std::make_unique<CProbeDialog>(parent_.get());
+        window_ = &Show(*dialog_);
+        grid_ = dialog_->Grid(kGridWell);
+        grid_->DeleteAllItems();
+        grid_->SetFixedRowCount(1);
+        grid_->SetSingleRowSelection(true);
+        grid_->SetRowResize(false);
+        grid_->InsertColumn("井名", kGridHeadingCentred, -1, GridCellKind::Fixed);
+        grid_->InsertColumn("井颜色", kGridHeadingCentred, -1, GridCellKind::Colour);
+        grid_->InsertColumn("关键井", kGridHeadingCentred, -1, GridCellKind::Check);
+        grid_->InsertColumn("标准层", kGridHeadingCentred, -1, GridCellKind::List, {"标准层", "砂层"});
+        grid_->InsertColumn("起始深度", kGridHeadingCentred, -1, GridCellKind::Number);
+        grid_->InsertRow("W1");
+        grid_->InsertRow("井2");
+        table_ = &WidgetOf<CQtGridWidget>(*window_, kGridWell);
+    }
+
+    QPoint CellCentre(int row, int column) const { return table_->CellRect(row, column).center(); }
+    // The events of a real double click; QTest's alone sends only the second press.
+    void DoubleClick(int row, int column)
+    {
+        QWidget* viewport = table_->viewport();
+        const QPoint at = CellCentre(row, column);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    }
+    CGridNotification EndEdit(int row, int column) const { return {kGridWell, kGridNotifyEndEdit, row, column}; }
+    std::vector<CGridNotification>& Notifications() { return dialog_->notifications; }
+
+    std::unique_ptr<CProbeDialog> dialog_;
+    CQtDialogWindow* window_ = nullptr;
+    IGridCtrl* grid_ = nullptr;
+    CQtGridWidget* table_ = nullptr;
+};
+
+TEST_F(QtGridTest, ShowsTheModelWithTheFirstFixedRowAsHeader)
+{
+    EXPECT_EQ(grid_->GetRowCount(), 3);
+    EXPECT_EQ(table_->rowCount(), 2);
+    EXPECT_EQ(table_->horizontalHeaderItem(2)->text(), QStringLiteral("关键井"));
+    EXPECT_EQ(table_->item(1, 0)->text(), QStringLiteral("井2"));
+    EXPECT_EQ(table_->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(table_->columnWidth(4), kGridDefaultColumnWidth);
+    EXPECT_FALSE(table_->item(0, 0)->flags().testFlag(Qt::ItemIsEditable));
+    EXPECT_TRUE(table_->item(0, 4)->flags().testFlag(Qt::ItemIsEditable));
+
+    grid_->SetItemText(0, 2, "选择");
+    grid_->SetItemText(2, 4, "1500");
+    EXPECT_EQ(table_->horizontalHeaderItem(2)->text(), QStringLiteral("选择"));
+    EXPECT_EQ(table_->item(1, 4)->text(), QStringLiteral("1500"));
+    EXPECT_TRUE(grid_->DeleteRow(1));
+    EXPECT_EQ(table_->item(0, 0)->text(), QStringLiteral("井2"));
+}
+
+TEST_F(QtGridTest, ClickingACheckCellTogglesItAndEndsTheEdit)
+{
+    QTest::mouseClick(table_->viewport(), Qt::LeftButton, {}, CellCentre(1, 2));
+    EXPECT_EQ(grid_->GetItemText(1, 2), kGridTrue);
+    ASSERT_EQ(Notifications().size(), 1u);
+    EXPECT_EQ(Notifications().back(), EndEdit(1, 2));
+
+    QTest::mouseClick(table_->viewport(), Qt::LeftButton, {}, CellCentre(1, 2));
+    EXPECT_EQ(grid_->GetItemText(1, 2), kGridFalse);
+    QTest::keyClick(table_->viewport(), Qt::Key_Space);
+    EXPECT_EQ(grid_->GetItemText(1, 2), kGridTrue);
+    EXPECT_EQ(Notifications().size(), 3u);
+}
+
+TEST_F(QtGridTest, ClickingAHeaderReportsRowZeroAndTheColumn)
+{
+    QHeaderView& header = *table_->horizontalHeader();
+    const QPoint centre(header.sectionViewportPosition(3) + header.sectionSize(3) / 2, header.height() / 2);
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, centre);
+    ASSERT_EQ(Notifications().size(), 1u);
+    EXPECT_EQ(Notifications().back(), (CGridNotification{kGridWell, kGridNotifyHeaderClick, 0, 3}));
+}
+
+TEST_F(QtGridTest, NumberAndListCellsEditThroughTheirEditors)
+{
+    DoubleClick(2, 4);
+    auto* edit = table_->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "1523.5");
+    QTest::keyClick(edit, Qt::Key_Return); // commits from the event loop
+    EXPECT_TRUE(WaitFor([&] { return !Notifications().empty(); }));
+    EXPECT_EQ(grid_->GetItemText(2, 4), "1523.5");
+    ASSERT_EQ(Notifications().size(), 1u);
+    EXPECT_EQ(Notifications().back(), EndEdit(2, 4));
+
+    DoubleClick(1, 3);
+    auto* box = table_->viewport()->findChild<QComboBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->count(), 2);
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(grid_->GetItemText(1, 3), "标准层");
+    EXPECT_EQ(Notifications().back(), EndEdit(1, 3));
+}
+
+TEST_F(QtGridTest, FixedCellsDoNotEdit)
+{
+    DoubleClick(1, 0);
+    EXPECT_FALSE(table_->IsEditing());
+    EXPECT_EQ(grid_->GetItemText(1, 0), "W1");
+    EXPECT_TRUE(Notifications().empty());
+    EXPECT_FALSE(table_->CommitCellText(1, 0, "X"));
+}
+
+TEST_F(QtGridTest, ColourCellsPickTheirColourInAColourDialog)
+{
+    CModalAnswer pick([](QWidget& modal) {
+        auto& picker = dynamic_cast<QColorDialog&>(modal);
+        picker.setCurrentColor(QColor(10, 20, 30));
+        picker.accept();
+    });
+    DoubleClick(2, 1);
+    EXPECT_TRUE(pick.Answered());
+    EXPECT_EQ(grid_->GetItemBkColour(2, 1), MakeRgb(10, 20, 30));
+    ASSERT_FALSE(Notifications().empty());
+    EXPECT_EQ(Notifications().back(), EndEdit(2, 1));
+}
+
+TEST_F(QtToolkitTest, PictureAreaShowsWhatThePaintHandlerDrew)
+{
+    CProbeDialog dialog(parent_.get());
+    dialog.paint = [](CProbeDialog& probe) {
+        IDeviceContext* dc = probe.PictureArea(kPictureArea)->GetDC();
+        ASSERT_NE(dc, nullptr);
+        dc->FillSolidRect(CRect{10, 10, 60, 40}, kRed);
+    };
+    auto& window = Show(dialog);
+    ASSERT_TRUE(WaitFor([&] { return dialog.paints > 0; }));
+    EXPECT_EQ(dialog.PictureArea(kPictureArea)->GetDC(), nullptr) << "only while painting";
+
+    auto& area = WidgetOf<CQtPictureWidget>(window, kPictureArea);
+    const QImage shown = area.grab().toImage();
+    EXPECT_EQ(FromQColor(shown.pixelColor(20, 20)), kRed);
+    EXPECT_EQ(FromQColor(shown.pixelColor(100, 100)), kWhite);
+
+    const int before = dialog.paints;
+    dialog.Invalidate();
+    EXPECT_TRUE(WaitFor([&] { return dialog.paints > before; }));
+}
+
+TEST_F(QtToolkitTest, MessageBoxIsTitledWithTheApplicationName)
+{
+    toolkit_->SetApplicationName("曲线标准化测试");
+    CProbeDialog dialog(parent_.get());
+    Show(dialog);
+    QString title;
+    QString text;
+    CModalAnswer answer([&](QWidget& modal) {
+        auto& box = dynamic_cast<QMessageBox&>(modal);
+        title = box.windowTitle();
+        text = box.text();
+        box.button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(dialog.MessageBox("曲线结果名称已经存在，要覆盖已有曲线吗？", MessageButtons::YesNo), MessageResult::No);
+    EXPECT_EQ(title, QStringLiteral("曲线标准化测试"));
+    EXPECT_EQ(text, QStringLiteral("曲线结果名称已经存在，要覆盖已有曲线吗？"));
+}
+
+TEST(QtFileFilterTest, HostFiltersBecomeNameFilters)
+{
+    EXPECT_EQ(NameFiltersOf("位图(*.bmp)|*.bmp||"), QStringList{QStringLiteral("位图(*.bmp)")});
+    EXPECT_EQ(NameFiltersOf("Excel|*.xls;*.xlsx||"), QStringList{QStringLiteral("Excel (*.xls *.xlsx)")});
+}
+
+// The progress window opens only when a pass is still in its first half after 300 ms.
+TEST(QtProgressWindowTest, OpensOnlyForAPassLongerThan300Ms)
+{
+    TestApplication();
+    CQtProgressWindow window;
+    ScopedProcessDialog installed(&window);
+    std::uint32_t now = 1000;
+    {
+        CurveStandardSpace::CProcessProgress quick([&now] { return now; });
+        quick.SetTitle("正在进行数据计算......");
+        quick.SetMaxValue(10);
+        now += 300;
+        quick.StepTo(0);
+        EXPECT_EQ(window.Dialog(), nullptr);
+        EXPECT_FALSE(CQtProgressWindow::AnyOpen());
+    }
+    CurveStandardSpace::CProcessProgress slow([&now] { return now; });
+    slow.SetTitle("正在进行数据计算......");
+    slow.SetMaxValue(10);
+    now += 301;
+    slow.StepTo(2);
+    ASSERT_NE(window.Dialog(), nullptr);
+    EXPECT_TRUE(window.Dialog()->isVisible());
+    EXPECT_TRUE(CQtProgressWindow::AnyOpen());
+    EXPECT_EQ(window.Dialog()->labelText(), QStringLiteral("正在进行数据计算......"));
+    EXPECT_EQ(window.Dialog()->maximum(), 10);
+    EXPECT_EQ(window.Dialog()->value(), 2);
+    slow.Close();
+    EXPECT_EQ(window.Dialog(), nullptr);
+    EXPECT_FALSE(CQtProgressWindow::AnyOpen());
+}
+
+} // namespace
