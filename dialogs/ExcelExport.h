@@ -1,0 +1,48 @@
+#pragma once
+// 保存为Xls of the three dialogs: the well table, as shown, saved as an Excel 97-2003
+// workbook holding the table KeyWellStandardLayer (the column names in the first row,
+// then every data row of the table in order), which the shell then opens.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/xls/XlsWriter.h"
+
+class CDialog;
+class IGridCtrl;
+
+inline constexpr const char* kExcelTableName = "KeyWellStandardLayer";
+inline constexpr const char* kExcelFileFilter = "Microsoft Office Excel 工作簿(*.xls)|*.xls||";
+inline constexpr const char* kExcelFailedMessage = "Excel文件未能保存：";
+
+enum class ExcelValue {
+    Text,   // the cell text unchanged
+    Flag,   // "√" for a "TRUE" check cell, otherwise the empty text
+    Number, // see CWellTableExcelExport::CoverToSqlNum
+};
+
+struct ExcelColumn {
+    std::string name;
+    int gridColumn = 0;
+    ExcelValue value = ExcelValue::Text;
+};
+
+class CWellTableExcelExport {
+public:
+    explicit CWellTableExcelExport(std::vector<ExcelColumn> columns) : columns_(std::move(columns)) {}
+
+    // Asks for the file, writes the workbook and opens it. A workbook already there is
+    // replaced only once the new one is complete; a failure names the file and the reason.
+    void WriteToExcel(CDialog& dialog, const IGridCtrl* grid) const;
+
+    // Every data row of the grid as the workbook stores it.
+    XlsTable MakeTable(const IGridCtrl* grid) const;
+
+    // The number value of a cell text: NULL for an empty cell; otherwise the longest
+    // leading decimal number (leading white space skipped, an exponent allowed), 0 when
+    // the text starts with none. The workbook stores it as "%.4f" prints it.
+    static void CoverToSqlNum(std::string_view text, XlsCell& result);
+
+private:
+    std::vector<ExcelColumn> columns_;
+};

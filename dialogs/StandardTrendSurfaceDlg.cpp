@@ -1,0 +1,631 @@
+#include "dialogs/StandardTrendSurfaceDlg.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/Common.h"
+#include "host/BmpWriter.h"
+#include "host/TextCompare.h"
+#include "host/TextConvert.h"
+#include "host/ui/DataExchange.h"
+#include "host/wells/WellData.h"
+#include "resources/ResourceIds.h"
+
+using namespace ResourceId;
+using namespace CurveStandardSpace;
+
+namespace {
+
+constexpr int kValueDigits = 6;
+constexpr int kMinIntervalCount = 2;
+constexpr int kMaxIntervalCount = 1000;
+constexpr int kInitialDegreeRows = 5;
+constexpr int kWellNameWidth = 80;
+constexpr int kLayerWidth = 60;
+constexpr int kValueWidth = 80;
+constexpr int kDegreeSelectNarrowing = 30;
+// Map cells: at least 10 pixels, and at least 10 cells across the map.
+constexpr int kMinCellPixels = 10;
+constexpr double kShownZero = 0.0001;
+
+const char* const kIntervalCountMessage = "间隔数应在2到1000之间。";
+const char* const kBitmapTooLargeMessage = "图象太大,无法生成!";
+const char* const kNoPictureMessage = "趋势面图还没有显示,无法导出图片!";
+const char* const kPictureFailedMessage = "图片未能保存：";
+const char* const kPictureFilter = "位图(*.bmp)|*.bmp||";
+const char* const kIntervalEntries[] = {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100"};
+
+WellTableColumns TrendTableColumns()
+{
+    WellTableColumns columns;
+    columns.Layer = CStandardTrendSurfaceDlg::kLayerColumn;
+    columns.Start = CStandardTrendSurfaceDlg::kStartColumn;
+    columns.End = CStandardTrendSurfaceDlg::kEndColumn;
+    columns.KeyFlag = -1; // no key wells: every selected well is fitted and corrected
+    columns.CorrectedFlag = CStandardTrendSurfaceDlg::kSelectColumn;
+    columns.Colour = -1;
+    return columns;
+}
+
+std::vector<ExcelColumn> TrendExcelColumns()
+{
+    using D = CStandardTrendSurfaceDlg;
+    return {
+        {"井名", 0, ExcelValue::Text},
+        {"选择", D::kSelectColumn, ExcelValue::Flag},
+        {"标准层", D::kLayerColumn, ExcelValue::Text},
+        {"起始深度", D::kStartColumn, ExcelValue::Number},
+        {"终止深度", D::kEndColumn, ExcelValue::Number},
+        {"特征值", D::kFeatureColumn, ExcelValue::Number},
+        {"校正值", D::kCorrectionColumn, ExcelValue::Number},
+    };
+}
+
+bool IsPresentInMagnitude(double v)
+{
+    return std::fabs(v) <= kMissingThreshold;
+}
+
+// The value as "%.4f" prints it, read back; what rounds to below 0.0001 is 0.
+double RoundAsShown(double value)
+{
+    std::array<char, 400> text{};
+    const auto printed = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 4);
+    double shown = 0.0;
+    std::from_chars(text.data(), printed.ptr, shown);
+    return std::fabs(shown) < kShownZero ? 0.0 : shown;
+}
+
+// The sample spacing of one map axis in pixels, from a cell count or a step typed by the
+// user; an entry outside the usable range gives cells of 10 pixels, or a tenth of the map.
+double CellStepFromCount(int mapPixels, double count)
+{
+    const int most = mapPixels / kMinCellPixels;
+    const int cells = count >= kMinCellPixels && count <= most ? static_cast<int>(count) : most;
+    return cells > 0 ? static_cast<double>(mapPixels / cells) : kMinCellPixels;
+}
+
+double CellStepFromStep(int mapPixels, double step)
+{
+    return step >= kMinCellPixels && step <= mapPixels / kMinCellPixels ? step : kMinCellPixels;
+}
+
+} // namespace
+
+CStandardTrendSurfaceDlg::CStandardTrendSurfaceDlg(IWindow* parent)
+    : CKeyWellLayerDlg(kTrendSurfaceDialog, parent, TrendTableColumns()),
+      facade_(std::make_unique<CStandardTrendSurface>()),
+      excel_(TrendExcelColumns())
+{
+    using Self = CStandardTrendSurfaceDlg;
+    Connect<Self>(kButtonRefresh, ControlEvent::Clicked, &Self::OnBnClickedOk);
+    Connect<Self>(kRadioGridCount, ControlEvent::Clicked, &Self::OnBnClickedRadioGridType);
+    Connect<Self>(kRadioGridStep, ControlEvent::Clicked, &Self::OnBnClickedRadioGridType);
+    Connect<Self>(kRadioTrendSurface, ControlEvent::Clicked, &Self::OnBnClickedRadioTrendSurface);
+    Connect<Self>(kRadioResidualSurface, ControlEvent::Clicked, &Self::OnBnClickedRadioTrendSurface);
+    Connect<Self>(kRadioValuePeak, ControlEvent::Clicked, &Self::OnBnClickedRadioValueType);
+    Connect<Self>(kRadioValueMean, ControlEvent::Clicked, &Self::OnBnClickedRadioValueType);
+    Connect<Self>(kComboInterval, ControlEvent::SelectionChanged, &Self::OnCbnSelchangeComboInterval);
+    Connect<Self>(kComboInterval, ControlEvent::EditChanged, &Self::OnCbnEditchangeComboInterval);
+    Connect<Self>(kButtonRevise, ControlEvent::Clicked, &Self::OnBnClickedButtonRevise);
+    Connect<Self>(kButtonAnalyse, ControlEvent::Clicked, &Self::OnBnClickedButtonAnalyse);
+    Connect<Self>(kButtonAdd, ControlEvent::Clicked, &Self::OnBnClickedButtonAdd);
+    Connect<Self>(kButtonDelete, ControlEvent::Clicked, &Self::OnBnClickedButtonDelete);
+    Connect<Self>(kButtonSaveToExcel, ControlEvent::Clicked, &Self::OnBnClickedButtonSaveToExcel);
+    Connect<Self>(kButtonSavePicture, ControlEvent::Clicked, &Self::OnBnClickedButtonSavePicture);
+}
+
+CStandardTrendSurfaceDlg::~CStandardTrendSurfaceDlg()
+{
+    if (offscreen_)
+        offscreen_->SelectBitmap(nullptr);
+}
+
+void CStandardTrendSurfaceDlg::DoDataExchange(CDataExchange& dx)
+{
+    CKeyWellLayerDlg::DoDataExchange(dx);
+    dx.Radio(kRadioValuePeak, valueType_);
+    dx.Radio(kRadioGridCount, gridType_);
+    dx.Radio(kRadioTrendSurface, surfaceType_);
+}
+
+IGridCtrl* CStandardTrendSurfaceDlg::DegreeGrid()
+{
+    return Grid(kGridDegree);
+}
+
+CTrendSurfaceCalculator* CStandardTrendSurfaceDlg::TrendCalculator()
+{
+    return facade_ ? facade_->MethodManager.get() : nullptr;
+}
+
+// ---- start-up ---------------------------------------------------------------------------
+
+bool CStandardTrendSurfaceDlg::OnInitDialog()
+{
+    CKeyWellLayerDlg::OnInitDialog();
+    InitialStanardLayerSelStyle();
+    InitControlValue();
+    InitWellInfo();
+    InitCurveList(); // proposes the result name and refreshes
+    InitIntervalNumList();
+    InitTrendSurfaceGrid();
+    return true;
+}
+
+void CStandardTrendSurfaceDlg::InitControlValue()
+{
+    SetDlgItemText(kComboInterval, "10");
+    SetDlgItemText(kEditGridCountX, "30");
+    SetDlgItemText(kEditGridCountY, "30");
+    SetDlgItemText(kEditGridStepX, "10");
+    SetDlgItemText(kEditGridStepY, "10");
+}
+
+void CStandardTrendSurfaceDlg::InitWellInfo()
+{
+    CWellDataManager* store = CWellDataManager::Instance();
+    IGridCtrl* grid = WellGrid();
+    if (store == nullptr || grid == nullptr)
+        return;
+    currentGrade_ = GetCurGrade();
+    std::vector<std::string> strata;
+    GetArrayStratum(currentGrade_, strata);
+    grid->DeleteAllItems();
+    grid->SetFixedRowCount(1);
+    grid->SetSingleRowSelection(true);
+    grid->SetRowResize(false);
+    grid->InsertColumn("井名", kGridHeadingCentred, -1, GridCellKind::Fixed);
+    grid->InsertColumn("选择", kGridHeadingCentred, -1, GridCellKind::Check);
+    grid->InsertColumn("标准层", kGridHeadingCentred, -1, GridCellKind::List, strata);
+    grid->InsertColumn("起始深度", kGridHeadingCentred, -1, GridCellKind::Number);
+    grid->InsertColumn("终止深度", kGridHeadingCentred, -1, GridCellKind::Number);
+    grid->InsertColumn("特征值", kGridHeadingCentred, -1, GridCellKind::Fixed);
+    grid->InsertColumn("校正值", kGridHeadingCentred, -1, GridCellKind::Number);
+    grid->SetColumnWidth(0, kWellNameWidth);
+    grid->SetColumnWidth(kLayerColumn, kLayerWidth);
+    grid->SetColumnWidth(kFeatureColumn, kValueWidth);
+    grid->SetColumnWidth(kCorrectionColumn, kValueWidth);
+    const CWellPosition* wells = store->GetWellPosition();
+    for (int i = 0; i < wells->GetCount(); ++i) {
+        const int row = grid->InsertRow(wells->GetName(i));
+        grid->SetItemText(row, kSelectColumn, kGridTrue);
+    }
+    if (facade_)
+        facade_->SetWellCount(grid->GetRowCount() - 1);
+}
+
+void CStandardTrendSurfaceDlg::InitIntervalNumList()
+{
+    IComboBox* box = ComboBox(kComboInterval);
+    if (box == nullptr)
+        return;
+    for (const char* entry : kIntervalEntries)
+        box->AddString(entry);
+    box->SetCurSel(0);
+}
+
+void CStandardTrendSurfaceDlg::InitTrendSurfaceGrid()
+{
+    IGridCtrl* grid = DegreeGrid();
+    if (CWellDataManager::Instance() == nullptr || grid == nullptr)
+        return;
+    grid->DeleteAllItems();
+    grid->SetFixedRowCount(1);
+    grid->SetSingleRowSelection(true);
+    grid->SetRowResize(false);
+    grid->InsertColumn("趋势面次数", kGridHeadingCentred, -1, GridCellKind::Fixed);
+    grid->InsertColumn("拟合度", kGridHeadingCentred, -1, GridCellKind::Fixed);
+    grid->InsertColumn("选择", kGridHeadingCentred, -1, GridCellKind::Check);
+    const int third = grid->ClientRect().Width() / 3;
+    grid->SetColumnWidth(0, third);
+    grid->SetColumnWidth(kDegreeFitColumn, third);
+    grid->SetColumnWidth(kDegreeSelectColumn, third - kDegreeSelectNarrowing);
+    for (int degree = 1; degree <= kInitialDegreeRows; ++degree)
+        grid->InsertRow(AfxIntToString(degree));
+    grid->SetItemText(selectedDegreeRow_, kDegreeSelectColumn, kGridTrue);
+    if (!UpdateData(true))
+        return;
+    if (CTrendSurfaceDraw* map = facade_ ? facade_->TrendDraw() : nullptr)
+        map->ResidualMode = surfaceType_ != 0;
+    mapDrawn_ = false;
+    Invalidate();
+}
+
+// ---- refresh and analysis -----------------------------------------------------------------
+
+void CStandardTrendSurfaceDlg::Refresh()
+{
+    if (!UpdateData(true) || !facade_)
+        return;
+    const std::string curve = GetDlgItemText(kComboCurve);
+    if (curve.empty())
+        return;
+    // Checked for the mean as well, though only the peak uses it.
+    const int n = AfxStringToInt(GetDlgItemText(kComboInterval));
+    if (n < kMinIntervalCount || n > kMaxIntervalCount) {
+        MessageBox(kIntervalCountMessage);
+        return;
+    }
+    ReadWellTable(*facade_, curve);
+    CTrendSurfaceCalculator* trend = TrendCalculator();
+    if (IGridCtrl* degrees = DegreeGrid()) {
+        for (int row = 1; row < degrees->GetRowCount(); ++row) {
+            if (degrees->GetItemText(row, kDegreeSelectColumn) != kGridTrue)
+                continue;
+            facade_->Degree = row;
+            if (trend != nullptr)
+                trend->SetDegree(row);
+            break;
+        }
+    }
+    facade_->ReadData();
+    facade_->CalculateRange();
+    minBound_ = facade_->GetMinValue();
+    maxBound_ = facade_->GetMaxValue();
+    facade_->SetMinValue(minBound_);
+    facade_->SetMaxValue(maxBound_);
+    if (valueType_ == 0) {
+        if (trend != nullptr)
+            trend->SetValueType(kFeaturePeak);
+        facade_->SetCountMode(kCountModeCount);
+        facade_->SetBinCount(n); // the peak is the centre of the fullest of n intervals
+    } else if (trend != nullptr) {
+        trend->SetValueType(kFeatureMean);
+    }
+    facade_->Calculate();
+
+    if (IGridCtrl* grid = WellGrid()) {
+        for (int row = 1; row < grid->GetRowCount(); ++row) {
+            const int i = row - 1;
+            grid->SetItemText(row, kFeatureColumn, "");
+            grid->SetItemText(row, kCorrectionColumn, "");
+            if (trend == nullptr || i >= facade_->WellCount || facade_->Records[static_cast<std::size_t>(i)]->Role < 0)
+                continue;
+            const double feature = trend->GetFeatureValue(i);
+            if (IsPresentInMagnitude(feature))
+                grid->SetItemText(row, kFeatureColumn, FormatValue(feature, kValueDigits));
+        }
+    }
+    if (IGridCtrl* degrees = DegreeGrid())
+        for (int row = 1; row < degrees->GetRowCount(); ++row)
+            degrees->SetItemText(row, kDegreeFitColumn, "");
+    analysed_ = false;
+    Invalidate();
+}
+
+void CStandardTrendSurfaceDlg::OnBnClickedButtonAnalyse()
+{
+    if (!UpdateData(true) || !facade_)
+        return;
+    CTrendSurfaceCalculator* trend = TrendCalculator();
+    IGridCtrl* degrees = DegreeGrid();
+    int degreeRow = 1;
+    for (int row = 1; degrees != nullptr && row < degrees->GetRowCount(); ++row) {
+        if (degrees->GetItemText(row, kDegreeSelectColumn) == kGridTrue) {
+            degreeRow = row;
+            break;
+        }
+    }
+    facade_->Degree = degreeRow;
+    if (trend != nullptr)
+        trend->SetDegree(degreeRow);
+    facade_->Analyse();
+
+    if (IGridCtrl* grid = WellGrid()) {
+        for (int row = 1; row < grid->GetRowCount(); ++row) {
+            const int i = row - 1;
+            grid->SetItemText(row, kCorrectionColumn, "");
+            if (trend == nullptr || i >= facade_->WellCount || facade_->Records[static_cast<std::size_t>(i)]->Role < 0)
+                continue;
+            const double residual = trend->GetResidual(i);
+            if (IsPresentInMagnitude(residual))
+                grid->SetItemText(row, kCorrectionColumn, FormatValue(RoundAsShown(-residual), kValueDigits));
+        }
+    }
+    const double fit = trend != nullptr ? trend->GetGoodnessOfFit() : kMissingValue;
+    if (degrees != nullptr && std::fabs(fit) < kMissingThreshold) {
+        for (int row = 1; row < degrees->GetRowCount(); ++row) {
+            if (degrees->GetItemText(row, kDegreeSelectColumn) == kGridTrue) {
+                degrees->SetItemText(row, kDegreeFitColumn, FormatValue(RoundAsShown(fit), kValueDigits));
+                break;
+            }
+        }
+    }
+    ApplyGridSettings();
+    analysed_ = true;
+    mapDrawn_ = false;
+    Invalidate();
+}
+
+void CStandardTrendSurfaceDlg::ApplyGridSettings()
+{
+    CTrendSurfaceDraw* map = facade_ ? facade_->TrendDraw() : nullptr;
+    IPictureArea* area = PictureArea(kPictureArea);
+    if (map == nullptr || area == nullptr)
+        return;
+    const CRect rect = area->ClientRect();
+    if (gridType_ == 1) {
+        map->GridStepX = CellStepFromStep(rect.Width(), AfxStringToFloat(GetDlgItemText(kEditGridStepX)));
+        map->GridStepY = CellStepFromStep(rect.Height(), AfxStringToFloat(GetDlgItemText(kEditGridStepY)));
+    } else {
+        map->GridStepX = CellStepFromCount(rect.Width(), AfxStringToInt(GetDlgItemText(kEditGridCountX)));
+        map->GridStepY = CellStepFromCount(rect.Height(), AfxStringToFloat(GetDlgItemText(kEditGridCountY)));
+    }
+}
+
+void CStandardTrendSurfaceDlg::OnBnClickedButtonRevise()
+{
+    bool existing = false;
+    if (!facade_ || !CheckResultName(existing))
+        return;
+    facade_->SetResultName(resultName_);
+    CTrendSurfaceCalculator* trend = TrendCalculator();
+    IGridCtrl* grid = WellGrid();
+    for (int row = 1; grid != nullptr && row < grid->GetRowCount(); ++row) {
+        const int i = row - 1;
+        const std::string typed(TrimWhitespace(grid->GetItemText(row, kCorrectionColumn)));
+        double correction = typed.empty() ? kMissingValue : ReadNumber(typed);
+        const double residual = trend != nullptr ? trend->GetResidual(i) : kMissingValue;
+        // A correction left as shown was rounded for the table: write the exact one.
+        if (std::fabs(residual + correction) < kShownZero)
+            correction = -residual;
+        facade_->SetCorrection(i, correction);
+    }
+    facade_->Revise();
+    RegisterResultName(existing, facade_->GetWriteFailures());
+    // The analysed curve itself was overwritten: its values and the fit are stale.
+    if (EqualsIgnoreCase(resultName_, GetDlgItemText(kComboCurve))) {
+        Refresh();
+        OnBnClickedButtonAnalyse();
+    }
+}
+
+// ---- the degree table -------------------------------------------------------------------------
+
+void CStandardTrendSurfaceDlg::OnBnClickedButtonAdd()
+{
+    IGridCtrl* grid = DegreeGrid();
+    if (grid == nullptr || grid->GetRowCount() > kMaxDegree)
+        return;
+    grid->InsertRow(AfxIntToString(grid->GetRowCount()));
+    grid->Invalidate();
+}
+
+void CStandardTrendSurfaceDlg::OnBnClickedButtonDelete()
+{
+    IGridCtrl* grid = DegreeGrid();
+    if (grid == nullptr || grid->GetRowCount() <= 2)
+        return; // degree 1 always stays
+    const int last = grid->GetRowCount() - 1;
+    if (EqualsIgnoreCase(grid->GetItemText(last, kDegreeSelectColumn), kGridTrue)) {
+        grid->SetItemText(last - 1, kDegreeSelectColumn, kGridTrue);
+        SelectDegree(last - 1);
+    }
+    grid->DeleteRow(last);
+    grid->Invalidate();
+}
+
+void CStandardTrendSurfaceDlg::SelectDegree(int row)
+{
+    analysed_ = false;
+    selectedDegreeRow_ = row;
+    if (facade_)
+        facade_->Degree = row;
+    if (CTrendSurfaceCalculator* trend = TrendCalculator())
+        trend->SetDegree(row);
+    Invalidate();
+}
+
+void CStandardTrendSurfaceDlg::OnDegreeSelectEdited(int row)
+{
+    IGridCtrl* grid = DegreeGrid();
+    if (grid == nullptr)
+        return;
+    // One selected degree, like a radio group.
+    for (int r = 1; r < grid->GetRowCount(); ++r)
+        grid->SetItemText(r, kDegreeSelectColumn, r == row ? kGridTrue : kGridFalse);
+    if (facade_ && row != selectedDegreeRow_)
+        SelectDegree(row);
+}
+
+// ---- notifications, radios and the interval box ---------------------------------------------
+
+bool CStandardTrendSurfaceDlg::OnNotify(const CGridNotification& notification)
+{
+    if (notification.controlId == kGridDegree) {
+        if (notification.code == kGridNotifyEndEdit && notification.column == kDegreeSelectColumn)
+            OnDegreeSelectEdited(notification.row);
+    } else if (notification.controlId == kGridWell) {
+        if (notification.code == kGridNotifyEndEdit)
+            OnWellCellEdited(notification.row, notification.column);
+        else if (notification.code == kGridNotifyHeaderClick && notification.row == 0 &&
+                 IsFlagColumn(notification.column))
+            OnFlagHeaderClicked(notification.column);
+    }
+    return CKeyWellLayerDlg::OnNotify(notification);
+}
+
+void CStandardTrendSurfaceDlg::OnWellCellEdited(int row, int column)
+{
+    // A typed correction must survive until 标准化: a refresh would clear it.
+    if (column == kCorrectionColumn)
+        return;
+    if (column == kLayerColumn)
+        OnLayerCellEdited(row);
+    if (IGridCtrl* grid = WellGrid())
+        grid->Invalidate();
+    Refresh();
+}
+
+void CStandardTrendSurfaceDlg::OnBnClickedOk()
+{
+    Refresh();
+}
+
+void CStandardTrendSurfaceDlg::OnBnClickedRadioValueType()
+{
+    if (!UpdateData(true))
+        return;
+    const bool peak = valueType_ == 0;
+    if (IControl* interval = GetDlgItem(kComboInterval))
+        interval->Enable(peak);
+    if (CTrendSurfaceCalculator* trend = TrendCalculator()) {
+        trend->SetValueType(peak ? kFeaturePeak : kFeatureMean);
+        Refresh();
+    }
+}
+
+void CStandardTrendSurfaceDlg::OnBnClickedRadioGridType()
+{
+    if (!UpdateData(true))
+        return;
+    // The new cells apply at the next analysis.
+    const bool counts = gridType_ == 0;
+    for (int id : {kEditGridCountX, kEditGridCountY})
+        if (IControl* edit = GetDlgItem(id))
+            edit->Enable(counts);
+    for (int id : {kEditGridStepX, kEditGridStepY})
+        if (IControl* edit = GetDlgItem(id))
+            edit->Enable(!counts);
+}
+
+void CStandardTrendSurfaceDlg::OnBnClickedRadioTrendSurface()
+{
+    if (!UpdateData(true))
+        return;
+    if (CTrendSurfaceDraw* map = facade_ ? facade_->TrendDraw() : nullptr)
+        map->ResidualMode = surfaceType_ != 0;
+    mapDrawn_ = false;
+    Invalidate();
+}
+
+void CStandardTrendSurfaceDlg::OnCbnSelchangeComboInterval()
+{
+    IComboBox* box = ComboBox(kComboInterval);
+    if (box == nullptr || box->GetCurSel() == kComboNoEntry)
+        return;
+    box->SetText(box->GetLBText(box->GetCurSel()));
+    Refresh();
+}
+
+void CStandardTrendSurfaceDlg::OnCbnEditchangeComboInterval() {}
+
+// ---- the map and its picture ----------------------------------------------------------------
+
+void CStandardTrendSurfaceDlg::OnPaint()
+{
+    DrawTrendSurface();
+}
+
+bool CStandardTrendSurfaceDlg::EnsureOffscreenCopy(IDeviceContext& area, const CRect& rect)
+{
+    if (offscreen_ && offscreenBitmap_ && offscreenBitmap_->Width() == rect.Width() &&
+        offscreenBitmap_->Height() == rect.Height())
+        return true;
+    // None yet, or the area changed its size: a copy of the old size would cut the map.
+    if (offscreen_)
+        offscreen_->SelectBitmap(nullptr);
+    offscreen_.reset();
+    offscreenBitmap_.reset();
+    mapDrawn_ = false;
+    std::unique_ptr<IDeviceContext> context = area.CreateCompatibleDC();
+    std::unique_ptr<IBitmap> bitmap = area.CreateCompatibleBitmap(rect.Width(), rect.Height());
+    if (!context || !bitmap)
+        return false;
+    context->SelectBitmap(bitmap.get());
+    offscreenBitmap_ = std::move(bitmap);
+    offscreen_ = std::move(context);
+    return true;
+}
+
+void CStandardTrendSurfaceDlg::DrawTrendSurface()
+{
+    if (!facade_)
+        return;
+    IPictureArea* area = PictureArea(kPictureArea);
+    IDeviceContext* dc = area != nullptr ? area->GetDC() : nullptr;
+    if (dc == nullptr)
+        return;
+    area->Show(true);
+    const CRect rect = area->ClientRect();
+    const bool copy = EnsureOffscreenCopy(*dc, rect);
+    if (copy)
+        dc->BitBlt(0, 0, rect.Width(), rect.Height(), *offscreen_, 0, 0);
+    IDeviceContext& target = copy ? *offscreen_ : *dc;
+    if (!analysed_) {
+        target.Rectangle(rect);
+    } else if (!mapDrawn_ || !copy) {
+        // Straight into the area nothing keeps the map: it is drawn at every paint.
+        facade_->Draw(&target, &rect);
+        mapDrawn_ = copy;
+    }
+    if (copy)
+        dc->BitBlt(0, 0, rect.Width(), rect.Height(), *offscreen_, 0, 0);
+}
+
+int CStandardTrendSurfaceDlg::SaveToBMP(const std::string& path, const CRect& rectangle)
+{
+    const std::string file = CCommon::GetFileNameInsureExt(path, ".bmp");
+    if (!offscreen_) {
+        MessageBox(kNoPictureMessage, MessageButtons::Ok, MessageIcon::Error);
+        return 0;
+    }
+    const int width = rectangle.Width();
+    const int height = rectangle.Height();
+    std::unique_ptr<IDeviceContext> context = offscreen_->CreateCompatibleDC();
+    std::unique_ptr<IBitmap> bitmap = offscreen_->CreateCompatibleBitmap(width, height);
+    if (!context || !bitmap) {
+        MessageBox(kBitmapTooLargeMessage);
+        return 0;
+    }
+    IBitmap* previous = context->SelectBitmap(bitmap.get());
+    context->BitBlt(rectangle.left, rectangle.top, width, height, *offscreen_, 0, 0);
+    context->SelectBitmap(previous);
+
+    std::vector<std::uint32_t> colours(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            colours[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                bitmap->GetPixel(x, y);
+    std::string error;
+    if (!WriteBmpFile(file, BmpPixels{width, height, colours}, error)) {
+        MessageBox(std::string(kPictureFailedMessage) + "\n" + error, MessageButtons::Ok, MessageIcon::Error);
+        return 0;
+    }
+    return 1;
+}
+
+void CStandardTrendSurfaceDlg::OnBnClickedButtonSavePicture()
+{
+    SaveFileOptions options;
+    options.filter = kPictureFilter;
+    options.defaultExtension = "bmp";
+    options.promptOverwrite = true;
+    options.hideReadOnly = true;
+    const std::optional<std::string> chosen = SaveFileDialog(options);
+    IPictureArea* area = PictureArea(kPictureArea);
+    if (!chosen || area == nullptr)
+        return;
+    SaveToBMP(*chosen, area->ClientRect());
+}
+
+// ---- the spreadsheet ----------------------------------------------------------------------------
+
+void CStandardTrendSurfaceDlg::WriteToExcel()
+{
+    excel_.WriteToExcel(*this, WellGrid());
+}
+
+void CStandardTrendSurfaceDlg::CoverToSqlNum(std::string_view text, XlsCell& result)
+{
+    CWellTableExcelExport::CoverToSqlNum(text, result);
+}
+
+void CStandardTrendSurfaceDlg::OnBnClickedButtonSaveToExcel()
+{
+    WriteToExcel();
+}

@@ -1,0 +1,96 @@
+#pragma once
+// 曲线标准化-趋势面法: one characteristic value per selected well (its histogram peak or
+// its mean over the standard layer) is fitted by a polynomial surface of the degree chosen
+// in the degree table; 趋势分析 shows each well's correction (trend value minus its value)
+// and the goodness of fit, and draws the trend or residual map; 标准化 writes every
+// selected well's curve shifted by the correction the table shows.
+#include <memory>
+#include <string>
+
+#include "dialogs/ExcelExport.h"
+#include "dialogs/KeyWellLayerDlg.h"
+#include "engine/facade/StandardTrendSurface.h"
+
+class CStandardTrendSurfaceDlg : public CKeyWellLayerDlg {
+public:
+    explicit CStandardTrendSurfaceDlg(IWindow* parent);
+    ~CStandardTrendSurfaceDlg() override;
+
+    // Well table columns.
+    static constexpr int kSelectColumn = 1;
+    static constexpr int kLayerColumn = 2;
+    static constexpr int kStartColumn = 3;
+    static constexpr int kEndColumn = 4;
+    static constexpr int kFeatureColumn = 5;
+    static constexpr int kCorrectionColumn = 6;
+    // Degree table columns; data row k stands for degree k.
+    static constexpr int kDegreeFitColumn = 1;
+    static constexpr int kDegreeSelectColumn = 2;
+    static constexpr int kMaxDegree = 10;
+
+    void InitControlValue();
+    void InitWellInfo();
+    void InitIntervalNumList();
+    void InitTrendSurfaceGrid();
+    void Refresh() override;
+    // Shows the map area from the off-screen copy, drawing the map into it first when it
+    // changed.
+    void DrawTrendSurface();
+    // Saves the last picture of the map area as a 32-bit BMP file: 1 saved, 0 not.
+    int SaveToBMP(const std::string& path, const CRect& rectangle);
+    void WriteToExcel();
+    static void CoverToSqlNum(std::string_view text, XlsCell& result);
+
+    void OnBnClickedOk();
+    void OnBnClickedRadioGridType();
+    void OnBnClickedRadioTrendSurface();
+    void OnBnClickedRadioValueType();
+    void OnCbnSelchangeComboInterval();
+    void OnCbnEditchangeComboInterval();
+    void OnBnClickedButtonRevise();
+    void OnBnClickedButtonAnalyse();
+    void OnBnClickedButtonAdd();
+    void OnBnClickedButtonDelete();
+    void OnBnClickedButtonSaveToExcel();
+    void OnBnClickedButtonSavePicture();
+
+    CurveStandardSpace::CStandardTrendSurface* Facade() { return facade_.get(); }
+    bool IsAnalysed() const { return analysed_; }
+    bool IsMapDrawn() const { return mapDrawn_; }
+    int SelectedDegreeRow() const { return selectedDegreeRow_; }
+    double MinBound() const { return minBound_; }
+    double MaxBound() const { return maxBound_; }
+
+protected:
+    void DoDataExchange(CDataExchange& dx) override;
+    bool OnInitDialog() override;
+    void OnPaint() override;
+    bool OnNotify(const CGridNotification& notification) override;
+
+private:
+    IGridCtrl* DegreeGrid();
+    CurveStandardSpace::CTrendSurfaceCalculator* TrendCalculator();
+    // The degree's row becomes the selected one and the fit is gone.
+    void SelectDegree(int row);
+    void OnDegreeSelectEdited(int row);
+    void OnWellCellEdited(int row, int column);
+    // The isoline sample spacing from the grid settings and the map area's size.
+    void ApplyGridSettings();
+    // The off-screen copy of the map area's size, made from the area's context; false
+    // when it cannot be made.
+    bool EnsureOffscreenCopy(IDeviceContext& area, const CRect& rect);
+
+    std::unique_ptr<CurveStandardSpace::CStandardTrendSurface> facade_;
+    int valueType_ = 0;   // 0 峰值, 1 均值
+    int gridType_ = 0;    // 0 格数, 1 步长
+    int surfaceType_ = 0; // 0 趋势面, 1 残差面
+    int selectedDegreeRow_ = 1;
+    bool analysed_ = false;
+    bool mapDrawn_ = false;
+    double minBound_ = kMissingValue;
+    double maxBound_ = kMissingValue;
+    // The bitmap outlives the context it is selected into.
+    std::unique_ptr<IBitmap> offscreenBitmap_;
+    std::unique_ptr<IDeviceContext> offscreen_;
+    CWellTableExcelExport excel_;
+};
