@@ -19,23 +19,28 @@ void CWellCurveData::Reset()
     Depths.clear();
 }
 
-WELLSTRATUM* CWellCurveData::FindStratum(std::string_view wellName, std::string_view stratumName, int grade)
+namespace {
+
+WELLPOSITION* FindWell(std::string_view wellName)
 {
-    if (grade < 0 || grade >= kStratumGradeCount)
-        return nullptr;
     CWellDataManager* store = CWellDataManager::Instance();
-    if (store == nullptr)
-        return nullptr;
-    CWellPosition* wells = store->GetWellPosition();
-    if (wells == nullptr)
-        return nullptr;
-    WELLPOSITION* well = wells->GetData(wellName);
-    if (well == nullptr)
+    CWellPosition* wells = store != nullptr ? store->GetWellPosition() : nullptr;
+    return wells != nullptr ? wells->GetData(wellName) : nullptr;
+}
+
+WELLSTRATUM* FindPick(WELLPOSITION* well, std::string_view stratumName, int grade)
+{
+    if (well == nullptr || grade < 0 || grade >= kStratumGradeCount)
         return nullptr;
     CWellStratum* table = well->GetStratumTable(grade);
-    if (table == nullptr)
-        return nullptr;
-    return table->GetDataByName(stratumName);
+    return table != nullptr ? table->GetDataByName(stratumName) : nullptr;
+}
+
+} // namespace
+
+WELLSTRATUM* CWellCurveData::FindStratum(std::string_view wellName, std::string_view stratumName, int grade)
+{
+    return FindPick(FindWell(wellName), stratumName, grade);
 }
 
 int CWellCurveData::Read()
@@ -44,7 +49,9 @@ int CWellCurveData::Read()
     CWellDataManager* store = CWellDataManager::Instance();
     if (store == nullptr)
         return 0;
-    const WELLSTRATUM* pick = FindStratum(WellName, StratumName, StratumGrade);
+    // The well found for the pick also gives the position: one lookup by name, not two.
+    WELLPOSITION* well = FindWell(WellName);
+    const WELLSTRATUM* pick = FindPick(well, StratumName, StratumGrade);
     if (pick == nullptr)
         return 0;
     LayerTop = pick->Depth;
@@ -78,10 +85,8 @@ int CWellCurveData::Read()
         Depths.push_back(depths[i]);
     }
 
-    if (WELLPOSITION* well = store->GetWellPosition()->GetData(WellName)) {
-        X = well->GetX(0.0);
-        Y = well->GetY(0.0);
-    }
+    X = well->GetX(0.0);
+    Y = well->GetY(0.0);
     return 1;
 }
 

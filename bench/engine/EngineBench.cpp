@@ -3,6 +3,7 @@
 // in the same run: the previous field size (growth per doubling) and one plain write.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -139,10 +140,16 @@ void BM_Histogram(benchmark::State& state)
     state.counters["samples"] = static_cast<double>(wells) * kSamples;
 }
 
-// ReadData + CalculateRange + Calculate + Analyse, then the two halves on their own.
-BENCHMARK_TEMPLATE(BM_Histogram, Stage::All)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK_TEMPLATE(BM_Histogram, Stage::ReadOnly)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK_TEMPLATE(BM_Histogram, Stage::ComputeOnly)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// ReadData + CalculateRange + Calculate + Analyse, then the two halves on their own;
+// size by size, so each field is built once.
+void RegisterHistogramBenchmarks()
+{
+    for (int wells : {1000, 2000, 4000}) {
+        benchmark::RegisterBenchmark("BM_Histogram<All>", BM_Histogram<Stage::All>)->Arg(wells)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+        benchmark::RegisterBenchmark("BM_Histogram<ReadOnly>", BM_Histogram<Stage::ReadOnly>)->Arg(wells)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+        benchmark::RegisterBenchmark("BM_Histogram<ComputeOnly>", BM_Histogram<Stage::ComputeOnly>)->Arg(wells)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    }
+}
 
 // A project folder of wells with GR, SP and AC, opened as the project, and one
 // histogram calculator per well with a correction, ready to revise.
@@ -272,17 +279,20 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // With repetitions, the fastest one: the least disturbed by other work on the machine.
         for (const Run& run : runs) {
-            const auto bytes = run.counters.find("bytes");
-            if (!run.error_occurred && bytes != run.counters.end())
-                writes_[run.run_name.function_name] = {bytes->second.value,
-                                                       run.real_accumulated_time / static_cast<double>(run.iterations)};
-            const auto samples = run.counters.find("samples");
-            if (run.error_occurred || samples == run.counters.end())
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
                 continue;
             const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            perSample_[run.run_name.function_name][static_cast<long>(samples->second.value)] =
-                seconds * 1e9 / samples->second.value;
+            const auto bytes = run.counters.find("bytes");
+            if (bytes != run.counters.end())
+                KeepFastest(writes_[run.run_name.function_name], {bytes->second.value, seconds});
+            const auto samples = run.counters.find("samples");
+            if (samples != run.counters.end()) {
+                double& ns = perSample_[run.run_name.function_name][static_cast<long>(samples->second.value)];
+                const double value = seconds * 1e9 / samples->second.value;
+                ns = ns == 0.0 ? value : std::min(ns, value);
+            }
         }
     }
 
@@ -313,6 +323,12 @@ public:
     }
 
 private:
+    static void KeepFastest(std::pair<double, double>& kept, std::pair<double, double> run)
+    {
+        if (kept.second == 0.0 || run.second < kept.second)
+            kept = run;
+    }
+
     std::map<std::string, std::map<long, double>> perSample_;
     std::map<std::string, std::pair<double, double>> writes_; // bytes, seconds per pass
 };
@@ -321,7 +337,13 @@ private:
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    // Three repetitions unless the command line says otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=3";
+    args.insert(args.begin() + 1, repetitions.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    RegisterHistogramBenchmarks();
     GrowthReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
