@@ -13,5 +13,7 @@ using CommandAction = std::function<int()>;
 
 void RegisterInfoCommand(CLI::App& app, CommandAction& action);
 void RegisterMakeDemoCommand(CLI::App& app, CommandAction& action);
+void RegisterHistogramCommand(CLI::App& app, CommandAction& action);
+void RegisterMeanVarianceCommand(CLI::App& app, CommandAction& action);
 
 } // namespace cli

@@ -12,6 +12,8 @@ int main(int argc, char** argv)
     cli::CommandAction action;
     cli::RegisterInfoCommand(app, action);
     cli::RegisterMakeDemoCommand(app, action);
+    cli::RegisterHistogramCommand(app, action);
+    cli::RegisterMeanVarianceCommand(app, action);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

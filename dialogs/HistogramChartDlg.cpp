@@ -208,11 +208,16 @@ bool CHistogramChartDlg::OnNotify(const CGridNotification& notification)
     return CKeyWellLayerDlg::OnNotify(notification);
 }
 
-void CHistogramChartDlg::ClearResultColumn()
+bool CHistogramChartDlg::RefreshAndAnalyse()
 {
+    if (!UpdateData(true) || !facade_)
+        return false;
+    Refresh();
+    facade_->Analyse();
     if (IGridCtrl* grid = WellGrid())
         for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row)
             grid->SetItemText(row, kResultColumn, "");
+    return true;
 }
 
 void CHistogramChartDlg::SetResultCell(int row, double value)

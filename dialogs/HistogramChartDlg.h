@@ -39,8 +39,9 @@ protected:
     void OnPaint() override;
     bool OnNotify(const CGridNotification& notification) override;
 
-    // The result column of every data row, filled by 分析.
-    void ClearResultColumn();
+    // The first steps of 分析: take the values, refresh, analyse, empty the result
+    // column. False when the values cannot be taken or there is no facade.
+    bool RefreshAndAnalyse();
     void SetResultCell(int row, double value);
     int DataRowCount();
 

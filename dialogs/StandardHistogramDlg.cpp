@@ -18,12 +18,9 @@ CStandardHistogram& CStandardHistogramDlg::Histogram()
 
 void CStandardHistogramDlg::OnBnClickedButtonAnalyse()
 {
-    if (!UpdateData(true) || Facade() == nullptr)
+    if (!RefreshAndAnalyse())
         return;
-    Refresh();
     CStandardHistogram& facade = Histogram();
-    facade.Analyse();
-    ClearResultColumn();
     for (int i = 0; i < DataRowCount() && i < facade.WellCount; ++i) {
         const int role = facade.Records[static_cast<std::size_t>(i)]->Role;
         if (role == kRoleKeyWell || role == kRoleCorrected)

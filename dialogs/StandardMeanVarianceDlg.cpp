@@ -18,12 +18,9 @@ CStandardMeanVariance& CStandardMeanVarianceDlg::MeanVariance()
 
 void CStandardMeanVarianceDlg::OnBnClickedButtonAnalyse()
 {
-    if (!UpdateData(true) || Facade() == nullptr)
+    if (!RefreshAndAnalyse())
         return;
-    Refresh();
     CStandardMeanVariance& facade = MeanVariance();
-    facade.Analyse();
-    ClearResultColumn();
     // The key wells share one mean, shown once in the first key-well row that has it.
     bool shownKey = false;
     for (int i = 0; i < DataRowCount() && i < facade.WellCount; ++i) {

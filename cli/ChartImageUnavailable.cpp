@@ -1,0 +1,8 @@
+#include "cli/ChartImage.h"
+
+// Built without Qt: there is nothing to paint a raster image with.
+bool SaveChartImage(CDialogScript&, int, const std::string& path, std::string& error)
+{
+    error = path + ": this build of curvestd writes no images (built without Qt)";
+    return false;
+}

@@ -1,0 +1,279 @@
+// curvestd histogram and meanvar end to end on a copy of the demo field, checked against
+// the generator's truth file and against the curves read back from the project folder.
+#include "CliRunner.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+
+#include "host/wells/ProjectFolder.h"
+#include "host/wells/WellData.h"
+
+using nlohmann::json;
+
+namespace {
+
+std::filesystem::path CopyDemoField()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const auto target = std::filesystem::temp_directory_path() /
+                        ("curvestd-method-" + std::to_string(::getpid()) + "-" + info->name()) / "field";
+    std::filesystem::remove_all(target);
+    std::filesystem::create_directories(target.parent_path());
+    std::filesystem::copy(std::filesystem::path(CURVESTD_SOURCE_DIR) / "demo" / "field", target,
+                          std::filesystem::copy_options::recursive);
+    return target;
+}
+
+std::string ReadFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every file of the project's logs, by name: to see that nothing was written.
+std::map<std::string, std::string> Logs(const std::filesystem::path& project)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(project / "logs"))
+        files[entry.path().filename().string()] = ReadFile(entry.path());
+    return files;
+}
+
+// gr_shift per well from truth.csv (names are quoted, numbers are not).
+std::map<std::string, double> GrShifts(const std::filesystem::path& project)
+{
+    std::map<std::string, double> shifts;
+    std::istringstream lines(ReadFile(project / "truth.csv"));
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        const std::size_t nameEnd = line.find("\",");
+        std::istringstream fields(line.substr(nameEnd + 2));
+        std::string x, y, gr;
+        std::getline(fields, x, ',');
+        std::getline(fields, y, ',');
+        std::getline(fields, gr, ',');
+        shifts[line.substr(1, nameEnd - 1)] = std::stod(gr);
+    }
+    return shifts;
+}
+
+struct Moments {
+    double mean = 0;
+    double deviation = 0;
+    int count = 0;
+};
+
+// Mean and population deviation of the curve's present values in the window.
+Moments WindowMoments(CWellDataManager& store, const std::string& well, const std::string& curve, double top,
+                      double bottom)
+{
+    CWellLogColumn* column = store.GetWellLog(well)->GetColumn(curve);
+    EXPECT_NE(column, nullptr) << well << " " << curve;
+    std::vector<double> values;
+    for (int i = 0; column != nullptr && i < column->GetCount(); ++i) {
+        const double d = column->GetDepthBuf()[i];
+        const double v = column->GetDataBuf()[i];
+        if (top <= d && d <= bottom && !IsMissingValue(v))
+            values.push_back(v);
+    }
+    Moments m;
+    m.count = static_cast<int>(values.size());
+    for (double v : values)
+        m.mean += v / m.count;
+    for (double v : values)
+        m.deviation += (v - m.mean) * (v - m.mean) / m.count;
+    m.deviation = std::sqrt(m.deviation);
+    return m;
+}
+
+const std::vector<std::string> kMarkerWindow = {"--curve", "GR", "--key", "W1", "--grade", "1",
+                                                "--thick", "标准层",  "18"};
+
+std::vector<std::string> Command(const char* method, const std::filesystem::path& project,
+                                 std::vector<std::string> extra = {})
+{
+    std::vector<std::string> arguments = {method, project.string()};
+    arguments.insert(arguments.end(), kMarkerWindow.begin(), kMarkerWindow.end());
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return arguments;
+}
+
+TEST(HistogramCommand, CorrectionsRecoverTheKnownShiftsWithinOneBin)
+{
+    const auto project = CopyDemoField();
+    // Bounds 90..140 in 25 intervals: bins 2 wide.
+    const CliResult run =
+        RunCli(Command("histogram", project, {"--min", "90", "--max", "140", "--bins", "25", "--json"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json doc = json::parse(run.out);
+    EXPECT_EQ(doc["method"], "histogram");
+    EXPECT_EQ(doc["curve"], "GR");
+    EXPECT_EQ(doc["result"], "GR_标准化");
+    const auto shifts = GrShifts(project);
+    ASSERT_EQ(doc["wells"].size(), shifts.size());
+    for (const json& well : doc["wells"]) {
+        const std::string name = well["name"];
+        EXPECT_EQ(well["role"], name == "W1" ? "key" : "corrected");
+        ASSERT_TRUE(well["value"].is_number()) << name;
+        EXPECT_NEAR(well["value"].get<double>(), -shifts.at(name), 2.0) << name;
+        EXPECT_TRUE(well["written"]) << name;
+    }
+
+    // The written curve is the whole source curve shifted by the table's correction.
+    ProjectOpenResult reopened = OpenProjectFolder(project);
+    ASSERT_TRUE(reopened.store) << reopened.error;
+    const json& w5 = doc["wells"][9];
+    ASSERT_EQ(w5["name"], "W5");
+    CWellLog* log = reopened.store->GetWellLog("W5");
+    const CWellLogColumn* source = log->GetColumn("GR");
+    const CWellLogColumn* result = log->GetColumn("GR_标准化");
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->GetCount(), source->GetCount());
+    for (int i = 0; i < source->GetCount(); ++i) {
+        const double v = source->GetDataBuf()[i];
+        EXPECT_DOUBLE_EQ(result->GetDataBuf()[i], IsMissingValue(v) ? v : v + w5["value"].get<double>()) << i;
+    }
+    std::vector<std::string> types;
+    reopened.store->GetWellLogTypeManager()->GetTypeList(types);
+    EXPECT_EQ(types.back(), "GR_标准化");
+}
+
+TEST(MeanVarianceCommand, MapsEveryCorrectedWindowOntoTheKeyWells)
+{
+    const auto project = CopyDemoField();
+    const CliResult run = RunCli(Command("meanvar", project, {"--json"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json doc = json::parse(run.out);
+    ProjectOpenResult reopened = OpenProjectFolder(project);
+    ASSERT_TRUE(reopened.store) << reopened.error;
+    CWellDataManager& store = *reopened.store;
+    const json& key = doc["wells"][0];
+    const Moments target = WindowMoments(store, "W1", "GR", key["top"], key["bottom"]);
+    ASSERT_GT(target.count, 100);
+    EXPECT_NEAR(key["value"].get<double>(), target.mean, 1e-9);
+    int corrected = 0;
+    for (const json& well : doc["wells"]) {
+        if (well["role"] != "corrected")
+            continue;
+        ASSERT_TRUE(well["written"]) << well["name"];
+        const Moments m = WindowMoments(store, well["name"], "GR_标准化", well["top"], well["bottom"]);
+        EXPECT_NEAR(m.mean, target.mean, 1e-9) << well["name"];
+        EXPECT_NEAR(m.deviation, target.deviation, 1e-9) << well["name"];
+        ++corrected;
+    }
+    EXPECT_EQ(corrected, 11);
+}
+
+TEST(MethodCommand, TableOutputListsTheWellsAndTheWrittenCurves)
+{
+    const auto project = CopyDemoField();
+    const CliResult run = RunCli(Command("meanvar", project, {"--correct", "塔1,W2"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string header;
+    std::getline(lines, header);
+    EXPECT_EQ(header, "井名    井颜色   关键井  被校正井  标准层  起始深度  终止深度  均值");
+    EXPECT_NE(run.out.find("\n塔1     #"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("written: GR_标准化 in 塔1 (logs/塔1.las)\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("written: GR_标准化 in W1 "), std::string::npos) << "the key well gets its copy";
+    EXPECT_EQ(run.out.find("written: GR_标准化 in W3"), std::string::npos) << "W3 is not used";
+}
+
+TEST(MethodCommand, ExistingResultIsOverwrittenOnlyWithYes)
+{
+    const auto project = CopyDemoField();
+    ASSERT_EQ(RunCli(Command("meanvar", project)).status, 0);
+    const auto written = Logs(project);
+
+    // Another window for W2 gives it other statistics, so another result curve.
+    const CliResult refused = RunCli(Command("meanvar", project, {"--depth", "W2=1640:1650"}));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("曲线结果名称已经存在，要覆盖已有曲线吗？"), std::string::npos) << refused.err;
+    EXPECT_TRUE(refused.out.empty());
+    EXPECT_TRUE(Logs(project) == written);
+
+    const CliResult accepted = RunCli(Command("meanvar", project, {"--depth", "W2=1640:1650", "--yes", "--json"}));
+    ASSERT_EQ(accepted.status, 0) << accepted.err;
+    const json doc = json::parse(accepted.out);
+    const json& w2 = doc["wells"][2];
+    EXPECT_EQ(w2["top"], 1640.0);
+    EXPECT_EQ(w2["bottom"], 1650.0);
+    const auto overwritten = Logs(project);
+    EXPECT_TRUE(overwritten.at("W2.las") != written.at("W2.las"));
+    EXPECT_TRUE(overwritten.at("塔1.las") == written.at("塔1.las"));
+}
+
+TEST(MethodCommand, StoppingMessagesAndBadOptionsWriteNothing)
+{
+    const auto project = CopyDemoField();
+    const auto before = Logs(project);
+    struct Case {
+        std::vector<std::string> extra;
+        int status;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"--bins", "1"}, 1, "间隔数应在2到1000之间。"},
+        {{"--result", "GR.NEW"}, 1, "曲线结果名称不能含有"},
+        {{"--result", "十五个字节的名字"}, 1, "曲线结果名称不能为空且最长不超过14个字符（7个中文字符）。"},
+        {{"--correct", "W9"}, 2, "the project has no well \"W9\""},
+        {{"--depth", "W2=top:1650"}, 2, "--depth"},
+        {{"--chart", "chart.gif"}, 2, "--chart writes a .png or .bmp file"},
+        {{"--layer", "标准层"}, 2, "excludes"},
+        {{"--unknown"}, 2, "--unknown"},
+    };
+    for (const Case& c : cases) {
+        const CliResult run = RunCli(Command("histogram", project, c.extra));
+        EXPECT_EQ(run.status, c.status) << c.extra[0] << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+    const CliResult noCurve = RunCli({"histogram", project.string(), "--curve", "XX", "--key", "W1"});
+    EXPECT_EQ(noCurve.status, 2);
+    EXPECT_NE(noCurve.err.find("no curve type \"XX\""), std::string::npos) << noCurve.err;
+    EXPECT_EQ(RunCli({"meanvar", project.string(), "--curve", "GR"}).status, 2) << "--key is required";
+    EXPECT_TRUE(Logs(project) == before);
+}
+
+TEST(MethodCommand, AnalyseOnlyWritesNothingAndChartsArePictures)
+{
+    const auto project = CopyDemoField();
+    const auto before = Logs(project);
+    const auto png = project.parent_path() / "chart.png";
+    const auto bmp = project.parent_path() / "chart.BMP";
+    const CliResult run = RunCli(Command("histogram", project, {"--analyse-only", "--json", "--chart", png.string()}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json doc = json::parse(run.out);
+    for (const json& well : doc["wells"])
+        EXPECT_FALSE(well["written"]);
+    EXPECT_TRUE(Logs(project) == before);
+    EXPECT_EQ(ReadFile(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
+
+    ASSERT_EQ(RunCli(Command("meanvar", project, {"--analyse-only", "--bars", "--chart", bmp.string()})).status, 0);
+    EXPECT_EQ(ReadFile(bmp).substr(0, 2), "BM");
+}
+
+TEST(MethodCommand, RunsOnTheReaderFixtureProject)
+{
+    // A1 and 井2 have logs, B3 has none; 井2's pick has no thickness, so its window is typed.
+    const auto project = CopyFixtureProject("mini");
+    const CliResult run = RunCli({"meanvar", project.string(), "--curve", "GR", "--key", "A1", "--range", "K1", "K1",
+                                  "--grade", "一级", "--depth", "井2=999:1001", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json doc = json::parse(run.out);
+    ASSERT_EQ(doc["wells"].size(), 3u);
+    EXPECT_EQ(doc["wells"][0]["top"], 1000.0);
+    EXPECT_EQ(doc["wells"][0]["bottom"], 1010.0);
+    EXPECT_EQ(doc["wells"][2]["written"], false);
+    EXPECT_NE(run.err.find("jing2.las"), std::string::npos) << "the project's warnings are reported";
+}
+
+} // namespace
