@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,7 +69,8 @@ void SyncFolder(const std::filesystem::path& folder)
 
 } // namespace
 
-bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes, std::string& error)
+bool ReadFileStart(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes, bool& whole,
+                   std::string& error)
 {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -82,11 +85,17 @@ bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes, std::s
         return false;
     }
     bytes.clear();
-    bytes.resize(static_cast<std::size_t>(info.st_size));
+    bytes.resize(std::min(static_cast<std::size_t>(info.st_size), maxBytes));
     std::size_t used = 0;
+    whole = true;
     for (;;) {
-        if (used == bytes.size())
-            bytes.resize(bytes.size() + 4096); // the file may have grown
+        if (used == bytes.size()) {
+            if (used >= maxBytes) {
+                whole = false;
+                break;
+            }
+            bytes.resize(std::min(maxBytes, used + 4096)); // the file may have grown
+        }
         const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (got < 0 && errno == EINTR)
             continue;
@@ -104,10 +113,19 @@ bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes, std::s
     return true;
 }
 
+bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes, std::string& error)
+{
+    bool whole = true;
+    return ReadFileStart(file, std::numeric_limits<std::size_t>::max(), bytes, whole, error);
+}
+
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& error)
 {
     const std::filesystem::path folder = file.parent_path();
-    std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    std::string name(1, '.');
+    name += file.filename().string();
+    name += ".XXXXXX";
+    std::string pattern = (folder / name).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         error = OsReason(errno);

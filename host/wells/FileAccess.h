@@ -11,6 +11,10 @@
 // False with the OS reason when the file cannot be read.
 bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes, std::string& error);
 
+// The first maxBytes of the file at most; whole tells whether that is all of it.
+bool ReadFileStart(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes, bool& whole,
+                   std::string& error);
+
 // Replaces the file by the bytes through a temporary file in the same folder (a hidden
 // name that never ends in ".las"), flushed to disk and renamed over the file. On
 // failure the file is as it was.

@@ -114,15 +114,13 @@ private:
     std::vector<std::vector<double>> valueStorage_;
 };
 
-} // namespace
-
-LasFileHeader ReadLasFileHeader(const std::filesystem::path& file, const std::string& displayName,
-                                std::vector<ProjectWarning>& warnings)
+LasFileHeader ScanDecoded(DecodedText decoded, const std::string& displayName, std::vector<ProjectWarning>& warnings)
 {
     LasFileHeader result;
-    DecodedText decoded;
-    if (!ReadTextFile(file, decoded, result.error))
+    if (!decoded.ok) {
+        result.error = decoded.error;
         return result;
+    }
     LasHeaderResult scanned = ScanLasHeader(decoded.text, displayName, warnings);
     if (!scanned.ok) {
         result.error = scanned.error;
@@ -135,6 +133,52 @@ LasFileHeader ReadLasFileHeader(const std::filesystem::path& file, const std::st
     return result;
 }
 
+// The start of the file that holds its header, or all of it. UTF-16 and UTF-32 files are
+// read whole: their line breaks are not single bytes.
+bool ReadHeaderBytes(const std::filesystem::path& file, std::string& bytes, std::string& error)
+{
+    constexpr std::size_t kFirstRead = 64 * 1024;
+    for (std::size_t limit = kFirstRead;; limit *= 4) {
+        bool whole = false;
+        if (!ReadFileStart(file, limit, bytes, whole, error))
+            return false;
+        if (whole)
+            return true;
+        if (bytes.find('\0') < 4096 || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+            return ReadFileBytes(file, bytes, error);
+        if (const auto extent = LasHeaderExtent(bytes)) {
+            bytes.resize(*extent);
+            return true;
+        }
+    }
+}
+
+using ReadBytes = bool (*)(const std::filesystem::path&, std::string&, std::string&);
+
+LasFileHeader ReadAndScan(ReadBytes read, const std::filesystem::path& file, const std::string& displayName,
+                          std::vector<ProjectWarning>& warnings)
+{
+    std::string bytes;
+    LasFileHeader result;
+    if (!read(file, bytes, result.error))
+        return result;
+    return ScanDecoded(DecodeText(std::move(bytes)), displayName, warnings);
+}
+
+} // namespace
+
+LasFileHeader ReadLasFile(const std::filesystem::path& file, const std::string& displayName,
+                          std::vector<ProjectWarning>& warnings)
+{
+    return ReadAndScan(ReadFileBytes, file, displayName, warnings);
+}
+
+LasFileHeader ReadLasFileHeader(const std::filesystem::path& file, const std::string& displayName,
+                                std::vector<ProjectWarning>& warnings)
+{
+    return ReadAndScan(ReadHeaderBytes, file, displayName, warnings);
+}
+
 LasLogStorage::LasLogStorage(std::filesystem::path file, std::string displayName, TextEncoding encoding, bool isNew)
     : file_(std::move(file)), displayName_(std::move(displayName)), encoding_(encoding), isNew_(isNew)
 {
@@ -145,7 +189,7 @@ bool LasLogStorage::Load(CWellLog& log, std::vector<ProjectWarning>& warnings, s
     std::error_code ec;
     if (isNew_ && !std::filesystem::exists(file_, ec))
         return true; // not saved yet: no curves
-    LasFileHeader file = ReadLasFileHeader(file_, displayName_, warnings);
+    LasFileHeader file = ReadLasFile(file_, displayName_, warnings);
     if (!file.ok) {
         error = file_.string() + ": " + file.error;
         return false;
@@ -168,7 +212,7 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
     const bool haveOriginal = std::filesystem::exists(file_, ec);
     if (haveOriginal) {
         std::vector<ProjectWarning> seenAtLoad;
-        original = ReadLasFileHeader(file_, displayName_, seenAtLoad);
+        original = ReadLasFile(file_, displayName_, seenAtLoad);
         if (!original.ok) {
             error = file_.string() + ": cannot be rewritten: " + original.error;
             return false;

@@ -18,7 +18,13 @@ struct LasFileHeader {
     std::string error; // "<file>: <reason>"
 };
 
-// Reads, decodes and scans a LAS file; warnings name the file as displayName.
+// Reads, decodes and scans a whole LAS file; warnings name the file as displayName.
+LasFileHeader ReadLasFile(const std::filesystem::path& file, const std::string& displayName,
+                          std::vector<ProjectWarning>& warnings);
+
+// The same for the header alone, reading no more of the file than the header takes
+// (text then ends after the first data line). The encoding is judged on those bytes;
+// the data are decoded, and the encoding settled, when the whole file is read.
 LasFileHeader ReadLasFileHeader(const std::filesystem::path& file, const std::string& displayName,
                                 std::vector<ProjectWarning>& warnings);
 

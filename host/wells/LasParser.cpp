@@ -215,6 +215,7 @@ public:
     {
         LasHeaderResult result;
         header_.lineBreak = DetectLineBreak(text_);
+        header_.textLength = text_.size();
         if (!ReadSections(result.error))
             return result;
         ReadVersion();
@@ -477,13 +478,15 @@ public:
     DataParser(std::string_view text, const LasHeader& header, std::string_view fileName,
                std::vector<ProjectWarning>& warnings)
         : header_(header), fileName_(fileName), warnings_(warnings), columns_(header.curves.size()),
-          row_(header.curves.size(), kMissingValue), comma_(header.delimiter == LasDelimiter::Comma)
+          nulls_(header.curves.size(), header.nullValue.value_or(std::nan(""))),
+          comma_(header.delimiter == LasDelimiter::Comma)
     {
-        text = EffectiveText(text);
+        text = text.substr(0, std::min(header.textLength, text.size()));
         end_ = text.data() + text.size();
         p_ = text.data() + std::min(header.dataOffset, text.size());
         line_ = header.dataLine;
-        null_ = header.nullValue.value_or(std::nan(""));
+        if (!nulls_.empty())
+            nulls_[0] = std::nan(""); // equal to nothing: the index is never nulled
     }
 
     LasData Run()
@@ -576,7 +579,8 @@ private:
         return ReadOddValue(p, value);
     }
 
-    const char* ReadOddValue(const char* p, double& value)
+    // Out of line: the common case above stays small enough to inline into the loops.
+    [[gnu::noinline]] const char* ReadOddValue(const char* p, double& value)
     {
         const char* tokenEnd = p;
         if (*p == '"' || *p == '\'') {
@@ -610,14 +614,17 @@ private:
         return tokenEnd;
     }
 
-    void StoreRow()
+    // The file's NULL becomes the store's marker; the index has no NULL.
+    void Store(std::size_t column, double value)
     {
-        columns_[0].push_back(row_[0]);
-        for (std::size_t c = 1; c < columns_.size(); ++c) {
-            const double v = row_[c];
-            columns_[c].push_back(v == null_ ? kMissingValue : v);
-        }
-        std::fill(row_.begin(), row_.end(), kMissingValue);
+        columns_[column].push_back(value == nulls_[column] ? kMissingValue : value);
+    }
+
+    // Missing values for the columns of a row that its line did not reach.
+    void FillRow(std::size_t from)
+    {
+        for (std::size_t c = from; c < columns_.size(); ++c)
+            columns_[c].push_back(kMissingValue);
     }
 
     // Skips blank and comment lines; false at a section title or the end, which ends ~A.
@@ -656,16 +663,17 @@ private:
                 double value;
                 p = ReadValue(p, value);
                 if (count < width)
-                    row_[count] = value;
+                    Store(count, value);
                 ++count;
                 p = SkipBlanks(p);
                 if (p >= end_ || *p == '\n' || *p == '\r')
                     break;
             }
-            if (count != width)
+            if (count != width) {
                 CountProblem(count);
+                FillRow(count);
+            }
             ReportLine(lineStart, p);
-            StoreRow();
             p = NextLine(p);
         }
     }
@@ -684,11 +692,9 @@ private:
                     stepLine = line_;
                 double value;
                 p = ReadValue(p, value);
-                row_[count++] = value;
-                if (count == width) {
-                    StoreRow();
+                Store(count++, value);
+                if (count == width)
                     count = 0;
-                }
                 p = SkipBlanks(p);
                 if (p >= end_ || *p == '\n' || *p == '\r')
                     break;
@@ -701,7 +707,7 @@ private:
                        std::to_string(width) + " values";
             Warn(stepLine, problem_ + "; the rest read as missing");
             problem_.clear();
-            StoreRow();
+            FillRow(count);
         }
     }
 
@@ -720,15 +726,16 @@ private:
             if (fields.size() > 1 && fields.back().empty())
                 fields.pop_back(); // a trailing comma
             for (std::size_t i = 0; i < fields.size() && i < width; ++i) {
-                if (auto number = ParseWholeNumber(fields[i]))
-                    row_[i] = *number;
-                else if (problem_.empty())
+                const auto number = ParseWholeNumber(fields[i]);
+                Store(i, number.value_or(kMissingValue));
+                if (!number && problem_.empty())
                     problem_ = fields[i].empty() ? "empty value" : "non-numeric value \"" + Excerpt(fields[i]) + "\"";
             }
-            if (fields.size() != width)
+            if (fields.size() != width) {
                 CountProblem(fields.size());
+                FillRow(std::min(fields.size(), width));
+            }
             ReportLine(lineStart, lineEnd);
-            StoreRow();
             p = NextLine(lineEnd);
         }
     }
@@ -763,12 +770,11 @@ private:
     std::string_view fileName_;
     std::vector<ProjectWarning>& warnings_;
     std::vector<std::vector<double>> columns_;
-    std::vector<double> row_;
+    std::vector<double> nulls_; // per column: the NULL, or NaN
     bool comma_;
     const char* end_ = nullptr;
     const char* p_ = nullptr;
     long line_ = 0;
-    double null_ = 0.0; // NaN when the file has no NULL: equal to nothing
     std::string problem_;
     int reported_ = 0;
     int dropped_ = 0;
@@ -870,6 +876,25 @@ std::optional<std::string> CurveNameOf(std::string_view line)
 LasHeaderResult ScanLasHeader(std::string_view text, std::string_view fileName, std::vector<ProjectWarning>& warnings)
 {
     return HeaderScanner(text, fileName, warnings).Run();
+}
+
+std::optional<std::size_t> LasHeaderExtent(std::string_view bytes)
+{
+    bytes = EffectiveText(bytes);
+    LineCursor cursor(bytes, 0, 1);
+    std::string_view line;
+    long number = 0;
+    bool inData = false;
+    while (cursor.Next(line, number)) {
+        const bool ended = cursor.Offset() > static_cast<std::size_t>(line.data() - bytes.data()) + line.size();
+        if (!inData) {
+            inData = TrimLeft(line).starts_with('~') && ClassifySection(line) == LasSectionKind::Data;
+            continue;
+        }
+        if (!IsBlankLine(line) && !IsComment(line))
+            return ended ? std::optional<std::size_t>(cursor.Offset()) : std::nullopt;
+    }
+    return std::nullopt;
 }
 
 LasData ParseLasData(std::string_view text, const LasHeader& header, std::string_view fileName,

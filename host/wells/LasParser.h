@@ -81,6 +81,7 @@ struct LasHeader {
     long dataTitleLine = 0;
     std::size_t dataOffset = 0;  // first byte after the data title's line
     long dataLine = 0;           // line number at dataOffset
+    std::size_t textLength = 0;  // the text read, up to a DOS end-of-file mark (0x1A)
 };
 
 struct LasHeaderResult {
@@ -91,11 +92,17 @@ struct LasHeaderResult {
 
 LasHeaderResult ScanLasHeader(std::string_view text, std::string_view fileName, std::vector<ProjectWarning>& warnings);
 
+// How much of the start of a file (in an encoding that keeps ASCII as it is) the header
+// scan needs: up to the end of the first data line after the data title. Nothing when
+// these bytes do not reach that far.
+std::optional<std::size_t> LasHeaderExtent(std::string_view bytes);
+
 struct LasData {
     std::shared_ptr<std::vector<double>> depths;
     std::vector<std::vector<double>> curves; // one per curve after the index, depths->size() each
 };
 
-// Parses ~A from header.dataOffset to the end of the text (or to a later section title).
+// Parses ~A from header.dataOffset to the end of the text (or to a later section title);
+// text is the one the header was scanned from.
 LasData ParseLasData(std::string_view text, const LasHeader& header, std::string_view fileName,
                      std::vector<ProjectWarning>& warnings);

@@ -40,17 +40,34 @@ std::string PadLeft(std::string text, std::size_t width)
     return text;
 }
 
+// " MNEM.UNIT" padded to the width.
+std::string MnemonicField(std::string_view mnemonic, std::string_view unit, std::size_t width)
+{
+    std::string field(1, ' ');
+    field += mnemonic;
+    field += '.';
+    field += unit;
+    return PadRight(std::move(field), width);
+}
+
 // " MNEM.UNIT      VALUE : DESCRIPTION"
 std::string FormatItem(std::string_view mnemonic, std::string_view unit, std::string_view value,
                        std::string_view description)
 {
-    std::string head = " " + std::string(mnemonic) + "." + std::string(unit);
-    return PadRight(std::move(head), 12) + " " + PadLeft(std::string(value), 16) + " : " + std::string(description);
+    std::string line = MnemonicField(mnemonic, unit, 12);
+    line += ' ';
+    line += PadLeft(std::string(value), 16);
+    line += " : ";
+    line += description;
+    return line;
 }
 
 std::string FormatCurveLine(std::string_view name, std::string_view unit, std::string_view description)
 {
-    return PadRight(" " + std::string(name) + "." + std::string(unit), 24) + " : " + std::string(description);
+    std::string line = MnemonicField(name, unit, 24);
+    line += " : ";
+    line += description;
+    return line;
 }
 
 // The line with the item's value replaced, keeping the colon where it was when it can.
@@ -62,7 +79,7 @@ std::string ReplaceValue(const std::string& text, const LasItem& item, const std
     std::string field = value;
     if (oldLength == 0) {
         if (!head.empty() && head.back() != ' ' && head.back() != '\t')
-            field.insert(0, " ");
+            field = std::string(1, ' ') + field;
         if (!tail.empty() && tail.front() != ' ' && tail.front() != '\t')
             field += ' ';
     } else if (field.size() < oldLength) {

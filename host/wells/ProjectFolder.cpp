@@ -226,8 +226,10 @@ std::string SafeLogFileStem(std::string_view wellName)
         const bool forbidden = byte < 0x20 || byte == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
         stem += forbidden ? '_' : c;
     }
-    for (std::size_t at; (at = stem.find("..")) != std::string::npos;)
-        stem.replace(at, 2, "_");
+    for (std::size_t at; (at = stem.find("..")) != std::string::npos;) {
+        stem.erase(at, 1);
+        stem[at] = '_';
+    }
     // Not hidden (the reader skips dot files) and no trailing dot or blank.
     for (std::size_t i = 0; i < stem.size() && (stem[i] == '.' || stem[i] == ' '); ++i)
         stem[i] = '_';
@@ -237,7 +239,7 @@ std::string SafeLogFileStem(std::string_view wellName)
     if (stem.empty())
         stem = "well";
     if (IsReservedDeviceName(stem))
-        stem.insert(0, "_");
+        stem = "_" + stem;
     return stem;
 }
 

@@ -39,7 +39,10 @@ private:
 
 std::string Quoted(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 // A coordinate, top or thickness: empty is missing; anything else must be a usable number.

@@ -80,15 +80,13 @@ std::uint64_t LoadWord(const char* p)
     return word;
 }
 
-// True when the 8 bytes are printable ASCII (0x20..0x7F): the common case, checked a
-// word at a time so that large files cost little more than reading them.
-bool IsPlainAsciiWord(std::uint64_t word)
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// Whether one of the 8 ASCII bytes is below 0x20 (a line break, a tab, or worse).
+bool HasControlByte(std::uint64_t asciiWord)
 {
-    constexpr std::uint64_t high = 0x8080808080808080ull;
     constexpr std::uint64_t spaces = 0x2020202020202020ull;
-    const bool ascii = (word & high) == 0;
-    const bool belowSpace = ((word - spaces) & ~word & high) != 0;
-    return ascii && !belowSpace;
+    return ((asciiWord - spaces) & ~asciiWord & kHighBits) != 0;
 }
 
 enum class Utf8Scan { Valid, Invalid, ForbiddenControl };
@@ -130,9 +128,17 @@ Utf8ScanResult ScanUtf8(std::string_view bytes)
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n) {
-        if (i + 8 <= n && IsPlainAsciiWord(LoadWord(bytes.data() + i))) {
-            i += 8;
-            continue;
+        // ASCII a word at a time, so that large files cost little more than reading them.
+        if (i + 8 <= n) {
+            const std::uint64_t word = LoadWord(bytes.data() + i);
+            if ((word & kHighBits) == 0) {
+                if (HasControlByte(word))
+                    for (std::size_t k = i; k < i + 8; ++k)
+                        if (p[k] < 0x20 && !IsAllowedControl(p[k]))
+                            return {Utf8Scan::ForbiddenControl, k};
+                i += 8;
+                continue;
+            }
         }
         const unsigned char c = p[i];
         if (c < 0x20 && !IsAllowedControl(c))

@@ -55,7 +55,7 @@ struct CorpusLas {
 CorpusLas Read(const std::string& relative)
 {
     CorpusLas las;
-    las.file = ReadLasFileHeader(wells_test::CorpusFile(relative), relative, las.warnings);
+    las.file = ReadLasFile(wells_test::CorpusFile(relative), relative, las.warnings);
     if (las.file.ok)
         las.data = ParseLasData(las.file.text, las.file.header, relative, las.warnings);
     return las;

@@ -153,7 +153,7 @@ TEST(LasWriter, RewriteKeepsTheFilesSectionsAndLines)
 {
     std::vector<ProjectWarning> warnings;
     const LasFileHeader original =
-        ReadLasFileHeader(wells_test::CorpusFile("lasio/1.2/sample.las"), "sample.las", warnings);
+        ReadLasFile(wells_test::CorpusFile("lasio/1.2/sample.las"), "sample.las", warnings);
     ASSERT_TRUE(original.ok);
     const LasData data = ParseLasData(original.text, original.header, "sample.las", warnings);
 

@@ -184,6 +184,25 @@ TEST_F(ProjectFolderTest, BadInputLeavesTheProjectUsableAndSaysWhere)
     EXPECT_EQ(store.GetStratumName(0, 2), "沙三段");
 }
 
+// Opening reads a file only as far as its header goes; a long header is followed to its end.
+TEST(ProjectFolder, HeadersLongerThanTheFirstReadAreReadWhole)
+{
+    ScratchFolder folder;
+    WriteBytes(folder / "wells.csv", "well\nW\n");
+    std::string las = "~V\n VERS. 2.0 :\n~O\n";
+    while (las.size() < 300 * 1024)
+        las += "a long remark that makes the header larger than a first read\n";
+    las += "~W\n WELL. W :\n~C\n DEPT.M :\n 井径.CM :\n~A\n1 2\n3 4\n";
+    WriteBytes(folder / "logs" / "other-name.las", las);
+    ProjectOpenResult opened = OpenProjectFolder(folder.Path());
+    ASSERT_TRUE(opened.store);
+    CWellLog* log = opened.store->GetWellLog("W");
+    ASSERT_NE(log, nullptr);
+    ASSERT_EQ(log->GetColumnCount(), 1);
+    EXPECT_EQ(log->GetColumnByIndex(0)->GetName(), "井径");
+    EXPECT_EQ(Values(log->GetColumn("井径")), (std::vector<double>{2, 4}));
+}
+
 TEST(ProjectFolder, WithoutWellsCsvTheProjectDoesNotOpen)
 {
     ScratchFolder folder;
