@@ -137,6 +137,15 @@ IGridCtrl* CStandardTrendSurfaceDlg::DegreeGrid()
     return Grid(kGridDegree);
 }
 
+int CStandardTrendSurfaceDlg::DegreeRowInTable()
+{
+    IGridCtrl* grid = DegreeGrid();
+    for (int row = 1; grid != nullptr && row < grid->GetRowCount(); ++row)
+        if (grid->GetItemText(row, kDegreeSelectColumn) == kGridTrue)
+            return row;
+    return 0;
+}
+
 CTrendSurfaceCalculator* CStandardTrendSurfaceDlg::TrendCalculator()
 {
     return facade_ ? facade_->MethodManager.get() : nullptr;
@@ -227,12 +236,7 @@ void CStandardTrendSurfaceDlg::InitTrendSurfaceGrid()
     for (int degree = 1; degree <= kInitialDegreeRows; ++degree)
         grid->InsertRow(AfxIntToString(degree));
     grid->SetItemText(selectedDegreeRow_, kDegreeSelectColumn, kGridTrue);
-    if (!UpdateData(true))
-        return;
-    if (CTrendSurfaceDraw* map = facade_ ? facade_->TrendDraw() : nullptr)
-        map->ResidualMode = surfaceType_ != 0;
-    mapDrawn_ = false;
-    Invalidate();
+    ApplySurfaceType();
 }
 
 // ---- refresh and analysis -----------------------------------------------------------------
@@ -252,15 +256,10 @@ void CStandardTrendSurfaceDlg::Refresh()
     }
     ReadWellTable(*facade_, curve);
     CTrendSurfaceCalculator* trend = TrendCalculator();
-    if (IGridCtrl* degrees = DegreeGrid()) {
-        for (int row = 1; row < degrees->GetRowCount(); ++row) {
-            if (degrees->GetItemText(row, kDegreeSelectColumn) != kGridTrue)
-                continue;
-            facade_->Degree = row;
-            if (trend != nullptr)
-                trend->SetDegree(row);
-            break;
-        }
+    if (const int row = DegreeRowInTable(); row > 0) {
+        facade_->Degree = row;
+        if (trend != nullptr)
+            trend->SetDegree(row);
     }
     facade_->ReadData();
     facade_->CalculateRange();
@@ -302,14 +301,8 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonAnalyse()
     if (!UpdateData(true) || !facade_)
         return;
     CTrendSurfaceCalculator* trend = TrendCalculator();
-    IGridCtrl* degrees = DegreeGrid();
-    int degreeRow = 1;
-    for (int row = 1; degrees != nullptr && row < degrees->GetRowCount(); ++row) {
-        if (degrees->GetItemText(row, kDegreeSelectColumn) == kGridTrue) {
-            degreeRow = row;
-            break;
-        }
-    }
+    const int selected = DegreeRowInTable();
+    const int degreeRow = selected > 0 ? selected : 1;
     facade_->Degree = degreeRow;
     if (trend != nullptr)
         trend->SetDegree(degreeRow);
@@ -327,14 +320,8 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonAnalyse()
         }
     }
     const double fit = trend != nullptr ? trend->GetGoodnessOfFit() : kMissingValue;
-    if (degrees != nullptr && std::fabs(fit) < kMissingThreshold) {
-        for (int row = 1; row < degrees->GetRowCount(); ++row) {
-            if (degrees->GetItemText(row, kDegreeSelectColumn) == kGridTrue) {
-                degrees->SetItemText(row, kDegreeFitColumn, FormatValue(RoundAsShown(fit), kValueDigits));
-                break;
-            }
-        }
-    }
+    if (IGridCtrl* degrees = DegreeGrid(); degrees != nullptr && selected > 0 && std::fabs(fit) < kMissingThreshold)
+        degrees->SetItemText(selected, kDegreeFitColumn, FormatValue(RoundAsShown(fit), kValueDigits));
     ApplyGridSettings();
     analysed_ = true;
     mapDrawn_ = false;
@@ -494,6 +481,11 @@ void CStandardTrendSurfaceDlg::OnBnClickedRadioGridType()
 }
 
 void CStandardTrendSurfaceDlg::OnBnClickedRadioTrendSurface()
+{
+    ApplySurfaceType();
+}
+
+void CStandardTrendSurfaceDlg::ApplySurfaceType()
 {
     if (!UpdateData(true))
         return;

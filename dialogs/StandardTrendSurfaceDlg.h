@@ -69,11 +69,15 @@ protected:
 
 private:
     IGridCtrl* DegreeGrid();
+    // The first row of the degree table whose 选择 is "TRUE", 0 when none is.
+    int DegreeRowInTable();
     CurveStandardSpace::CTrendSurfaceCalculator* TrendCalculator();
     // The degree's row becomes the selected one and the fit is gone.
     void SelectDegree(int row);
     void OnDegreeSelectEdited(int row);
     void OnWellCellEdited(int row, int column);
+    // Trend or residual map as the radios say; the map is drawn again at the next paint.
+    void ApplySurfaceType();
     // The isoline sample spacing from the grid settings and the map area's size.
     void ApplyGridSettings();
     // The off-screen copy of the map area's size, made from the area's context; false

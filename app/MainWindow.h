@@ -1,0 +1,53 @@
+#pragma once
+// The host window: 打开工区 opens a project folder (the last one is remembered), the well
+// list shows its wells, a panel lists what was wrong in its files, and the menu 曲线标准化
+// opens each method's modal dialog over the open project. The well list is shown again
+// after a dialog closes, so that written curves appear.
+#include <array>
+
+#include <QMainWindow>
+#include <QString>
+
+#include "app/MethodDialogs.h"
+#include "host/qt/QtToolkit.h"
+
+class QAction;
+class QListWidget;
+class QSettings;
+class QTreeWidget;
+
+// The folder opened last, empty when none was.
+QString RememberedProject(const QSettings& settings);
+
+class CMainWindow final : public QMainWindow {
+public:
+    // settings: where the last project folder is remembered; null remembers nothing.
+    CMainWindow(CToolkit& toolkit, QSettings* settings);
+    ~CMainWindow() override;
+
+    // Makes the folder the open project; false, after telling the user why, when it
+    // cannot be read. The project open before stays open then.
+    bool OpenProject(const QString& folder);
+    // Runs the method's dialog modally over the open project.
+    void RunMethod(Method method);
+    // Shows the open project's wells and warnings again.
+    void ShowProject();
+
+    IWindow& HostWindow() { return host_; }
+    QTreeWidget& WellList() { return *wells_; }
+    QListWidget& WarningList() { return *warnings_; }
+    QAction& MethodAction(Method method);
+    const QString& ProjectFolder() const { return folder_; }
+
+private:
+    void BuildMenus();
+    void ChooseProject();
+    void ShowError(const QString& text);
+
+    CQtWindow host_;
+    QSettings* settings_;
+    QTreeWidget* wells_;
+    QListWidget* warnings_;
+    std::array<QAction*, 3> methodActions_{};
+    QString folder_;
+};

@@ -1,0 +1,111 @@
+#include "app/Screenshots.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QWindow>
+#include <QTreeWidget>
+
+#include "app/MainWindow.h"
+#include "host/qt/QtDialogDriver.h"
+#include "host/qt/QtDialogWindow.h"
+#include "host/ui/Dialog.h"
+#include "resources/ResourceIds.h"
+
+namespace {
+
+using namespace ResourceId;
+
+constexpr const char* kLayerGrade = "一级";
+constexpr const char* kStandardLayer = "标准层";
+
+// The layer column: 4 in the histogram and mean-variance tables, 2 in the trend table.
+int LayerColumnOf(Method method)
+{
+    return method == Method::TrendSurface ? 2 : 4;
+}
+
+void SettleEvents()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+// Shows the widget and lets events run until its window is on screen.
+void ShowAndWait(QWidget& widget)
+{
+    constexpr int kTimeoutMs = 5000;
+    widget.show();
+    QElapsedTimer clock;
+    clock.start();
+    while (!(widget.windowHandle() != nullptr && widget.windowHandle()->isExposed()) && clock.elapsed() < kTimeoutMs)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    SettleEvents();
+}
+
+bool Save(QWidget& widget, const QString& path, QString& error)
+{
+    if (widget.grab().save(path, "PNG"))
+        return true;
+    error = QStringLiteral("cannot write %1").arg(path);
+    return false;
+}
+
+} // namespace
+
+void RunScriptedAnalysis(Method method, CQtDialogWindow& window)
+{
+    CQtDialogDriver user(window);
+    user.SelectEntry(kComboLayerGrade, kLayerGrade);
+    const int layer = LayerColumnOf(method);
+    auto* grid = dynamic_cast<IGridCtrl*>(window.FindControl(kGridWell));
+    const auto strata = grid != nullptr ? grid->GetColumnList(layer) : std::vector<std::string>{};
+    if (!strata.empty()) {
+        const bool hasStandard = std::find(strata.begin(), strata.end(), kStandardLayer) != strata.end();
+        user.EditCell(kGridWell, 1, layer, hasStandard ? kStandardLayer : strata.front());
+    }
+    if (method != Method::TrendSurface) {
+        user.ToggleCheckCell(kGridWell, 1, 2);
+        user.ToggleCheckCell(kGridWell, 2, 2);
+        user.ClickHeader(kGridWell, 3);
+    }
+    user.Click(kButtonAnalyse);
+}
+
+bool SaveScreenshots(CMainWindow& window, const QString& folder, QString& error)
+{
+    if (!QDir().mkpath(folder)) {
+        error = QStringLiteral("cannot create %1").arg(folder);
+        return false;
+    }
+    const QDir target(folder);
+    if (QTreeWidgetItem* first = window.WellList().topLevelItem(0)) {
+        first->setExpanded(true);
+        window.WellList().setCurrentItem(first);
+    }
+    ShowAndWait(window);
+    if (!Save(window, target.filePath(QStringLiteral("main-window.png")), error))
+        return false;
+
+    for (const MethodEntry& entry : Methods()) {
+        std::unique_ptr<CDialog> dialog = MakeMethodDialog(entry.method, window.HostWindow());
+        auto* open = dialog->Create() ? dynamic_cast<CQtDialogWindow*>(dialog->Window()) : nullptr;
+        if (open == nullptr) {
+            error = QStringLiteral("cannot open the dialog %1").arg(FromUtf8(entry.menuText));
+            return false;
+        }
+        ShowAndWait(open->Widget());
+        RunScriptedAnalysis(entry.method, *open);
+        open->PaintNow();
+        SettleEvents();
+        const bool saved =
+            Save(open->Widget(), target.filePath(QString::fromLatin1(entry.fileStem) + QStringLiteral(".png")), error);
+        dialog->EndDialog(kIdCancel);
+        if (!saved)
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,205 @@
+#include "app/MethodDialogs.h"
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QHeaderView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "host/qt/QtControls.h"
+#include "host/qt/QtDialogDriver.h"
+#include "host/qt/QtDialogWindow.h"
+#include "host/qt/QtGrid.h"
+#include "host/ui/Dialog.h"
+#include "host/ui/DialogScript.h"
+#include "host/ui/HeadlessToolkit.h"
+#include "host/wells/ProjectFolder.h"
+#include "resources/ResourceIds.h"
+#include "tests/app/AppFixture.h"
+#include "tests/host/qt/QtTestSupport.h"
+
+namespace apptest {
+namespace {
+
+using namespace ResourceId;
+
+struct MethodLayout {
+    Method method;
+    const char* title;
+    int layerColumn;
+    int resultColumn; // 校正量, 均值 or 校正值
+    bool keyWells;
+};
+
+const MethodLayout kLayouts[] = {
+    {Method::Histogram, "曲线标准化-直方图法", 4, 7, true},
+    {Method::MeanVariance, "曲线标准化-均值方差法", 4, 7, true},
+    {Method::TrendSurface, "曲线标准化-趋势面法", 2, 6, false},
+};
+
+void PrintTo(const MethodLayout& layout, std::ostream* out)
+{
+    *out << layout.title;
+}
+
+constexpr const char* kGrade = "一级";
+constexpr const char* kLayer = "标准层";
+
+class MethodDialogTest : public AppTest, public ::testing::WithParamInterface<MethodLayout> {
+protected:
+    void OpenOnScreen()
+    {
+        dialog_ = MakeMethodDialog(GetParam().method, window_->HostWindow());
+        ASSERT_TRUE(dialog_->Create());
+        window_dialog_ = dynamic_cast<CQtDialogWindow*>(dialog_->Window());
+        ASSERT_NE(window_dialog_, nullptr);
+        window_dialog_->Widget().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_dialog_->Widget()));
+    }
+
+    CQtGridWidget& Table() { return dynamic_cast<CQtGridWidget&>(*window_dialog_->FindQtControl(kGridWell)->Widget()); }
+    IGridCtrl& Grid() { return *dialog_->Grid(kGridWell); }
+    void ClickWidget(int id) { QTest::mouseClick(window_dialog_->FindQtControl(id)->Widget(), Qt::LeftButton); }
+    void ClickCell(int row, int column)
+    {
+        QTest::mouseClick(Table().viewport(), Qt::LeftButton, {}, Table().CellRect(row, column).center());
+    }
+    void ClickHeader(int column)
+    {
+        QHeaderView& header = *Table().horizontalHeader();
+        QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
+                          QPoint(header.sectionViewportPosition(column) + header.sectionSize(column) / 2, header.height() / 2));
+    }
+
+    // The standard layer for every well, the first two wells as key wells and the
+    // others corrected (the trend table selects every well already), by mouse where
+    // the user clicks.
+    void ChooseWellsOnScreen()
+    {
+        CQtDialogDriver user(*window_dialog_);
+        ASSERT_TRUE(user.SelectEntry(kComboLayerGrade, kGrade));
+        ASSERT_TRUE(user.EditCell(kGridWell, 1, GetParam().layerColumn, kLayer));
+        if (GetParam().keyWells) {
+            ClickCell(1, 2);
+            ClickCell(2, 2);
+            ClickHeader(3);
+        }
+    }
+
+    // The same choices and buttons in the headless toolkit.
+    static void ChooseWellsAndStandardize(CDialogScript& user)
+    {
+        user.SelectEntry(kComboLayerGrade, kGrade);
+        user.EditCell(kGridWell, 1, GetParam().layerColumn, kLayer);
+        if (GetParam().keyWells) {
+            user.ClickCheckCell(kGridWell, 1, 2);
+            user.ClickCheckCell(kGridWell, 2, 2);
+            user.ClickHeader(kGridWell, 3);
+        }
+        user.Click(kButtonAnalyse);
+        user.Click(kButtonRevise);
+    }
+
+    std::unique_ptr<CDialog> dialog_;
+    CQtDialogWindow* window_dialog_ = nullptr;
+};
+
+TEST_P(MethodDialogTest, OpensOverTheFieldWithOneRowPerWell)
+{
+    OpenOnScreen();
+    EXPECT_EQ(window_dialog_->Widget().windowTitle(), FromUtf8(GetParam().title));
+    ASSERT_EQ(Grid().GetRowCount() - 1, WellCount());
+    ASSERT_EQ(Table().rowCount(), WellCount());
+    for (int i = 0; i < WellCount(); ++i)
+        EXPECT_EQ(Table().item(i, 0)->text(), FromUtf8(WellName(i)));
+    EXPECT_FALSE(dialog_->GetDlgItemText(kEditResultName).empty()) << "a result name is proposed";
+}
+
+TEST_P(MethodDialogTest, FlagsClickedInTheTableAndTheAnalysisFillTheResultColumn)
+{
+    OpenOnScreen();
+    ChooseWellsOnScreen();
+    if (GetParam().keyWells) {
+        EXPECT_EQ(Grid().GetItemText(1, 2), kGridTrue);
+        EXPECT_EQ(Grid().GetItemText(3, 2), "");
+        EXPECT_EQ(Grid().GetItemText(3, 3), kGridTrue);
+    }
+    ClickWidget(kButtonAnalyse);
+
+    int filled = 0;
+    for (int row = 1; row < Grid().GetRowCount(); ++row) {
+        const bool hasWindow = !Grid().GetItemText(row, GetParam().layerColumn + 1).empty();
+        const std::string result = Grid().GetItemText(row, GetParam().resultColumn);
+        if (hasWindow && row > 2) {
+            EXPECT_FALSE(result.empty()) << "row " << row;
+        }
+        filled += result.empty() ? 0 : 1;
+    }
+    EXPECT_GT(filled, WellCount() / 2);
+
+    // The chart or map shows something besides the white background and the frame.
+    auto& area = dynamic_cast<CQtPictureWidget&>(*window_dialog_->FindQtControl(kPictureArea)->Widget());
+    ASSERT_TRUE(WaitFor([&] { return !area.Picture().isNull(); }));
+    window_dialog_->PaintNow();
+    const QImage picture = area.Picture();
+    int coloured = 0;
+    for (int y = 0; y < picture.height(); y += 3)
+        for (int x = 0; x < picture.width(); x += 3) {
+            const QColor pixel = picture.pixelColor(x, y);
+            coloured += pixel.saturation() > 60 ? 1 : 0;
+        }
+    EXPECT_GT(coloured, 100);
+}
+
+TEST_P(MethodDialogTest, StandardizationWritesTheCurveTheHeadlessRunWrites)
+{
+    OpenOnScreen();
+    ChooseWellsOnScreen();
+    ClickWidget(kButtonAnalyse);
+    const std::string resultName = dialog_->GetDlgItemText(kEditResultName);
+    ClickWidget(kButtonRevise);
+    ClickWidget(kButtonClose);
+    EXPECT_FALSE(dialog_->IsOpen());
+    const auto onScreen = CurveOfEveryWell(resultName);
+    ASSERT_GT(onScreen.size(), 2u);
+
+    // What was written is in the project folder.
+    ProjectOpenResult reread = OpenProjectFolder(field_->Folder());
+    ASSERT_NE(reread.store, nullptr);
+    CWellDataManager::Install(std::move(reread.store));
+    EXPECT_EQ(CurveOfEveryWell(resultName), onScreen);
+
+    CFieldCopy other(TestName() + "-headless");
+    ProjectOpenResult headlessField = OpenProjectFolder(other.Folder());
+    ASSERT_NE(headlessField.store, nullptr);
+    CWellDataManager::Install(std::move(headlessField.store));
+    CHeadlessToolkit headless(chain_);
+    std::unique_ptr<CDialog> batch = MakeMethodDialog(GetParam().method, headless.Desktop());
+    ASSERT_TRUE(batch->Create());
+    CDialogScript user = CDialogScript::Of(*batch);
+    ChooseWellsAndStandardize(user);
+    EXPECT_TRUE(headless.Messages().empty());
+    EXPECT_EQ(CurveOfEveryWell(resultName), onScreen);
+}
+
+std::string MethodName(const ::testing::TestParamInfo<MethodLayout>& info)
+{
+    switch (info.param.method) {
+    case Method::Histogram:
+        return "Histogram";
+    case Method::MeanVariance:
+        return "MeanVariance";
+    case Method::TrendSurface:
+        break;
+    }
+    return "TrendSurface";
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, MethodDialogTest, ::testing::ValuesIn(kLayouts), MethodName);
+
+} // namespace
+} // namespace apptest
