@@ -382,10 +382,8 @@ std::string CWellDataManager::GetStratumName(int grade, int index) const
 
 CWellLog* CWellDataManager::GetWellLog(std::string_view wellName)
 {
-    for (auto& log : logs_)
-        if (log->GetWellName() == wellName)
-            return log.get();
-    return nullptr;
+    const auto found = logIndex_.find(wellName);
+    return found == logIndex_.end() ? nullptr : logs_[found->second].get();
 }
 
 std::string CWellDataManager::GetCurveType(std::string_view name) const
@@ -412,6 +410,7 @@ CWellLog* CWellDataManager::AddWellLog(std::string wellName, std::unique_ptr<ILo
 {
     if (GetWellLog(wellName) != nullptr)
         return nullptr;
+    logIndex_.emplace(wellName, logs_.size());
     logs_.push_back(std::make_unique<CWellLog>(this, std::move(wellName), std::move(storage)));
     return logs_.back().get();
 }

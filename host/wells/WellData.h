@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 inline constexpr double kMissingValue = 3.4028234663852886e38;
@@ -26,6 +27,14 @@ inline bool IsMissingValue(double v)
 
 class CWellDataManager;
 class CWellLog;
+
+// Name lookups without building a string for each query.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+// The first of equal names wins, as a walk in order would find it.
+using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
 
 // A problem found while reading the project: where it is and what is wrong.
 struct ProjectWarning {
@@ -88,6 +97,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<WELLPOSITION>> wells_;
+    NameIndex index_;
 };
 
 // One curve: parallel depth and value arrays.
@@ -259,6 +269,7 @@ private:
     CWellPosition wells_;
     std::array<std::vector<std::string>, kStratumGradeCount> strata_;
     std::vector<std::unique_ptr<CWellLog>> logs_;
+    NameIndex logIndex_;
     CWellLogTypeManager types_;
     std::vector<ProjectWarning> warnings_;
     std::string lastError_;
