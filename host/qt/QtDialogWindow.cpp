@@ -33,7 +33,10 @@ QFont DialogFontOf(const DialogTemplate& dialog)
     return font;
 }
 
-CQtDialogWidget::CQtDialogWidget(QWidget* parent, Hooks hooks) : QDialog(parent), hooks_(std::move(hooks)) {}
+CQtDialogWidget::CQtDialogWidget(QWidget* parent, CQtDialogWindow& window, Hooks hooks)
+    : QDialog(parent), window_(window), hooks_(std::move(hooks))
+{
+}
 
 void CQtDialogWidget::showEvent(QShowEvent* event)
 {
@@ -44,7 +47,7 @@ void CQtDialogWidget::showEvent(QShowEvent* event)
 CQtDialogWindow::CQtDialogWindow(const DialogTemplate& dialog, QWidget* parent, IDialogEventSink& sink)
     : template_(dialog), sink_(sink)
 {
-    widget_ = new CQtDialogWidget(parent, CQtDialogWidget::Hooks{
+    widget_ = new CQtDialogWidget(parent, *this, CQtDialogWidget::Hooks{
                                               [this] { Report(kIdCancel, ControlEvent::Clicked); },
                                               [this] { Report(kIdOk, ControlEvent::Clicked); },
                                               [this] { ScheduleRender(); },

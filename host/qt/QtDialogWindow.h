@@ -26,6 +26,8 @@ QFont DialogFontOf(const DialogTemplate& dialog);
 
 // The QDialog behind a window. Escape, the window's close button and Enter go to the
 // dialog's handlers as clicks of the cancel and OK buttons; only Close ends it.
+class CQtDialogWindow;
+
 class CQtDialogWidget final : public QDialog {
 public:
     struct Hooks {
@@ -34,14 +36,17 @@ public:
         std::function<void()> shown;
     };
 
-    CQtDialogWidget(QWidget* parent, Hooks hooks);
+    CQtDialogWidget(QWidget* parent, CQtDialogWindow& window, Hooks hooks);
     void reject() override { hooks_.cancel(); }
     void accept() override { hooks_.ok(); }
+    // The window this widget shows, e.g. for a script that finds the active modal widget.
+    CQtDialogWindow& Window() const { return window_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    CQtDialogWindow& window_;
     Hooks hooks_;
 };
 

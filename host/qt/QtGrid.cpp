@@ -121,6 +121,7 @@ private:
         painter->fillRect(option.rect.adjusted(3, 3, -3, -3), ToQColor(colour));
     }
 
+    // A check box in the middle of the cell, checked for "TRUE".
     void PaintCheck(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
                     bool checked) const
     {
@@ -128,10 +129,13 @@ private:
         initStyleOption(&item, index);
         PaintPanel(painter, item);
         QStyle* style = StyleOf(option);
-        const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &item, item.widget);
-        item.rect = QStyle::alignedRect(option.direction, Qt::AlignCenter, box.size(), option.rect);
-        item.state = (item.state & ~QStyle::State_HasFocus) | (checked ? QStyle::State_On : QStyle::State_Off);
-        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &item, painter, item.widget);
+        const QSize box(style->pixelMetric(QStyle::PM_IndicatorWidth, &item, item.widget),
+                        style->pixelMetric(QStyle::PM_IndicatorHeight, &item, item.widget));
+        QStyleOptionButton check;
+        check.initFrom(item.widget);
+        check.rect = QStyle::alignedRect(option.direction, Qt::AlignCenter, box, option.rect);
+        check.state = QStyle::State_Enabled | (checked ? QStyle::State_On : QStyle::State_Off);
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &check, painter, item.widget);
     }
 
     CQtGridWidget& grid_;

@@ -66,19 +66,12 @@ TEST_F(AppTest, WarningsOfTheProjectAreListedInThePanel)
 TEST_F(AppTest, AFolderThatCannotBeOpenedIsReportedAndTheProjectStays)
 {
     CWellDataManager* before = CWellDataManager::Instance();
-    QString title;
-    QString text;
-    CModalAnswer answer([&](QWidget& modal) {
-        auto& box = dynamic_cast<QMessageBox&>(modal);
-        title = box.windowTitle();
-        text = box.text();
-        box.accept();
-    });
+    CMessageBoxAnswer answer(QMessageBox::Ok);
     const QString missing = FromUtf8((field_->Folder() / "no-such-field").string());
     EXPECT_FALSE(window_->OpenProject(missing));
     EXPECT_TRUE(answer.Answered());
-    EXPECT_EQ(title, FromUtf8(toolkit_->ApplicationName()));
-    EXPECT_TRUE(text.contains(missing));
+    EXPECT_EQ(answer.Title(), FromUtf8(toolkit_->ApplicationName()));
+    EXPECT_TRUE(answer.Text().contains(missing));
     EXPECT_EQ(CWellDataManager::Instance(), before);
     EXPECT_EQ(window_->ProjectFolder(), FromUtf8(field_->Folder().string()));
     EXPECT_EQ(RememberedProject(*settings_), FromUtf8(field_->Folder().string()));

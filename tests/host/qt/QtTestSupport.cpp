@@ -1,5 +1,6 @@
 #include "tests/host/qt/QtTestSupport.h"
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -35,6 +36,16 @@ CModalAnswer::CModalAnswer(std::function<void(QWidget&)> answer)
 }
 
 CModalAnswer::~CModalAnswer() = default;
+
+CMessageBoxAnswer::CMessageBoxAnswer(QMessageBox::StandardButton button)
+    : modal_([this, button](QWidget& modal) {
+          auto& box = dynamic_cast<QMessageBox&>(modal);
+          title_ = box.windowTitle();
+          text_ = box.text();
+          box.button(button)->click();
+      })
+{
+}
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 {

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QString>
 #include <QTimer>
 
 // The process's QApplication with the desktop application's font, made on first use.
@@ -24,6 +26,21 @@ private:
     std::function<void(QWidget&)> answer_;
     std::unique_ptr<QTimer> timer_;
     bool answered_ = false;
+};
+
+// Answers the first message box that shows with the button, keeping its title and text.
+class CMessageBoxAnswer {
+public:
+    explicit CMessageBoxAnswer(QMessageBox::StandardButton button);
+
+    bool Answered() const { return modal_.Answered(); }
+    const QString& Title() const { return title_; }
+    const QString& Text() const { return text_; }
+
+private:
+    QString title_;
+    QString text_;
+    CModalAnswer modal_;
 };
 
 // Lets events run until the condition holds or the time is up; the condition's last value.

@@ -390,17 +390,10 @@ TEST_F(QtToolkitTest, MessageBoxIsTitledWithTheApplicationName)
     toolkit_->SetApplicationName("曲线标准化测试");
     CProbeDialog dialog(parent_.get());
     Show(dialog);
-    QString title;
-    QString text;
-    CModalAnswer answer([&](QWidget& modal) {
-        auto& box = dynamic_cast<QMessageBox&>(modal);
-        title = box.windowTitle();
-        text = box.text();
-        box.button(QMessageBox::No)->click();
-    });
+    CMessageBoxAnswer answer(QMessageBox::No);
     EXPECT_EQ(dialog.MessageBox("曲线结果名称已经存在，要覆盖已有曲线吗？", MessageButtons::YesNo), MessageResult::No);
-    EXPECT_EQ(title, QStringLiteral("曲线标准化测试"));
-    EXPECT_EQ(text, QStringLiteral("曲线结果名称已经存在，要覆盖已有曲线吗？"));
+    EXPECT_EQ(answer.Title(), QStringLiteral("曲线标准化测试"));
+    EXPECT_EQ(answer.Text(), QStringLiteral("曲线结果名称已经存在，要覆盖已有曲线吗？"));
 }
 
 TEST(QtFileFilterTest, HostFiltersBecomeNameFilters)
