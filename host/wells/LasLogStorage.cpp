@@ -176,7 +176,13 @@ LasFileHeader ReadLasFile(const std::filesystem::path& file, const std::string& 
 LasFileHeader ReadLasFileHeader(const std::filesystem::path& file, const std::string& displayName,
                                 std::vector<ProjectWarning>& warnings)
 {
-    return ReadAndScan(ReadHeaderBytes, file, displayName, warnings);
+    std::vector<ProjectWarning> found;
+    LasFileHeader start = ReadAndScan(ReadHeaderBytes, file, displayName, found);
+    // A 3.0 file is taken only when no section follows its ~A: that takes all of it.
+    if (start.ok && start.header.versionNumber >= 3.0)
+        return ReadLasFile(file, displayName, warnings);
+    warnings.insert(warnings.end(), found.begin(), found.end());
+    return start;
 }
 
 LasLogStorage::LasLogStorage(std::filesystem::path file, std::string displayName, TextEncoding encoding, bool isNew)

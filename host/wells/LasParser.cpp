@@ -48,18 +48,6 @@ char UpperAscii(char c)
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-std::string FirstWordUpper(std::string_view s)
-{
-    s = TrimLeft(s);
-    std::string word;
-    for (char c : s) {
-        if (IsBlank(c))
-            break;
-        word += UpperAscii(c);
-    }
-    return word;
-}
-
 // Text up to the first DOS end-of-file mark.
 std::string_view EffectiveText(std::string_view text)
 {
@@ -294,14 +282,14 @@ private:
                 Warn(LineOf(*vers), "VERS \"" + vers->value + "\" is not a version number; read as 2.0");
         }
         if (const LasItem* wrap = FindItem(header_, LasSectionKind::Version, "WRAP"))
-            header_.wrapped = FirstWordUpper(wrap->value) == "YES";
+            header_.wrapped = EqualsIgnoreCase(LasFirstWord(wrap->value), "YES");
         if (const LasItem* dlm = FindItem(header_, LasSectionKind::Version, "DLM")) {
-            const std::string word = FirstWordUpper(dlm->value);
-            if (word == "TAB")
+            const std::string_view word = LasFirstWord(dlm->value);
+            if (EqualsIgnoreCase(word, "TAB"))
                 header_.delimiter = LasDelimiter::Tab;
-            else if (word == "COMMA")
+            else if (EqualsIgnoreCase(word, "COMMA"))
                 header_.delimiter = LasDelimiter::Comma;
-            else if (word != "SPACE" && !word.empty())
+            else if (!EqualsIgnoreCase(word, "SPACE") && !word.empty())
                 Warn(LineOf(*dlm), "unknown DLM \"" + dlm->value + "\"; values read as separated by spaces");
             delimiterDeclared_ = true;
         }
@@ -557,13 +545,13 @@ private:
         return false;
     }
 
+    // Room for the rows the data seem to hold: the bytes over the first line's length,
+    // but never more than a row of one-digit values per 2 bytes a value.
     void Reserve()
     {
-        const char* firstEnd = LineEnd(p_);
-        const auto lineLength = static_cast<std::size_t>(firstEnd - p_) + 1;
-        std::size_t rows = static_cast<std::size_t>(end_ - p_) / std::max<std::size_t>(lineLength, 8) + 16;
-        if (header_.wrapped)
-            rows = rows / std::max<std::size_t>(columns_.size() / 8, 1) + 16;
+        const auto bytes = static_cast<std::size_t>(end_ - p_);
+        const auto lineLength = static_cast<std::size_t>(LineEnd(p_) - p_) + 1;
+        const std::size_t rows = std::min(bytes / lineLength, bytes / (2 * columns_.size())) + 16;
         for (auto& column : columns_)
             column.reserve(rows);
     }
@@ -856,6 +844,15 @@ LasItem ParseLasItem(std::string_view line)
     if (colon != kNpos)
         item.description = Trimmed(line.substr(colon + 1));
     return item;
+}
+
+std::string_view LasFirstWord(std::string_view value)
+{
+    value = TrimLeft(value);
+    std::size_t end = 0;
+    while (end < value.size() && !IsBlank(value[end]))
+        ++end;
+    return value.substr(0, end);
 }
 
 std::optional<double> ParseLasNumber(std::string_view token)

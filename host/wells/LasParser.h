@@ -28,6 +28,9 @@ struct LasItem {
 
 LasItem ParseLasItem(std::string_view line);
 
+// The first blank-separated word of an item's value: "YES" for WRAP, "TAB" for DLM.
+std::string_view LasFirstWord(std::string_view value);
+
 // A number of a header or data field: blanks around and a leading '+' allowed; not
 // infinity or NaN.
 std::optional<double> ParseLasNumber(std::string_view token);

@@ -11,13 +11,6 @@ namespace {
 
 constexpr std::size_t kNpos = std::string::npos;
 
-std::string ShortestText(double value)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
 // A step is a difference of two depths: ten significant digits show 0.1 as "0.1".
 std::string StepText(double value)
 {
@@ -89,17 +82,6 @@ std::string ReplaceValue(const std::string& text, const LasItem& item, const std
     return head + field + tail;
 }
 
-std::string FirstWordUpper(std::string_view text)
-{
-    std::string word;
-    for (char c : TrimWhitespace(text)) {
-        if (c == ' ' || c == '\t')
-            break;
-        word += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    return word;
-}
-
 // The depth step when the depths are evenly spaced, else 0 (an irregular index).
 double EvenStep(std::span<const double> depths)
 {
@@ -125,12 +107,7 @@ struct ColumnText {
         ends.push_back(static_cast<std::uint32_t>(chars.size()));
         width = std::max(width, text.size());
     }
-    void AddNumber(double value)
-    {
-        char buffer[32];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-        Add(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
-    }
+    void AddNumber(double value) { Add(AfxFloatToString(value)); }
     std::string_view At(std::size_t i) const
     {
         const std::size_t begin = i == 0 ? 0 : ends[i - 1];
@@ -264,10 +241,10 @@ private:
     void EmitVersionLines(const LasSection& section)
     {
         for (const auto& line : section.lines) {
-            if (line.isItem && EqualsIgnoreCase(line.item.mnemonic, "WRAP") && FirstWordUpper(line.item.value) != "NO")
+            const std::string_view word = LasFirstWord(line.item.value);
+            if (line.isItem && EqualsIgnoreCase(line.item.mnemonic, "WRAP") && !EqualsIgnoreCase(word, "NO"))
                 Line(ReplaceValue(line.text, line.item, "NO"));
-            else if (line.isItem && EqualsIgnoreCase(line.item.mnemonic, "DLM") &&
-                     FirstWordUpper(line.item.value) != "SPACE")
+            else if (line.isItem && EqualsIgnoreCase(line.item.mnemonic, "DLM") && !EqualsIgnoreCase(word, "SPACE"))
                 Line(ReplaceValue(line.text, line.item, "SPACE"));
             else
                 Line(line.text);
@@ -290,9 +267,9 @@ private:
                 const std::string& mnemonic = line.item.mnemonic;
                 const auto current = ParseLasNumber(line.item.value);
                 if (haveDepths && EqualsIgnoreCase(mnemonic, "STRT") && current != depths.front())
-                    text = ReplaceValue(line.text, line.item, ShortestText(depths.front()));
+                    text = ReplaceValue(line.text, line.item, AfxFloatToString(depths.front()));
                 else if (haveDepths && EqualsIgnoreCase(mnemonic, "STOP") && current != depths.back())
-                    text = ReplaceValue(line.text, line.item, ShortestText(depths.back()));
+                    text = ReplaceValue(line.text, line.item, AfxFloatToString(depths.back()));
                 else if (haveDepths && EqualsIgnoreCase(mnemonic, "STEP")) {
                     const double step = EvenStep(depths);
                     if (!current || std::fabs(*current - step) > 1e-9 * std::max(1.0, std::fabs(step)))
@@ -375,8 +352,8 @@ private:
         const std::span<const double> depths = log_.depths;
         const bool haveDepths = !depths.empty();
         Line("~Well information");
-        Line(FormatItem("STRT", log_.indexUnit, haveDepths ? ShortestText(depths.front()) : "", "START DEPTH"));
-        Line(FormatItem("STOP", log_.indexUnit, haveDepths ? ShortestText(depths.back()) : "", "STOP DEPTH"));
+        Line(FormatItem("STRT", log_.indexUnit, haveDepths ? AfxFloatToString(depths.front()) : "", "START DEPTH"));
+        Line(FormatItem("STOP", log_.indexUnit, haveDepths ? AfxFloatToString(depths.back()) : "", "STOP DEPTH"));
         Line(FormatItem("STEP", log_.indexUnit, haveDepths ? StepText(EvenStep(depths)) : "", "STEP"));
         Line(FormatItem("NULL", "", kDefaultLasNull, "NULL VALUE"));
         Line(FormatItem("WELL", "", options_.wellName, "WELL"));

@@ -28,8 +28,9 @@ struct LasWriteOptions {
 
 inline constexpr const char* kDefaultLasNull = "-999.25";
 
-// With `original`, its sections come out in their order with their lines as written,
-// except: WRAP becomes NO and DLM SPACE (the data are written one line per depth,
+// With `original`, its sections come out in their order with their lines as written
+// (VERS too: the ~W lines kept follow that version's layout), except: WRAP becomes NO and
+// DLM SPACE (the data are written one line per depth,
 // separated by blanks), STRT/STOP/STEP follow the depths when they disagree, a NULL
 // item is added when there is none, the ~C lines of curves the log no longer has are
 // dropped and new curves are added at the end of ~C. ~A follows in aligned columns of

@@ -153,6 +153,10 @@ TEST_F(ProjectFolderTest, BadInputLeavesTheProjectUsableAndSaysWhere)
     WriteBytes(folder_ / "logs" / "notlas.las", ReadBytes(CorpusFile("lasio/missing/not_a_las_file.las")));
     WriteBytes(folder_ / "logs" / "utf16.las", "\xFF\xFE~\0V\0\n");
     WriteBytes(folder_ / "logs" / "las3.LAS", ReadBytes(CorpusFile("lasio/3.0/sample_3.0.las")));
+    std::string late = "~Version\n VERS. 3.0 :\n~Well\n WELL. binary :\n~Curve\n DEPT.M :\n~Ascii\n";
+    for (int i = 0; i < 20000; ++i)
+        late += std::to_string(i) + "\n";
+    WriteBytes(folder_ / "logs" / "las3late.las", late + "~Parameter\n X. 1 :\n");
     WriteBytes(folder_ / "logs" / "nobody.las", "~V\n VERS. 2.0 :\n~W\n WELL. nobody :\n~C\n DEPT.M :\n~A\n1\n");
     WriteBytes(folder_ / "logs" / "copy.las", ReadBytes(CorpusFile("lasio/1.2/sample.las")));
     WriteBytes(folder_ / "logs" / ".sample.las.Ab12Cd", "a temporary file of an interrupted save");
@@ -172,6 +176,8 @@ TEST_F(ProjectFolderTest, BadInputLeavesTheProjectUsableAndSaysWhere)
               "logs/binary.las:-: not a text file (control character 0x02 at byte 4); the file gives its well no log\n"
               "logs/las3.LAS:-: LAS 3.0 with data sections beyond one ~A is not supported (line 32: "
               "\"~Log_Parameter\"); the file gives its well no log\n"
+              "logs/las3late.las:-: LAS 3.0 with data sections beyond one ~A is not supported (line 20008: "
+              "\"~Parameter\"); the file gives its well no log\n"
               "logs/nobody.las:-: belongs to no well of wells.csv (WELL \"nobody\", file name \"nobody\"); the file "
               "is ignored\n"
               "logs/notlas.las:-: not a LAS file: line 1 is not a section title: \"100.0,  0.6300,  302.1900\"; the "
