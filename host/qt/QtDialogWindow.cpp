@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +33,35 @@ QFont DialogFontOf(const DialogTemplate& dialog)
         font.setPointSize(dialog.font.pointSize);
     return font;
 }
+
+namespace {
+
+// Enter in the edit of a drop-down box presses the dialog's default button, as in an
+// edit, instead of picking the entry with the typed text.
+class CEnterPressesDefault final : public QObject {
+public:
+    CEnterPressesDefault(QObject* parent, std::function<void()> pressEnter)
+        : QObject(parent), pressEnter_(std::move(pressEnter))
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                pressEnter_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> pressEnter_;
+};
+
+} // namespace
 
 CQtDialogWidget::CQtDialogWidget(QWidget* parent, CQtDialogWindow& window, Hooks hooks)
     : QDialog(parent), window_(window), hooks_(std::move(hooks))
@@ -129,6 +159,7 @@ std::unique_ptr<CQtControl> CQtDialogWindow::MakeControl(const ControlTemplate& 
             box->setEditable(true);
             box->setInsertPolicy(QComboBox::NoInsert);
             box->setCompleter(nullptr);
+            box->lineEdit()->installEventFilter(new CEnterPressesDefault(box, [this] { PressEnter(); }));
             QObject::connect(box->lineEdit(), &QLineEdit::textEdited, widget_,
                              [this, id] { Report(id, ControlEvent::EditChanged); });
         }
@@ -196,6 +227,19 @@ int CQtDialogWindow::RunModal()
             result_ = kIdCancel;
     }
     return *result_;
+}
+
+void CQtDialogWindow::PressEnter()
+{
+    for (const auto& control : template_.controls) {
+        if (control.kind != ControlKind::DefaultPushButton)
+            continue;
+        if (auto* button = dynamic_cast<QAbstractButton*>(FindQtControl(control.id)->Widget());
+            button != nullptr && button->isEnabled() && !button->isHidden())
+            button->click();
+        return;
+    }
+    Report(kIdOk, ControlEvent::Clicked);
 }
 
 void CQtDialogWindow::OnRadioClicked(int id)

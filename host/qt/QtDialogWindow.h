@@ -80,6 +80,8 @@ private:
 
     std::unique_ptr<CQtControl> MakeControl(const ControlTemplate& control);
     void Place(const ControlTemplate& control, QWidget& widget) const;
+    // Enter: the default button's click, when it is usable; OK without one.
+    void PressEnter();
     void OnRadioClicked(int id);
     void Report(int id, ControlEvent event);
     void ScheduleRender(int delayMs = 0);

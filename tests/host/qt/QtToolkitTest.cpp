@@ -167,6 +167,17 @@ TEST_F(QtToolkitTest, EnterClicksTheDefaultButtonAndEscapeCancels)
     EXPECT_EQ(dialog.events.back(), std::make_pair(kButtonRefresh, ControlEvent::Clicked));
     EXPECT_TRUE(dialog.IsOpen());
 
+    // Also from the edit of a drop-down box, with the typed text left for the refresh.
+    IComboBox& interval = *dialog.ComboBox(kComboInterval);
+    interval.AddString("20");
+    QLineEdit& typed = *WidgetOf<QComboBox>(window, kComboInterval).lineEdit();
+    QTest::keyClicks(&typed, "20");
+    dialog.events.clear();
+    QTest::keyClick(&typed, Qt::Key_Return);
+    EXPECT_EQ(dialog.events, (std::vector{std::make_pair(kButtonRefresh, ControlEvent::Clicked)}));
+    EXPECT_EQ(interval.GetCurSel(), kComboNoEntry);
+    EXPECT_EQ(interval.GetText(), "20");
+
     QTest::keyClick(&window.Widget(), Qt::Key_Escape);
     EXPECT_FALSE(dialog.IsOpen());
     EXPECT_EQ(window.Result(), kIdCancel);
