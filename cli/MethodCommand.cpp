@@ -120,6 +120,11 @@ public:
             script_.Click(kButtonRevise);
             StopOnMessage();
         }
+        if (options_.xls) {
+            toolkit_.QueueSaveFileAnswer(options_.xls->string());
+            script_.Click(kButtonSaveToExcel);
+            StopOnMessage();
+        }
         if (options_.chart)
             SaveChart();
     }
@@ -403,6 +408,7 @@ void RegisterMethodCommand(CLI::App& app, CommandAction& action, Method method, 
     command->add_flag("--bars", options->bars, "bar chart instead of polyline");
     command->add_flag("--analyse-only", options->analyseOnly, "compute and print, write nothing");
     command->add_flag("--yes", options->yes, "allow overwriting an existing result name");
+    command->add_option("--xls", options->xls, "save the well table (.xls)");
     command->add_option("--chart", options->chart, "save the chart (.png or .bmp)");
     command->add_flag("--json", options->json, "machine-readable result");
     command->callback([options, &action] { action = [options] { return RunMethod(*options, std::cout, std::cerr); }; });

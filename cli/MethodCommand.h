@@ -33,6 +33,7 @@ struct MethodOptions {
     bool analyseOnly = false;
     bool yes = false;
     bool json = false;
+    std::optional<std::filesystem::path> xls;
     std::optional<std::filesystem::path> chart;
 };
 

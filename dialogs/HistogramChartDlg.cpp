@@ -34,13 +34,27 @@ RgbColour RandomWellColour()
     return MakeRgb(red, green, blue);
 }
 
+std::vector<ExcelColumn> ExcelColumns(const std::string& resultHeading)
+{
+    return {
+        {"井名", 0, ExcelValue::Text},
+        {"关键井", 2, ExcelValue::Flag},
+        {"被校正井", 3, ExcelValue::Flag},
+        {"标准层", 4, ExcelValue::Text},
+        {"起始深度", 5, ExcelValue::Number},
+        {"终止深度", 6, ExcelValue::Number},
+        {resultHeading, CHistogramChartDlg::kResultColumn, ExcelValue::Number},
+    };
+}
+
 } // namespace
 
 CHistogramChartDlg::CHistogramChartDlg(int templateId, IWindow* parent, std::string resultHeading,
                                        std::unique_ptr<CStandardFacade> facade)
     : CKeyWellLayerDlg(templateId, parent, WellTableColumns{}),
       resultHeading_(std::move(resultHeading)),
-      facade_(std::move(facade))
+      facade_(std::move(facade)),
+      excel_(ExcelColumns(resultHeading_))
 {
     using Self = CHistogramChartDlg;
     Connect<Self>(kButtonRefresh, ControlEvent::Clicked, &Self::OnBnClickedOk);
@@ -53,6 +67,7 @@ CHistogramChartDlg::CHistogramChartDlg(int templateId, IWindow* parent, std::str
     Connect<Self>(kCheckDrawLine, ControlEvent::Clicked, &Self::OnBnClickedCheckDrawLine);
     Connect<Self>(kButtonAnalyse, ControlEvent::Clicked, &Self::OnBnClickedButtonAnalyse);
     Connect<Self>(kButtonRevise, ControlEvent::Clicked, &Self::OnBnClickedButtonRevise);
+    Connect<Self>(kButtonSaveToExcel, ControlEvent::Clicked, &Self::OnBnClickedButtonSaveToExcel);
 }
 
 void CHistogramChartDlg::DoDataExchange(CDataExchange& dx)
@@ -267,6 +282,16 @@ void CHistogramChartDlg::OnCbnSelchangeComboInterval()
 }
 
 void CHistogramChartDlg::OnCbnEditchangeComboInterval() {}
+
+void CHistogramChartDlg::OnBnClickedButtonSaveToExcel()
+{
+    WriteToExcel();
+}
+
+void CHistogramChartDlg::WriteToExcel()
+{
+    excel_.WriteToExcel(*this, WellGrid());
+}
 
 void CHistogramChartDlg::OnBnClickedCheckDrawLine()
 {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/ExcelExport.h"
 #include "dialogs/KeyWellLayerDlg.h"
 
 class CHistogramChartDlg : public CKeyWellLayerDlg {
@@ -25,6 +26,9 @@ public:
     void OnCbnSelchangeComboInterval();
     void OnCbnEditchangeComboInterval();
     void OnBnClickedCheckDrawLine();
+    void OnBnClickedButtonSaveToExcel();
+    // Saves the well table as shown into a workbook the user names, then opens it.
+    void WriteToExcel();
     virtual void OnBnClickedButtonAnalyse() = 0;
     virtual void OnBnClickedButtonRevise() = 0;
 
@@ -55,4 +59,5 @@ private:
 
     std::string resultHeading_;
     std::unique_ptr<CurveStandardSpace::CStandardFacade> facade_;
+    CWellTableExcelExport excel_;
 };

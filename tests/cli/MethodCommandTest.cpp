@@ -228,6 +228,7 @@ TEST(MethodCommand, StoppingMessagesAndBadOptionsWriteNothing)
         {{"--correct", "W9"}, 2, "the project has no well \"W9\""},
         {{"--depth", "W2=top:1650"}, 2, "--depth"},
         {{"--chart", "chart.gif"}, 2, "--chart writes a .png or .bmp file"},
+        {{"--analyse-only", "--xls", "/nonexistent/t.xls"}, 1, "Excel文件未能保存："},
         {{"--layer", "标准层"}, 2, "excludes"},
         {{"--unknown"}, 2, "--unknown"},
     };
@@ -243,19 +244,22 @@ TEST(MethodCommand, StoppingMessagesAndBadOptionsWriteNothing)
     EXPECT_TRUE(Logs(project) == before);
 }
 
-TEST(MethodCommand, AnalyseOnlyWritesNothingAndChartsArePictures)
+TEST(MethodCommand, AnalyseOnlyWritesNothingButTheTableAndTheChart)
 {
     const auto project = CopyDemoField();
     const auto before = Logs(project);
     const auto png = project.parent_path() / "chart.png";
     const auto bmp = project.parent_path() / "chart.BMP";
-    const CliResult run = RunCli(Command("histogram", project, {"--analyse-only", "--json", "--chart", png.string()}));
+    const auto xls = project.parent_path() / "table";
+    const CliResult run = RunCli(
+        Command("histogram", project, {"--analyse-only", "--json", "--chart", png.string(), "--xls", xls.string()}));
     ASSERT_EQ(run.status, 0) << run.err;
     const json doc = json::parse(run.out);
     for (const json& well : doc["wells"])
         EXPECT_FALSE(well["written"]);
     EXPECT_TRUE(Logs(project) == before);
     EXPECT_EQ(ReadFile(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(ReadFile(xls.string() + ".xls").substr(0, 4), "\xD0\xCF\x11\xE0") << "a compound file";
 
     ASSERT_EQ(RunCli(Command("meanvar", project, {"--analyse-only", "--bars", "--chart", bmp.string()})).status, 0);
     EXPECT_EQ(ReadFile(bmp).substr(0, 2), "BM");
