@@ -10,11 +10,14 @@ namespace cli {
 std::string FormatWarning(const ProjectWarning& warning)
 {
     std::string text = warning.file;
-    if (warning.line)
-        text += ":" + std::to_string(*warning.line);
+    if (warning.line) {
+        text += ':';
+        text += std::to_string(*warning.line);
+    }
     if (!text.empty())
         text += ": ";
-    return text + warning.message;
+    text += warning.message;
+    return text;
 }
 
 ProjectSession::ProjectSession(const std::filesystem::path& folder) : folder_(folder)

@@ -168,6 +168,16 @@ int CWellLogColumn::GetCount() const
     return static_cast<int>(std::min(values_.size(), depths_->size()));
 }
 
+void CWellLogColumn::TakeLoadedData(CWellLogColumn& loaded)
+{
+    depths_ = std::move(loaded.depths_);
+    values_ = std::move(loaded.values_);
+    unit_ = std::move(loaded.unit_);
+    description_ = std::move(loaded.description_);
+    hasData_ = loaded.hasData_;
+    loaded.depths_ = std::make_shared<const std::vector<double>>();
+}
+
 void CWellLogColumn::ReleaseSamples()
 {
     depths_ = std::make_shared<const std::vector<double>>();
@@ -217,6 +227,9 @@ void CWellLog::AddColumn(CWellLogColumn* column)
     if (column == nullptr)
         return;
     std::unique_ptr<CWellLogColumn> owned(column);
+    // Load first: loading later would replace the log's curves and lose this one.
+    if (!loaded_)
+        LoadFromFile();
     owned->SetWellLog(this);
     columns_.push_back(std::move(owned));
 }
@@ -269,10 +282,21 @@ bool CWellLog::LoadFromFile()
     std::vector<ProjectWarning> warnings;
     std::string error;
     // The file is the truth: its curves replace ours, curves it lacks go. Load adds the
-    // curves as it finds them; mark loaded first so they keep their samples.
+    // curves as it finds them; mark loaded first so they keep their samples. A curve that
+    // is still in the file keeps its object, so pointers handed out before stay valid.
+    std::vector<std::unique_ptr<CWellLogColumn>> previous = std::move(columns_);
     columns_.clear();
     loaded_ = true;
     const bool ok = storage_->Load(*this, warnings, error);
+    for (auto& column : columns_) {
+        auto same = std::find_if(previous.begin(), previous.end(), [&](const auto& old) {
+            return old && old->GetName() == column->GetName();
+        });
+        if (same == previous.end())
+            continue;
+        (*same)->TakeLoadedData(*column);
+        column = std::move(*same);
+    }
     if (manager_ != nullptr) {
         auto& sink = manager_->Warnings();
         for (auto& w : warnings) {

@@ -129,6 +129,8 @@ public:
     bool HasData() const { return hasData_; }
     // Drops the samples, keeping name, unit and type.
     void ReleaseSamples();
+    // Takes the samples, unit and description of a freshly loaded copy of this curve.
+    void TakeLoadedData(CWellLogColumn& loaded);
 
 private:
     CWellDataManager* manager_;

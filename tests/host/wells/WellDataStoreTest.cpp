@@ -151,3 +151,24 @@ TEST(WellDataStore, TypeRegistryComparesIgnoringCase)
     EXPECT_EQ(store.GetCurveType("SP"), "");
     EXPECT_TRUE(types->SaveWellLogTypeList());
 }
+
+TEST(WellDataStore, CurvesKeepTheirObjectsAcrossLoadsAndNewCurvesSurviveTheFirstLoad)
+{
+    CWellDataManager store;
+    auto storage = std::make_unique<CountingStorage>();
+    CountingStorage* counter = storage.get();
+    CWellLog* log = store.AddWellLog("W1", std::move(storage));
+    CWellLogColumn* header = &log->AddHeaderColumn("GR", "API", "");
+    EXPECT_EQ(log->GetColumn("GR"), header); // the first load keeps the object
+    EXPECT_EQ(header->GetCount(), 2);
+    log->ReleaseData();
+    EXPECT_EQ(log->GetColumn("GR"), header);
+
+    log->ReleaseData();
+    auto* result = new CWellLogColumn(&store);
+    result->SetName("GR_new");
+    log->AddColumn(result); // loads before taking the curve in
+    EXPECT_EQ(counter->loads, 3);
+    EXPECT_EQ(log->GetColumn("GR_new"), result);
+    EXPECT_EQ(log->GetColumn("GR"), header);
+}
