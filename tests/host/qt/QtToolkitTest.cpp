@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -405,6 +407,31 @@ TEST_F(QtToolkitTest, MessageBoxIsTitledWithTheApplicationName)
     EXPECT_EQ(dialog.MessageBox("曲线结果名称已经存在，要覆盖已有曲线吗？", MessageButtons::YesNo), MessageResult::No);
     EXPECT_EQ(answer.Title(), QStringLiteral("曲线标准化测试"));
     EXPECT_EQ(answer.Text(), QStringLiteral("曲线结果名称已经存在，要覆盖已有曲线吗？"));
+}
+
+TEST_F(QtToolkitTest, SaveFileDialogGivesTheChosenPathWithTheDefaultExtension)
+{
+    CProbeDialog dialog(parent_.get());
+    Show(dialog);
+    const QString folder = QDir::tempPath();
+    QStringList filters;
+    CModalAnswer answer([&](QWidget& modal) {
+        auto& chooser = dynamic_cast<QFileDialog&>(modal);
+        filters = chooser.nameFilters();
+        chooser.setDirectory(folder);
+        chooser.selectFile(QStringLiteral("趋势面"));
+        static_cast<QDialog&>(chooser).accept();
+    });
+    SaveFileOptions picture;
+    picture.filter = "位图(*.bmp)|*.bmp||";
+    picture.defaultExtension = "bmp";
+    const auto chosen = dialog.SaveFileDialog(picture);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(FromUtf8(*chosen), QDir(folder).filePath(QStringLiteral("趋势面.bmp")));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("位图(*.bmp)")});
+
+    CModalAnswer cancel([](QWidget& modal) { dynamic_cast<QFileDialog&>(modal).reject(); });
+    EXPECT_FALSE(dialog.SaveFileDialog(picture).has_value());
 }
 
 TEST(QtFileFilterTest, HostFiltersBecomeNameFilters)
