@@ -1,11 +1,8 @@
 #include "host/BmpWriter.h"
 
-#include <atomic>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "host/FileIo.h"
+
+#include <string_view>
 
 namespace {
 
@@ -36,62 +33,6 @@ public:
 private:
     std::vector<std::uint8_t>& bytes_;
 };
-
-std::string Reason(int code)
-{
-    return std::strerror(code);
-}
-
-// A name beside the target that no other writer in this or another process picks.
-std::string TemporaryName(const std::string& path, int attempt)
-{
-    static std::atomic<unsigned> counter{0};
-    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-           std::to_string(attempt);
-}
-
-bool WriteFully(int fd, std::span<const std::uint8_t> bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        bytes = bytes.subspan(static_cast<std::size_t>(done));
-    }
-    return true;
-}
-
-// Returns 0 on success, otherwise the errno of the step that failed.
-int ReplaceAtomically(const std::string& path, std::span<const std::uint8_t> bytes)
-{
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = TemporaryName(path, attempt);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return errno;
-    }
-    if (fd < 0)
-        return EEXIST;
-    struct stat target {};
-    if (::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode))
-        ::fchmod(fd, target.st_mode & 07777);
-
-    int failure = 0;
-    errno = 0;
-    if (!WriteFully(fd, bytes) || ::fsync(fd) != 0)
-        failure = errno != 0 ? errno : EIO;
-    if (::close(fd) != 0 && failure == 0)
-        failure = errno;
-    if (failure == 0 && ::rename(temporary.c_str(), path.c_str()) != 0)
-        failure = errno;
-    if (failure != 0)
-        ::unlink(temporary.c_str());
-    return failure;
-}
 
 } // namespace
 
@@ -159,8 +100,9 @@ bool WriteBmpFile(const std::string& path, const BmpPixels& image, std::string& 
         error = path + ": " + reason;
         return false;
     }
-    if (const int failure = ReplaceAtomically(path, bytes); failure != 0) {
-        error = path + ": " + Reason(failure);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!WriteFileAtomically(path, text, reason)) {
+        error = path + ": " + reason;
         return false;
     }
     return true;

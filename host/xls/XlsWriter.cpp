@@ -6,7 +6,7 @@
 #include <new>
 #include <string_view>
 
-#include "host/xls/AtomicFile.h"
+#include "host/FileIo.h"
 #include "host/xls/CompoundFile.h"
 #include "host/xls/Utf16.h"
 #include "host/xls/WorkbookStream.h"
@@ -142,7 +142,10 @@ bool WriteXlsTable(const std::filesystem::path& path, const XlsTable& table, std
         const std::vector<std::uint8_t> stream = BuildWorkbookStream(table);
         std::vector<std::uint8_t> file;
         std::string reason;
-        if (!WrapWorkbookStream(stream, file, reason) || !ReplaceFileContents(path, file, reason))
+        if (!WrapWorkbookStream(stream, file, reason))
+            return fail(reason);
+        const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
+        if (!WriteFileAtomically(path, bytes, reason))
             return fail(reason);
     } catch (const std::bad_alloc&) {
         return fail("not enough memory");

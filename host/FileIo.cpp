@@ -1,0 +1,154 @@
+#include "host/FileIo.h"
+
+#include <cerrno>
+#include <cstring>
+#include <algorithm>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string OsReason(int error)
+{
+    return std::strerror(error);
+}
+
+// Closes the descriptor and removes the temporary file unless released.
+class TemporaryFile {
+public:
+    TemporaryFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    ~TemporaryFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!path_.empty())
+            ::unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int Fd() const { return fd_; }
+    const std::string& Path() const { return path_; }
+    bool Close()
+    {
+        const int rc = ::close(fd_);
+        fd_ = -1;
+        return rc == 0;
+    }
+    void Release() { path_.clear(); }
+
+private:
+    int fd_;
+    std::string path_;
+};
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+void SyncFolder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return; // best effort: the rename itself has happened
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+bool ReadFileStart(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes, bool& whole,
+                   std::string& error)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = OsReason(errno);
+        return false;
+    }
+    struct stat info {};
+    const int statError = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : S_ISREG(info.st_mode) ? 0 : EINVAL;
+    if (statError != 0) {
+        error = OsReason(statError);
+        ::close(fd);
+        return false;
+    }
+    bytes.clear();
+    bytes.resize(std::min(static_cast<std::size_t>(info.st_size), maxBytes));
+    std::size_t used = 0;
+    whole = true;
+    for (;;) {
+        if (used == bytes.size()) {
+            if (used >= maxBytes) {
+                whole = false;
+                break;
+            }
+            bytes.resize(std::min(maxBytes, used + 4096)); // the file may have grown
+        }
+        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = OsReason(errno);
+            ::close(fd);
+            return false;
+        }
+        if (got == 0)
+            break;
+        used += static_cast<std::size_t>(got);
+    }
+    bytes.resize(used);
+    ::close(fd);
+    return true;
+}
+
+bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes, std::string& error)
+{
+    bool whole = true;
+    return ReadFileStart(file, std::numeric_limits<std::size_t>::max(), bytes, whole, error);
+}
+
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& error)
+{
+    const std::filesystem::path folder = file.parent_path();
+    std::string name(1, '.');
+    name += file.filename().string();
+    name += ".XXXXXX";
+    std::string pattern = (folder / name).string();
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = OsReason(errno);
+        return false;
+    }
+    TemporaryFile temporary(fd, pattern);
+    // Keep the permissions of the file replaced; a new file gets the usual 0644.
+    struct stat info {};
+    const mode_t mode = ::stat(file.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
+    ::fchmod(fd, mode);
+    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+        error = OsReason(errno);
+        return false;
+    }
+    if (!temporary.Close()) {
+        error = OsReason(errno);
+        return false;
+    }
+    if (::rename(temporary.Path().c_str(), file.c_str()) != 0) {
+        error = OsReason(errno);
+        return false;
+    }
+    temporary.Release();
+    SyncFolder(folder);
+    return true;
+}

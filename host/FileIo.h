@@ -1,0 +1,20 @@
+#pragma once
+// Whole-file reads and atomic replacement of files.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Errors are the reason alone ("Permission denied"); callers name the file.
+
+// False with the OS reason when the file cannot be read.
+bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes, std::string& error);
+
+// The first maxBytes of the file at most; whole tells whether that is all of it.
+bool ReadFileStart(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes, bool& whole,
+                   std::string& error);
+
+// Replaces the file by the bytes through a temporary file in the same folder (a hidden
+// name ".<file name>.XXXXXX" that no reader takes for one of its files), flushed to
+// disk and renamed over the file; an existing file keeps its permissions. On failure
+// the file is as it was and nothing is left behind.
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& error);
