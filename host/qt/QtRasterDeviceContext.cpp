@@ -5,6 +5,10 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QPainter>
 #include <QSaveFile>
 
@@ -44,10 +48,25 @@ QImage MakeImage(int width, int height)
     return QImage(width, height, kFormat);
 }
 
+// Qt wants a private runtime folder and complains on stderr without one; a batch
+// run outside a desktop session has none, so give it one of its own.
+void EnsureRuntimeFolder()
+{
+    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+        return;
+    const std::string folder = (std::filesystem::temp_directory_path() / ("curvestd-runtime-" + std::to_string(::getuid()))).string();
+    ::mkdir(folder.c_str(), 0700);
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+        (info.st_mode & 077) == 0)
+        ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 0);
+}
+
 void EnsureGuiApplication()
 {
     if (QCoreApplication::instance())
         return;
+    EnsureRuntimeFolder();
     static int argc = 3;
     static char name[] = "curvestd";
     static char option[] = "-platform";
