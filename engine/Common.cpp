@@ -7,7 +7,10 @@
 
 namespace {
 
-// base^|exponent| by repeated squaring; the reciprocal for a negative exponent.
+constexpr double kFormatLimit = 1073741823.0; // 2^30 - 1
+
+} // namespace
+
 double PowerBySquaring(double base, int exponent)
 {
     unsigned n = exponent < 0 ? 0u - static_cast<unsigned>(exponent) : static_cast<unsigned>(exponent);
@@ -15,15 +18,12 @@ double PowerBySquaring(double base, int exponent)
     while (n != 0) {
         if (n & 1u)
             result *= base;
-        base *= base;
         n >>= 1;
+        if (n != 0)
+            base *= base;
     }
     return exponent < 0 ? 1.0 / result : result;
 }
-
-constexpr double kFormatLimit = 1073741823.0; // 2^30 - 1
-
-} // namespace
 
 double CCommon::Round(double x, int d)
 {

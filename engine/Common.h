@@ -14,6 +14,9 @@ public:
     static std::string GetFileNameInsureExt(std::string name, std::string ext);
 };
 
+// base^|exponent| by repeated squaring; the reciprocal for a negative exponent.
+double PowerBySquaring(double base, int exponent);
+
 // The text shown for a value with d decimals: "0" for what rounds to below 10^-d in
 // magnitude; values with |x|^d above 2^30 - 1 are shown unrounded.
 std::string FormatValue(double x, int d);

@@ -5,24 +5,11 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/Common.h"
+
 namespace CurveStandardSpace {
 
 namespace {
-
-// base^exponent by repeated squaring; the reciprocal for a negative exponent.
-double PowerBySquaring(double base, int exponent)
-{
-    unsigned n = exponent < 0 ? 0u - static_cast<unsigned>(exponent) : static_cast<unsigned>(exponent);
-    double result = 1.0;
-    while (n != 0) {
-        if (n & 1u)
-            result *= base;
-        n >>= 1;
-        if (n != 0)
-            base *= base;
-    }
-    return exponent < 0 ? 1.0 / result : result;
-}
 
 // Sum over the terms of degree N of c[j] * u^(k-m) * v^m, in term order, with the powers
 // taken from tables: the evaluation per pixel of the dialog's degrees.
