@@ -1,19 +1,41 @@
 #include "cli/ChartImage.h"
 
+#include <memory>
+
 #include "host/qt/QtRasterDeviceContext.h"
 #include "host/ui/DialogScript.h"
 
-bool SaveChartImage(CDialogScript& script, int pictureAreaId, const std::string& path, std::string& error)
+namespace {
+
+// The area painted into an image of its size; null with the reason when none can be made.
+std::unique_ptr<CQtRasterDeviceContext> PaintedImage(CDialogScript& script, int pictureAreaId, std::string& error)
 {
     const CRect area = script.Control(pictureAreaId).ClientRect();
-    CQtRasterDeviceContext image(area.Width(), area.Height());
-    if (!image.IsValid()) {
-        error = path + ": the chart area has no size an image can take";
+    auto image = std::make_unique<CQtRasterDeviceContext>(area.Width(), area.Height());
+    if (!image->IsValid()) {
+        error = "the chart area has no size an image can take";
+        return nullptr;
+    }
+    script.Paint(pictureAreaId, *image);
+    return image;
+}
+
+} // namespace
+
+bool SaveChartImage(CDialogScript& script, int pictureAreaId, const std::string& path, std::string& error)
+{
+    const std::unique_ptr<CQtRasterDeviceContext> image = PaintedImage(script, pictureAreaId, error);
+    if (!image) {
+        error = path + ": " + error;
         return false;
     }
-    script.Paint(pictureAreaId, image);
-    const ImageSaveResult saved = image.SaveImage(path);
+    const ImageSaveResult saved = image->SaveImage(path);
     if (!saved.Saved)
         error = saved.Error;
     return saved.Saved;
+}
+
+bool PaintChartArea(CDialogScript& script, int pictureAreaId, std::string& error)
+{
+    return PaintedImage(script, pictureAreaId, error) != nullptr;
 }

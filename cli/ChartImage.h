@@ -6,3 +6,7 @@ class CDialogScript;
 
 // False with the reason when the file was not written.
 bool SaveChartImage(CDialogScript& script, int pictureAreaId, const std::string& path, std::string& error);
+
+// Paints the area once, as showing the dialog on a screen would, so that what the dialog
+// keeps of its picture exists; false with the reason when there is nothing to paint with.
+bool PaintChartArea(CDialogScript& script, int pictureAreaId, std::string& error);

@@ -6,3 +6,9 @@ bool SaveChartImage(CDialogScript&, int, const std::string& path, std::string& e
     error = path + ": this build of curvestd writes no images (built without Qt)";
     return false;
 }
+
+bool PaintChartArea(CDialogScript&, int, std::string& error)
+{
+    error = "this build of curvestd paints no pictures (built without Qt)";
+    return false;
+}

@@ -15,5 +15,6 @@ void RegisterInfoCommand(CLI::App& app, CommandAction& action);
 void RegisterMakeDemoCommand(CLI::App& app, CommandAction& action);
 void RegisterHistogramCommand(CLI::App& app, CommandAction& action);
 void RegisterMeanVarianceCommand(CLI::App& app, CommandAction& action);
+void RegisterTrendCommand(CLI::App& app, CommandAction& action);
 
 } // namespace cli

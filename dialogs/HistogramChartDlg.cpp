@@ -293,6 +293,11 @@ void CHistogramChartDlg::WriteToExcel()
     excel_.WriteToExcel(*this, WellGrid());
 }
 
+void CHistogramChartDlg::CoverToSqlNum(std::string_view text, XlsCell& result)
+{
+    CWellTableExcelExport::CoverToSqlNum(text, result);
+}
+
 void CHistogramChartDlg::OnBnClickedCheckDrawLine()
 {
     UpdateData(true);

@@ -29,6 +29,8 @@ public:
     void OnBnClickedButtonSaveToExcel();
     // Saves the well table as shown into a workbook the user names, then opens it.
     void WriteToExcel();
+    // The number value a cell text is exported as.
+    static void CoverToSqlNum(std::string_view text, XlsCell& result);
     virtual void OnBnClickedButtonAnalyse() = 0;
     virtual void OnBnClickedButtonRevise() = 0;
 

@@ -5,17 +5,25 @@ CURVESTD=$1
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 "$CURVESTD" info "$ROOT/demo/field"
 
-# Histogram and mean-variance standardization of GR over the marker shale, key well W1.
+# The three standardizations of GR over the marker shale: histogram and mean-variance
+# with key well W1, the trend surface over every well.
 SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/curvestd-demo.XXXXXX")
 cp -r "$ROOT/demo/field" "$SCRATCH/field"
-METHOD_OPTIONS=(--curve GR --grade 1 --thick 标准层 18 --key W1)
+LAYER_OPTIONS=(--curve GR --grade 1 --thick 标准层 18)
 echo
 echo "== curvestd histogram (直方图法) =="
-"$CURVESTD" histogram "$SCRATCH/field" "${METHOD_OPTIONS[@]}" --result GR_直方图 --chart "$SCRATCH/histogram.png"
+"$CURVESTD" histogram "$SCRATCH/field" "${LAYER_OPTIONS[@]}" --key W1 --result GR_直方图 \
+  --xls "$SCRATCH/histogram.xls" --chart "$SCRATCH/histogram.png"
 echo
 echo "== curvestd meanvar (均值方差法) =="
-"$CURVESTD" meanvar "$SCRATCH/field" "${METHOD_OPTIONS[@]}" --result GR_均值方差 --chart "$SCRATCH/meanvar.png"
+"$CURVESTD" meanvar "$SCRATCH/field" "${LAYER_OPTIONS[@]}" --key W1 --result GR_均值方差 \
+  --xls "$SCRATCH/meanvar.xls" --chart "$SCRATCH/meanvar.png"
+echo
+echo "== curvestd trend (趋势面法) =="
+"$CURVESTD" trend "$SCRATCH/field" "${LAYER_OPTIONS[@]}" --feature mean --degree 1 --result GR_趋势面 \
+  --xls "$SCRATCH/trend.xls" --chart "$SCRATCH/trend.bmp"
 echo
 echo "Results in $SCRATCH:"
-echo "  field/logs/*.las  curves GR_直方图 and GR_均值方差 in every well"
-echo "  histogram.png, meanvar.png  the charts"
+echo "  field/logs/*.las  curves GR_直方图, GR_均值方差 and GR_趋势面 in every well"
+echo "  histogram.xls, meanvar.xls, trend.xls  the well tables (Excel 97-2003)"
+echo "  histogram.png, meanvar.png, trend.bmp  the charts and the trend map"

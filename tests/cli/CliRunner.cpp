@@ -64,3 +64,12 @@ std::filesystem::path CopyFixtureProject(const std::string& name)
                           std::filesystem::copy_options::recursive);
     return target;
 }
+
+std::filesystem::path CopyDemoProject()
+{
+    const auto target = ScratchFolder() / "field";
+    std::filesystem::remove_all(target);
+    std::filesystem::copy(std::filesystem::path(CURVESTD_SOURCE_DIR) / "demo" / "field", target,
+                          std::filesystem::copy_options::recursive);
+    return target;
+}

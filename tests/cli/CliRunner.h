@@ -14,3 +14,6 @@ CliResult RunCli(const std::vector<std::string>& arguments);
 
 // A fresh copy of a fixture project under the test's temporary folder.
 std::filesystem::path CopyFixtureProject(const std::string& name);
+
+// A fresh copy of the bundled demo field (demo/field) under the test's temporary folder.
+std::filesystem::path CopyDemoProject();

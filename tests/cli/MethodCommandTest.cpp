@@ -1,6 +1,7 @@
 // curvestd histogram and meanvar end to end on a copy of the demo field, checked against
 // the generator's truth file and against the curves read back from the project folder.
 #include "CliRunner.h"
+#include "CurveWindow.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,18 +18,6 @@
 using nlohmann::json;
 
 namespace {
-
-std::filesystem::path CopyDemoField()
-{
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const auto target = std::filesystem::temp_directory_path() /
-                        ("curvestd-method-" + std::to_string(::getpid()) + "-" + info->name()) / "field";
-    std::filesystem::remove_all(target);
-    std::filesystem::create_directories(target.parent_path());
-    std::filesystem::copy(std::filesystem::path(CURVESTD_SOURCE_DIR) / "demo" / "field", target,
-                          std::filesystem::copy_options::recursive);
-    return target;
-}
 
 std::string ReadFile(const std::filesystem::path& file)
 {
@@ -66,35 +55,6 @@ std::map<std::string, double> GrShifts(const std::filesystem::path& project)
     return shifts;
 }
 
-struct Moments {
-    double mean = 0;
-    double deviation = 0;
-    int count = 0;
-};
-
-// Mean and population deviation of the curve's present values in the window.
-Moments WindowMoments(CWellDataManager& store, const std::string& well, const std::string& curve, double top,
-                      double bottom)
-{
-    CWellLogColumn* column = store.GetWellLog(well)->GetColumn(curve);
-    EXPECT_NE(column, nullptr) << well << " " << curve;
-    std::vector<double> values;
-    for (int i = 0; column != nullptr && i < column->GetCount(); ++i) {
-        const double d = column->GetDepthBuf()[i];
-        const double v = column->GetDataBuf()[i];
-        if (top <= d && d <= bottom && !IsMissingValue(v))
-            values.push_back(v);
-    }
-    Moments m;
-    m.count = static_cast<int>(values.size());
-    for (double v : values)
-        m.mean += v / m.count;
-    for (double v : values)
-        m.deviation += (v - m.mean) * (v - m.mean) / m.count;
-    m.deviation = std::sqrt(m.deviation);
-    return m;
-}
-
 const std::vector<std::string> kMarkerWindow = {"--curve", "GR", "--key", "W1", "--grade", "1",
                                                 "--thick", "标准层",  "18"};
 
@@ -109,7 +69,7 @@ std::vector<std::string> Command(const char* method, const std::filesystem::path
 
 TEST(HistogramCommand, CorrectionsRecoverTheKnownShiftsWithinOneBin)
 {
-    const auto project = CopyDemoField();
+    const auto project = CopyDemoProject();
     // Bounds 90..140 in 25 intervals: bins 2 wide.
     const CliResult run =
         RunCli(Command("histogram", project, {"--min", "90", "--max", "140", "--bins", "25", "--json"}));
@@ -149,7 +109,7 @@ TEST(HistogramCommand, CorrectionsRecoverTheKnownShiftsWithinOneBin)
 
 TEST(MeanVarianceCommand, MapsEveryCorrectedWindowOntoTheKeyWells)
 {
-    const auto project = CopyDemoField();
+    const auto project = CopyDemoProject();
     const CliResult run = RunCli(Command("meanvar", project, {"--json"}));
     ASSERT_EQ(run.status, 0) << run.err;
     const json doc = json::parse(run.out);
@@ -175,7 +135,7 @@ TEST(MeanVarianceCommand, MapsEveryCorrectedWindowOntoTheKeyWells)
 
 TEST(MethodCommand, TableOutputListsTheWellsAndTheWrittenCurves)
 {
-    const auto project = CopyDemoField();
+    const auto project = CopyDemoProject();
     const CliResult run = RunCli(Command("meanvar", project, {"--correct", "塔1,W2"}));
     ASSERT_EQ(run.status, 0) << run.err;
     std::istringstream lines(run.out);
@@ -190,7 +150,7 @@ TEST(MethodCommand, TableOutputListsTheWellsAndTheWrittenCurves)
 
 TEST(MethodCommand, ExistingResultIsOverwrittenOnlyWithYes)
 {
-    const auto project = CopyDemoField();
+    const auto project = CopyDemoProject();
     ASSERT_EQ(RunCli(Command("meanvar", project)).status, 0);
     const auto written = Logs(project);
 
@@ -214,7 +174,7 @@ TEST(MethodCommand, ExistingResultIsOverwrittenOnlyWithYes)
 
 TEST(MethodCommand, StoppingMessagesAndBadOptionsWriteNothing)
 {
-    const auto project = CopyDemoField();
+    const auto project = CopyDemoProject();
     const auto before = Logs(project);
     struct Case {
         std::vector<std::string> extra;
@@ -246,7 +206,7 @@ TEST(MethodCommand, StoppingMessagesAndBadOptionsWriteNothing)
 
 TEST(MethodCommand, AnalyseOnlyWritesNothingButTheTableAndTheChart)
 {
-    const auto project = CopyDemoField();
+    const auto project = CopyDemoProject();
     const auto before = Logs(project);
     const auto png = project.parent_path() / "chart.png";
     const auto bmp = project.parent_path() / "chart.BMP";

@@ -228,15 +228,19 @@ TEST(CoverToSqlNum, ReadsTheLongestLeadingDecimalNumber)
         {"+4", 4},        {"abc", 0},          {"-", 0},       {".", 0},     {" ", 0},        {"0x10", 0},
         {"inf", 0},       {"1e999", inf},      {"-1e999", -inf}, {"1e-999", 0}, {"1000.12345", 1000.12345},
     };
-    for (const auto& c : cases) {
-        XlsCell cell;
-        D::CoverToSqlNum(c.text, cell);
-        ASSERT_TRUE(std::holds_alternative<double>(cell)) << c.text;
-        EXPECT_EQ(std::get<double>(cell), c.number) << c.text;
+    // The member each dialog has.
+    for (const auto cover : {&D::CoverToSqlNum, &CStandardHistogramDlg::CoverToSqlNum,
+                             &CStandardMeanVarianceDlg::CoverToSqlNum}) {
+        for (const auto& c : cases) {
+            XlsCell cell;
+            cover(c.text, cell);
+            ASSERT_TRUE(std::holds_alternative<double>(cell)) << c.text;
+            EXPECT_EQ(std::get<double>(cell), c.number) << c.text;
+        }
+        XlsCell empty = 1.0;
+        cover("", empty);
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(empty));
     }
-    XlsCell empty = 1.0;
-    D::CoverToSqlNum("", empty);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(empty));
 }
 
 } // namespace

@@ -1,0 +1,379 @@
+#include "cli/DialogRun.h"
+
+#include "cli/ChartImage.h"
+#include "cli/ExitStatus.h"
+#include "cli/ProjectSession.h"
+#include "dialogs/KeyWellLayerDlg.h"
+#include "dialogs/LayerGrades.h"
+#include "engine/facade/StandardFacade.h"
+#include "host/Gbk.h"
+#include "host/TerminalProgress.h"
+#include "host/TextConvert.h"
+#include "host/ui/DialogScript.h"
+#include "host/ui/HeadlessToolkit.h"
+#include "host/ui/ResourceChain.h"
+#include "host/wells/WellData.h"
+#include "resources/Module.h"
+#include "resources/ResourceIds.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+
+namespace cli {
+namespace {
+
+using namespace ResourceId;
+using CurveStandardSpace::WriteStatus;
+
+constexpr std::size_t kThicknessChars = 5; // what edit 1022 takes
+
+std::string ColourText(RgbColour colour)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", RedOf(colour), GreenOf(colour), BlueOf(colour));
+    return text;
+}
+
+std::size_t DisplayWidth(const std::string& text)
+{
+    // Terminals give a Chinese character two columns, as GBK gives it two bytes.
+    return GbkByteLength(text).value_or(text.size());
+}
+
+nlohmann::ordered_json CellNumber(const std::string& text)
+{
+    const auto value = TryParseDouble(text);
+    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+}
+
+std::string LogFileOf(const std::string& well)
+{
+    CWellLog* log = CWellDataManager::Instance()->GetWellLog(well);
+    if (log == nullptr || log->GetStorage() == nullptr)
+        return {};
+    return " (" + log->GetStorage()->Describe() + ")";
+}
+
+} // namespace
+
+void AddSelectionOptions(CLI::App& command, DialogOptions& options)
+{
+    command.add_option("PROJECT", options.project, "project folder")->required();
+    command.add_option("--curve", options.curve, "curve type (default: the first in the sorted list)");
+    command.add_option("--result", options.result, "result name (default: the proposed one)");
+    command.add_option("--grade", options.grade, "stratum grade, 1..5 or 一级..五级");
+    CLI::Option* layer = command.add_option("--layer", options.layer, "standard layer for every well (分层)");
+    CLI::Option* range = command.add_option("--range", options.range, "from one stratum to another (界限点)")
+                             ->expected(2)
+                             ->type_name("FROM TO");
+    CLI::Option* thick =
+        command.add_option("--thick", options.thick, "a stratum plus a thickness in metres (界限点+厚度)")
+            ->expected(2)
+            ->type_name("BASE T");
+    layer->excludes(range)->excludes(thick);
+    range->excludes(thick);
+    command.add_option("--depth", options.depths, "a well's window, WELL=TOP:BOTTOM (repeatable)")
+        ->take_all()
+        ->allow_extra_args(false);
+}
+
+void AddOutputOptions(CLI::App& command, DialogOptions& options)
+{
+    command.add_flag("--analyse-only", options.analyseOnly, "compute and print, write nothing");
+    command.add_flag("--yes", options.yes, "allow overwriting an existing result name");
+    command.add_option("--xls", options.xls, "save the well table (.xls)");
+    command.add_option("--chart", options.chart, "save the chart (.png or .bmp)");
+    command.add_flag("--json", options.json, "machine-readable result");
+}
+
+std::vector<std::string> SplitList(const std::vector<std::string>& items)
+{
+    std::vector<std::string> names;
+    for (const std::string& item : items) {
+        std::size_t start = 0;
+        while (start <= item.size()) {
+            const std::size_t comma = std::min(item.find(',', start), item.size());
+            const std::string name(TrimWhitespace(std::string_view(item).substr(start, comma - start)));
+            if (!name.empty())
+                names.push_back(name);
+            start = comma + 1;
+        }
+    }
+    return names;
+}
+
+CDialogRun::CDialogRun(std::string method, const DialogOptions& options, CHeadlessToolkit& toolkit,
+                       CKeyWellLayerDlg& dialog, const CurveStandardSpace::CStandardFacade& facade,
+                       WellTableLayout layout, std::ostream& err)
+    : method_(std::move(method)),
+      options_(options),
+      toolkit_(toolkit),
+      facade_(facade),
+      layout_(layout),
+      script_(std::make_unique<CDialogScript>(CDialogScript::Of(dialog))),
+      err_(err)
+{
+    for (const ShownMessage& message : toolkit_.Messages())
+        Report(message); // what opening showed
+    toolkit_.SetMessageObserver([this](const ShownMessage& message) { Report(message); });
+}
+
+CDialogRun::~CDialogRun()
+{
+    toolkit_.SetMessageObserver(nullptr);
+}
+
+void CDialogRun::Run()
+{
+    StopOnMessage();
+    CheckChartPath();
+    ChooseCurveAndGrade();
+    ChooseStandardLayer();
+    TypeDepths();
+    FlagWells();
+    StopOnMessage();
+    ApplySettings();
+    StopOnMessage();
+    Script().Click(kButtonAnalyse);
+    StopOnMessage();
+    if (!options_.analyseOnly) {
+        if (options_.yes)
+            toolkit_.QueueAnswer(MessageResult::Yes);
+        Script().Click(kButtonRevise);
+        StopOnMessage();
+    }
+    if (options_.xls)
+        SaveTable();
+    if (options_.chart)
+        SaveChart();
+}
+
+IGridCtrl& CDialogRun::Grid()
+{
+    return Script().Grid(kGridWell);
+}
+
+std::string CDialogRun::ResultName()
+{
+    return std::string(TrimWhitespace(Script().Text(kEditResultName)));
+}
+
+void CDialogRun::Report(const ShownMessage& message)
+{
+    err_ << message.title << ": " << message.text;
+    if (message.buttons == MessageButtons::YesNo || message.buttons == MessageButtons::YesNoCancel)
+        err_ << (message.answer == MessageResult::Yes ? " [是]" : " [否: --yes overwrites]");
+    err_ << '\n';
+}
+
+void CDialogRun::StopOnMessage()
+{
+    const auto& messages = toolkit_.Messages();
+    for (; seen_ < messages.size(); ++seen_)
+        if (messages[seen_].answer != MessageResult::Yes)
+            throw StoppedByMessage(messages[seen_].text);
+}
+
+int CDialogRun::RowOf(const std::string& well)
+{
+    IGridCtrl& grid = Grid();
+    for (int row = 1; row < grid.GetRowCount(); ++row)
+        if (grid.GetItemText(row, 0) == well)
+            return row;
+    throw UsageError("the project has no well \"" + well + "\"");
+}
+
+void CDialogRun::Select(int boxId, const std::string& entry, const std::string& what)
+{
+    const auto entries = Script().Entries(boxId);
+    if (std::find(entries.begin(), entries.end(), entry) == entries.end())
+        throw UsageError("no " + what + " \"" + entry + "\" to choose");
+    Script().SelectEntry(boxId, entry);
+    StopOnMessage();
+}
+
+void CDialogRun::ChooseCurveAndGrade()
+{
+    if (options_.curve)
+        Select(kComboCurve, *options_.curve, "curve type");
+    if (Script().Text(kComboCurve).empty())
+        throw UsageError("the project has no curves");
+    if (options_.grade) {
+        const int number = AfxStringToInt(*options_.grade);
+        int grade = LayerGradeIndex(*options_.grade);
+        if (grade < 0 && number >= 1 && number <= static_cast<int>(kLayerGradeNames.size()))
+            grade = number - 1;
+        if (grade < 0)
+            throw UsageError("--grade takes 1..5 or 一级..五级, not \"" + *options_.grade + "\"");
+        Select(kComboLayerGrade, std::string(kLayerGradeNames[static_cast<std::size_t>(grade)]), "strata of grade");
+    }
+}
+
+void CDialogRun::ChooseStandardLayer()
+{
+    if (options_.layer) {
+        const auto strata = Grid().GetColumnList(layout_.layer);
+        if (Grid().GetRowCount() < 2 || std::find(strata.begin(), strata.end(), *options_.layer) == strata.end())
+            throw UsageError("no stratum \"" + *options_.layer + "\" in grade " + Script().Text(kComboLayerGrade));
+        Script().EditCell(kGridWell, 1, layout_.layer, *options_.layer);
+    } else if (options_.range.size() == 2) {
+        Script().PickRadio(kRadioStratumStyle);
+        Select(kComboStratumStart, options_.range[0], "stratum");
+        Select(kComboStratumEnd, options_.range[1], "stratum");
+        Script().Click(kButtonCalc);
+    } else if (options_.thick.size() == 2) {
+        const std::string& thickness = options_.thick[1];
+        if (!TryParseDouble(thickness) || thickness.size() > kThicknessChars)
+            throw UsageError("--thick: the thickness is a number of at most 5 characters, not \"" + thickness + "\"");
+        Script().PickRadio(kRadioStratumThickStyle);
+        Select(kComboStratumThickStart, options_.thick[0], "stratum");
+        Script().TypeText(kEditThick, thickness);
+        Script().Click(kButtonCalc);
+    }
+    StopOnMessage();
+}
+
+void CDialogRun::TypeDepths()
+{
+    for (const std::string& depth : options_.depths) {
+        const std::size_t equals = depth.rfind('=');
+        const std::size_t colon = equals == std::string::npos ? std::string::npos : depth.find(':', equals);
+        if (colon == std::string::npos)
+            throw UsageError("--depth takes WELL=TOP:BOTTOM, not \"" + depth + "\"");
+        const std::string top = depth.substr(equals + 1, colon - equals - 1);
+        const std::string bottom = depth.substr(colon + 1);
+        if (!TryParseDouble(top) || !TryParseDouble(bottom))
+            throw UsageError("--depth: \"" + depth + "\" has no depths TOP:BOTTOM");
+        const int row = RowOf(depth.substr(0, equals));
+        Script().EditCell(kGridWell, row, layout_.start, top);
+        Script().EditCell(kGridWell, row, layout_.end, bottom);
+        StopOnMessage();
+    }
+}
+
+void CDialogRun::SaveTable()
+{
+    toolkit_.QueueSaveFileAnswer(options_.xls->string());
+    Script().Click(kButtonSaveToExcel);
+    StopOnMessage();
+}
+
+// Before anything is written: a wrong file type must not cost a standardization.
+void CDialogRun::CheckChartPath() const
+{
+    if (!options_.chart)
+        return;
+    std::string extension = options_.chart->extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension != ".png" && extension != ".bmp")
+        throw UsageError("--chart writes a .png or .bmp file, not \"" + options_.chart->string() + "\"");
+}
+
+void CDialogRun::SaveChart()
+{
+    std::string error;
+    if (!SaveChartImage(Script(), kPictureArea, options_.chart->string(), error))
+        throw std::runtime_error(error);
+}
+
+void CDialogRun::WriteTable(std::ostream& out)
+{
+    IGridCtrl& grid = Grid();
+    std::vector<std::vector<std::string>> rows;
+    for (int row = 0; row < grid.GetRowCount(); ++row) {
+        std::vector<std::string> cells;
+        for (int column = 0; column < grid.GetColumnCount(); ++column) {
+            const bool colour = row > 0 && column == layout_.colour;
+            cells.push_back(colour ? ColourText(grid.GetItemBkColour(row, column)) : grid.GetItemText(row, column));
+        }
+        rows.push_back(std::move(cells));
+    }
+    std::vector<std::size_t> widths(static_cast<std::size_t>(grid.GetColumnCount()), 0);
+    for (const auto& cells : rows)
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            widths[c] = std::max(widths[c], DisplayWidth(cells[c]));
+    for (const auto& cells : rows) {
+        std::string line;
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            line += cells[c];
+            if (c + 1 < cells.size())
+                line += std::string(widths[c] - DisplayWidth(cells[c]) + 2, ' ');
+        }
+        out << std::string(TrimWhitespace(line)) << '\n';
+    }
+    if (const auto fit = FitText())
+        out << "拟合度: " << (fit->empty() ? "-" : *fit) << '\n';
+    for (int i = 0; i < facade_.WellCount; ++i)
+        if (facade_.GetWriteOutcome(i).Status == WriteStatus::Written)
+            out << "written: " << ResultName() << " in " << facade_.Records[static_cast<std::size_t>(i)]->WellName
+                << LogFileOf(facade_.Records[static_cast<std::size_t>(i)]->WellName) << '\n';
+}
+
+void CDialogRun::WriteJson(std::ostream& out)
+{
+    using json = nlohmann::ordered_json;
+    IGridCtrl& grid = Grid();
+    json wells = json::array();
+    for (int i = 0; i < facade_.WellCount && i + 1 < grid.GetRowCount(); ++i) {
+        const int row = i + 1;
+        const std::string role = RoleName(facade_.Records[static_cast<std::size_t>(i)]->Role);
+        wells.push_back({{"name", grid.GetItemText(row, 0)},
+                         {"role", role.empty() ? json(nullptr) : json(role)},
+                         {"top", CellNumber(grid.GetItemText(row, layout_.start))},
+                         {"bottom", CellNumber(grid.GetItemText(row, layout_.end))},
+                         {"value", CellNumber(grid.GetItemText(row, layout_.value))},
+                         {"written", facade_.GetWriteOutcome(i).Status == WriteStatus::Written}});
+    }
+    const auto fit = FitText();
+    const json document = {{"method", method_},
+                           {"curve", Script().Text(kComboCurve)},
+                           {"result", ResultName()},
+                           {"wells", wells},
+                           {"fit", fit ? CellNumber(*fit) : json(nullptr)}};
+    out << document.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
+}
+
+int RunDialogCommand(const DialogOptions& options, const DialogMaker& makeDialog, const RunMaker& makeRun,
+                     std::ostream& out, std::ostream& err)
+{
+    ProjectSession session(options.project);
+    if (!session.IsOpen()) {
+        err << "error: " << session.Error() << '\n';
+        return kExitFailure;
+    }
+    session.ReportNewWarnings(err);
+    CTerminalProgress progress = CTerminalProgress::ForStderr();
+    ScopedProcessDialog progressWindow(&progress);
+    CResourceChain resources;
+    StartCurveStdModule(resources);
+    CHeadlessToolkit toolkit(resources);
+    const std::unique_ptr<CKeyWellLayerDlg> dialog = makeDialog(toolkit.Desktop());
+    int status = kExitOk;
+    try {
+        if (!dialog->Create())
+            throw std::runtime_error("the dialog cannot be opened");
+        const std::unique_ptr<CDialogRun> run = makeRun(*dialog, toolkit, err);
+        run->Run();
+        if (options.json)
+            run->WriteJson(out);
+        else
+            run->WriteTable(out);
+    } catch (const UsageError& e) {
+        err << "error: " << e.what() << '\n';
+        status = kExitUsage;
+    } catch (const StoppedByMessage&) {
+        status = kExitFailure; // the message is on stderr already
+    } catch (const std::exception& e) {
+        err << "error: " << e.what() << '\n';
+        status = kExitFailure;
+    }
+    session.ReportNewWarnings(err);
+    return status;
+}
+
+} // namespace cli

@@ -1,0 +1,144 @@
+#pragma once
+// What the three method commands share: the options of the well selection and of the
+// outputs, and a run that works an open standardization dialog on the headless toolkit
+// as a user would, in the order a user would.
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class CDialogScript;
+class CHeadlessToolkit;
+class CKeyWellLayerDlg;
+class IGridCtrl;
+class IWindow;
+struct ShownMessage;
+
+namespace CLI {
+class App;
+}
+
+namespace CurveStandardSpace {
+class CStandardFacade;
+}
+
+namespace cli {
+
+// An option that names something the project or the dialog does not offer.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A message box that ended a step: the run stops there.
+class StoppedByMessage : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct DialogOptions {
+    std::filesystem::path project;
+    std::optional<std::string> curve;
+    std::optional<std::string> result;
+    std::optional<std::string> grade; // 1..5 or 一级..五级
+    // The standard layer: one of layer (分层), range (界限点: from, to) or thick
+    // (界限点+厚度: base stratum, thickness).
+    std::optional<std::string> layer;
+    std::vector<std::string> range;
+    std::vector<std::string> thick;
+    std::vector<std::string> depths; // WELL=TOP:BOTTOM
+    bool analyseOnly = false;
+    bool yes = false;
+    bool json = false;
+    std::optional<std::filesystem::path> xls;
+    std::optional<std::filesystem::path> chart;
+};
+
+// PROJECT, --curve, --result, --grade, --layer | --range | --thick and --depth.
+void AddSelectionOptions(CLI::App& command, DialogOptions& options);
+// --analyse-only, --yes, --xls, --chart and --json.
+void AddOutputOptions(CLI::App& command, DialogOptions& options);
+
+// Names given as W,W,... in one or more arguments.
+std::vector<std::string> SplitList(const std::vector<std::string>& items);
+
+// Where a dialog's well table keeps what the run reads and types.
+struct WellTableLayout {
+    int layer = 0;
+    int start = 0;
+    int end = 0;
+    int value = 0;   // the result column the JSON reports
+    int colour = -1; // the well colour column, printed as #RRGGBB; -1 for none
+};
+
+class CDialogRun {
+public:
+    // The dialog is open on the toolkit; method names the run in the JSON output.
+    CDialogRun(std::string method, const DialogOptions& options, CHeadlessToolkit& toolkit, CKeyWellLayerDlg& dialog,
+               const CurveStandardSpace::CStandardFacade& facade, WellTableLayout layout, std::ostream& err);
+    virtual ~CDialogRun();
+    CDialogRun(const CDialogRun&) = delete;
+    CDialogRun& operator=(const CDialogRun&) = delete;
+
+    // Curve and grade, standard layer, depth overrides, the method's flags and settings,
+    // the analysis and, unless analyse-only, the standardization; then the table and the chart.
+    void Run();
+    // The well table as the dialog shows it, the method's summary, then one line per
+    // well a result curve was written into.
+    void WriteTable(std::ostream& out);
+    void WriteJson(std::ostream& out);
+
+protected:
+    virtual void FlagWells() = 0;
+    virtual void ApplySettings() = 0;
+    // "key", "corrected", "selected"... or empty for a well that takes no part.
+    virtual std::string RoleName(int role) const = 0;
+    // The goodness of fit as the dialog shows it; empty when the method has none.
+    virtual std::optional<std::string> FitText() { return std::nullopt; }
+    // The chart as a .png or .bmp file of the picture area.
+    virtual void SaveChart();
+
+    CDialogScript& Script() { return *script_; }
+    CHeadlessToolkit& Toolkit() { return toolkit_; }
+    IGridCtrl& Grid();
+    // Every message the dialog showed since the last call ends the run unless answered Yes.
+    void StopOnMessage();
+    // The table row of the well; a usage error when the project has none of that name.
+    int RowOf(const std::string& well);
+    // Selects the entry of a box; a usage error when the box does not offer it.
+    void Select(int boxId, const std::string& entry, const std::string& what);
+
+private:
+    void CheckChartPath() const;
+    void ChooseCurveAndGrade();
+    void ChooseStandardLayer();
+    void TypeDepths();
+    void SaveTable();
+    void Report(const ShownMessage& message);
+    std::string ResultName();
+
+    std::string method_;
+    const DialogOptions& options_;
+    CHeadlessToolkit& toolkit_;
+    const CurveStandardSpace::CStandardFacade& facade_;
+    WellTableLayout layout_;
+    std::unique_ptr<CDialogScript> script_;
+    std::ostream& err_;
+    std::size_t seen_ = 0;
+};
+
+using DialogMaker = std::function<std::unique_ptr<CKeyWellLayerDlg>(IWindow& parent)>;
+using RunMaker =
+    std::function<std::unique_ptr<CDialogRun>(CKeyWellLayerDlg& dialog, CHeadlessToolkit& toolkit, std::ostream& err)>;
+
+// Opens the project and the dialog, runs and prints the result. Returns the exit status:
+// 0 done, 2 an option names what the project or the dialog does not offer, 1 anything
+// else (a dialog message that stops the run, I/O).
+int RunDialogCommand(const DialogOptions& options, const DialogMaker& makeDialog, const RunMaker& makeRun,
+                     std::ostream& out, std::ostream& err);
+
+} // namespace cli

@@ -1,0 +1,38 @@
+#pragma once
+// Statistics of a curve over a well's depth window, read back from a store.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "host/wells/WellData.h"
+
+struct Moments {
+    double mean = 0;
+    double deviation = 0;
+    int count = 0;
+};
+
+// Mean and population deviation of the curve's present values in the window.
+inline Moments WindowMoments(CWellDataManager& store, const std::string& well, const std::string& curve,
+                             double top, double bottom)
+{
+    CWellLogColumn* column = store.GetWellLog(well)->GetColumn(curve);
+    EXPECT_NE(column, nullptr) << well << " " << curve;
+    std::vector<double> values;
+    for (int i = 0; column != nullptr && i < column->GetCount(); ++i) {
+        const double d = column->GetDepthBuf()[i];
+        const double v = column->GetDataBuf()[i];
+        if (top <= d && d <= bottom && !IsMissingValue(v))
+            values.push_back(v);
+    }
+    Moments m;
+    m.count = static_cast<int>(values.size());
+    for (double v : values)
+        m.mean += v / m.count;
+    for (double v : values)
+        m.deviation += (v - m.mean) * (v - m.mean) / m.count;
+    m.deviation = std::sqrt(m.deviation);
+    return m;
+}

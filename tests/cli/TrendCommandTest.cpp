@@ -1,0 +1,159 @@
+// curvestd trend end to end on a copy of the demo field: the corrected curves are read back
+// from the project folder and checked against a plane fitted here on its own.
+#include "CliRunner.h"
+#include "CurveWindow.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "host/wells/ProjectFolder.h"
+#include "host/wells/WellData.h"
+
+using nlohmann::json;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kMarkerWindow = {"--grade", "1", "--thick", "标准层", "18"};
+
+std::vector<std::string> Trend(const fs::path& project, std::vector<std::string> extra, const std::string& curve = "GR")
+{
+    std::vector<std::string> arguments = {"trend", project.string(), "--curve", curve};
+    arguments.insert(arguments.end(), kMarkerWindow.begin(), kMarkerWindow.end());
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return arguments;
+}
+
+std::string FileStart(const fs::path& file, std::size_t bytes)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string start(bytes, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(bytes));
+    start.resize(static_cast<std::size_t>(in.gcount()));
+    return start;
+}
+
+struct WellMean {
+    double x = 0;
+    double y = 0;
+    double mean = 0;
+};
+
+double WindowMean(CWellDataManager& store, const std::string& well, const std::string& curve, const json& row)
+{
+    const Moments moments = WindowMoments(store, well, curve, row["top"], row["bottom"]);
+    EXPECT_GT(moments.count, 0) << well;
+    return moments.mean;
+}
+
+// Largest distance of the means from their least-squares plane z = a + b x + c y.
+double LargestPlaneResidual(const std::vector<WellMean>& wells)
+{
+    double mx = 0, my = 0, mz = 0;
+    for (const WellMean& w : wells) {
+        mx += w.x / wells.size();
+        my += w.y / wells.size();
+        mz += w.mean / wells.size();
+    }
+    double sxx = 0, sxy = 0, syy = 0, sxz = 0, syz = 0;
+    for (const WellMean& w : wells) {
+        const double dx = w.x - mx, dy = w.y - my, dz = w.mean - mz;
+        sxx += dx * dx;
+        sxy += dx * dy;
+        syy += dy * dy;
+        sxz += dx * dz;
+        syz += dy * dz;
+    }
+    const double det = sxx * syy - sxy * sxy;
+    const double b = (sxz * syy - syz * sxy) / det;
+    const double c = (syz * sxx - sxz * sxy) / det;
+    double largest = 0;
+    for (const WellMean& w : wells)
+        largest = std::max(largest, std::fabs(mz + b * (w.x - mx) + c * (w.y - my) - w.mean));
+    return largest;
+}
+
+TEST(TrendCommand, DegreeOneOnTheMeansMovesEveryWindowMeanOntoTheFittedPlane)
+{
+    const fs::path project = CopyDemoProject();
+    const fs::path output = project.parent_path();
+    const CliResult run = RunCli(Trend(project, {"--degree", "1", "--feature", "mean", "--json", "--xls",
+                                                 (output / "trend").string(), "--chart", (output / "map.bmp").string()}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json doc = json::parse(run.out);
+    EXPECT_EQ(doc["method"], "trend");
+    EXPECT_EQ(doc["result"], "GR_标准化");
+    ASSERT_TRUE(doc["fit"].is_number()) << run.out;
+    EXPECT_GT(doc["fit"].get<double>(), 0.0);
+    EXPECT_LE(doc["fit"].get<double>(), 1.0);
+
+    ProjectOpenResult reopened = OpenProjectFolder(project);
+    ASSERT_TRUE(reopened.store) << reopened.error;
+    CWellDataManager& store = *reopened.store;
+    std::vector<WellMean> before, after;
+    for (const json& well : doc["wells"]) {
+        EXPECT_EQ(well["role"], "selected");
+        if (!well["written"])
+            continue;
+        const std::string name = well["name"];
+        const WELLPOSITION* position = store.GetWellPosition()->GetData(name);
+        ASSERT_NE(position, nullptr) << name;
+        const double source = WindowMean(store, name, "GR", well);
+        const double corrected = WindowMean(store, name, "GR_标准化", well);
+        EXPECT_NEAR(corrected, source + well["value"].get<double>(), 0.0001) << name << ": shifted as the table shows";
+        before.push_back({position->GetX(0), position->GetY(0), source});
+        after.push_back({position->GetX(0), position->GetY(0), corrected});
+    }
+    ASSERT_GE(after.size(), 10u);
+    EXPECT_GT(LargestPlaneResidual(before), 0.5) << "the field's means lie on no plane";
+    EXPECT_LT(LargestPlaneResidual(after), 1e-6);
+
+    EXPECT_EQ(FileStart(output / "trend.xls", 8), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    const std::string bmp = FileStart(output / "map.bmp", 30);
+    ASSERT_EQ(bmp.size(), 30u);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    EXPECT_EQ(bmp[28], 32) << "32 bits per pixel";
+
+    // Analysing the corrected curves again finds nothing left to correct.
+    const CliResult again =
+        RunCli(Trend(project, {"--feature", "mean", "--analyse-only", "--json"}, "GR_标准化"));
+    ASSERT_EQ(again.status, 0) << again.err;
+    for (const json& well : json::parse(again.out)["wells"]) {
+        if (well["value"].is_number()) {
+            EXPECT_EQ(well["value"].get<double>(), 0.0) << well["name"];
+        }
+    }
+}
+
+TEST(TrendCommand, TableShowsTheWellsAndTheFitAndWrongOptionsAreUsageErrors)
+{
+    const fs::path project = CopyDemoProject();
+    const fs::path png = project.parent_path() / "residual.png";
+    const CliResult run = RunCli(Trend(project, {"--wells", "W1,W2,W3,W4,W5", "--degree", "2", "--grid-step", "20",
+                                                 "20", "--residual", "--analyse-only", "--chart", png.string()}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "井名    选择   标准层  起始深度  终止深度  特征值      校正值");
+    EXPECT_NE(run.out.find("\n塔1     FALSE"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n拟合度: "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("written:"), std::string::npos);
+    EXPECT_EQ(FileStart(png, 4), "\x89PNG");
+
+    const std::vector<std::vector<std::string>> wrong = {
+        {"--degree", "11"}, {"--feature", "median"}, {"--wells", "W1,nowhere"}, {"--grid-cells", "5"},
+        {"--chart", (project.parent_path() / "map.gif").string()},
+    };
+    for (const auto& options : wrong) {
+        const CliResult refused = RunCli(Trend(project, options));
+        EXPECT_EQ(refused.status, 2) << options[0] << "\n" << refused.err;
+    }
+    const CliResult interval = RunCli(Trend(project, {"--bins", "1"}));
+    EXPECT_EQ(interval.status, 1);
+    EXPECT_NE(interval.err.find("间隔数应在2到1000之间。"), std::string::npos) << interval.err;
+}
+
+} // namespace
