@@ -123,7 +123,8 @@ TEST(TrendCommand, DegreeOneOnTheMeansMovesEveryWindowMeanOntoTheFittedPlane)
     const CliResult again =
         RunCli(Trend(project, {"--feature", "mean", "--analyse-only", "--json"}, "GR_标准化"));
     ASSERT_EQ(again.status, 0) << again.err;
-    for (const json& well : json::parse(again.out)["wells"]) {
+    const json reanalysed = json::parse(again.out);
+    for (const json& well : reanalysed["wells"]) {
         if (well["value"].is_number()) {
             EXPECT_EQ(well["value"].get<double>(), 0.0) << well["name"];
         }
