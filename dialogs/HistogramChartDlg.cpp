@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "charts/HistogramDrawStrategy.h"
+#include "dialogs/IntervalCount.h"
 #include "engine/Common.h"
 #include "host/TextConvert.h"
 #include "host/ui/DataExchange.h"
@@ -17,13 +18,9 @@ namespace {
 
 constexpr int kValueDigits = 6;
 constexpr int kDefaultBinCount = 10;
-constexpr int kMinIntervalCount = 2;
-constexpr int kMaxIntervalCount = 1000;
 constexpr double kSmallestStep = 0.000001;
 constexpr int kWellNameColumnWidth = 80;
 
-const char* const kIntervalCountMessage = "间隔数应在2到1000之间。";
-const char* const kIntervalEntries[] = {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100"};
 
 // Each component drawn in turn and reduced to 0..254: blue, then green, then red.
 RgbColour RandomWellColour()
@@ -98,11 +95,7 @@ bool CHistogramChartDlg::OnInitDialog()
     OnBnClickedCheckMin();
     OnBnClickedCheckMax();
     CheckRadioButton(kRadioIntervalCount, kRadioIntervalStep, kRadioIntervalCount);
-    if (IComboBox* intervals = ComboBox(kComboInterval)) {
-        for (const char* entry : kIntervalEntries)
-            intervals->AddString(entry);
-        intervals->SetCurSel(0);
-    }
+    FillIntervalEntries(ComboBox(kComboInterval));
     OnBnClickedRadioInterval();
     return true;
 }
@@ -149,7 +142,7 @@ void CHistogramChartDlg::Refresh()
     const bool countMode = IsDlgButtonChecked(kRadioIntervalCount);
     if (countMode) {
         const int n = AfxStringToInt(GetDlgItemText(kComboInterval));
-        if (n < kMinIntervalCount || n > kMaxIntervalCount) {
+        if (!IsIntervalCount(n)) {
             MessageBox(kIntervalCountMessage);
             return;
         }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "dialogs/IntervalCount.h"
 #include "engine/Common.h"
 #include "host/BmpWriter.h"
 #include "host/TextCompare.h"
@@ -20,8 +21,6 @@ using namespace CurveStandardSpace;
 namespace {
 
 constexpr int kValueDigits = 6;
-constexpr int kMinIntervalCount = 2;
-constexpr int kMaxIntervalCount = 1000;
 constexpr int kInitialDegreeRows = 5;
 constexpr int kWellNameWidth = 80;
 constexpr int kLayerWidth = 60;
@@ -31,12 +30,10 @@ constexpr int kDegreeSelectNarrowing = 30;
 constexpr int kMinCellPixels = 10;
 constexpr double kShownZero = 0.0001;
 
-const char* const kIntervalCountMessage = "间隔数应在2到1000之间。";
 const char* const kBitmapTooLargeMessage = "图象太大,无法生成!";
 const char* const kNoPictureMessage = "趋势面图还没有显示,无法导出图片!";
 const char* const kPictureFailedMessage = "图片未能保存：";
 const char* const kPictureFilter = "位图(*.bmp)|*.bmp||";
-const char* const kIntervalEntries[] = {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100"};
 
 WellTableColumns TrendTableColumns()
 {
@@ -209,12 +206,7 @@ void CStandardTrendSurfaceDlg::InitWellInfo()
 
 void CStandardTrendSurfaceDlg::InitIntervalNumList()
 {
-    IComboBox* box = ComboBox(kComboInterval);
-    if (box == nullptr)
-        return;
-    for (const char* entry : kIntervalEntries)
-        box->AddString(entry);
-    box->SetCurSel(0);
+    FillIntervalEntries(ComboBox(kComboInterval));
 }
 
 void CStandardTrendSurfaceDlg::InitTrendSurfaceGrid()
@@ -250,7 +242,7 @@ void CStandardTrendSurfaceDlg::Refresh()
         return;
     // Checked for the mean as well, though only the peak uses it.
     const int n = AfxStringToInt(GetDlgItemText(kComboInterval));
-    if (n < kMinIntervalCount || n > kMaxIntervalCount) {
+    if (!IsIntervalCount(n)) {
         MessageBox(kIntervalCountMessage);
         return;
     }
