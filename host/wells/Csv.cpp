@@ -137,7 +137,8 @@ std::string FormatCsv(const std::vector<std::vector<std::string>>& rows)
             if (i > 0)
                 out += ',';
             const std::string& field = row[i];
-            if (!NeedsQuotes(field)) {
+            // A lone empty field unquoted would be a blank line, which holds no record.
+            if (!NeedsQuotes(field) && row.size() > 1) {
                 out += field;
                 continue;
             }

@@ -420,6 +420,11 @@ private:
     {
         if (header_.delimiter == LasDelimiter::Comma || LooksCommaSeparated())
             return line.empty() ? 0 : static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1;
+        return CountBlankSeparated(line);
+    }
+
+    static std::size_t CountBlankSeparated(std::string_view line)
+    {
         std::size_t count = 0;
         bool inToken = false;
         for (char c : line) {
@@ -431,13 +436,23 @@ private:
     }
 
     // Files that separate by commas without saying so: the first data line has a comma
-    // between every two curves.
+    // between every two curves. Not so when blanks already part one token per curve and
+    // no comma touches a blank: "1000,5  60,2" has decimal commas.
     bool LooksCommaSeparated() const
     {
-        const std::string_view line = FirstDataLine();
+        const std::string_view line = TrimWhitespace(FirstDataLine());
         const auto commas = static_cast<std::size_t>(std::count(line.begin(), line.end(), ','));
         const std::size_t curves = header_.curves.size();
-        return commas > 0 && (curves == 0 || commas + 1 >= curves);
+        const bool decimalCommas = curves > 1 && CountBlankSeparated(line) == curves && CommasInsideTokens(line);
+        return commas > 0 && !decimalCommas && (curves == 0 || commas + 1 >= curves);
+    }
+
+    static bool CommasInsideTokens(std::string_view line)
+    {
+        for (std::size_t at = line.find(','); at != kNpos; at = line.find(',', at + 1))
+            if (at == 0 || at + 1 == line.size() || IsBlank(line[at - 1]) || IsBlank(line[at + 1]))
+                return false;
+        return true;
     }
 
     long LineOf(const LasItem& item) const

@@ -251,11 +251,22 @@ private:
         }
     }
 
+    bool HasWellItem(std::string_view mnemonic) const
+    {
+        for (const LasSection& section : original_->sections)
+            if (section.kind == LasSectionKind::Well)
+                for (const LasHeaderLine& line : section.lines)
+                    if (line.isItem && EqualsIgnoreCase(line.item.mnemonic, mnemonic))
+                        return true;
+        return false;
+    }
+
     void EmitWellLines(const LasSection& section, bool first)
     {
         const std::span<const double> depths = log_.depths;
         const bool haveDepths = !depths.empty() && !IsMissingValue(depths.front()) && !IsMissingValue(depths.back());
-        bool hasNull = false;
+        // A NULL in any ~W counts: the reader takes it from there.
+        const bool hasNull = HasWellItem("NULL");
         std::size_t lastItem = kNpos;
         for (std::size_t l = 0; l < section.lines.size(); ++l)
             if (section.lines[l].isItem)
@@ -275,16 +286,16 @@ private:
                     if (!current || std::fabs(*current - step) > 1e-9 * std::max(1.0, std::fabs(step)))
                         text = ReplaceValue(line.text, line.item, StepText(step));
                 } else if (EqualsIgnoreCase(mnemonic, "NULL")) {
-                    hasNull = true;
+                    // Rewritten whole when unusable: "NULL" without a period reads as no item.
                     if (!current)
-                        text = ReplaceValue(line.text, line.item, kDefaultLasNull);
+                        text = FormatItem("NULL", "", kDefaultLasNull, "NULL VALUE");
                 }
             }
             Line(text);
             if (first && l == lastItem && !hasNull)
                 Line(FormatItem("NULL", "", kDefaultLasNull, "NULL VALUE"));
         }
-        if (first && lastItem == kNpos)
+        if (first && lastItem == kNpos && !hasNull)
             Line(FormatItem("NULL", "", kDefaultLasNull, "NULL VALUE"));
     }
 

@@ -69,8 +69,11 @@ void ReadLogHeaders(const fs::path& folder, CWellDataManager& store)
 {
     const fs::path logs = folder / kLogsFolder;
     std::error_code ec;
-    if (!fs::is_directory(logs, ec))
+    if (!fs::is_directory(logs, ec)) {
+        if (fs::exists(fs::symlink_status(logs, ec)))
+            store.Warnings().push_back({std::string(kLogsFolder), std::nullopt, "not a folder; the wells have no logs"});
         return;
+    }
     std::vector<std::string> names;
     for (fs::directory_iterator it(logs, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();

@@ -1,0 +1,248 @@
+#include "fuzz/ParserChecks.h"
+
+#include "host/wells/Csv.h"
+#include "host/wells/LasParser.h"
+#include "host/wells/LasWriter.h"
+#include "host/wells/ProjectTables.h"
+#include "host/wells/TextEncoding.h"
+#include "host/wells/WellData.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kLasName = "logs/W.las";
+
+using Problem = std::optional<std::string>;
+
+// Equal as the store sees them: both missing, or the same bits.
+bool SameValue(double a, double b)
+{
+    if (IsMissingValue(a) || IsMissingValue(b))
+        return IsMissingValue(a) && IsMissingValue(b);
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// A file without NULL is given the usual one on writing; a value equal to it then reads
+// as missing, as most readers take it anyway.
+bool BecomesAddedNull(double before, double after, const LasHeader& header)
+{
+    static const double usualNull = std::stod(kDefaultLasNull);
+    return !header.nullValue && before == usualNull && IsMissingValue(after);
+}
+
+Problem CompareValues(const std::vector<double>& before, const std::vector<double>& after, const LasHeader& header,
+                      const std::string& what)
+{
+    if (before.size() != after.size())
+        return what + ": " + std::to_string(before.size()) + " values read, " + std::to_string(after.size()) +
+               " after writing them back";
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (!SameValue(before[i], after[i]) && !BecomesAddedNull(before[i], after[i], header))
+            return what + " value " + std::to_string(i) + " changed on writing back";
+    return {};
+}
+
+Problem CheckShape(const LasHeader& header, const LasData& data)
+{
+    if (!data.depths)
+        return "the data have no depth array";
+    const std::size_t curves = header.curves.empty() ? 0 : header.curves.size() - 1;
+    if (data.curves.size() != curves)
+        return std::to_string(data.curves.size()) + " data columns for " + std::to_string(curves) + " curves";
+    for (const auto& curve : data.curves)
+        if (curve.size() != data.depths->size())
+            return "a curve holds " + std::to_string(curve.size()) + " values for " +
+                   std::to_string(data.depths->size()) + " depths";
+    return {};
+}
+
+// Opening a project scans only the start of a file; it must see the header the whole
+// file has. Files decoded as other than ASCII-compatible text are read whole anyway.
+Problem CheckHeaderExtent(std::string_view bytes, const DecodedText& whole, const LasHeader& header)
+{
+    if (whole.encoding != TextEncoding::Utf8 || bytes.starts_with("\xEF\xBB\xBF"))
+        return {};
+    const auto extent = LasHeaderExtent(bytes);
+    if (!extent)
+        return {};
+    if (*extent > bytes.size())
+        return "the header extent lies past the end of the file";
+    std::vector<ProjectWarning> warnings;
+    const LasHeaderResult start = ScanLasHeader(bytes.substr(0, *extent), kLasName, warnings);
+    if (!start.ok)
+        return "the start of the file is refused: " + start.error;
+    if (start.header.curves.size() != header.curves.size())
+        return "the start of the file defines " + std::to_string(start.header.curves.size()) + " curves, the file " +
+               std::to_string(header.curves.size());
+    for (std::size_t c = 0; c < header.curves.size(); ++c)
+        if (start.header.curves[c].name != header.curves[c].name || start.header.curves[c].unit != header.curves[c].unit)
+            return "curve " + std::to_string(c) + " differs between the start of the file and the file";
+    if (start.header.wellName != header.wellName)
+        return "WELL differs between the start of the file and the file";
+    return {};
+}
+
+// Saving a log that was read keeps its header and writes its data anew.
+Problem CheckRewrite(const LasHeader& header, const LasData& data)
+{
+    LasLogValues log;
+    log.depths = *data.depths;
+    for (std::size_t c = 1; c < header.curves.size(); ++c)
+        log.curves.push_back({header.curves[c].name, header.curves[c].unit, header.curves[c].description,
+                              data.curves[c - 1]});
+    LasWriteOptions options;
+    options.wellName = header.wellName;
+    options.lineBreak = header.lineBreak;
+    std::string text;
+    std::string error;
+    if (!FormatLas(&header, log, options, text, error))
+        return {}; // refused with a reason: the caller reports it, the file stays as it was
+    std::vector<ProjectWarning> warnings;
+    const LasHeaderResult again = ScanLasHeader(text, kLasName, warnings);
+    if (!again.ok)
+        return "the file written back is refused: " + again.error;
+    // A file without ~C gets an index line; every curve it had stays as it was.
+    const bool indexAdded = header.curves.empty() && again.header.curves.size() == 1;
+    if (again.header.curves.size() != header.curves.size() && !indexAdded)
+        return "the file written back defines " + std::to_string(again.header.curves.size()) + " curves, not " +
+               std::to_string(header.curves.size());
+    for (std::size_t c = 0; c < header.curves.size(); ++c)
+        if (again.header.curves[c].name != header.curves[c].name)
+            return "curve " + header.curves[c].name + " is read back as " + again.header.curves[c].name;
+    const LasData reread = ParseLasData(text, again.header, kLasName, warnings);
+    if (Problem problem = CheckShape(again.header, reread))
+        return "written back: " + *problem;
+    if (Problem problem = CompareValues(*data.depths, *reread.depths, header, "depth"))
+        return problem;
+    for (std::size_t c = 0; c < data.curves.size(); ++c)
+        if (Problem problem = CompareValues(data.curves[c], reread.curves[c], header, "curve " + header.curves[c + 1].name))
+            return problem;
+    return {};
+}
+
+std::vector<std::vector<std::string>> FieldsOf(const std::vector<CsvRow>& rows)
+{
+    std::vector<std::vector<std::string>> fields;
+    for (const CsvRow& row : rows)
+        fields.push_back(row.fields);
+    return fields;
+}
+
+Problem CheckCsvRecords(const std::vector<CsvRow>& rows)
+{
+    long previous = 0;
+    for (const CsvRow& row : rows) {
+        if (row.line <= previous)
+            return "record at line " + std::to_string(row.line) + " after line " + std::to_string(previous);
+        previous = row.line;
+        if (row.fields.empty())
+            return "a record without fields at line " + std::to_string(row.line);
+    }
+    // The reader drops a byte order mark at the start of the text, so a first field that
+    // begins with U+FEFF cannot come back; the tables always start with their header.
+    if (!rows.empty() && rows.front().fields.front().starts_with("\xEF\xBB\xBF"))
+        return {};
+    std::vector<ProjectWarning> warnings;
+    const std::vector<CsvRow> again = ParseCsv(FormatCsv(FieldsOf(rows)), "t.csv", warnings);
+    if (FieldsOf(again) != FieldsOf(rows))
+        return "the records written back read differently";
+    if (!warnings.empty())
+        return "the records written back give a warning: " + warnings.front().message;
+    return {};
+}
+
+struct ProjectTableTexts {
+    bool wellsRead = false;
+    std::string wells, strata, tops, curveTypes;
+};
+
+// The rows read as every table at once, then the tables the store writes.
+ProjectTableTexts ReadAsTables(const std::vector<CsvRow>& wells, const std::vector<CsvRow>& strata,
+                               const std::vector<CsvRow>& tops, const std::vector<CsvRow>& curveTypes)
+{
+    ProjectTableTexts texts;
+    CWellDataManager store;
+    std::string error;
+    if (!ReadWellTable(wells, "wells.csv", store, error))
+        return texts;
+    texts.wellsRead = true;
+    ReadStrataTable(strata, "strata.csv", store);
+    ReadTopsTable(tops, "tops.csv", store, true);
+    if (ReadCurveTypeTable(curveTypes, "curve_types.csv", store))
+        texts.curveTypes = FormatCurveTypeTable(store.GetWellLogTypeManager()->Entries());
+    texts.wells = FormatWellTable(store);
+    texts.strata = FormatStrataTable(store);
+    texts.tops = FormatTopsTable(store);
+    return texts;
+}
+
+std::vector<CsvRow> Parse(const std::string& text)
+{
+    std::vector<ProjectWarning> warnings;
+    return ParseCsv(text, "t.csv", warnings);
+}
+
+// What the store writes, it reads back as it was.
+Problem CheckProjectTables(const std::vector<CsvRow>& rows)
+{
+    const ProjectTableTexts first = ReadAsTables(rows, rows, rows, rows);
+    if (!first.wellsRead)
+        return {};
+    const ProjectTableTexts second =
+        ReadAsTables(Parse(first.wells), Parse(first.strata), Parse(first.tops), Parse(first.curveTypes));
+    if (!second.wellsRead)
+        return "the wells.csv written is refused";
+    if (second.wells != first.wells)
+        return "wells.csv reads back differently";
+    if (second.strata != first.strata)
+        return "strata.csv reads back differently";
+    if (second.tops != first.tops)
+        return "tops.csv reads back differently";
+    if (second.curveTypes != first.curveTypes)
+        return "curve_types.csv reads back differently";
+    return {};
+}
+
+} // namespace
+
+std::optional<std::string> CheckLasInput(std::string_view bytes)
+{
+    const DecodedText decoded = DecodeText(std::string(bytes));
+    if (!decoded.ok)
+        return {};
+    std::vector<ProjectWarning> warnings;
+    const LasHeaderResult scanned = ScanLasHeader(decoded.text, kLasName, warnings);
+    if (!scanned.ok)
+        return {};
+    if (Problem problem = CheckHeaderExtent(bytes, decoded, scanned.header))
+        return problem;
+    const LasData data = ParseLasData(decoded.text, scanned.header, kLasName, warnings);
+    if (Problem problem = CheckShape(scanned.header, data))
+        return problem;
+    return CheckRewrite(scanned.header, data);
+}
+
+std::optional<std::string> CheckCsvInput(std::string_view bytes)
+{
+    const DecodedText decoded = DecodeText(std::string(bytes));
+    if (!decoded.ok)
+        return {};
+    std::vector<ProjectWarning> warnings;
+    const std::vector<CsvRow> rows = ParseCsv(decoded.text, "t.csv", warnings);
+    if (Problem problem = CheckCsvRecords(rows))
+        return problem;
+    return CheckProjectTables(rows);
+}
+
+int AbortOnProblem(const char* parser, const std::optional<std::string>& problem)
+{
+    if (!problem)
+        return 0;
+    std::fprintf(stderr, "%s property broken: %s\n", parser, problem->c_str());
+    std::abort();
+}
