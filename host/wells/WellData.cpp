@@ -202,6 +202,10 @@ CWellLogColumn* CWellLog::GetColumn(std::string_view curveName)
     for (auto& column : columns_)
         if (column->GetName() == curveName)
             return column.get();
+    // Curve names compare like curve types: an overwrite confirmed for "gr" reaches "GR".
+    for (auto& column : columns_)
+        if (EqualsIgnoreCase(column->GetName(), curveName))
+            return column.get();
     return nullptr;
 }
 

@@ -167,7 +167,8 @@ public:
     CWellLog& operator=(const CWellLog&) = delete;
 
     const std::string& GetWellName() const { return wellName_; }
-    // Loads the data on first use; null for a curve the log does not hold.
+    // Loads the data on first use; null for a curve the log does not hold. The exact
+    // name wins; otherwise the first curve equal to it but for ASCII case.
     CWellLogColumn* GetColumn(std::string_view curveName);
     int GetColumnCount() const;
     CWellLogColumn* GetColumnByIndex(int index); // header only: does not load the data

@@ -85,7 +85,8 @@ TEST(WellDataStore, InMemoryCurvesHoldExactlyTheAddedSamples)
     EXPECT_EQ(column->GetWellLog(), log);
     EXPECT_EQ(column->GetCount(), 2);
     EXPECT_EQ(column->GetDataBuf()[1], kMissingValue);
-    EXPECT_EQ(log->GetColumn("gr"), nullptr);
+    EXPECT_EQ(log->GetColumn("gr"), column); // as curve types compare
+    EXPECT_EQ(log->GetColumn("GRX"), nullptr);
     EXPECT_TRUE(log->SaveDataToFile());
     log->ReleaseData();
     EXPECT_TRUE(log->LoadFromFile());
