@@ -12,7 +12,8 @@ cp -r "$ROOT/demo/field" "$SCRATCH/field"
 LAYER_OPTIONS=(--curve GR --grade 1 --thick 标准层 18)
 echo
 echo "== curvestd histogram (直方图法) =="
-"$CURVESTD" histogram "$SCRATCH/field" "${LAYER_OPTIONS[@]}" --key W1 --result GR_直方图 \
+# Bins 2 API wide over the marker shale's values, so the peaks are placed finely.
+"$CURVESTD" histogram "$SCRATCH/field" "${LAYER_OPTIONS[@]}" --key W1 --result GR_直方图 --min 90 --max 140 --bins 25 \
   --xls "$SCRATCH/histogram.xls" --chart "$SCRATCH/histogram.png"
 echo
 echo "== curvestd meanvar (均值方差法) =="
