@@ -201,7 +201,7 @@ void CDialogRun::ChooseCurveAndGrade()
     if (options_.curve)
         Select(kComboCurve, *options_.curve, "curve type");
     if (Script().Text(kComboCurve).empty())
-        throw UsageError("the project has no curves");
+        throw std::runtime_error("the project has no curves"); // the project's fault, not the command line's
     if (options_.grade) {
         const int number = AfxStringToInt(*options_.grade);
         int grade = LayerGradeIndex(*options_.grade);

@@ -1,8 +1,10 @@
 #include "host/wells/ProjectFolder.h"
 
+#include "host/TextConvert.h"
 #include "host/wells/Csv.h"
 #include "host/wells/FileAccess.h"
 #include "host/wells/LasLogStorage.h"
+#include "host/wells/LasWriter.h"
 #include "host/wells/ProjectTables.h"
 
 #include <algorithm>
@@ -129,6 +131,20 @@ void ReadCurveTypes(const fs::path& folder, CWellDataManager& store)
     types->SetStorage(std::make_unique<CsvTypeListStorage>(folder / name, encoding));
 }
 
+// Whether a new LAS file's WELL line gives the name back, so that the file is found again.
+bool WellLineHolds(std::string_view wellName)
+{
+    LasWriteOptions options;
+    options.wellName = std::string(wellName);
+    std::string text;
+    std::string error;
+    std::vector<ProjectWarning> warnings;
+    if (!FormatLas(nullptr, LasLogValues{}, options, text, error))
+        return false;
+    const LasHeaderResult read = ScanLasHeader(text, "", warnings);
+    return read.ok && read.header.wellName == TrimWhitespace(wellName);
+}
+
 bool IsReservedDeviceName(const std::string& stem)
 {
     static const std::set<std::string> reserved = {"con", "prn", "aux", "nul", "com1", "com2", "com3", "com4", "com5",
@@ -249,7 +265,7 @@ std::string SafeLogFileStem(std::string_view wellName)
 CWellLog* CreateProjectWellLog(CWellDataManager& store, std::string_view wellName)
 {
     if (store.GetProjectFolder().empty() || store.GetWellPosition()->GetData(wellName) == nullptr ||
-        store.GetWellLog(wellName) != nullptr)
+        store.GetWellLog(wellName) != nullptr || !WellLineHolds(wellName))
         return nullptr;
     const fs::path logs = fs::path(store.GetProjectFolder()) / kLogsFolder;
     const std::string stem = SafeLogFileStem(wellName);

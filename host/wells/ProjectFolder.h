@@ -19,8 +19,9 @@ ProjectOpenResult OpenProjectFolder(const std::filesystem::path& folder);
 
 // A new empty LAS 2.0 log (UTF-8, index DEPT in M) for a well of the store, in a file
 // of logs/ named after the well made safe and unique; the file is written by the first
-// SaveDataToFile. Null when the store has no project folder, no such well, or the well
-// already has a log.
+// SaveDataToFile. Null when the store has no project folder, no such well, the well
+// already has a log, or its name cannot stand in the file's WELL line (a line break,
+// ": ") so that the file would not be found again.
 CWellLog* CreateProjectWellLog(CWellDataManager& store, std::string_view wellName);
 
 // Writes wells.csv, tops.csv and strata.csv of the store into the folder.

@@ -1,0 +1,13 @@
+~Version information
+ VERS.   2.0 : CWLS LOG ASCII STANDARD - VERSION 2.0
+ WRAP.   NO  : ONE LINE PER DEPTH STEP
+~Well information
+ STRT.M  1000.0 : START DEPTH
+ STOP.M  1005.0 : STOP DEPTH
+ STEP.M  1.0 : STEP
+ NULL.   -999.25 : NULL VALUE
+ WELL.   W1 : WELL
+~Curve information
+ DEPT.M     : DEPTH
+ GR  .API   : GAMMA RAY
+ SP  .MV    : SPONTANEOUS POTENTIAL

@@ -1,0 +1,17 @@
+~Well information
+ STRT.M  1000.0 : START DEPTH
+ STOP.M  1005.0 : STOP DEPTH
+ STEP.M  1.0 : STEP
+ NULL.   -999.25 : NULL VALUE
+ WELL.   W1 : WELL
+~Curve information
+ DEPT.M     : DEPTH
+ GR  .API   : GAMMA RAY
+ SP  .MV    : SPONTANEOUS POTENTIAL
+~A  DEPT  GR  SP
+1000.0  50.0  -20.0
+1001.0  55.5  -21.0
+1002.0  61.0  -22.5
+1003.0  58.0  -20.5
+1004.0  52.5  -19.0
+1005.0  49.0  -18.5

@@ -1,0 +1,243 @@
+// Killing curvestd with SIGKILL while it writes: every file of the project is then either
+// as it was before the run or as a completed run leaves it, and nothing left behind is
+// taken for a log by the next open.
+#include "ReliabilitySupport.h"
+
+#include "host/wells/ProjectFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+namespace reliability {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::microseconds;
+
+constexpr int kKills = 20;
+constexpr int kWells = 200;
+constexpr int kSamples = 400; // 50 m from 1500 m, across the first layer
+constexpr const char* kLayer = "明化镇组";
+constexpr std::uint32_t kSeed = 20261218;
+
+// Wakes when a file appears in the folder (created, or renamed into it).
+class FolderWatch {
+public:
+    explicit FolderWatch(const fs::path& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (fd_ < 0 || ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0)
+            throw std::runtime_error("inotify on " + folder.string() + " failed");
+    }
+    ~FolderWatch() { ::close(fd_); }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+
+    bool WaitForFile(std::chrono::milliseconds timeout)
+    {
+        pollfd event{fd_, POLLIN, 0};
+        return ::poll(&event, 1, static_cast<int>(timeout.count())) == 1;
+    }
+
+private:
+    int fd_;
+};
+
+// A run started with the watch set; Started() is when it first created a file there.
+struct WatchedRun {
+    std::unique_ptr<CliProcess> process;
+    Clock::time_point started;
+    bool wrote = false;
+};
+
+WatchedRun StartWatched(const std::vector<std::string>& arguments, const fs::path& watched, const fs::path& scratch)
+{
+    FolderWatch watch(watched);
+    WatchedRun run;
+    run.process = std::make_unique<CliProcess>(arguments, scratch);
+    run.wrote = watch.WaitForFile(std::chrono::minutes(2));
+    run.started = Clock::now();
+    return run;
+}
+
+// How long a completed run writes: from its first new file in the folder to its end.
+microseconds WritingTime(const std::vector<std::string>& arguments, const fs::path& watched, const fs::path& scratch)
+{
+    WatchedRun run = StartWatched(arguments, watched, scratch);
+    const ProcessResult result = run.process->Wait();
+    EXPECT_TRUE(run.wrote) << "the run wrote nothing into " << watched;
+    EXPECT_EQ(result.status, std::optional<int>(0)) << Describe(result);
+    return std::chrono::duration_cast<microseconds>(Clock::now() - run.started);
+}
+
+// Starts the run and kills it at a random moment of its writing; true when it was still running.
+bool KillWhileWriting(const std::vector<std::string>& arguments, const fs::path& watched, const fs::path& scratch,
+                      microseconds writing, std::mt19937& random)
+{
+    std::uniform_int_distribution<long> delay(0, writing.count());
+    WatchedRun run = StartWatched(arguments, watched, scratch);
+    std::this_thread::sleep_until(run.started + microseconds(delay(random)));
+    run.process->Kill(SIGKILL);
+    const ProcessResult result = run.process->Wait();
+    if (!result.status)
+        return true;
+    EXPECT_EQ(result.status, std::optional<int>(0)) << Describe(result);
+    return false;
+}
+
+struct FileStates {
+    int before = 0; // files the run changes, found as before it
+    int after = 0;  // and as after it
+    std::string problems;
+};
+
+// Each file as it was before or as the completed run left it; anything else added must be
+// a hidden temporary that does not end in the file type the project reads.
+FileStates Classify(const FolderSnapshot& now, const FolderSnapshot& before, const FolderSnapshot& after,
+                    const std::string& readType)
+{
+    FileStates states;
+    for (const auto& [path, bytes] : now) {
+        const auto old = before.find(path);
+        const auto done = after.find(path);
+        const bool changedByRun = old == before.end() || done == after.end() || old->second != done->second;
+        if (old != before.end() && old->second == bytes)
+            states.before += changedByRun;
+        else if (done != after.end() && done->second == bytes)
+            states.after += changedByRun;
+        else if (old != before.end() || done != after.end())
+            states.problems += "half written: " + path + "\n";
+        else if (fs::path(path).filename().string().front() != '.' || path.ends_with(readType))
+            states.problems += "left behind: " + path + "\n";
+    }
+    for (const auto& [path, bytes] : before)
+        if (now.count(path) == 0)
+            states.problems += "lost: " + path + "\n";
+    return states;
+}
+
+class CrashConsistencyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const ProcessResult made = RunCurvestd({"make-demo", Pristine().string(), "--wells", std::to_string(kWells),
+                                                "--samples", std::to_string(kSamples), "--seed", "7"},
+                                               scratch_.Path());
+        ASSERT_EQ(made.status, std::optional<int>(0)) << Describe(made);
+        before_ = Snapshot(Pristine());
+    }
+
+    fs::path Pristine() const { return scratch_.Path() / "pristine"; }
+
+    // A fresh copy of the generated field.
+    fs::path Copy(const std::string& name) const
+    {
+        const fs::path copy = scratch_.Path() / name;
+        fs::remove_all(copy);
+        fs::copy(Pristine(), copy, fs::copy_options::recursive);
+        return copy;
+    }
+
+    static std::vector<std::string> Histogram(const fs::path& project, const char* key,
+                                              const std::vector<std::string>& extra)
+    {
+        std::vector<std::string> arguments{"histogram", project.string(), "--curve", "GR", "--key", key,
+                                           "--grade", "1", "--layer", kLayer};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return arguments;
+    }
+
+    static std::vector<std::string> Standardize(const fs::path& project) { return Histogram(project, "W1", {"--yes"}); }
+
+    // The project opens with every well's log and no warning.
+    static void ExpectOpensCleanly(const fs::path& project)
+    {
+        const ProjectOpenResult opened = OpenProjectFolder(project);
+        ASSERT_TRUE(opened.store) << opened.error;
+        for (const ProjectWarning& warning : opened.store->Warnings())
+            ADD_FAILURE() << warning.file << ": " << warning.message;
+        EXPECT_EQ(opened.store->GetWellLogCount(), kWells);
+    }
+
+    ScratchFolder scratch_{"crash"};
+    FolderSnapshot before_;
+};
+
+TEST_F(CrashConsistencyTest, KilledStandardizationLeavesEveryLogWholeOldOrNew)
+{
+    const fs::path reference = Copy("reference");
+    const microseconds writing = WritingTime(Standardize(reference), reference / "logs", scratch_.Path());
+    const FolderSnapshot after = Snapshot(reference);
+    ASSERT_NE(Differences(before_, after), "");
+
+    std::mt19937 random(kSeed);
+    int interrupted = 0;
+    int halfway = 0;
+    fs::path killed;
+    for (int k = 0; k < kKills; ++k) {
+        killed = Copy("killed");
+        interrupted += KillWhileWriting(Standardize(killed), killed / "logs", scratch_.Path(), writing, random);
+        const FileStates states = Classify(Snapshot(killed), before_, after, ".las");
+        EXPECT_EQ(states.problems, "") << "kill " << k;
+        halfway += states.before > 0 && states.after > 0;
+        ExpectOpensCleanly(killed);
+    }
+    RecordProperty("kills_while_running", interrupted);
+    RecordProperty("kills_between_two_wells", halfway);
+    EXPECT_GE(halfway, kKills / 2) << "too few kills landed while the logs were being written";
+
+    // Running again over what a kill left finishes the job. (The curve type list may stay
+    // unwritten: the result's name is already among the curves of the logs.)
+    const ProcessResult again = RunCurvestd(Standardize(killed), scratch_.Path());
+    ASSERT_EQ(again.status, std::optional<int>(0)) << Describe(again);
+    const FolderSnapshot finished = Snapshot(killed);
+    for (const auto& [path, bytes] : after) {
+        if (path.ends_with(".las")) {
+            EXPECT_TRUE(finished.count(path) != 0 && finished.at(path) == bytes) << path;
+        }
+    }
+}
+
+// Whether this build's curvestd exports the table (the option arrived with the export).
+bool HasXlsOption(const fs::path& scratch)
+{
+    const ProcessResult help = RunCurvestd({"histogram", "--help"}, scratch);
+    return help.out.find("--xls") != std::string::npos;
+}
+
+TEST_F(CrashConsistencyTest, KilledExportLeavesTheWorkbookOldOrNew)
+{
+    if (!HasXlsOption(scratch_.Path()))
+        GTEST_SKIP() << "curvestd histogram has no --xls option in this build";
+    const fs::path project = Copy("export");
+    const fs::path books = scratch_.Path() / "books";
+    const fs::path book = books / "table.xls";
+    const auto exportTable = [&](const char* key) {
+        return Histogram(project, key, {"--analyse-only", "--xls", book.string()});
+    };
+    // The workbook already there holds the table of another key well.
+    fs::create_directories(books);
+    const ProcessResult first = RunCurvestd(exportTable("W2"), scratch_.Path());
+    ASSERT_EQ(first.status, std::optional<int>(0)) << Describe(first);
+    const FolderSnapshot old = Snapshot(books);
+    const microseconds writing = WritingTime(exportTable("W1"), books, scratch_.Path());
+    const FolderSnapshot done = Snapshot(books);
+    ASSERT_NE(old.at("table.xls"), done.at("table.xls")) << "the two exports should differ";
+
+    std::mt19937 random(kSeed);
+    for (int k = 0; k < kKills; ++k) {
+        WriteBytes(book, old.at("table.xls"));
+        KillWhileWriting(exportTable("W1"), books, scratch_.Path(), writing, random);
+        EXPECT_EQ(Classify(Snapshot(books), old, done, ".xls").problems, "") << "kill " << k;
+    }
+}
+
+} // namespace
+} // namespace reliability

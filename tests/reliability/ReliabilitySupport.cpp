@@ -1,0 +1,185 @@
+#include "ReliabilitySupport.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace reliability {
+
+CliProcess::CliProcess(const std::vector<std::string>& arguments, const fs::path& scratch, const ProcessOptions& options)
+{
+    static int serial = 0;
+    const std::string stem = "run" + std::to_string(++serial);
+    out_ = scratch / (stem + ".out");
+    err_ = scratch / (stem + ".err");
+    std::vector<std::string> copies = arguments;
+    std::string program = CURVESTD_CLI;
+    std::vector<char*> argv{program.data()};
+    for (auto& argument : copies)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_ = ::fork();
+    if (pid_ < 0)
+        throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+    if (pid_ != 0)
+        return;
+    // The child: only async-signal-safe calls from here on.
+    const int out = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
+        ::_exit(127);
+    if (options.user) {
+        const gid_t group = static_cast<gid_t>(*options.user);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(group, group, group) != 0 ||
+            ::setresuid(*options.user, *options.user, *options.user) != 0)
+            ::_exit(126);
+    }
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+}
+
+CliProcess::~CliProcess()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+void CliProcess::Kill(int signal)
+{
+    if (pid_ > 0)
+        ::kill(pid_, signal);
+}
+
+ProcessResult CliProcess::Wait()
+{
+    ProcessResult result;
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    if (WIFEXITED(status))
+        result.status = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        result.signal = WTERMSIG(status);
+    result.out = ReadBytes(out_);
+    result.err = ReadBytes(err_);
+    return result;
+}
+
+ProcessResult RunCurvestd(const std::vector<std::string>& arguments, const fs::path& scratch,
+                          const ProcessOptions& options)
+{
+    return CliProcess(arguments, scratch, options).Wait();
+}
+
+std::string Describe(const ProcessResult& result)
+{
+    std::string text = result.status ? "exit status " + std::to_string(*result.status)
+                                     : "killed by signal " + std::to_string(result.signal);
+    return text + "; stderr:\n" + result.err;
+}
+
+ScratchFolder::ScratchFolder(const std::string& name)
+{
+    std::random_device random;
+    path_ = fs::temp_directory_path() /
+            ("curvestd-reliability-" + std::to_string(::getpid()) + "-" + std::to_string(random()) + "-" + name);
+    fs::create_directories(path_);
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_directory(ec))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+}
+
+FolderSnapshot Snapshot(const fs::path& folder)
+{
+    FolderSnapshot snapshot;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string relative = fs::relative(it->path(), folder).generic_string();
+        if (it->is_directory())
+            snapshot[relative + "/"] = {};
+        else
+            snapshot[relative] = ReadBytes(it->path());
+    }
+    return snapshot;
+}
+
+std::string Differences(const FolderSnapshot& before, const FolderSnapshot& after)
+{
+    std::string text;
+    for (const auto& [path, bytes] : before) {
+        const auto found = after.find(path);
+        if (found == after.end())
+            text += "removed: " + path + "\n";
+        else if (found->second != bytes)
+            text += "changed: " + path + "\n";
+    }
+    for (const auto& [path, bytes] : after)
+        if (before.count(path) == 0)
+            text += "added: " + path + "\n";
+    return text;
+}
+
+std::string ReadBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string GoodLas(const std::string& well)
+{
+    return "~Version information\n"
+           " VERS.   2.0 : CWLS LOG ASCII STANDARD - VERSION 2.0\n"
+           " WRAP.   NO  : ONE LINE PER DEPTH STEP\n"
+           "~Well information\n"
+           " NULL.   -999.25 : NULL VALUE\n"
+           " WELL.   " + well + " : WELL\n"
+           "~Curve information\n"
+           " DEPT.M     : DEPTH\n"
+           " GR  .API   : GAMMA RAY\n"
+           " SP  .MV    : SPONTANEOUS POTENTIAL\n"
+           "~A\n"
+           "1000.0  50.0  -20.0\n"
+           "1001.0  55.5  -21.0\n"
+           "1002.0  61.0  -22.5\n"
+           "1003.0  58.0  -20.5\n"
+           "1004.0  52.5  -19.0\n"
+           "1005.0  49.0  -18.5\n";
+}
+
+void MakeSoundProject(const fs::path& project)
+{
+    WriteBytes(project / "wells.csv", "well,x,y\nW1,100,200\nW2,300,400\nW3,500,600\n");
+    WriteBytes(project / "tops.csv",
+               "well,grade,stratum,top,thickness\nW1,1,K1,1000,10\nW2,1,K1,1000,10\nW3,1,K1,1000,10\n");
+    for (const std::string well : {"W1", "W2", "W3"})
+        WriteBytes(project / "logs" / (well + ".las"), GoodLas(well));
+}
+
+} // namespace reliability

@@ -1,0 +1,80 @@
+#pragma once
+// Running the real curvestd on scratch copies of project folders, and looking at what
+// it left on disk.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace reliability {
+
+namespace fs = std::filesystem;
+
+struct ProcessResult {
+    std::optional<int> status; // the exit status; none when a signal ended the program
+    int signal = 0;
+    std::string out;
+    std::string err;
+};
+
+struct ProcessOptions {
+    std::optional<uid_t> user; // run as this user (needs root); the group becomes the user's too
+};
+
+// A running curvestd; its output goes to files in the scratch folder.
+class CliProcess {
+public:
+    CliProcess(const std::vector<std::string>& arguments, const fs::path& scratch, const ProcessOptions& options = {});
+    ~CliProcess();
+    CliProcess(const CliProcess&) = delete;
+    CliProcess& operator=(const CliProcess&) = delete;
+
+    pid_t Pid() const { return pid_; }
+    void Kill(int signal);
+    ProcessResult Wait();
+
+private:
+    pid_t pid_ = -1;
+    fs::path out_;
+    fs::path err_;
+};
+
+ProcessResult RunCurvestd(const std::vector<std::string>& arguments, const fs::path& scratch,
+                          const ProcessOptions& options = {});
+
+// "exit status 1", "killed by signal 11": for failure messages.
+std::string Describe(const ProcessResult& result);
+
+// A fresh folder under the temporary folder, removed with everything in it at the end
+// (whatever permissions a test left on its folders).
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& name);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Every file under the folder (generic relative path) with its bytes; folders as "name/".
+using FolderSnapshot = std::map<std::string, std::string>;
+FolderSnapshot Snapshot(const fs::path& folder);
+// The paths that differ between two snapshots, for failure messages; empty when equal.
+std::string Differences(const FolderSnapshot& before, const FolderSnapshot& after);
+
+std::string ReadBytes(const fs::path& file);
+void WriteBytes(const fs::path& file, const std::string& bytes);
+
+// A small sound LAS 2.0 log (DEPT, GR, SP at 1000..1005 m) for the well.
+std::string GoodLas(const std::string& well);
+
+// Wells W1, W2, W3 with such logs and picks of K1 (grade 1) over them.
+void MakeSoundProject(const fs::path& project);
+
+} // namespace reliability

@@ -1,0 +1,163 @@
+// Writes that cannot be made — a folder the user may not write into, a full disk — are
+// reported with the well and the reason, and no file is left changed in part.
+#include "ReliabilitySupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace reliability {
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// Root writes anywhere: as root the runs are made as nobody.
+ProcessOptions Unprivileged()
+{
+    ProcessOptions options;
+    if (::geteuid() == 0)
+        options.user = kNobody;
+    return options;
+}
+
+std::vector<std::string> Standardize(const fs::path& project, const char* layer = "K1")
+{
+    return {"histogram", project.string(), "--curve", "GR", "--key", "W2", "--grade", "1", "--layer", layer, "--yes"};
+}
+
+TEST(WriteFailureTest, FolderThatCannotBeWrittenIntoIsReportedAndLeftAsItWas)
+{
+    ScratchFolder scratch("read-only");
+    const fs::path project = scratch.Path() / "project";
+    MakeSoundProject(project);
+    const ProcessOptions options = Unprivileged();
+    if (!options.user) {
+        fs::permissions(project / "logs", fs::perms::owner_write, fs::perm_options::remove);
+        fs::permissions(project, fs::perms::owner_write, fs::perm_options::remove);
+    }
+    const FolderSnapshot before = Snapshot(project);
+
+    const ProcessResult run = RunCurvestd(Standardize(project), scratch.Path(), options);
+    EXPECT_EQ(run.status, std::optional<int>(1)) << Describe(run);
+    for (const char* well : {"W1: ", "W2: ", "W3: "})
+        EXPECT_NE(run.err.find(well), std::string::npos) << "the failure of " << well << "is not reported:\n" << run.err;
+    EXPECT_NE(run.err.find(std::strerror(EACCES)), std::string::npos) << run.err;
+    EXPECT_EQ(Differences(before, Snapshot(project)), "");
+}
+
+// A tmpfs of the given size mounted for the test's life; root may mount one, others not.
+class SmallFilesystem {
+public:
+    SmallFilesystem(const fs::path& at, std::size_t bytes) : at_(at)
+    {
+        fs::create_directories(at);
+        const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+        if (::mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, options.c_str()) == 0)
+            mounted_ = true;
+        else
+            error_ = std::strerror(errno);
+    }
+    ~SmallFilesystem()
+    {
+        if (mounted_)
+            ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    SmallFilesystem(const SmallFilesystem&) = delete;
+    SmallFilesystem& operator=(const SmallFilesystem&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    const std::string& Error() const { return error_; }
+
+    // Fills the filesystem up, then gives back `room` bytes.
+    void FillLeaving(std::size_t room)
+    {
+        const fs::path filler = at_ / "filler";
+        const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        const std::string block(4096, 'f');
+        off_t size = 0;
+        for (ssize_t n; (n = ::write(fd, block.data(), block.size())) > 0;)
+            size += n;
+        ASSERT_EQ(errno, ENOSPC);
+        ASSERT_EQ(::ftruncate(fd, std::max<off_t>(0, size - static_cast<off_t>(room))), 0);
+        ::close(fd);
+    }
+
+private:
+    fs::path at_;
+    bool mounted_ = false;
+    std::string error_;
+};
+
+class FullDiskTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        disk_ = std::make_unique<SmallFilesystem>(scratch_.Path() / "disk", 4 << 20);
+        if (!disk_->Mounted())
+            GTEST_SKIP() << "cannot mount a small tmpfs here (" << disk_->Error()
+                         << "); the full-disk cases need root or CAP_SYS_ADMIN";
+    }
+
+    fs::path Disk() const { return scratch_.Path() / "disk"; }
+
+    ScratchFolder scratch_{"full-disk"};
+    std::unique_ptr<SmallFilesystem> disk_;
+};
+
+TEST_F(FullDiskTest, FullDiskIsReportedAndChangesNothing)
+{
+    const fs::path project = Disk() / "project";
+    MakeSoundProject(project);
+    disk_->FillLeaving(0);
+    const FolderSnapshot before = Snapshot(project);
+
+    const ProcessResult run = RunCurvestd(Standardize(project), scratch_.Path());
+    EXPECT_EQ(run.status, std::optional<int>(1)) << Describe(run);
+    for (const char* well : {"W1: ", "W2: ", "W3: "})
+        EXPECT_NE(run.err.find(well), std::string::npos) << "the failure of " << well << "is not reported:\n" << run.err;
+    EXPECT_NE(run.err.find(std::strerror(ENOSPC)), std::string::npos) << run.err;
+    EXPECT_EQ(Differences(before, Snapshot(project)), "");
+}
+
+// The disk fills up after a few wells: those are written whole, the others stay as they were.
+TEST_F(FullDiskTest, DiskFillingUpHalfwayLeavesEveryLogWholeOldOrNew)
+{
+    const fs::path project = Disk() / "project";
+    const ProcessResult made = RunCurvestd(
+        {"make-demo", project.string(), "--wells", "8", "--samples", "4000", "--seed", "3"}, scratch_.Path());
+    ASSERT_EQ(made.status, std::optional<int>(0)) << Describe(made);
+    const fs::path reference = scratch_.Path() / "reference";
+    fs::copy(project, reference, fs::copy_options::recursive);
+    const ProcessResult done = RunCurvestd(Standardize(reference, "标准层"), scratch_.Path());
+    ASSERT_EQ(done.status, std::optional<int>(0)) << Describe(done);
+    const FolderSnapshot before = Snapshot(project);
+    const FolderSnapshot after = Snapshot(reference);
+
+    disk_->FillLeaving(fs::file_size(project / "logs" / "W1.las") * 3 / 2);
+    const ProcessResult run = RunCurvestd(Standardize(project, "标准层"), scratch_.Path());
+    EXPECT_EQ(run.status, std::optional<int>(1)) << Describe(run);
+    EXPECT_NE(run.err.find(std::strerror(ENOSPC)), std::string::npos) << run.err;
+
+    int written = 0;
+    int kept = 0;
+    for (const auto& [path, bytes] : Snapshot(project)) {
+        const bool log = path.ends_with(".las");
+        if (before.count(path) != 0 && before.at(path) == bytes)
+            kept += log;
+        else if (after.count(path) != 0 && after.at(path) == bytes)
+            written += log;
+        else
+            ADD_FAILURE() << path << (before.count(path) != 0 ? " is half written" : " is left behind");
+    }
+    EXPECT_GT(written, 0) << "no well fitted on the disk";
+    EXPECT_GT(kept, 0) << "every well fitted on the disk";
+}
+
+} // namespace
+} // namespace reliability
