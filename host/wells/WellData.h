@@ -108,6 +108,7 @@ public:
 
     void SetWellLog(CWellLog* log) { log_ = log; }
     CWellLog* GetWellLog() const { return log_; }
+    CWellDataManager* GetManager() const { return manager_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& GetName() const { return name_; }
     void SetType(std::string type) { type_ = std::move(type); }
