@@ -3,7 +3,10 @@
 #include "host/wells/FileAccess.h"
 #include "host/wells/LasWriter.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -165,7 +168,79 @@ LasFileHeader ReadAndScan(ReadBytes read, const std::filesystem::path& file, con
     return ScanDecoded(DecodeText(std::move(bytes)), displayName, warnings);
 }
 
+void AddCurves(CWellLog& log, const std::vector<LasCurve>& curves,
+               const std::shared_ptr<const std::vector<double>>& depths, std::vector<std::vector<double>>& values)
+{
+    for (std::size_t c = 1; c < curves.size() && c <= values.size(); ++c) {
+        const LasCurve& curve = curves[c];
+        CWellLogColumn& column = log.AddHeaderColumn(curve.name, curve.unit, curve.description);
+        column.SetSamples(depths, std::move(values[c - 1]));
+    }
+}
+
+// Values the writer prints in shortest form and the reader takes back exactly.
+bool ReadsBackExactly(double v)
+{
+    return v == 0.0 || std::isnormal(v);
+}
+
+// The value a data token reads as, unless the reader would judge it a problem.
+std::optional<double> TokenValue(std::string_view token)
+{
+    if (token.empty())
+        return std::nullopt;
+    const char* start = token.data() + (token.front() == '+');
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(start, token.data() + token.size(), value);
+    if (ec != std::errc() || ptr != token.data() + token.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+bool IsPlainAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n' || c == '\r';
+    });
+}
+
+bool KeepsAsciiBytes(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Bom || encoding == TextEncoding::Gb18030 ||
+           encoding == TextEncoding::Windows1252;
+}
+
+// Whether reading the written bytes back decodes them to this header text in this encoding.
+bool DecodesBack(std::string_view headerText, TextEncoding encoding)
+{
+    std::string bytes;
+    std::string error;
+    if (!EncodeText(headerText, encoding, bytes, error))
+        return false;
+    const DecodedText decoded = DecodeText(std::move(bytes));
+    return decoded.ok && decoded.encoding == encoding && decoded.text == headerText;
+}
+
 } // namespace
+
+bool FileIdentity::operator==(const FileIdentity& other) const
+{
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file)
+{
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0)
+        return std::nullopt;
+    FileIdentity identity;
+    identity.device = info.st_dev;
+    identity.inode = info.st_ino;
+    identity.size = info.st_size;
+    identity.modified = info.st_mtim;
+    return identity;
+}
 
 LasFileHeader ReadLasFile(const std::filesystem::path& file, const std::string& displayName,
                           std::vector<ProjectWarning>& warnings)
@@ -195,6 +270,16 @@ bool LasLogStorage::Load(CWellLog& log, std::vector<ProjectWarning>& warnings, s
     std::error_code ec;
     if (isNew_ && !std::filesystem::exists(file_, ec))
         return true; // not saved yet: no curves
+    const std::optional<FileIdentity> before = IdentityOf(file_);
+    std::unique_ptr<SavedCurves> saved = std::move(saved_);
+    if (saved && KnownHeaderOf(before) != nullptr) {
+        // The file is still the one we wrote: its curves are the ones we kept.
+        encoding_ = known_->encoding;
+        warnings.insert(warnings.end(), saved->warnings.begin(), saved->warnings.end());
+        AddCurves(log, known_->header.curves, saved->depths, saved->values);
+        return true;
+    }
+    known_.reset();
     LasFileHeader file = ReadLasFile(file_, displayName_, warnings);
     if (!file.ok) {
         error = file_.string() + ": " + file.error;
@@ -202,36 +287,51 @@ bool LasLogStorage::Load(CWellLog& log, std::vector<ProjectWarning>& warnings, s
     }
     encoding_ = file.encoding;
     LasData data = ParseLasData(file.text, file.header, displayName_, warnings);
-    const std::shared_ptr<const std::vector<double>> depths = data.depths;
-    for (std::size_t c = 1; c < file.header.curves.size() && c <= data.curves.size(); ++c) {
-        const LasCurve& curve = file.header.curves[c];
-        CWellLogColumn& column = log.AddHeaderColumn(curve.name, curve.unit, curve.description);
-        column.SetSamples(depths, std::move(data.curves[c - 1]));
-    }
+    AddCurves(log, file.header.curves, data.depths, data.curves);
+    const std::optional<FileIdentity> after = IdentityOf(file_);
+    if (before && after && *before == *after)
+        known_ = KnownHeader{*after, std::move(file.header), file.encoding};
     return true;
+}
+
+const LasHeader* LasLogStorage::KnownHeaderOf(const std::optional<FileIdentity>& identity) const
+{
+    return known_ && identity && known_->identity == *identity ? &known_->header : nullptr;
 }
 
 bool LasLogStorage::Save(const CWellLog& log, std::string& error)
 {
+    saved_.reset(); // the log's curves in memory supersede any kept copy
     std::error_code ec;
     LasFileHeader original;
     const bool haveOriginal = std::filesystem::exists(file_, ec);
+    const LasHeader* originalHeader = nullptr;
+    TextEncoding encoding = encoding_;
     if (haveOriginal) {
-        std::vector<ProjectWarning> seenAtLoad;
-        original = ReadLasFile(file_, displayName_, seenAtLoad);
-        if (!original.ok) {
-            error = file_.string() + ": cannot be rewritten: " + original.error;
-            return false;
+        originalHeader = KnownHeaderOf(IdentityOf(file_));
+        if (originalHeader != nullptr) {
+            encoding = known_->encoding;
+        } else {
+            std::vector<ProjectWarning> seenAtLoad;
+            original = ReadLasFile(file_, displayName_, seenAtLoad);
+            if (!original.ok) {
+                error = file_.string() + ": cannot be rewritten: " + original.error;
+                return false;
+            }
+            originalHeader = &original.header;
+            encoding = original.encoding;
         }
     }
     const AlignedColumns aligned(log);
+    const LasLogValues values = aligned.Values();
     LasWriteOptions options;
     options.wellName = log.GetWellName();
-    if (haveOriginal)
-        options.lineBreak = original.header.lineBreak;
+    if (originalHeader != nullptr)
+        options.lineBreak = originalHeader->lineBreak;
     std::string text;
     std::string reason;
-    if (!FormatLas(haveOriginal ? &original.header : nullptr, aligned.Values(), options, text, reason)) {
+    LasWriteLayout layout;
+    if (!FormatLas(originalHeader, values, options, text, reason, &layout)) {
         error = file_.string() + ": " + reason;
         return false;
     }
@@ -242,12 +342,67 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
             return false;
         }
     }
-    TextEncoding encoding = haveOriginal ? original.encoding : encoding_;
     if (!WriteTextFile(file_, text, encoding, reason)) {
         error = file_.string() + ": " + reason;
         return false;
     }
     encoding_ = encoding;
     isNew_ = false;
+    RememberWritten(text, values, layout, encoding);
     return true;
+}
+
+// Keeps what a parse of the text just written would give, when that can be told without
+// parsing: plain numbers in ~A, and bytes that decode back to the same text. Otherwise
+// the next load reads the file.
+void LasLogStorage::RememberWritten(const std::string& text, const LasLogValues& values, const LasWriteLayout& layout,
+                                    TextEncoding encoding)
+{
+    known_.reset();
+    if (!KeepsAsciiBytes(encoding))
+        return;
+    std::vector<ProjectWarning> warnings;
+    LasHeaderResult scanned = ScanLasHeader(text, displayName_, warnings);
+    const LasHeader& header = scanned.header;
+    if (!scanned.ok || !header.hasData || header.wrapped || header.delimiter != LasDelimiter::Space ||
+        header.textLength != text.size() || header.dataOffset > text.size() ||
+        header.curves.size() != layout.order.size() + 1)
+        return;
+    const std::string_view headerText = std::string_view(text).substr(0, header.dataOffset);
+    if (!IsPlainAscii(std::string_view(text).substr(header.dataOffset)) || !DecodesBack(headerText, encoding))
+        return;
+
+    const double null = header.nullValue.value_or(std::nan(""));
+    const auto readBack = [null](double v) { return v == null ? kMissingValue : v; };
+    const std::optional<double> missingToken = TokenValue(layout.nullText);
+    if (!missingToken)
+        return;
+    const double missing = readBack(*missingToken);
+    if (!std::all_of(values.depths.begin(), values.depths.end(),
+                     [](double d) { return std::isfinite(d) && ReadsBackExactly(d); }))
+        return;
+    auto saved = std::make_unique<SavedCurves>();
+    const std::size_t rows = values.depths.size();
+    for (std::size_t index : layout.order) {
+        const std::span<const double> source = values.curves[index].values;
+        std::vector<double> column(rows);
+        for (std::size_t r = 0; r < rows; ++r) {
+            const double v = r < source.size() ? source[r] : kMissingValue;
+            if (IsMissingValue(v)) {
+                column[r] = missing;
+            } else if (ReadsBackExactly(v)) {
+                column[r] = readBack(v);
+            } else {
+                return;
+            }
+        }
+        saved->values.push_back(std::move(column));
+    }
+    const std::optional<FileIdentity> identity = IdentityOf(file_);
+    if (!identity)
+        return;
+    saved->depths = std::make_shared<const std::vector<double>>(values.depths.begin(), values.depths.end());
+    saved->warnings = std::move(warnings);
+    known_ = KnownHeader{*identity, std::move(scanned.header), encoding};
+    saved_ = std::move(saved);
 }

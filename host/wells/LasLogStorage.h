@@ -6,7 +6,10 @@
 #include "host/wells/TextEncoding.h"
 #include "host/wells/WellData.h"
 
+#include <ctime>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,21 @@ LasFileHeader ReadLasFile(const std::filesystem::path& file, const std::string& 
 LasFileHeader ReadLasFileHeader(const std::filesystem::path& file, const std::string& displayName,
                                 std::vector<ProjectWarning>& warnings);
 
+struct LasLogValues;
+struct LasWriteLayout;
+
+// What stat says of a file; a file rewritten or replaced differs in one of them.
+struct FileIdentity {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long size = 0;
+    std::timespec modified{};
+
+    bool operator==(const FileIdentity& other) const;
+};
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file);
+
 class LasLogStorage : public ILogStorage {
 public:
     // displayName names the file in warnings ("logs/W1.las"). A new log has no file
@@ -42,8 +60,27 @@ public:
     TextEncoding Encoding() const { return encoding_; }
 
 private:
+    // The header of the file as last read or written, while the file is that one.
+    struct KnownHeader {
+        FileIdentity identity;
+        LasHeader header;
+        TextEncoding encoding;
+    };
+    // The curves as a parse of the file just written reads them back.
+    struct SavedCurves {
+        std::shared_ptr<const std::vector<double>> depths;
+        std::vector<std::vector<double>> values;
+        std::vector<ProjectWarning> warnings;
+    };
+
+    const LasHeader* KnownHeaderOf(const std::optional<FileIdentity>& identity) const;
+    void RememberWritten(const std::string& text, const LasLogValues& values, const LasWriteLayout& layout,
+                         TextEncoding encoding);
+
     std::filesystem::path file_;
     std::string displayName_;
     TextEncoding encoding_;
     bool isNew_;
+    std::optional<KnownHeader> known_;
+    std::unique_ptr<SavedCurves> saved_;
 };

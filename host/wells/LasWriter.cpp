@@ -123,7 +123,7 @@ public:
         nullText_ = (original && original->nullValue) ? original->nullText : std::string(kDefaultLasNull);
     }
 
-    bool Run(std::string& text, std::string& error)
+    bool Run(std::string& text, std::string& error, LasWriteLayout* layout)
     {
         PlanColumns();
         if (!CheckNewNames(error))
@@ -134,6 +134,8 @@ public:
             EmitNewSections();
         EmitData();
         text = std::move(out_);
+        if (layout != nullptr)
+            *layout = {order_, nullText_};
         return true;
     }
 
@@ -434,7 +436,7 @@ private:
 } // namespace
 
 bool FormatLas(const LasHeader* original, const LasLogValues& log, const LasWriteOptions& options, std::string& text,
-               std::string& error)
+               std::string& error, LasWriteLayout* layout)
 {
-    return LasFormatter(original, log, options).Run(text, error);
+    return LasFormatter(original, log, options).Run(text, error, layout);
 }

@@ -28,6 +28,12 @@ struct LasWriteOptions {
 
 inline constexpr const char* kDefaultLasNull = "-999.25";
 
+// How the values went into ~A, for a caller that keeps them instead of reading them back.
+struct LasWriteLayout {
+    std::vector<std::size_t> order; // log curves in ~A order
+    std::string nullText;           // written for a missing value
+};
+
 // With `original`, its sections come out in their order with their lines as written
 // (VERS too: the ~W lines kept follow that version's layout), except: WRAP becomes NO and
 // DLM SPACE (the data are written one line per depth,
@@ -38,4 +44,4 @@ inline constexpr const char* kDefaultLasNull = "-999.25";
 // False when a new curve's name cannot be written so that it reads back the same
 // (a ':' in it, a '.' inside it, a leading '#' or '~', a number as name).
 bool FormatLas(const LasHeader* original, const LasLogValues& log, const LasWriteOptions& options, std::string& text,
-               std::string& error);
+               std::string& error, LasWriteLayout* layout = nullptr);

@@ -1,0 +1,205 @@
+// A log reloaded right after its own save gives what a fresh read of the file gives,
+// and a file changed after the save is read again.
+#include "host/wells/LasLogStorage.h"
+#include "host/wells/ProjectFolder.h"
+#include "host/wells/TextEncoding.h"
+
+#include "WellsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using wells_test::ReadBytes;
+using wells_test::ScratchFolder;
+using wells_test::WriteBytes;
+
+struct CurveSnapshot {
+    std::string name, unit, description;
+    std::vector<std::uint64_t> depths, values; // bit patterns
+
+    bool operator==(const CurveSnapshot&) const = default;
+};
+
+std::vector<std::uint64_t> Bits(const double* data, int count)
+{
+    std::vector<std::uint64_t> bits;
+    for (int i = 0; i < count; ++i)
+        bits.push_back(std::bit_cast<std::uint64_t>(data[i]));
+    return bits;
+}
+
+std::vector<CurveSnapshot> Snapshot(CWellLog& log)
+{
+    std::vector<CurveSnapshot> curves;
+    for (int c = 0; c < log.GetColumnCount(); ++c) {
+        CWellLogColumn* column = log.GetColumn(log.GetColumnByIndex(c)->GetName());
+        curves.push_back({column->GetName(), column->GetUnit(), column->GetDescription(),
+                          Bits(column->GetDepthBuf(), column->GetCount()),
+                          Bits(column->GetDataBuf(), column->GetCount())});
+    }
+    return curves;
+}
+
+std::string Encoded(const std::string& utf8, TextEncoding encoding)
+{
+    std::string bytes, error;
+    EXPECT_TRUE(EncodeText(utf8, encoding, bytes, error)) << error;
+    return bytes;
+}
+
+const std::string kLas20 = "~Version\n VERS. 2.0 :\n WRAP. NO :\n~Well\n NULL. -999.25 :\n WELL. W1 :\n"
+                           "~Curve\n DEPT.M : depth\n GR.API : gamma\n~A\n"
+                           "1000.0 10.5\n1000.5 -999.25\n1001.0 12.25\n";
+const std::string kLas12 = "~VERSION INFORMATION\n VERS. 1.2 : CWLS LOG ASCII STANDARD - VERSION 1.2\n WRAP. NO :\n"
+                           "~WELL INFORMATION\n NULL. -9999 :\n WELL. WELL : W2\n"
+                           "~CURVE INFORMATION\n DEPT.FT : 深度\n SP.MV : 自然电位\n~A\n"
+                           "10 1\n11 -9999\n12 3\n";
+const std::string kLasLatin = "~V\r\n VERS. 2.0 :\r\n~W\r\n NULL. -999 :\r\n WELL. W3 :\r\n"
+                              "~C\r\n DEPT.M : Tiefe\r\n TEMP.DEGC : Température in °\r\n~A\r\n"
+                              "5 20\r\n6 21\r\n";
+
+class SavedReloadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteBytes(folder_ / "wells.csv", "well,x,y\nW1,0,0\nW2,1,1\nW3,2,2\n");
+        WriteBytes(folder_ / "logs/W1.las", kLas20);
+        WriteBytes(folder_ / "logs/W2.las", Encoded(kLas12, TextEncoding::Gb18030));
+        WriteBytes(folder_ / "logs/W3.las", Encoded(kLasLatin, TextEncoding::Windows1252));
+    }
+
+    ProjectOpenResult Open() const
+    {
+        ProjectOpenResult opened = OpenProjectFolder(folder_.Path());
+        EXPECT_TRUE(opened.store) << opened.error;
+        return opened;
+    }
+
+    // Writes a curve through the store as the engine does: add, save, release, reload.
+    static void WriteCurve(CWellLog& log, const std::string& name, const std::vector<double>& depths,
+                           const std::vector<double>& values)
+    {
+        ASSERT_NE(log.GetColumnCount(), 0);
+        log.GetColumn(log.GetColumnByIndex(0)->GetName()); // loads the data
+        auto* column = new CWellLogColumn(log.GetManager());
+        column->SetName(name);
+        column->AddValue(depths.data(), values.data(), static_cast<int>(depths.size()));
+        log.AddColumn(column);
+        ASSERT_TRUE(log.SaveDataToFile()) << log.GetLastError();
+        log.ReleaseData();
+        ASSERT_TRUE(log.LoadFromFile()) << log.GetLastError();
+    }
+
+    fs::path LogFile(const std::string& well) const { return folder_ / ("logs/" + well + ".las"); }
+
+    ScratchFolder folder_;
+};
+
+TEST_F(SavedReloadTest, ReloadAfterSaveGivesWhatAFreshReadGives)
+{
+    struct Case {
+        std::string well;
+        std::vector<double> depths;
+        std::vector<double> values;
+        TextEncoding encoding;
+    };
+    const std::vector<Case> cases = {
+        // The file's NULL as a value reads back as missing; so do out-of-range values.
+        {"W1", {1000.0, 1000.5, 1001.0}, {-999.25, kMissingValue, 0.1 + 0.2}, TextEncoding::Utf8},
+        // Depths of its own: the curves are merged onto the union of depths.
+        {"W1", {999.75, 1000.5, 1001.25}, {-0.0, 1e-300, -1e300}, TextEncoding::Utf8},
+        // A subnormal value: left to a read of the file.
+        {"W1", {1000.0}, {5e-324}, TextEncoding::Utf8},
+        {"W2", {10, 11, 12}, {-9999, 2.5, 1.0 / 3.0}, TextEncoding::Gb18030},
+        {"W3", {5.5, 6}, {-999, 7e22}, TextEncoding::Windows1252},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.well);
+        ProjectOpenResult opened = Open();
+        CWellLog* log = opened.store->GetWellLog(c.well);
+        ASSERT_NE(log, nullptr);
+        WriteCurve(*log, "NEW", c.depths, c.values);
+        const std::vector<CurveSnapshot> reloaded = Snapshot(*log);
+        const auto* storage = dynamic_cast<const LasLogStorage*>(log->GetStorage());
+        ASSERT_NE(storage, nullptr);
+        EXPECT_EQ(storage->Encoding(), c.encoding);
+
+        ProjectOpenResult fresh = Open();
+        CWellLog* read = fresh.store->GetWellLog(c.well);
+        ASSERT_NE(read, nullptr);
+        const std::vector<CurveSnapshot> expected = Snapshot(*read);
+        ASSERT_EQ(reloaded.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(expected[i].name);
+            EXPECT_EQ(reloaded[i].name, expected[i].name);
+            EXPECT_EQ(reloaded[i].unit, expected[i].unit);
+            EXPECT_EQ(reloaded[i].description, expected[i].description);
+            EXPECT_EQ(reloaded[i].depths, expected[i].depths);
+            EXPECT_EQ(reloaded[i].values, expected[i].values);
+        }
+        EXPECT_EQ(dynamic_cast<const LasLogStorage*>(read->GetStorage())->Encoding(), c.encoding);
+    }
+}
+
+// Overwrites the file in place with other bytes of the same length, then gives it back
+// the modification time it had, or moves that time on.
+void ReplaceInPlace(const fs::path& file, const std::string& bytes, bool keepTime)
+{
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    WriteBytes(file, bytes);
+    timespec times[2] = {before.st_atim, before.st_mtim};
+    if (!keepTime)
+        times[1].tv_sec += 5;
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+TEST_F(SavedReloadTest, AFileChangedAfterTheSaveIsReadAgain)
+{
+    ProjectOpenResult opened = Open();
+    CWellLog* log = opened.store->GetWellLog("W1");
+    ASSERT_NE(log, nullptr);
+    WriteCurve(*log, "NEW", {1000.0, 1000.5, 1001.0}, {1, 2, 3});
+    const std::string written = ReadBytes(LogFile("W1"));
+    const std::size_t at = written.rfind("12.25");
+    ASSERT_NE(at, std::string::npos);
+    std::string edited = written;
+    edited.replace(at, 5, "42.75");
+
+    struct Edit {
+        std::string name;
+        std::string bytes;
+        bool keepTime;
+        double lastGr; // what the reload finds
+    };
+    const std::vector<Edit> edits = {
+        {"same size, same time: taken as ours", edited, true, 12.25},
+        {"same size, later time", edited, false, 42.75},
+        {"other size", written + "1001.5 1 2\n", true, 12.25},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        log->ReleaseData();
+        ASSERT_TRUE(log->LoadFromFile()); // a read of the file as written, or the kept curves
+        ASSERT_TRUE(log->SaveDataToFile()) << log->GetLastError();
+        log->ReleaseData();
+        ReplaceInPlace(LogFile("W1"), e.bytes, e.keepTime);
+        ASSERT_TRUE(log->LoadFromFile());
+        CWellLogColumn* gr = log->GetColumn("GR");
+        ASSERT_NE(gr, nullptr);
+        const int expectedCount = e.bytes.size() > written.size() ? 4 : 3;
+        ASSERT_EQ(gr->GetCount(), expectedCount);
+        EXPECT_EQ(gr->GetDataBuf()[2], e.lastGr);
+        WriteBytes(LogFile("W1"), written);
+    }
+}
+
+} // namespace
