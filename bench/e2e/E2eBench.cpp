@@ -6,6 +6,7 @@
 //   - the floor: reading the same files, running bare std::from_chars over their ~A, and
 //     writing the bytes curvestd wrote, each file through a flushed temporary and a rename.
 // usage: bench_e2e [--wells N] [--samples N] [--runs N] [--keep]
+#include "bench/common/BareNumberScan.h"
 #include "host/wells/FileAccess.h"
 #include "host/wells/LasLogStorage.h"
 #include "host/wells/ProjectFolder.h"
@@ -152,18 +153,7 @@ double FloorPass(const fs::path& base, const fs::path& target, const std::map<st
         if (!ReadFileBytes(base / "logs" / name, input, error))
             return -1.0;
         const std::size_t title = input.find("\n~A");
-        const char* p = input.data() + input.find('\n', title + 1) + 1;
-        const char* end = input.data() + input.size();
-        while (p < end) {
-            while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
-                ++p;
-            if (p == end)
-                break;
-            double value = 0.0;
-            const auto result = std::from_chars(p, end, value);
-            sum += value;
-            p = result.ptr == p ? p + 1 : result.ptr;
-        }
+        sum += SumNumbersBare(std::string_view(input).substr(input.find('\n', title + 1) + 1));
         if (!WriteFileAtomically(target / name, bytes, error))
             return -1.0;
     }

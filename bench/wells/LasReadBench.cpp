@@ -1,6 +1,8 @@
 // Reading a field of 200 wells x 20 000 samples x 5 curves: opening the project folder and
 // loading every log, against a bare loop that runs std::from_chars over the same ~A bytes
 // held in memory. Ends with MB/s of ~A text and the ratios read / bare loop.
+#include "bench/common/BareNumberScan.h"
+
 #include <benchmark/benchmark.h>
 
 #include "host/wells/FileAccess.h"
@@ -160,20 +162,8 @@ void BM_BareFromChars(benchmark::State& state)
     }
     for (auto _ : state) {
         double sum = 0.0;
-        for (const std::string& data : field.DataSections()) {
-            const char* p = data.data();
-            const char* end = p + data.size();
-            while (p < end) {
-                while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
-                    ++p;
-                if (p == end)
-                    break;
-                double value = 0.0;
-                const auto result = std::from_chars(p, end, value);
-                sum += value;
-                p = result.ptr == p ? p + 1 : result.ptr;
-            }
-        }
+        for (const std::string& data : field.DataSections())
+            sum += SumNumbersBare(data);
         benchmark::DoNotOptimize(sum);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * field.DataBytes()));
