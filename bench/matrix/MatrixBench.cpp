@@ -1,5 +1,7 @@
 // The matrix routines against Eigen on the same inputs. Every comparison runs both sides
 // in this process and ends with the ratio ours / Eigen of their wall times per call.
+#include "bench/common/RecordingReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Dense>
@@ -159,23 +161,6 @@ std::vector<Comparison> RegisterAll()
             "SelfAdjointEigenSolver/100"},
     };
 }
-
-// Prints as usual and keeps each benchmark's wall time per iteration.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    const std::map<std::string, double>& Seconds() const { return m_seconds; }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
 
 } // namespace
 

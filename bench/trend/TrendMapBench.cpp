@@ -2,6 +2,8 @@
 // 200 wells and in residual mode over 2 000 wells, each against a bare loop that does the same
 // arithmetic at every pixel of the plot area into a plain array. Ends with the time per
 // pixel and the ratio map / bare loop.
+#include "bench/common/RecordingReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -257,28 +259,6 @@ BENCHMARK(BM_TrendMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarePolynomial)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResidualMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareInverseDistance)->Unit(benchmark::kMillisecond);
-
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        // One run, or the median of repetitions.
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Iteration)
-                seconds_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-            else if (run.aggregate_name == "median")
-                seconds_[run.run_name.str()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    const std::map<std::string, double>& Seconds() const { return seconds_; }
-
-private:
-    std::map<std::string, double> seconds_;
-};
 
 } // namespace
 

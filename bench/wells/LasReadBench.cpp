@@ -3,6 +3,8 @@
 // held in memory. Ends with MB/s of ~A text and the ratios read / bare loop.
 #include "bench/common/BareNumberScan.h"
 
+#include "bench/common/RecordingReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include "host/wells/FileAccess.h"
@@ -172,22 +174,6 @@ void BM_BareFromChars(benchmark::State& state)
 BENCHMARK(BM_LoadField)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadEachLog)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BareFromChars)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    const std::map<std::string, double>& Seconds() const { return seconds_; }
-
-private:
-    std::map<std::string, double> seconds_;
-};
 
 } // namespace
 
