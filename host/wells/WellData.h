@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,6 +42,8 @@ struct ProjectWarning {
     std::string file;
     std::optional<long> line;
     std::string message;
+
+    bool operator<(const ProjectWarning& other) const; // by file, line, message
 };
 
 // One strata pick: top depth and thickness, either may be missing.
@@ -181,6 +184,9 @@ public:
 
     bool SaveDataToFile();
     void ReleaseData();
+    // Reads the data from the storage. On failure the log stays as it was (the header's
+    // curves kept, not loaded, so the next use tries again) and the reason goes to
+    // GetLastError() and, located, to the store's warnings.
     bool LoadFromFile();
     bool IsLoaded() const { return loaded_; }
     const std::string& GetLastError() const { return lastError_; }
@@ -265,6 +271,8 @@ public:
 
     std::vector<ProjectWarning>& Warnings() { return warnings_; }
     const std::vector<ProjectWarning>& Warnings() const { return warnings_; }
+    // Lists the warning unless the same one (file, line, message) is listed; false then.
+    bool AddWarningOnce(ProjectWarning warning);
     // The reason of the last failed save of any log, for the caller to report.
     const std::string& GetLastError() const { return lastError_; }
     void SetLastError(std::string error) { lastError_ = std::move(error); }
@@ -276,6 +284,8 @@ private:
     NameIndex logIndex_;
     CWellLogTypeManager types_;
     std::vector<ProjectWarning> warnings_;
+    std::set<ProjectWarning> seenWarnings_;
+    std::size_t indexedWarnings_ = 0; // warnings_[0, indexedWarnings_) are in seenWarnings_
     std::string lastError_;
     std::string projectFolder_;
 };
