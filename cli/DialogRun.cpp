@@ -4,7 +4,6 @@
 #include "cli/ExitStatus.h"
 #include "cli/ProjectSession.h"
 #include "dialogs/KeyWellLayerDlg.h"
-#include "dialogs/LayerGrades.h"
 #include "engine/facade/StandardFacade.h"
 #include "host/Gbk.h"
 #include "host/TerminalProgress.h"
@@ -28,8 +27,6 @@ namespace {
 
 using namespace ResourceId;
 using CurveStandardSpace::WriteStatus;
-
-constexpr std::size_t kThicknessChars = 5; // what edit 1022 takes
 
 std::string ColourText(RgbColour colour)
 {
@@ -203,13 +200,10 @@ void CDialogRun::ChooseCurveAndGrade()
     if (Script().Text(kComboCurve).empty())
         throw std::runtime_error("the project has no curves"); // the project's fault, not the command line's
     if (options_.grade) {
-        const int number = AfxStringToInt(*options_.grade);
-        int grade = LayerGradeIndex(*options_.grade);
-        if (grade < 0 && number >= 1 && number <= static_cast<int>(kLayerGradeNames.size()))
-            grade = number - 1;
-        if (grade < 0)
+        const std::optional<int> grade = ParseStratumGrade(*options_.grade);
+        if (!grade)
             throw UsageError("--grade takes 1..5 or 一级..五级, not \"" + *options_.grade + "\"");
-        Select(kComboLayerGrade, std::string(kLayerGradeNames[static_cast<std::size_t>(grade)]), "strata of grade");
+        Select(kComboLayerGrade, std::string(kStratumGradeNames[static_cast<std::size_t>(*grade)]), "strata of grade");
     }
 }
 
@@ -227,8 +221,12 @@ void CDialogRun::ChooseStandardLayer()
         Script().Click(kButtonCalc);
     } else if (options_.thick.size() == 2) {
         const std::string& thickness = options_.thick[1];
-        if (!TryParseDouble(thickness) || thickness.size() > kThicknessChars)
-            throw UsageError("--thick: the thickness is a number of at most 5 characters, not \"" + thickness + "\"");
+        // The edit would cut a longer text to its limit, and so run on another thickness.
+        const int limit = Script().Edit(kEditThick).GetLimitText();
+        if (!TryParseDouble(thickness) || (limit > 0 && thickness.size() > static_cast<std::size_t>(limit)))
+            throw UsageError("--thick: the thickness is a number" +
+                             (limit > 0 ? " of at most " + std::to_string(limit) + " characters" : std::string()) +
+                             ", not \"" + thickness + "\"");
         Script().PickRadio(kRadioStratumThickStyle);
         Select(kComboStratumThickStart, options_.thick[0], "stratum");
         Script().TypeText(kEditThick, thickness);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "dialogs/LayerGrades.h"
 #include "dialogs/ResultName.h"
 #include "engine/Common.h"
 #include "host/TextConvert.h"
@@ -97,7 +96,7 @@ void CKeyWellLayerDlg::InitalComboLayerGrade()
         return;
     for (int grade = 0; grade < kStratumGradeCount; ++grade)
         if (store->GetStratumCount(grade) > 0)
-            box->AddString(kLayerGradeNames[static_cast<std::size_t>(grade)]);
+            box->AddString(kStratumGradeNames[static_cast<std::size_t>(grade)]);
     if (box->GetCount() > 0)
         box->SetCurSel(box->GetCount() - 1);
 }
@@ -115,7 +114,7 @@ int CKeyWellLayerDlg::GetCurGrade()
 
 int CKeyWellLayerDlg::ConvetStringToInt(const std::string& name)
 {
-    return LayerGradeIndex(name);
+    return ParseStratumGrade(name).value_or(-1);
 }
 
 void CKeyWellLayerDlg::InitialStratumCombo()

@@ -7,6 +7,7 @@
 // NULL into it, writers turn it back into the file's NULL). Every pointer the store
 // hands out stays owned by the store and is null for anything it does not hold.
 #include "host/TextCompare.h"
+#include "host/wells/StratumGrade.h"
 
 #include <array>
 #include <memory>
@@ -19,7 +20,6 @@
 
 inline constexpr double kMissingValue = 3.4028234663852886e38;
 inline constexpr double kMissingThreshold = 1.7014117331926443e38;
-inline constexpr int kStratumGradeCount = 5;
 
 inline bool IsMissingValue(double v)
 {

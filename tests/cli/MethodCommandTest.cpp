@@ -204,6 +204,36 @@ TEST(MethodCommand, StoppingMessagesAndBadOptionsWriteNothing)
     EXPECT_TRUE(Logs(project) == before);
 }
 
+// The grade and the thickness are refused as the dialog would take them: its grade names,
+// and no more characters than its thickness edit holds (a longer text would be cut).
+TEST(MethodCommand, GradeAndThicknessOutsideWhatTheDialogTakesAreUsageErrors)
+{
+    const auto project = CopyDemoProject();
+    const auto before = Logs(project);
+    struct Case {
+        std::vector<std::string> selection;
+        int status;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"--grade", "六级", "--layer", "标准层"}, 2, "--grade takes 1..5 or 一级..五级, not \"六级\""},
+        {{"--grade", "0", "--layer", "标准层"}, 2, "--grade takes 1..5 or 一级..五级, not \"0\""},
+        {{"--grade", "1x", "--layer", "标准层"}, 2, "--grade takes 1..5 or 一级..五级, not \"1x\""},
+        {{"--grade", "1", "--thick", "标准层", "18.125"}, 2,
+         "--thick: the thickness is a number of at most 5 characters, not \"18.125\""},
+        {{"--grade", "1", "--thick", "标准层", "18.12", "--analyse-only"}, 0, ""},
+        {{"--grade", " 一级 ", "--layer", "标准层", "--analyse-only"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"histogram", project.string(), "--curve", "GR", "--key", "W1"};
+        arguments.insert(arguments.end(), c.selection.begin(), c.selection.end());
+        const CliResult run = RunCli(arguments);
+        EXPECT_EQ(run.status, c.status) << c.selection[1] << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(Logs(project) == before);
+}
+
 TEST(MethodCommand, AnalyseOnlyWritesNothingButTheTableAndTheChart)
 {
     const auto project = CopyDemoProject();
