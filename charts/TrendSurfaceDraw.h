@@ -9,7 +9,7 @@
 #include "charts/Isoline.h"
 #include "charts/IsolineFactory.h"
 #include "host/draw/DeviceContext.h"
-#include "host/wells/WellData.h"
+#include "host/MissingValue.h"
 
 namespace CurveStandardSpace {
 

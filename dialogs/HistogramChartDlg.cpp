@@ -178,7 +178,7 @@ void CHistogramChartDlg::ApplyBinning(double minimum, double maximum)
     const double step = ReadNumber(GetDlgItemText(kEditStep));
     // Compared as a double: the interval count of a tiny step need not fit an int.
     const double intervals = std::trunc((maximum - minimum) / step);
-    const bool usable = std::fabs(step) <= kMissingThreshold && std::fabs(step) >= kSmallestStep &&
+    const bool usable = !IsMissingValue(step) && std::fabs(step) >= kSmallestStep &&
                         intervals >= kMinIntervalCount && intervals <= kMaxIntervalCount;
     if (usable) {
         facade_->SetCountMode(kCountModeWidth);
@@ -230,7 +230,7 @@ bool CHistogramChartDlg::RefreshAndAnalyse()
 
 void CHistogramChartDlg::SetResultCell(int row, double value)
 {
-    if (IGridCtrl* grid = WellGrid(); grid != nullptr && std::fabs(value) <= kMissingThreshold)
+    if (IGridCtrl* grid = WellGrid(); grid != nullptr && !IsMissingValue(value))
         grid->SetItemText(row, kResultColumn, FormatValue(value, kValueDigits));
 }
 

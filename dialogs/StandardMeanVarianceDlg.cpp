@@ -28,7 +28,7 @@ void CStandardMeanVarianceDlg::OnBnClickedButtonAnalyse()
         if (role != kRoleCorrected && !(role == kRoleKeyWell && !shownKey))
             continue;
         const double mean = facade.GetMean(i);
-        if (std::fabs(mean) > kMissingThreshold)
+        if (IsMissingValue(mean))
             continue;
         SetResultCell(i + 1, mean);
         if (role == kRoleKeyWell)

@@ -2,10 +2,9 @@
 // The host's well data store: wells with positions and strata picks, one log of
 // curves per well, the registry of curve types.
 //
-// Missing values: a value or depth whose magnitude exceeds kMissingThreshold is
-// missing; the store marks absent values with kMissingValue (readers turn a file's
-// NULL into it, writers turn it back into the file's NULL). Every pointer the store
-// hands out stays owned by the store and is null for anything it does not hold.
+// Absent values and depths are kMissingValue (host/MissingValue.h). Every pointer the
+// store hands out stays owned by the store and is null for anything it does not hold.
+#include "host/MissingValue.h"
 #include "host/TextCompare.h"
 #include "host/wells/StratumGrade.h"
 
@@ -17,14 +16,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-inline constexpr double kMissingValue = 3.4028234663852886e38;
-inline constexpr double kMissingThreshold = 1.7014117331926443e38;
-
-inline bool IsMissingValue(double v)
-{
-    return !(v >= -kMissingThreshold && v <= kMissingThreshold);
-}
 
 class CWellDataManager;
 class CWellLog;
