@@ -119,18 +119,13 @@ BENCHMARK(BM_OpenTables)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
+    const std::map<std::string, double> seconds = RunRecordedBenchmarks(argc, argv);
     std::printf("\nopen wells.csv + %d tops per well: time per well (target: growth <= 1.2 per doubling)\n",
                 kPicksPerWell);
     double previous = 0.0;
     for (int wells = kSmallest; wells <= kLargest; wells *= 2) {
-        const auto found =
-            reporter.Seconds().find("BM_OpenTables/" + std::to_string(wells) + "/min_time:1.000/repeats:3");
-        if (found == reporter.Seconds().end())
+        const auto found = seconds.find("BM_OpenTables/" + std::to_string(wells) + "/min_time:1.000/repeats:3");
+        if (found == seconds.end())
             continue;
         const double perWell = found->second * 1e6 / wells;
         std::printf("  %6d wells: %8.2f us/well", wells, perWell);
