@@ -2,6 +2,7 @@
 
 #include "host/wells/TextEncoding.h"
 
+#include "HostileWellNames.h"
 #include "WellsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -400,31 +401,9 @@ TEST_F(ProjectFolderTest, FailedSaveReportsTheFileAndLeavesItUntouched)
 
 TEST(ProjectFolder, WellNamesNeverMakeAPathOutsideTheLogsFolder)
 {
-    const struct {
-        const char* well;
-        const char* stem;
-    } cases[] = {
-        {"../x", "__x"},
-        {"a/b", "a_b"},
-        {"..\\..\\evil", "____evil"},
-        {"/etc/passwd", "_etc_passwd"},
-        {"..", "_"},
-        {".hidden", "_hidden"},
-        {"name. ", "name__"},
-        {"tab\there\nnew", "tab_here_new"},
-        {"CON", "_CON"},
-        {"", "well"},
-        {"一号井", "一号井"},
-        {"a:b*c?", "a_b_c_"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(SafeLogFileStem(c.well), c.stem) << c.well;
-    std::string longName;
-    for (int i = 0; i < 200; ++i)
-        longName += "井";
-    const std::string cut = SafeLogFileStem(longName);
-    EXPECT_LE(cut.size(), 100u);
-    EXPECT_TRUE(IsValidUtf8(cut));
+    for (const auto& hostile : wells_test::HostileWellNames())
+        EXPECT_EQ(SafeLogFileStem(hostile.name), hostile.stem) << hostile.name;
+    EXPECT_EQ(SafeLogFileStem(""), "well");
 
     ScratchFolder outer;
     const fs::path project = outer / "field";
