@@ -9,8 +9,6 @@ CQtGridWidget::CQtGridWidget(QWidget* parent, Notify notify)
       model_(new CQtGridModel(this, [this](int row, int column) { notify_(kGridNotifyEndEdit, row, column); })),
       notify_(std::move(notify))
 {
-    delegates_ = {new CFixedCellDelegate(this), new CColourCellDelegate(this), new CCheckCellDelegate(this),
-                  new CListCellDelegate(this), new CNumberCellDelegate(this)};
     setModel(model_);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -27,21 +25,12 @@ CQtGridWidget::CQtGridWidget(QWidget* parent, Notify notify)
     ShowColumns();
 }
 
-CGridCellDelegate* CQtGridWidget::DelegateOf(GridCellKind kind) const
+QStyledItemDelegate* CQtGridWidget::DelegateOf(GridCellKind kind)
 {
-    switch (kind) {
-    case GridCellKind::Fixed:
-        return delegates_[0];
-    case GridCellKind::Colour:
-        return delegates_[1];
-    case GridCellKind::Check:
-        return delegates_[2];
-    case GridCellKind::List:
-        return delegates_[3];
-    case GridCellKind::Number:
-        break;
-    }
-    return delegates_[4];
+    QStyledItemDelegate*& delegate = delegates_[kind];
+    if (delegate == nullptr)
+        delegate = NewCellDelegate(kind, this);
+    return delegate;
 }
 
 void CQtGridWidget::ShowColumns()

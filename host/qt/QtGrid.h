@@ -8,8 +8,8 @@
 // "FALSE" on a click or the space bar, colour cells open a colour picker, list cells a
 // combo box of the column's list, number cells a line editor. Every finished edit and
 // every header click is reported with the host grid's notification codes.
-#include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -19,7 +19,7 @@
 #include "host/qt/QtGridModel.h"
 #include "host/ui/Controls.h"
 
-class CGridCellDelegate;
+class QStyledItemDelegate;
 
 class CQtGridWidget final : public QTableView {
 public:
@@ -54,13 +54,12 @@ public:
 private:
     // Widths, delegates and the header after the columns changed.
     void ShowColumns();
-    CGridCellDelegate* DelegateOf(GridCellKind kind) const;
+    QStyledItemDelegate* DelegateOf(GridCellKind kind);
     void OnClicked(const QModelIndex& index);
 
     CQtGridModel* model_;
     Notify notify_;
-    // Fixed, colour, check, list and number.
-    std::array<CGridCellDelegate*, 5> delegates_{};
+    std::map<GridCellKind, QStyledItemDelegate*> delegates_; // children of the view, made on first use
 };
 
 class CQtGrid final : public CQtControl, public IGridCtrl {
