@@ -7,7 +7,8 @@
 namespace CurveStandardSpace {
 
 WriteOutcome WriteResultCurve(CWellLog& log, CWellDataManager& store, const std::string& resultName,
-                              const double* depths, const double* values, int n)
+                              const double* depths, const double* values, int n,
+                              const std::string& description)
 {
     CWellLogColumn* result = log.GetColumn(resultName);
     std::unique_ptr<CWellLogColumn> created;
@@ -19,6 +20,8 @@ WriteOutcome WriteResultCurve(CWellLog& log, CWellDataManager& store, const std:
         created->SetType(type.empty() ? resultName : std::move(type));
         result = created.get();
     }
+    if (!description.empty())
+        result->SetDescription(description);
     result->RemoveAll();
     result->AddValue(depths, values, n);
     if (created != nullptr)
