@@ -64,18 +64,7 @@ void ReviseShiftedCurve(CWellCalculator& calculator)
     const double correction = calculator.Correction;
     if (IsMissingValue(correction))
         return;
-    SourceCurve source;
-    if (!FindSourceCurve(calculator, source) || !source.HasSamples())
-        return;
-    const auto n = static_cast<std::size_t>(source.Count);
-    std::vector<double> depths(source.Depths, source.Depths + n);
-    std::vector<double> values(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double v = source.Values[i];
-        values[i] = IsMissingValue(v) ? v : v + correction;
-    }
-    calculator.LastWrite = WriteResultCurve(*source.Log, *source.Store, calculator.ResultName, depths.data(),
-                                            values.data(), source.Count);
+    ReviseMappedCurve(calculator, [correction](double v) { return v + correction; });
 }
 
 } // namespace CurveStandardSpace

@@ -11,7 +11,7 @@ void CMeanVarianceWellCalculator::Analyse()
 {
     Mean = kMissingValue;
     StdDev = kMissingValue;
-    if (GetRecord() == nullptr || IsMissingValue(MinValue) || IsMissingValue(MaxValue) || GetRole() < 0)
+    if (!CanTakeSamples())
         return;
     const std::vector<const CWellCalculator*> group = PooledGroup();
     // Two passes over the samples instead of a list of the counted values: the same

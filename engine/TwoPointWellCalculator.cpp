@@ -42,7 +42,7 @@ void CTwoPointWellCalculator::Analyse()
 {
     Low = kMissingValue;
     High = kMissingValue;
-    if (GetRecord() == nullptr || IsMissingValue(MinValue) || IsMissingValue(MaxValue) || GetRole() < 0)
+    if (!CanTakeSamples())
         return;
     const std::vector<const CWellCalculator*> group = PooledGroup();
     std::size_t count = 0;

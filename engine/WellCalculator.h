@@ -73,6 +73,11 @@ public:
     WriteOutcome LastWrite;
 
 protected:
+    // Whether Analyse has samples to take: a record, a part in the run and set bounds.
+    bool CanTakeSamples() const
+    {
+        return GetRecord() != nullptr && GetRole() >= 0 && !IsMissingValue(MinValue) && !IsMissingValue(MaxValue);
+    }
     // The key wells pooled into this well's statistics: this calculator alone for a
     // corrected well; every key well for the first key well (lowest Index); nothing for
     // a later key well, whose samples the first one already holds.

@@ -15,9 +15,9 @@ struct Moments {
     int count = 0;
 };
 
-// Mean and population deviation of the curve's present values in the window.
-inline Moments WindowMoments(CWellDataManager& store, const std::string& well, const std::string& curve,
-                             double top, double bottom)
+// The curve's present values in the window.
+inline std::vector<double> WindowValues(CWellDataManager& store, const std::string& well, const std::string& curve,
+                                        double top, double bottom)
 {
     CWellLogColumn* column = store.GetWellLog(well)->GetColumn(curve);
     EXPECT_NE(column, nullptr) << well << " " << curve;
@@ -28,6 +28,14 @@ inline Moments WindowMoments(CWellDataManager& store, const std::string& well, c
         if (top <= d && d <= bottom && !IsMissingValue(v))
             values.push_back(v);
     }
+    return values;
+}
+
+// Mean and population deviation of the curve's present values in the window.
+inline Moments WindowMoments(CWellDataManager& store, const std::string& well, const std::string& curve,
+                             double top, double bottom)
+{
+    const std::vector<double> values = WindowValues(store, well, curve, top, bottom);
     Moments m;
     m.count = static_cast<int>(values.size());
     for (double v : values)
@@ -43,15 +51,7 @@ inline Moments WindowMoments(CWellDataManager& store, const std::string& well, c
 inline double WindowPercentile(CWellDataManager& store, const std::string& well, const std::string& curve, double top,
                                double bottom, double p)
 {
-    CWellLogColumn* column = store.GetWellLog(well)->GetColumn(curve);
-    EXPECT_NE(column, nullptr) << well << " " << curve;
-    std::vector<double> values;
-    for (int i = 0; column != nullptr && i < column->GetCount(); ++i) {
-        const double d = column->GetDepthBuf()[i];
-        const double v = column->GetDataBuf()[i];
-        if (top <= d && d <= bottom && !IsMissingValue(v))
-            values.push_back(v);
-    }
+    std::vector<double> values = WindowValues(store, well, curve, top, bottom);
     if (values.empty())
         return std::nan("");
     std::sort(values.begin(), values.end());

@@ -18,16 +18,7 @@ class TwoPointDialog : public DialogTest {
 protected:
     void SetUp() override
     {
-        const std::vector<Pick> layer = {{"L1", 0, 1000}};
-        Install(MakeField({{"K1", {10, 20}, layer},
-                           {"K2", {30}, layer},
-                           {"K3", {40}, layer},
-                           {"C1", {1, 3, M}, layer},
-                           {"C2", {5, 6, 7}, layer},
-                           {"C3", {4, 4}, layer},
-                           {"C4", {}, layer},
-                           {"U", {1, 2}, layer}},
-                          {"L1"}));
+        Install(KeyWellField({{"C1", {1, 3, M}}, {"C2", {5, 6, 7}}, {"C3", {4, 4}}, {"C4", {}}, {"U", {1, 2}}}));
         dialog_ = Open<D>();
         auto script = CDialogScript::Of(*dialog_);
         script.EditCell(kGridWell, 1, 4, "L1");
@@ -55,13 +46,6 @@ protected:
             if (!IsMissingValue(v))
                 v = mapping.Apply(v);
         return values;
-    }
-
-    static void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected)
-    {
-        ASSERT_EQ(actual.size(), expected.size());
-        for (std::size_t i = 0; i < actual.size(); ++i)
-            EXPECT_NEAR(actual[i], expected[i], 1e-12) << i;
     }
 
     bool Registered(const std::string& type)
@@ -123,8 +107,8 @@ TEST_F(TwoPointDialog, StandardizationWritesTheMappingTheCellsShowAndListsTheOth
     script.EditCell(kGridWell, 5, D::kHighColumn, "8"); // C2's high, edited by hand
     script.Click(kButtonRevise);
 
-    ExpectNear(CurveValues("C1", "GR_标准化"), Mapped({1, 3, M}, {1.1, 2.9, 11.5, 38.5}));
-    ExpectNear(CurveValues("C2", "GR_标准化"), Mapped({5, 6, 7}, {5.1, 8, 11.5, 38.5}));
+    ExpectValuesNear(CurveValues("C1", "GR_标准化"), Mapped({1, 3, M}, {1.1, 2.9, 11.5, 38.5}), 1e-12);
+    ExpectValuesNear(CurveValues("C2", "GR_标准化"), Mapped({5, 6, 7}, {5.1, 8, 11.5, 38.5}), 1e-12);
     EXPECT_EQ(CurveValues("K1", "GR_标准化"), (std::vector<double>{10, 20})) << "the first key well: a copy";
     for (const char* well : {"K2", "C3", "C4", "U"})
         EXPECT_TRUE(CurveValues(well, "GR_标准化").empty()) << well;
