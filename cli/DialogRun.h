@@ -1,5 +1,5 @@
 #pragma once
-// What the three method commands share: the options of the well selection and of the
+// What the method commands share: the options of the well selection and of the
 // outputs, and a run that works an open standardization dialog on the headless toolkit
 // as a user would, in the order a user would.
 #include <filesystem>

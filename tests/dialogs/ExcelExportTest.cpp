@@ -1,4 +1,4 @@
-// 保存为Xls of the three dialogs: the workbooks are read back with xlrd by the checker of
+// 保存为Xls of every dialog: the workbooks are read back with xlrd by the checker of
 // the xls writer's tests (log warnings count as failures), against tables the test derives
 // from the dialogs' well tables on its own.
 #include "TrendFieldFixture.h"
