@@ -130,9 +130,11 @@ void CStandardTwoPointDlg::OnBnClickedButtonRevise()
         return;
     }
     facade.Revise();
-    for (int i : table.mapped)
+    for (int i : table.mapped) {
+        const std::string& well = facade.Records[static_cast<std::size_t>(i)]->WellName;
         if (facade.GetWriteOutcome(i).Status == WriteStatus::NotWritten)
-            notWritten.push_back(NotWrittenLine(facade.Records[static_cast<std::size_t>(i)]->WellName, "无法生成结果曲线"));
+            notWritten.push_back(NotWrittenLine(well, "无法生成结果曲线"));
+    }
     RegisterResultName(existing, facade.GetWriteFailures());
     if (!notWritten.empty())
         MessageBox(Lines(notWritten), MessageButtons::Ok, MessageIcon::Information);
