@@ -48,6 +48,6 @@ private:
     QSettings* settings_;
     QTreeWidget* wells_;
     QListWidget* warnings_;
-    std::array<QAction*, 3> methodActions_{};
+    std::array<QAction*, 4> methodActions_{};
     QString folder_;
 };

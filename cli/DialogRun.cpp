@@ -174,7 +174,7 @@ void CDialogRun::StopOnMessage()
 {
     const auto& messages = toolkit_.Messages();
     for (; seen_ < messages.size(); ++seen_)
-        if (messages[seen_].answer != MessageResult::Yes)
+        if (messages[seen_].answer != MessageResult::Yes && messages[seen_].icon != MessageIcon::Information)
             throw StoppedByMessage(messages[seen_].text);
 }
 
@@ -322,12 +322,14 @@ void CDialogRun::WriteJson(std::ostream& out)
     for (int i = 0; i < facade_.WellCount && i + 1 < grid.GetRowCount(); ++i) {
         const int row = i + 1;
         const std::string role = RoleName(facade_.Records[static_cast<std::size_t>(i)]->Role);
-        wells.push_back({{"name", grid.GetItemText(row, 0)},
-                         {"role", role.empty() ? json(nullptr) : json(role)},
-                         {"top", CellNumber(grid.GetItemText(row, layout_.start))},
-                         {"bottom", CellNumber(grid.GetItemText(row, layout_.end))},
-                         {"value", CellNumber(grid.GetItemText(row, layout_.value))},
-                         {"written", facade_.GetWriteOutcome(i).Status == WriteStatus::Written}});
+        json well = {{"name", grid.GetItemText(row, 0)},
+                     {"role", role.empty() ? json(nullptr) : json(role)},
+                     {"top", CellNumber(grid.GetItemText(row, layout_.start))},
+                     {"bottom", CellNumber(grid.GetItemText(row, layout_.end))}};
+        for (const ValueColumn& value : ValueColumns())
+            well[value.key] = CellNumber(grid.GetItemText(row, value.column));
+        well["written"] = facade_.GetWriteOutcome(i).Status == WriteStatus::Written;
+        wells.push_back(std::move(well));
     }
     const auto fit = FitText();
     const json document = {{"method", method_},

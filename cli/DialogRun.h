@@ -1,5 +1,5 @@
 #pragma once
-// What the three method commands share: the options of the well selection and of the
+// What the method commands share: the options of the well selection and of the
 // outputs, and a run that works an open standardization dialog on the headless toolkit
 // as a user would, in the order a user would.
 #include <filesystem>
@@ -66,6 +66,12 @@ void AddOutputOptions(CLI::App& command, DialogOptions& options);
 // Names given as W,W,... in one or more arguments.
 std::vector<std::string> SplitList(const std::vector<std::string>& items);
 
+// A number column of the well table the JSON reports for every well, under its key.
+struct ValueColumn {
+    std::string key;
+    int column = 0;
+};
+
 // Where a dialog's well table keeps what the run reads and types.
 struct WellTableLayout {
     int layer = 0;
@@ -97,6 +103,8 @@ protected:
     virtual void ApplySettings() = 0;
     // "key", "corrected", "selected"... or empty for a well that takes no part.
     virtual std::string RoleName(int role) const = 0;
+    // The method's numbers per well in the JSON: "value", the layout's value column.
+    virtual std::vector<ValueColumn> ValueColumns() const { return {{"value", layout_.value}}; }
     // The goodness of fit as the dialog shows it; empty when the method has none.
     virtual std::optional<std::string> FitText() { return std::nullopt; }
     // The chart as a .png or .bmp file of the picture area.
@@ -105,7 +113,8 @@ protected:
     CDialogScript& Script() { return *script_; }
     CHeadlessToolkit& Toolkit() { return toolkit_; }
     IGridCtrl& Grid();
-    // Every message the dialog showed since the last call ends the run unless answered Yes.
+    // Every message the dialog showed since the last call ends the run unless answered Yes
+    // or only informing (a list of what was not written, reported on stderr).
     void StopOnMessage();
     // The table row of the well; a usage error when the project has none of that name.
     int RowOf(const std::string& well);
