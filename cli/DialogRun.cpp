@@ -6,6 +6,7 @@
 #include "dialogs/KeyWellLayerDlg.h"
 #include "dialogs/LayerGrades.h"
 #include "engine/facade/StandardFacade.h"
+#include "host/FileIo.h"
 #include "host/Gbk.h"
 #include "host/TerminalProgress.h"
 #include "host/TextConvert.h"
@@ -133,7 +134,7 @@ CDialogRun::~CDialogRun()
 void CDialogRun::Run()
 {
     StopOnMessage();
-    CheckChartPath();
+    CheckOutputPaths();
     ChooseCurveAndGrade();
     ChooseStandardLayer();
     TypeDepths();
@@ -296,16 +297,22 @@ void CDialogRun::SaveTable()
     StopOnMessage();
 }
 
-// Before anything is written: a wrong file type must not cost a standardization.
-void CDialogRun::CheckChartPath() const
+// Before anything is written: an output that cannot be made must not cost a standardization.
+void CDialogRun::CheckOutputPaths() const
 {
-    if (!options_.chart)
-        return;
-    std::string extension = options_.chart->extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension != ".png" && extension != ".bmp")
-        throw UsageError("--chart writes a .png or .bmp file, not \"" + options_.chart->string() + "\"");
+    if (options_.chart) {
+        std::string extension = options_.chart->extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (extension != ".png" && extension != ".bmp")
+            throw UsageError("--chart writes a .png or .bmp file, not \"" + options_.chart->string() + "\"");
+    }
+    for (const auto& file : {options_.xls, options_.chart}) {
+        std::filesystem::path target;
+        std::string error;
+        if (file && !ResolveOutputTarget(*file, target, error))
+            throw std::runtime_error(file->string() + ": " + error);
+    }
 }
 
 void CDialogRun::SaveChart()

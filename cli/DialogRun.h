@@ -118,7 +118,7 @@ protected:
     void Select(int boxId, const std::string& entry, const std::string& what);
 
 private:
-    void CheckChartPath() const;
+    void CheckOutputPaths() const;
     void ChooseCurveAndGrade();
     void ChooseStandardLayer();
     void TypeDepths();
