@@ -126,13 +126,22 @@ bool WriteOutputFile(const std::filesystem::path& file, std::string_view bytes, 
 bool ReadFileStart(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes, bool& whole,
                    std::string& error)
 {
-    // Without O_NONBLOCK a FIFO (or a device) would hold the open until a writer comes.
+    // Some devices act on being opened: what is not a regular file is not even opened.
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        error = OsReason(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = NotRegularFileReason(info.st_mode);
+        return false;
+    }
+    // Swapped for a FIFO since: without O_NONBLOCK the open would wait for a writer.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         error = OsReason(errno);
         return false;
     }
-    struct stat info {};
     const bool statted = ::fstat(fd, &info) == 0;
     if (!statted || !S_ISREG(info.st_mode)) {
         error = statted ? NotRegularFileReason(info.st_mode) : OsReason(errno);
