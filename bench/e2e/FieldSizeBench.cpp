@@ -2,7 +2,10 @@
 // (ten key wells, the rest corrected, two depth overrides) on generated fields of 10^4 to
 // 10^5 small wells, each with a few picks. Reports the time per well at each size and its
 // ratio to the smallest size; a flat ratio (<= 1.5 over the decade) means linear work.
-// usage: bench_field_size [--sizes N,N,...] [--runs N] [--keep]
+// Then `curvestd info` on 100 wells whose tops.csv holds 2 000 and 20 000 strata (one pick
+// of each per well, all listed in strata.csv), as the time per pick and its ratio.
+// usage: bench_field_size [--sizes N,N,...] [--runs N] [--keep] [--cli PATH]
+// (--cli times another build of curvestd on the same fields)
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,11 +28,13 @@ struct Settings {
     std::vector<int> sizes = {10000, 20000, 50000, 100000};
     int runs = 1;
     bool keep = false;
+    std::string cli = CURVESTD_CLI;
 };
 
 constexpr int kSamples = 20;
 constexpr int kKeyWells = 10;
 constexpr const char* kStrata[] = {"K1", "K2", "K3"};
+constexpr int kStrataWells = 100;
 
 std::string WellName(int w)
 {
@@ -106,6 +111,8 @@ Settings ParseSettings(int argc, char** argv)
                 settings.sizes.push_back(std::max(kKeyWells + 1, std::atoi(size.c_str())));
         } else if (option == "--runs" && i + 1 < argc) {
             settings.runs = std::max(1, std::atoi(argv[++i]));
+        } else if (option == "--cli" && i + 1 < argc) {
+            settings.cli = argv[++i];
         } else if (option == "--keep") {
             settings.keep = true;
         }
@@ -131,6 +138,28 @@ double Best(const std::vector<std::string>& arguments, const fs::path& output, i
     return best;
 }
 
+// 100 wells without logs, each with a pick of every one of `strata` strata of grade 1.
+void GenerateStrataField(const fs::path& folder, int strata)
+{
+    fs::create_directories(folder);
+    std::ostringstream table;
+    std::ostringstream listed;
+    std::ostringstream tops;
+    table << "well,x,y\n";
+    listed << "grade,stratum\n";
+    tops << "well,grade,stratum,top,thickness\n";
+    for (int s = 0; s < strata; ++s)
+        listed << "1,S" << s << '\n';
+    for (int w = 0; w < kStrataWells; ++w) {
+        table << WellName(w) << ',' << 100 * w << ",0\n";
+        for (int s = 0; s < strata; ++s)
+            tops << WellName(w) << ",1,S" << s << ',' << 1000 + s << ",1\n";
+    }
+    WriteFile(folder / "wells.csv", table.str());
+    WriteFile(folder / "strata.csv", listed.str());
+    WriteFile(folder / "tops.csv", tops.str());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -149,9 +178,9 @@ int main(int argc, char** argv)
         for (int k = 0; k < kKeyWells; ++k)
             keys += (k ? "," : "") + WellName(k * (wells / kKeyWells));
         const std::vector<std::string> analyse = {
-            CURVESTD_CLI, "histogram", field.string(), "--curve", "GR", "--key", keys, "--grade", "1", "--layer", "K1",
+            settings.cli, "histogram", field.string(), "--curve", "GR", "--key", keys, "--grade", "1", "--layer", "K1",
             "--depth", WellName(1) + "=1000:1004", "--depth", WellName(wells - 1) + "=1001:1005", "--analyse-only"};
-        Timing timing{wells, Best({CURVESTD_CLI, "info", field.string()}, work / "info.txt", settings.runs),
+        Timing timing{wells, Best({settings.cli, "info", field.string()}, work / "info.txt", settings.runs),
                       Best(analyse, work / "analyse.txt", settings.runs)};
         if (timing.info < 0 || timing.analyse < 0)
             return 1;
@@ -170,6 +199,22 @@ int main(int argc, char** argv)
                     perWell(t.info, t.wells) / perWell(first.info, first.wells), perWell(t.analyse, t.wells),
                     perWell(t.analyse, t.wells) / perWell(first.analyse, first.wells));
     std::printf("(ratio: time per well against %d wells; <= 1.5 is flat)\n", first.wells);
+
+    std::printf("\n%10s %10s %16s %8s\n", "strata", "picks", "info ns/pick", "ratio");
+    double firstPerPick = 0.0;
+    for (int strata : {2000, 20000}) {
+        const fs::path field = work / ("strata-" + std::to_string(strata));
+        GenerateStrataField(field, strata);
+        const double seconds = Best({settings.cli, "info", field.string()}, work / "strata.txt", settings.runs);
+        if (seconds < 0)
+            return 1;
+        const double picks = static_cast<double>(strata) * kStrataWells;
+        const double perPick = seconds * 1e9 / picks;
+        firstPerPick = firstPerPick > 0 ? firstPerPick : perPick;
+        std::printf("%10d %10.0f %16.1f %8.2f\n", strata, picks, perPick, perPick / firstPerPick);
+        if (!settings.keep)
+            fs::remove_all(field);
+    }
     if (!settings.keep)
         fs::remove_all(work);
     else
