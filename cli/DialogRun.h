@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CDialogScript;
@@ -97,6 +98,8 @@ public:
     // well a result curve was written into.
     void WriteTable(std::ostream& out);
     void WriteJson(std::ostream& out);
+    // Some wells were written but not all that should have been (a save failed).
+    bool Incomplete() const { return incomplete_; }
 
 protected:
     virtual void FlagWells() = 0;
@@ -116,13 +119,15 @@ protected:
     // Every message the dialog showed since the last call ends the run unless answered Yes
     // or only informing (a list of what was not written, reported on stderr).
     void StopOnMessage();
+    // The same after the standardization, which may have written some wells already.
+    void StopAfterWriting();
     // The table row of the well; a usage error when the project has none of that name.
     int RowOf(const std::string& well);
     // Selects the entry of a box; a usage error when the box does not offer it.
     void Select(int boxId, const std::string& entry, const std::string& what);
 
 private:
-    void CheckChartPath() const;
+    void CheckOutputPaths() const;
     void ChooseCurveAndGrade();
     void ChooseStandardLayer();
     void TypeDepths();
@@ -138,6 +143,8 @@ private:
     std::unique_ptr<CDialogScript> script_;
     std::ostream& err_;
     std::size_t seen_ = 0;
+    bool incomplete_ = false;
+    std::unordered_map<std::string, int> rows_; // the well table's rows by well name
 };
 
 using DialogMaker = std::function<std::unique_ptr<CKeyWellLayerDlg>(IWindow& parent)>;

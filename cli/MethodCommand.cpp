@@ -48,20 +48,25 @@ protected:
     {
         const std::vector<std::string> keys = SplitList(options_.keyWells);
         const std::vector<std::string> corrected = SplitList(options_.correctedWells);
+        if (keys.empty() || corrected.empty())
+            throw UsageError(std::string(keys.empty() ? "--key" : "--correct") + " names no well");
         std::vector<int> keyRows;
         for (const std::string& well : keys)
             keyRows.push_back(RowOf(well));
+        // The flags go in as one paste: each end of an edit refreshes over every well.
+        std::vector<CDialogScript::CellEdit> edits;
         if (corrected.size() == 1 && corrected[0] == "rest") {
             // One click on the header flags every well; the key wells are then taken out.
             Script().ClickHeader(kGridWell, kCorrectedColumn);
             for (int row : keyRows)
-                Script().EditCell(kGridWell, row, kCorrectedColumn, kGridFalse);
+                edits.push_back({row, kCorrectedColumn, kGridFalse});
         } else {
             for (const std::string& well : corrected)
-                Script().EditCell(kGridWell, RowOf(well), kCorrectedColumn, kGridTrue);
+                edits.push_back({RowOf(well), kCorrectedColumn, kGridTrue});
         }
         for (int row : keyRows)
-            Script().EditCell(kGridWell, row, kKeyColumn, kGridTrue);
+            edits.push_back({row, kKeyColumn, kGridTrue});
+        Script().EditCells(kGridWell, edits);
     }
 
     void ApplySettings() override
