@@ -19,6 +19,7 @@
 #include "host/qt/QtControls.h"
 #include "host/ui/Dialog.h"
 #include "host/wells/ProjectFolder.h"
+#include "host/wells/ProjectLock.h"
 
 namespace {
 
@@ -115,6 +116,16 @@ void CMainWindow::RunMethod(Method method)
 {
     if (CWellDataManager::Instance() == nullptr)
         return;
+    // A dialog may write into the project: it holds it as a command-line run that writes does.
+    std::unique_ptr<ProjectLock> lock;
+    if (!folder_.isEmpty()) {
+        std::string error;
+        lock = ProjectLock::Acquire(std::filesystem::path(ToUtf8(folder_)), ProjectLock::kDefaultWait, error);
+        if (!lock) {
+            ShowError(FromUtf8(error));
+            return;
+        }
+    }
     std::unique_ptr<CDialog> dialog = MakeMethodDialog(method, host_);
     if (dialog == nullptr || dialog->DoModal() < 0)
         ShowError(QStringLiteral("无法打开对话框。"));

@@ -28,7 +28,8 @@ public:
     // Makes the folder the open project; false, after telling the user why, when it
     // cannot be read. The project open before stays open then.
     bool OpenProject(const QString& folder);
-    // Runs the method's dialog modally over the open project.
+    // Runs the method's dialog modally over the open project, holding the project lock
+    // (told to the user, and no dialog, when another program keeps it).
     void RunMethod(Method method);
     // Shows the open project's wells and warnings again.
     void ShowProject();
@@ -48,6 +49,6 @@ private:
     QSettings* settings_;
     QTreeWidget* wells_;
     QListWidget* warnings_;
-    std::array<QAction*, 3> methodActions_{};
+    std::array<QAction*, 4> methodActions_{};
     QString folder_;
 };

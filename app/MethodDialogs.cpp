@@ -3,13 +3,15 @@
 #include "dialogs/StandardHistogramDlg.h"
 #include "dialogs/StandardMeanVarianceDlg.h"
 #include "dialogs/StandardTrendSurfaceDlg.h"
+#include "dialogs/StandardTwoPointDlg.h"
 
-const std::array<MethodEntry, 3>& Methods()
+const std::array<MethodEntry, 4>& Methods()
 {
-    static const std::array<MethodEntry, 3> methods = {{
+    static const std::array<MethodEntry, 4> methods = {{
         {Method::Histogram, "直方图法", "histogram"},
         {Method::MeanVariance, "均值方差法", "mean-variance"},
         {Method::TrendSurface, "趋势面法", "trend-surface"},
+        {Method::TwoPoint, "两点法", "two-point"},
     }};
     return methods;
 }
@@ -23,6 +25,8 @@ std::unique_ptr<CDialog> MakeMethodDialog(Method method, IWindow& parent)
         return std::make_unique<CStandardMeanVarianceDlg>(&parent);
     case Method::TrendSurface:
         return std::make_unique<CStandardTrendSurfaceDlg>(&parent);
+    case Method::TwoPoint:
+        return std::make_unique<CStandardTwoPointDlg>(&parent);
     }
     return nullptr;
 }

@@ -1,12 +1,12 @@
 #pragma once
-// The three standardization methods as the host's menu 曲线标准化 offers them.
+// The standardization methods as the host's menu 曲线标准化 offers them.
 #include <array>
 #include <memory>
 
 class CDialog;
 class IWindow;
 
-enum class Method { Histogram, MeanVariance, TrendSurface };
+enum class Method { Histogram, MeanVariance, TrendSurface, TwoPoint };
 
 struct MethodEntry {
     Method method;
@@ -14,7 +14,7 @@ struct MethodEntry {
     const char* fileStem; // of the method's screenshot
 };
 
-const std::array<MethodEntry, 3>& Methods();
+const std::array<MethodEntry, 4>& Methods();
 
 // The method's dialog, not opened yet.
 std::unique_ptr<CDialog> MakeMethodDialog(Method method, IWindow& parent);

@@ -1,5 +1,5 @@
 // curvestd-gui [PROJECT] [--screenshot DIR]: the desktop application. Without PROJECT it
-// opens the folder opened last. --screenshot renders the window and the three dialogs
+// opens the folder opened last. --screenshot renders the window and the method dialogs
 // into PNG files on the offscreen platform and exits.
 #include <cstring>
 #include <iostream>

@@ -15,6 +15,7 @@ void RegisterInfoCommand(CLI::App& app, CommandAction& action);
 void RegisterMakeDemoCommand(CLI::App& app, CommandAction& action);
 void RegisterHistogramCommand(CLI::App& app, CommandAction& action);
 void RegisterMeanVarianceCommand(CLI::App& app, CommandAction& action);
+void RegisterTwoPointCommand(CLI::App& app, CommandAction& action);
 void RegisterTrendCommand(CLI::App& app, CommandAction& action);
 
 } // namespace cli

@@ -5,12 +5,14 @@
 #include "cli/ProjectSession.h"
 #include "dialogs/KeyWellLayerDlg.h"
 #include "engine/facade/StandardFacade.h"
+#include "host/FileIo.h"
 #include "host/Gbk.h"
 #include "host/TerminalProgress.h"
 #include "host/TextConvert.h"
 #include "host/ui/DialogScript.h"
 #include "host/ui/HeadlessToolkit.h"
 #include "host/ui/ResourceChain.h"
+#include "host/wells/ProjectLock.h"
 #include "host/wells/WellData.h"
 #include "resources/Module.h"
 #include "resources/ResourceIds.h"
@@ -19,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 
@@ -82,8 +85,9 @@ void AddOutputOptions(CLI::App& command, DialogOptions& options)
 {
     command.add_flag("--analyse-only", options.analyseOnly, "compute and print, write nothing");
     command.add_flag("--yes", options.yes, "allow overwriting an existing result name");
-    command.add_option("--xls", options.xls, "save the well table (.xls)");
-    command.add_option("--chart", options.chart, "save the chart (.png or .bmp)");
+    const CLI::Validator named([](const std::string& file) { return file.empty() ? "names no file" : ""; }, "FILE");
+    command.add_option("--xls", options.xls, "save the well table (.xls)")->check(named);
+    command.add_option("--chart", options.chart, "save the chart (.png or .bmp)")->check(named);
     command.add_flag("--json", options.json, "machine-readable result");
 }
 
@@ -127,7 +131,7 @@ CDialogRun::~CDialogRun()
 void CDialogRun::Run()
 {
     StopOnMessage();
-    CheckChartPath();
+    CheckOutputPaths();
     ChooseCurveAndGrade();
     ChooseStandardLayer();
     TypeDepths();
@@ -141,7 +145,7 @@ void CDialogRun::Run()
         if (options_.yes)
             toolkit_.QueueAnswer(MessageResult::Yes);
         Script().Click(kButtonRevise);
-        StopOnMessage();
+        StopAfterWriting();
     }
     if (options_.xls)
         SaveTable();
@@ -171,16 +175,35 @@ void CDialogRun::StopOnMessage()
 {
     const auto& messages = toolkit_.Messages();
     for (; seen_ < messages.size(); ++seen_)
-        if (messages[seen_].answer != MessageResult::Yes)
+        if (messages[seen_].answer != MessageResult::Yes && messages[seen_].icon != MessageIcon::Information)
             throw StoppedByMessage(messages[seen_].text);
+}
+
+// A message after wells were written (a save that failed) does not hide them: the run
+// goes on to print what it did and ends with a failure.
+void CDialogRun::StopAfterWriting()
+{
+    try {
+        StopOnMessage();
+    } catch (const StoppedByMessage&) {
+        bool wrote = false;
+        for (int i = 0; i < facade_.WellCount; ++i)
+            wrote = wrote || facade_.GetWriteOutcome(i).Status != WriteStatus::NotWritten;
+        if (!wrote)
+            throw;
+        incomplete_ = true;
+    }
 }
 
 int CDialogRun::RowOf(const std::string& well)
 {
-    IGridCtrl& grid = Grid();
-    for (int row = 1; row < grid.GetRowCount(); ++row)
-        if (grid.GetItemText(row, 0) == well)
-            return row;
+    if (rows_.empty()) {
+        IGridCtrl& grid = Grid();
+        for (int row = 1; row < grid.GetRowCount(); ++row)
+            rows_.emplace(grid.GetItemText(row, 0), row); // the first of equal names, as before
+    }
+    if (const auto found = rows_.find(well); found != rows_.end())
+        return found->second;
     throw UsageError("the project has no well \"" + well + "\"");
 }
 
@@ -218,15 +241,24 @@ void CDialogRun::ChooseStandardLayer()
         Script().PickRadio(kRadioStratumStyle);
         Select(kComboStratumStart, options_.range[0], "stratum");
         Select(kComboStratumEnd, options_.range[1], "stratum");
+        // The strata of a grade are listed from the top down; a range upside down selects nothing.
+        const auto strata = Script().Entries(kComboStratumStart);
+        const auto at = [&](const std::string& name) { return std::find(strata.begin(), strata.end(), name); };
+        if (at(options_.range[0]) > at(options_.range[1]))
+            throw UsageError("--range " + options_.range[0] + " " + options_.range[1] + ": " + options_.range[0] +
+                             " lies below " + options_.range[1] + "; give the upper stratum first");
         Script().Click(kButtonCalc);
     } else if (options_.thick.size() == 2) {
         const std::string& thickness = options_.thick[1];
         // The edit would cut a longer text to its limit, and so run on another thickness.
         const int limit = Script().Edit(kEditThick).GetLimitText();
-        if (!TryParseDouble(thickness) || (limit > 0 && thickness.size() > static_cast<std::size_t>(limit)))
+        const auto metres = TryParseDouble(thickness);
+        if (!metres || (limit > 0 && thickness.size() > static_cast<std::size_t>(limit)))
             throw UsageError("--thick: the thickness is a number" +
                              (limit > 0 ? " of at most " + std::to_string(limit) + " characters" : std::string()) +
                              ", not \"" + thickness + "\"");
+        if (!std::isfinite(*metres) || *metres == 0.0)
+            throw UsageError("--thick: a thickness of \"" + thickness + "\" selects no depths");
         Script().PickRadio(kRadioStratumThickStyle);
         Select(kComboStratumThickStart, options_.thick[0], "stratum");
         Script().TypeText(kEditThick, thickness);
@@ -237,6 +269,7 @@ void CDialogRun::ChooseStandardLayer()
 
 void CDialogRun::TypeDepths()
 {
+    std::vector<CDialogScript::CellEdit> edits;
     for (const std::string& depth : options_.depths) {
         const std::size_t equals = depth.rfind('=');
         const std::size_t colon = equals == std::string::npos ? std::string::npos : depth.find(':', equals);
@@ -247,10 +280,12 @@ void CDialogRun::TypeDepths()
         if (!TryParseDouble(top) || !TryParseDouble(bottom))
             throw UsageError("--depth: \"" + depth + "\" has no depths TOP:BOTTOM");
         const int row = RowOf(depth.substr(0, equals));
-        Script().EditCell(kGridWell, row, layout_.start, top);
-        Script().EditCell(kGridWell, row, layout_.end, bottom);
-        StopOnMessage();
+        edits.push_back({row, layout_.start, top});
+        edits.push_back({row, layout_.end, bottom});
     }
+    // One paste, one refresh: a refresh walks every well.
+    Script().EditCells(kGridWell, edits);
+    StopOnMessage();
 }
 
 void CDialogRun::SaveTable()
@@ -260,16 +295,22 @@ void CDialogRun::SaveTable()
     StopOnMessage();
 }
 
-// Before anything is written: a wrong file type must not cost a standardization.
-void CDialogRun::CheckChartPath() const
+// Before anything is written: an output that cannot be made must not cost a standardization.
+void CDialogRun::CheckOutputPaths() const
 {
-    if (!options_.chart)
-        return;
-    std::string extension = options_.chart->extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension != ".png" && extension != ".bmp")
-        throw UsageError("--chart writes a .png or .bmp file, not \"" + options_.chart->string() + "\"");
+    if (options_.chart) {
+        std::string extension = options_.chart->extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (extension != ".png" && extension != ".bmp")
+            throw UsageError("--chart writes a .png or .bmp file, not \"" + options_.chart->string() + "\"");
+    }
+    for (const auto& file : {options_.xls, options_.chart}) {
+        std::filesystem::path target;
+        std::string error;
+        if (file && !ResolveOutputTarget(*file, target, error))
+            throw std::runtime_error(file->string() + ": " + error);
+    }
 }
 
 void CDialogRun::SaveChart()
@@ -320,12 +361,14 @@ void CDialogRun::WriteJson(std::ostream& out)
     for (int i = 0; i < facade_.WellCount && i + 1 < grid.GetRowCount(); ++i) {
         const int row = i + 1;
         const std::string role = RoleName(facade_.Records[static_cast<std::size_t>(i)]->Role);
-        wells.push_back({{"name", grid.GetItemText(row, 0)},
-                         {"role", role.empty() ? json(nullptr) : json(role)},
-                         {"top", CellNumber(grid.GetItemText(row, layout_.start))},
-                         {"bottom", CellNumber(grid.GetItemText(row, layout_.end))},
-                         {"value", CellNumber(grid.GetItemText(row, layout_.value))},
-                         {"written", facade_.GetWriteOutcome(i).Status == WriteStatus::Written}});
+        json well = {{"name", grid.GetItemText(row, 0)},
+                     {"role", role.empty() ? json(nullptr) : json(role)},
+                     {"top", CellNumber(grid.GetItemText(row, layout_.start))},
+                     {"bottom", CellNumber(grid.GetItemText(row, layout_.end))}};
+        for (const ValueColumn& value : ValueColumns())
+            well[value.key] = CellNumber(grid.GetItemText(row, value.column));
+        well["written"] = facade_.GetWriteOutcome(i).Status == WriteStatus::Written;
+        wells.push_back(std::move(well));
     }
     const auto fit = FitText();
     const json document = {{"method", method_},
@@ -339,6 +382,17 @@ void CDialogRun::WriteJson(std::ostream& out)
 int RunDialogCommand(const DialogOptions& options, const DialogMaker& makeDialog, const RunMaker& makeRun,
                      std::ostream& out, std::ostream& err)
 {
+    // Taken before the project is read: a run must not work from files another is replacing.
+    std::unique_ptr<ProjectLock> lock;
+    std::error_code ec;
+    if (!options.analyseOnly && std::filesystem::is_directory(options.project, ec)) {
+        std::string error;
+        lock = ProjectLock::Acquire(options.project, ProjectLock::kDefaultWait, error);
+        if (!lock) {
+            err << "error: " << error << '\n';
+            return kExitFailure;
+        }
+    }
     ProjectSession session(options.project);
     if (!session.IsOpen()) {
         err << "error: " << session.Error() << '\n';
@@ -361,6 +415,8 @@ int RunDialogCommand(const DialogOptions& options, const DialogMaker& makeDialog
             run->WriteJson(out);
         else
             run->WriteTable(out);
+        if (run->Incomplete())
+            status = kExitFailure; // what failed is on stderr already
     } catch (const UsageError& e) {
         err << "error: " << e.what() << '\n';
         status = kExitUsage;

@@ -1,5 +1,5 @@
 #pragma once
-// What the three method commands share: the options of the well selection and of the
+// What the method commands share: the options of the well selection and of the
 // outputs, and a run that works an open standardization dialog on the headless toolkit
 // as a user would, in the order a user would.
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CDialogScript;
@@ -66,6 +67,12 @@ void AddOutputOptions(CLI::App& command, DialogOptions& options);
 // Names given as W,W,... in one or more arguments.
 std::vector<std::string> SplitList(const std::vector<std::string>& items);
 
+// A number column of the well table the JSON reports for every well, under its key.
+struct ValueColumn {
+    std::string key;
+    int column = 0;
+};
+
 // Where a dialog's well table keeps what the run reads and types.
 struct WellTableLayout {
     int layer = 0;
@@ -91,12 +98,16 @@ public:
     // well a result curve was written into.
     void WriteTable(std::ostream& out);
     void WriteJson(std::ostream& out);
+    // Some wells were written but not all that should have been (a save failed).
+    bool Incomplete() const { return incomplete_; }
 
 protected:
     virtual void FlagWells() = 0;
     virtual void ApplySettings() = 0;
     // "key", "corrected", "selected"... or empty for a well that takes no part.
     virtual std::string RoleName(int role) const = 0;
+    // The method's numbers per well in the JSON: "value", the layout's value column.
+    virtual std::vector<ValueColumn> ValueColumns() const { return {{"value", layout_.value}}; }
     // The goodness of fit as the dialog shows it; empty when the method has none.
     virtual std::optional<std::string> FitText() { return std::nullopt; }
     // The chart as a .png or .bmp file of the picture area.
@@ -105,15 +116,18 @@ protected:
     CDialogScript& Script() { return *script_; }
     CHeadlessToolkit& Toolkit() { return toolkit_; }
     IGridCtrl& Grid();
-    // Every message the dialog showed since the last call ends the run unless answered Yes.
+    // Every message the dialog showed since the last call ends the run unless answered Yes
+    // or only informing (a list of what was not written, reported on stderr).
     void StopOnMessage();
+    // The same after the standardization, which may have written some wells already.
+    void StopAfterWriting();
     // The table row of the well; a usage error when the project has none of that name.
     int RowOf(const std::string& well);
     // Selects the entry of a box; a usage error when the box does not offer it.
     void Select(int boxId, const std::string& entry, const std::string& what);
 
 private:
-    void CheckChartPath() const;
+    void CheckOutputPaths() const;
     void ChooseCurveAndGrade();
     void ChooseStandardLayer();
     void TypeDepths();
@@ -129,6 +143,8 @@ private:
     std::unique_ptr<CDialogScript> script_;
     std::ostream& err_;
     std::size_t seen_ = 0;
+    bool incomplete_ = false;
+    std::unordered_map<std::string, int> rows_; // the well table's rows by well name
 };
 
 using DialogMaker = std::function<std::unique_ptr<CKeyWellLayerDlg>(IWindow& parent)>;

@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "dialogs/StandardHistogramDlg.h"
 #include "dialogs/StandardMeanVarianceDlg.h"
+#include "dialogs/StandardTwoPointDlg.h"
 #include "host/ui/DialogScript.h"
 #include "resources/ResourceIds.h"
 
@@ -21,10 +22,18 @@ constexpr int kCorrectedColumn = 3;
 
 const char* MethodName(Method method)
 {
-    return method == Method::Histogram ? "histogram" : "meanvar";
+    switch (method) {
+    case Method::Histogram:
+        return "histogram";
+    case Method::MeanVariance:
+        return "meanvar";
+    case Method::TwoPoint:
+        break;
+    }
+    return "twopoint";
 }
 
-// The key and corrected wells and the histogram settings of the two key-well methods.
+// The key and corrected wells and the histogram settings of the key-well methods.
 class CMethodRun : public CDialogRun {
 public:
     CMethodRun(const MethodOptions& options, CHeadlessToolkit& toolkit, CHistogramChartDlg& dialog, std::ostream& err)
@@ -39,20 +48,25 @@ protected:
     {
         const std::vector<std::string> keys = SplitList(options_.keyWells);
         const std::vector<std::string> corrected = SplitList(options_.correctedWells);
+        if (keys.empty() || corrected.empty())
+            throw UsageError(std::string(keys.empty() ? "--key" : "--correct") + " names no well");
         std::vector<int> keyRows;
         for (const std::string& well : keys)
             keyRows.push_back(RowOf(well));
+        // The flags go in as one paste: each end of an edit refreshes over every well.
+        std::vector<CDialogScript::CellEdit> edits;
         if (corrected.size() == 1 && corrected[0] == "rest") {
             // One click on the header flags every well; the key wells are then taken out.
             Script().ClickHeader(kGridWell, kCorrectedColumn);
             for (int row : keyRows)
-                Script().EditCell(kGridWell, row, kCorrectedColumn, kGridFalse);
+                edits.push_back({row, kCorrectedColumn, kGridFalse});
         } else {
             for (const std::string& well : corrected)
-                Script().EditCell(kGridWell, RowOf(well), kCorrectedColumn, kGridTrue);
+                edits.push_back({RowOf(well), kCorrectedColumn, kGridTrue});
         }
         for (int row : keyRows)
-            Script().EditCell(kGridWell, row, kKeyColumn, kGridTrue);
+            edits.push_back({row, kKeyColumn, kGridTrue});
+        Script().EditCells(kGridWell, edits);
     }
 
     void ApplySettings() override
@@ -77,6 +91,17 @@ protected:
         }
         if (options_.bars)
             script.Check(kCheckDrawLine, false);
+        if (options_.lowPercent)
+            script.TypeText(kEditLowPercent, *options_.lowPercent);
+        if (options_.highPercent)
+            script.TypeText(kEditHighPercent, *options_.highPercent);
+    }
+
+    std::vector<ValueColumn> ValueColumns() const override
+    {
+        if (options_.method != Method::TwoPoint)
+            return CDialogRun::ValueColumns();
+        return {{"low", CStandardTwoPointDlg::kLowColumn}, {"high", CStandardTwoPointDlg::kHighColumn}};
     }
 
     std::string RoleName(int role) const override
@@ -104,6 +129,10 @@ void RegisterMethodCommand(CLI::App& app, CommandAction& action, Method method, 
     CLI::Option* step = command->add_option("--step", options->step, "histogram step")->check(CLI::Number);
     bins->excludes(step);
     command->add_flag("--bars", options->bars, "bar chart instead of polyline");
+    if (method == Method::TwoPoint) {
+        command->add_option("--low", options->lowPercent, "low percentile (default 5)")->check(CLI::Number);
+        command->add_option("--high", options->highPercent, "high percentile (default 95)")->check(CLI::Number);
+    }
     AddOutputOptions(*command, *options);
     command->callback([options, &action] { action = [options] { return RunMethod(*options, std::cout, std::cerr); }; });
 }
@@ -113,9 +142,15 @@ void RegisterMethodCommand(CLI::App& app, CommandAction& action, Method method, 
 int RunMethod(const MethodOptions& options, std::ostream& out, std::ostream& err)
 {
     const DialogMaker makeDialog = [&](IWindow& parent) -> std::unique_ptr<CKeyWellLayerDlg> {
-        if (options.method == Method::Histogram)
+        switch (options.method) {
+        case Method::Histogram:
             return std::make_unique<CStandardHistogramDlg>(&parent);
-        return std::make_unique<CStandardMeanVarianceDlg>(&parent);
+        case Method::MeanVariance:
+            return std::make_unique<CStandardMeanVarianceDlg>(&parent);
+        case Method::TwoPoint:
+            break;
+        }
+        return std::make_unique<CStandardTwoPointDlg>(&parent);
     };
     const RunMaker makeRun = [&](CKeyWellLayerDlg& dialog, CHeadlessToolkit& toolkit, std::ostream& log) {
         return std::make_unique<CMethodRun>(options, toolkit, static_cast<CHistogramChartDlg&>(dialog), log);
@@ -131,6 +166,11 @@ void RegisterHistogramCommand(CLI::App& app, CommandAction& action)
 void RegisterMeanVarianceCommand(CLI::App& app, CommandAction& action)
 {
     RegisterMethodCommand(app, action, Method::MeanVariance, "Mean-variance standardization (曲线标准化-均值方差法)");
+}
+
+void RegisterTwoPointCommand(CLI::App& app, CommandAction& action)
+{
+    RegisterMethodCommand(app, action, Method::TwoPoint, "Two-point percentile standardization (曲线标准化-两点法)");
 }
 
 } // namespace cli

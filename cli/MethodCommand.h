@@ -1,5 +1,5 @@
 #pragma once
-// curvestd histogram|meanvar PROJECT [options]: opens the method's dialog on the
+// curvestd histogram|meanvar|twopoint PROJECT [options]: opens the method's dialog on the
 // headless toolkit and works it as a user would, in the order a user would.
 #include <iosfwd>
 #include <optional>
@@ -10,7 +10,7 @@
 
 namespace cli {
 
-enum class Method { Histogram, MeanVariance };
+enum class Method { Histogram, MeanVariance, TwoPoint };
 
 struct MethodOptions : DialogOptions {
     Method method = Method::Histogram;
@@ -21,6 +21,8 @@ struct MethodOptions : DialogOptions {
     std::optional<int> bins;
     std::optional<std::string> step;
     bool bars = false;
+    std::optional<std::string> lowPercent;  // twopoint only
+    std::optional<std::string> highPercent; // twopoint only
 };
 
 // Returns the exit status: 0 done, 2 an option names what the project or the dialog

@@ -41,15 +41,17 @@ protected:
     void FlagWells() override
     {
         const std::vector<std::string> wells = SplitList(options_.wells);
+        if (wells.empty())
+            throw UsageError("--wells names no well (give W,W,... or all)");
         if (wells.size() == 1 && wells[0] == "all")
             return; // every well starts selected
-        std::vector<int> rows;
+        std::vector<CDialogScript::CellEdit> edits;
         for (const std::string& well : wells)
-            rows.push_back(RowOf(well));
-        // Every well starts selected: one click on the header clears the column.
+            edits.push_back({RowOf(well), D::kSelectColumn, kGridTrue});
+        // Every well starts selected: one click on the header clears the column; the
+        // wells then go in as one paste, one refresh.
         Script().ClickHeader(kGridWell, D::kSelectColumn);
-        for (int row : rows)
-            Script().EditCell(kGridWell, row, D::kSelectColumn, kGridTrue);
+        Script().EditCells(kGridWell, edits);
     }
 
     void ApplySettings() override

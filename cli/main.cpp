@@ -14,6 +14,7 @@ int main(int argc, char** argv)
     cli::RegisterMakeDemoCommand(app, action);
     cli::RegisterHistogramCommand(app, action);
     cli::RegisterMeanVarianceCommand(app, action);
+    cli::RegisterTwoPointCommand(app, action);
     cli::RegisterTrendCommand(app, action);
     try {
         app.parse(argc, argv);

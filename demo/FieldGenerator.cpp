@@ -98,6 +98,12 @@ bool GenerateField(const std::filesystem::path& folder, const FieldOptions& opti
         return false;
     }
     std::error_code ec;
+    // A field of its own: never over the tables and logs of an existing project.
+    if (std::filesystem::exists(std::filesystem::symlink_status(folder, ec)) &&
+        !(std::filesystem::is_directory(folder, ec) && std::filesystem::is_empty(folder, ec))) {
+        error = folder.string() + ": exists and is not an empty folder; nothing written";
+        return false;
+    }
     std::filesystem::create_directories(folder / "logs", ec);
     if (ec) {
         error = folder.string() + ": " + ec.message();

@@ -18,7 +18,7 @@ struct FieldOptions {
 
 // Writes wells.csv, tops.csv, strata.csv, logs/*.las and truth.csv; without a
 // curve_types.csv the registry starts as the curve names of the logs.
-// The folder is created; existing files of the same names are replaced.
+// The folder is created; one that exists must be empty (else nothing is written).
 bool GenerateField(const std::filesystem::path& folder, const FieldOptions& options, std::string& error);
 
 } // namespace demo

@@ -1,5 +1,5 @@
 #pragma once
-// 保存为Xls of the three dialogs: the well table, as shown, saved as an Excel 97-2003
+// 保存为Xls of every dialog: the well table, as shown, saved as an Excel 97-2003
 // workbook holding the table KeyWellStandardLayer (the column names in the first row,
 // then every data row of the table in order), which the shell then opens.
 #include <string>

@@ -1,5 +1,6 @@
 #include "dialogs/HistogramChartDlg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -31,27 +32,30 @@ RgbColour RandomWellColour()
     return MakeRgb(red, green, blue);
 }
 
-std::vector<ExcelColumn> ExcelColumns(const std::string& resultHeading)
+std::vector<ExcelColumn> ExcelColumns(const std::vector<std::string>& resultHeadings)
 {
-    return {
+    std::vector<ExcelColumn> columns = {
         {"井名", 0, ExcelValue::Text},
         {"关键井", 2, ExcelValue::Flag},
         {"被校正井", 3, ExcelValue::Flag},
         {"标准层", 4, ExcelValue::Text},
         {"起始深度", 5, ExcelValue::Number},
         {"终止深度", 6, ExcelValue::Number},
-        {resultHeading, CHistogramChartDlg::kResultColumn, ExcelValue::Number},
     };
+    int column = CHistogramChartDlg::kResultColumn;
+    for (const std::string& heading : resultHeadings)
+        columns.push_back({heading, column++, ExcelValue::Number});
+    return columns;
 }
 
 } // namespace
 
-CHistogramChartDlg::CHistogramChartDlg(int templateId, IWindow* parent, std::string resultHeading,
+CHistogramChartDlg::CHistogramChartDlg(int templateId, IWindow* parent, std::vector<std::string> resultHeadings,
                                        std::unique_ptr<CStandardFacade> facade)
     : CKeyWellLayerDlg(templateId, parent, WellTableColumns{}),
-      resultHeading_(std::move(resultHeading)),
+      resultHeadings_(std::move(resultHeadings)),
       facade_(std::move(facade)),
-      excel_(ExcelColumns(resultHeading_))
+      excel_(ExcelColumns(resultHeadings_))
 {
     using Self = CHistogramChartDlg;
     Connect<Self>(kButtonRefresh, ControlEvent::Clicked, &Self::OnBnClickedOk);
@@ -117,7 +121,8 @@ void CHistogramChartDlg::InitialGridControl(const std::vector<std::string>& stra
     grid->InsertColumn("标准层", kGridHeadingCentred, -1, GridCellKind::List, strata);
     grid->InsertColumn("起始深度", kGridHeadingCentred, -1, GridCellKind::Number);
     grid->InsertColumn("终止深度", kGridHeadingCentred, -1, GridCellKind::Number);
-    grid->InsertColumn(resultHeading_, kGridHeadingCentred, -1, GridCellKind::Number);
+    for (const std::string& heading : resultHeadings_)
+        grid->InsertColumn(heading, kGridHeadingCentred, -1, GridCellKind::Number);
     grid->SetColumnWidth(0, kWellNameColumnWidth);
     const CWellPosition* wells = store->GetWellPosition();
     for (int i = 0; i < wells->GetCount(); ++i) {
@@ -224,14 +229,37 @@ bool CHistogramChartDlg::RefreshAndAnalyse()
     facade_->Analyse();
     if (IGridCtrl* grid = WellGrid())
         for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row)
-            grid->SetItemText(row, kResultColumn, "");
+            for (std::size_t k = 0; k < resultHeadings_.size(); ++k)
+                grid->SetItemText(row, kResultColumn + static_cast<int>(k), "");
     return true;
 }
 
-void CHistogramChartDlg::SetResultCell(int row, double value)
+void CHistogramChartDlg::SetResultCell(int row, double value, int result)
 {
     if (IGridCtrl* grid = WellGrid(); grid != nullptr && !IsMissingValue(value))
-        grid->SetItemText(row, kResultColumn, FormatValue(value, kValueDigits));
+        grid->SetItemText(row, kResultColumn + result, FormatValue(value, kValueDigits));
+}
+
+void CHistogramChartDlg::ShowKeyWellResults(const std::function<std::vector<double>(int)>& values)
+{
+    if (!facade_)
+        return;
+    bool shownKey = false;
+    for (int i = 0; i < DataRowCount() && i < facade_->WellCount; ++i) {
+        const int role = facade_->Records[static_cast<std::size_t>(i)]->Role;
+        if (role != kRoleCorrected && !(role == kRoleKeyWell && !shownKey))
+            continue;
+        const std::vector<double> shown = values(i);
+        const bool any = std::any_of(shown.begin(), shown.end(),
+                                     [](double v) { return !IsMissingValue(v); });
+        if (!any)
+            continue;
+        for (std::size_t k = 0; k < shown.size(); ++k)
+            SetResultCell(i + 1, shown[k], static_cast<int>(k));
+        if (role == kRoleKeyWell)
+            shownKey = true;
+    }
+    Invalidate();
 }
 
 // ---- settings ---------------------------------------------------------------------------

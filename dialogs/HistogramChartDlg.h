@@ -1,7 +1,8 @@
 #pragma once
-// The histogram and mean-variance dialogs alike: the well table with its result column,
-// the value bounds and binning settings, the chart of every used well's histogram and
-// the buttons 刷新, 分析 and 标准化. What 分析 and 标准化 do is the method's.
+// The histogram, mean-variance and two-point dialogs alike: the well table with its result
+// columns, the value bounds and binning settings, the chart of every used well's histogram
+// and the buttons 刷新, 分析 and 标准化. What 分析 and 标准化 do is the method's.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +12,9 @@
 
 class CHistogramChartDlg : public CKeyWellLayerDlg {
 public:
-    // Result column heading: "校正量" or "均值". The dialog owns the facade for its life.
-    CHistogramChartDlg(int templateId, IWindow* parent, std::string resultHeading,
+    // Result column headings, from column kResultColumn on: "校正量", "均值" or "低值" and
+    // "高值". The dialog owns the facade for its life.
+    CHistogramChartDlg(int templateId, IWindow* parent, std::vector<std::string> resultHeadings,
                        std::unique_ptr<CurveStandardSpace::CStandardFacade> facade);
 
     // Builds the well table with the strata offered in its layer column.
@@ -48,7 +50,12 @@ protected:
     // The first steps of 分析: take the values, refresh, analyse, empty the result
     // column. False when the values cannot be taken or there is no facade.
     bool RefreshAndAnalyse();
-    void SetResultCell(int row, double value);
+    // Result column `result` (0 for the first) of the row; a missing value leaves it as it is.
+    void SetResultCell(int row, double value, int result = 0);
+    // The results of 分析 of a key-well method: each corrected well's row shows its own
+    // values, and the first key-well row that has any shows the key wells' pooled ones;
+    // values(i) gives well i's, one per result column.
+    void ShowKeyWellResults(const std::function<std::vector<double>(int)>& values);
     int DataRowCount();
 
     bool minimumFixed_ = false;
@@ -59,7 +66,7 @@ private:
     // Count mode with the interval count, or step mode with a usable step.
     void ApplyBinning(double minimum, double maximum);
 
-    std::string resultHeading_;
+    std::vector<std::string> resultHeadings_;
     std::unique_ptr<CurveStandardSpace::CStandardFacade> facade_;
     CWellTableExcelExport excel_;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The interval count box 5034 of the three dialogs: the histogram's number of intervals,
+// The interval count box 5034 of the dialogs: the histogram's number of intervals,
 // or the statistics interval of the trend surface's peak feature.
 
 class IComboBox;

@@ -494,6 +494,15 @@ bool CKeyWellLayerDlg::CheckResultName(bool& existing)
     case ResultNameFault::None:
         break;
     }
+    // A curve named as the depth index would read back as a second index column.
+    for (int i = 0; i < store->GetWellLogCount(); ++i) {
+        const CWellLog* log = store->GetWellLogByIndex(i);
+        if (EqualsIgnoreCase(log->GetIndexName(), resultName_)) {
+            MessageBox(std::string(kResultNameIndexMessage) + "（井 " + log->GetWellName() + " 的 " + log->GetIndexName() +
+                       "）。");
+            return false;
+        }
+    }
     std::vector<std::string> registered;
     types->GetTypeList(registered);
     for (const std::string& type : registered) {

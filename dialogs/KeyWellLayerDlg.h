@@ -1,5 +1,5 @@
 #pragma once
-// What the three standardization dialogs share: the well table with the key-well and
+// What the standardization dialogs share: the well table with the key-well and
 // corrected-well flags and each well's depth window, the layer grade box, the three ways
 // of choosing the standard layer (分层, 界限点, 界限点+厚度), the curve type list, and
 // the result name with its checks and registration. Reads the host's well data store;

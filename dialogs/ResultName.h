@@ -13,6 +13,8 @@ inline constexpr const char* kResultNameLengthMessage =
     "曲线结果名称不能为空且最长不超过14个字符（7个中文字符）。";
 inline constexpr const char* kResultNameCharacterMessage =
     "曲线结果名称不能含有“.”、“:”、空格或控制字符，不能以“#”或“~”开头，也不能是一个数字。";
+// Followed by "（井 W 的 DEPT）。": the well and its index mnemonic.
+inline constexpr const char* kResultNameIndexMessage = "曲线结果名称不能与深度索引同名";
 inline constexpr const char* kResultNameExistsQuestion = "曲线结果名称已经存在，要覆盖已有曲线吗？";
 
 // The curve type's name followed by the suffix, unless the name already holds the

@@ -7,7 +7,7 @@
 using namespace CurveStandardSpace;
 
 CStandardHistogramDlg::CStandardHistogramDlg(IWindow* parent)
-    : CHistogramChartDlg(ResourceId::kHistogramDialog, parent, "校正量", std::make_unique<CStandardHistogram>())
+    : CHistogramChartDlg(ResourceId::kHistogramDialog, parent, {"校正量"}, std::make_unique<CStandardHistogram>())
 {
 }
 

@@ -1,13 +1,11 @@
 #include "dialogs/StandardMeanVarianceDlg.h"
 
-#include <cmath>
-
 #include "resources/ResourceIds.h"
 
 using namespace CurveStandardSpace;
 
 CStandardMeanVarianceDlg::CStandardMeanVarianceDlg(IWindow* parent)
-    : CHistogramChartDlg(ResourceId::kMeanVarianceDialog, parent, "均值", std::make_unique<CStandardMeanVariance>())
+    : CHistogramChartDlg(ResourceId::kMeanVarianceDialog, parent, {"均值"}, std::make_unique<CStandardMeanVariance>())
 {
 }
 
@@ -20,21 +18,9 @@ void CStandardMeanVarianceDlg::OnBnClickedButtonAnalyse()
 {
     if (!RefreshAndAnalyse())
         return;
-    CStandardMeanVariance& facade = MeanVariance();
-    // The key wells share one mean, shown once in the first key-well row that has it.
-    bool shownKey = false;
-    for (int i = 0; i < DataRowCount() && i < facade.WellCount; ++i) {
-        const int role = facade.Records[static_cast<std::size_t>(i)]->Role;
-        if (role != kRoleCorrected && !(role == kRoleKeyWell && !shownKey))
-            continue;
-        const double mean = facade.GetMean(i);
-        if (IsMissingValue(mean))
-            continue;
-        SetResultCell(i + 1, mean);
-        if (role == kRoleKeyWell)
-            shownKey = true;
-    }
-    Invalidate();
+    // The key wells share one mean, shown once.
+    const CStandardMeanVariance& facade = MeanVariance();
+    ShowKeyWellResults([&facade](int i) { return std::vector<double>{facade.GetMean(i)}; });
 }
 
 void CStandardMeanVarianceDlg::OnBnClickedButtonRevise()

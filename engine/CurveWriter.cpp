@@ -7,7 +7,8 @@
 namespace CurveStandardSpace {
 
 WriteOutcome WriteResultCurve(CWellLog& log, CWellDataManager& store, const std::string& resultName,
-                              const double* depths, const double* values, int n)
+                              const double* depths, const double* values, int n,
+                              const std::string& description)
 {
     CWellLogColumn* result = log.GetColumn(resultName);
     std::unique_ptr<CWellLogColumn> created;
@@ -19,6 +20,8 @@ WriteOutcome WriteResultCurve(CWellLog& log, CWellDataManager& store, const std:
         created->SetType(type.empty() ? resultName : std::move(type));
         result = created.get();
     }
+    if (!description.empty())
+        result->SetDescription(description);
     result->RemoveAll();
     result->AddValue(depths, values, n);
     if (created != nullptr)
@@ -61,18 +64,7 @@ void ReviseShiftedCurve(CWellCalculator& calculator)
     const double correction = calculator.Correction;
     if (IsMissingValue(correction))
         return;
-    SourceCurve source;
-    if (!FindSourceCurve(calculator, source) || !source.HasSamples())
-        return;
-    const auto n = static_cast<std::size_t>(source.Count);
-    std::vector<double> depths(source.Depths, source.Depths + n);
-    std::vector<double> values(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double v = source.Values[i];
-        values[i] = IsMissingValue(v) ? v : v + correction;
-    }
-    calculator.LastWrite = WriteResultCurve(*source.Log, *source.Store, calculator.ResultName, depths.data(),
-                                            values.data(), source.Count);
+    ReviseMappedCurve(calculator, [correction](double v) { return v + correction; });
 }
 
 } // namespace CurveStandardSpace

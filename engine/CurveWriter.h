@@ -1,6 +1,8 @@
 #pragma once
 // Writing a well's corrected curve into its log under the result name.
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/WellCalculator.h"
 #include "host/wells/WellData.h"
@@ -22,14 +24,38 @@ bool FindSourceCurve(const CWellCalculator& calculator, SourceCurve& source);
 
 // Stores n samples as the curve resultName of the log: an existing curve of that name
 // (the source curve included) is replaced, otherwise a new one is added with the type
-// registered for the name. The log is then saved, released and reloaded. The result
-// says whether the save succeeded, with the store's reason when it did not.
+// registered for the name; a description, when given, becomes the curve's. The log is
+// then saved, released and reloaded. The result says whether the save succeeded, with
+// the store's reason when it did not.
 WriteOutcome WriteResultCurve(CWellLog& log, CWellDataManager& store, const std::string& resultName,
-                              const double* depths, const double* values, int n);
+                              const double* depths, const double* values, int n,
+                              const std::string& description = {});
 
 // Writes the calculator's whole curve, each present value shifted by its Correction,
 // under its ResultName. Nothing is written without a correction or when a host object
 // is missing; the outcome goes to the calculator's LastWrite.
 void ReviseShiftedCurve(CWellCalculator& calculator);
+
+// Writes the calculator's whole curve, each present value v as map(v), under its
+// ResultName. Nothing is written when a host object is missing or a mapped value is not
+// finite (a mapping that steep would write infinities); the outcome goes to LastWrite.
+template <class Map>
+void ReviseMappedCurve(CWellCalculator& calculator, Map map, const std::string& description = {})
+{
+    SourceCurve source;
+    if (!FindSourceCurve(calculator, source) || !source.HasSamples())
+        return;
+    const auto n = static_cast<std::size_t>(source.Count);
+    std::vector<double> depths(source.Depths, source.Depths + n);
+    std::vector<double> values(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double v = source.Values[i];
+        values[i] = IsMissingValue(v) ? v : map(v);
+        if (!std::isfinite(values[i]))
+            return;
+    }
+    calculator.LastWrite = WriteResultCurve(*source.Log, *source.Store, calculator.ResultName, depths.data(),
+                                            values.data(), source.Count, description);
+}
 
 } // namespace CurveStandardSpace

@@ -7,31 +7,11 @@
 
 namespace CurveStandardSpace {
 
-namespace {
-
-// Visits the samples of the group that count, each against its own calculator's
-// window and bounds.
-template <class Visit>
-void ForEachCountedValue(const std::vector<const CWellCalculator*>& group, Visit visit)
-{
-    for (const CWellCalculator* c : group) {
-        const CWellCurveData* record = c->GetRecord();
-        if (record == nullptr || record->Role < 0)
-            continue;
-        const std::size_t n = std::min(record->Values.size(), record->Depths.size());
-        for (std::size_t i = 0; i < n; ++i)
-            if (c->CountsSample(record->Depths[i], record->Values[i]))
-                visit(record->Values[i]);
-    }
-}
-
-} // namespace
-
 void CMeanVarianceWellCalculator::Analyse()
 {
     Mean = kMissingValue;
     StdDev = kMissingValue;
-    if (GetRecord() == nullptr || IsMissingValue(MinValue) || IsMissingValue(MaxValue) || GetRole() < 0)
+    if (!CanTakeSamples())
         return;
     const std::vector<const CWellCalculator*> group = PooledGroup();
     // Two passes over the samples instead of a list of the counted values: the same
@@ -71,32 +51,20 @@ void CMeanVarianceWellCalculator::Revise()
 {
     if (!HasStatistics())
         return;
-    SourceCurve source;
-    if (!FindSourceCurve(*this, source))
-        return;
     FindKeyStatistics();
-    if (IsMissingValue(KeyMean) || IsMissingValue(KeyStdDev) || !source.HasSamples())
+    if (IsMissingValue(KeyMean) || IsMissingValue(KeyStdDev))
         return;
-
-    const auto n = static_cast<std::size_t>(source.Count);
-    std::vector<double> depths(source.Depths, source.Depths + n);
-    std::vector<double> values(source.Values, source.Values + n);
-    if (GetRole() == kRoleCorrected) {
-        if (!(StdDev > 0.0))
-            return;
-        const double a = KeyStdDev / StdDev;
-        if (!std::isfinite(a))
-            return;
-        const double b = KeyMean - a * Mean;
-        for (double& v : values) {
-            if (IsMissingValue(v))
-                continue;
-            v = b + a * v;
-            if (!std::isfinite(v))
-                return; // a spread this small would write infinities
-        }
+    if (GetRole() != kRoleCorrected) {
+        ReviseMappedCurve(*this, [](double v) { return v; });
+        return;
     }
-    LastWrite = WriteResultCurve(*source.Log, *source.Store, ResultName, depths.data(), values.data(), source.Count);
+    if (!(StdDev > 0.0))
+        return;
+    const double a = KeyStdDev / StdDev;
+    if (!std::isfinite(a))
+        return;
+    const double b = KeyMean - a * Mean;
+    ReviseMappedCurve(*this, [a, b](double v) { return b + a * v; });
 }
 
 } // namespace CurveStandardSpace

@@ -1,6 +1,7 @@
 #pragma once
 // The per-well part of a standardization method: statistics of one well's samples
 // and the writing of its corrected curve.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,11 @@ public:
     WriteOutcome LastWrite;
 
 protected:
+    // Whether Analyse has samples to take: a record, a part in the run and set bounds.
+    bool CanTakeSamples() const
+    {
+        return GetRecord() != nullptr && GetRole() >= 0 && !IsMissingValue(MinValue) && !IsMissingValue(MaxValue);
+    }
     // The key wells pooled into this well's statistics: this calculator alone for a
     // corrected well; every key well for the first key well (lowest Index); nothing for
     // a later key well, whose samples the first one already holds.
@@ -79,5 +85,21 @@ protected:
     // The first calculator of the manager whose well is a key well, or null.
     const CWellCalculator* FirstKeyWell() const;
 };
+
+// Visits the samples of the group that count, each against its own calculator's window
+// and bounds; a well that takes no part adds nothing.
+template <class Visit>
+void ForEachCountedValue(const std::vector<const CWellCalculator*>& group, Visit visit)
+{
+    for (const CWellCalculator* c : group) {
+        const CWellCurveData* record = c->GetRecord();
+        if (record == nullptr || record->Role < 0)
+            continue;
+        const std::size_t n = std::min(record->Values.size(), record->Depths.size());
+        for (std::size_t i = 0; i < n; ++i)
+            if (c->CountsSample(record->Depths[i], record->Values[i]))
+                visit(record->Values[i]);
+    }
+}
 
 } // namespace CurveStandardSpace

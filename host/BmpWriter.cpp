@@ -101,7 +101,7 @@ bool WriteBmpFile(const std::string& path, const BmpPixels& image, std::string& 
         return false;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!WriteFileAtomically(path, text, reason)) {
+    if (!WriteOutputFile(path, text, reason)) {
         error = path + ": " + reason;
         return false;
     }

@@ -67,20 +67,84 @@ void SyncFolder(const std::filesystem::path& folder)
     ::close(fd);
 }
 
+constexpr int kMaxLinkHops = 40; // as the kernel allows before ELOOP
+
 } // namespace
+
+std::string NotRegularFileReason(unsigned mode)
+{
+    const char* kind = S_ISDIR(mode)                      ? "目录"
+                       : S_ISFIFO(mode)                   ? "命名管道"
+                       : S_ISSOCK(mode)                   ? "套接字"
+                       : S_ISCHR(mode) || S_ISBLK(mode)   ? "设备"
+                                                          : "特殊文件";
+    return std::string("不是普通文件（") + kind + "）";
+}
+
+bool ResolveOutputTarget(const std::filesystem::path& file, std::filesystem::path& target, std::string& error)
+{
+    namespace fs = std::filesystem;
+    if (file.empty()) {
+        error = "no file name given";
+        return false;
+    }
+    target = file;
+    for (int hop = 0;; ++hop) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0) {
+            if (errno == ENOENT)
+                return true; // a new file (a dangling link makes its target)
+            error = OsReason(errno);
+            return false;
+        }
+        if (S_ISREG(info.st_mode))
+            return true;
+        if (!S_ISLNK(info.st_mode)) {
+            error = NotRegularFileReason(info.st_mode);
+            return false;
+        }
+        if (hop == kMaxLinkHops) {
+            error = OsReason(ELOOP);
+            return false;
+        }
+        std::error_code ec;
+        const fs::path link = fs::read_symlink(target, ec);
+        if (ec) {
+            error = ec.message();
+            return false;
+        }
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+}
+
+bool WriteOutputFile(const std::filesystem::path& file, std::string_view bytes, std::string& error)
+{
+    std::filesystem::path target;
+    return ResolveOutputTarget(file, target, error) && WriteFileAtomically(target, bytes, error);
+}
 
 bool ReadFileStart(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes, bool& whole,
                    std::string& error)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Some devices act on being opened: what is not a regular file is not even opened.
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        error = OsReason(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = NotRegularFileReason(info.st_mode);
+        return false;
+    }
+    // Swapped for a FIFO since: without O_NONBLOCK the open would wait for a writer.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         error = OsReason(errno);
         return false;
     }
-    struct stat info {};
-    const int statError = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : S_ISREG(info.st_mode) ? 0 : EINVAL;
-    if (statError != 0) {
-        error = OsReason(statError);
+    const bool statted = ::fstat(fd, &info) == 0;
+    if (!statted || !S_ISREG(info.st_mode)) {
+        error = statted ? NotRegularFileReason(info.st_mode) : OsReason(errno);
         ::close(fd);
         return false;
     }

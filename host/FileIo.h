@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+// Reads take regular files only and never block on a FIFO or a device.
 // Errors are the reason alone ("Permission denied"); callers name the file.
 
 // False with the OS reason when the file cannot be read.
@@ -18,3 +19,13 @@ bool ReadFileStart(const std::filesystem::path& file, std::size_t maxBytes, std:
 // disk and renamed over the file; an existing file keeps its permissions. On failure
 // the file is as it was and nothing is left behind.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& error);
+
+// "不是普通文件（命名管道）" and the like, for a file type from stat's st_mode.
+std::string NotRegularFileReason(unsigned mode);
+
+// Every file a user names for us to write (pictures, workbooks, reports) follows one rule:
+// a symbolic link is followed to its final target, which is replaced atomically in its own
+// folder; an existing target that is not a regular file (a device, FIFO, socket, folder) is
+// refused. False with the reason; target is where the bytes would go.
+bool ResolveOutputTarget(const std::filesystem::path& file, std::filesystem::path& target, std::string& error);
+bool WriteOutputFile(const std::filesystem::path& file, std::string_view bytes, std::string& error);

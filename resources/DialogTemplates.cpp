@@ -1,5 +1,7 @@
 #include "resources/DialogTemplates.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -99,14 +101,32 @@ DialogTemplate BuildHistogram()
     return dialog;
 }
 
-// The controls of the mean-variance dialog that differ from the histogram dialog's.
-// Frames and labels are told apart by their captions.
+// A control that differs from the one of the template a dialog is derived from. Frames
+// and labels are told apart by their captions.
 struct Change {
     int id;
     const char* caption; // the caption that identifies a frame or label
     const char* newCaption; // null: unchanged
     DialogRect rect;
 };
+
+template <std::size_t N>
+void ApplyChanges(DialogTemplate& dialog, const Change (&changes)[N])
+{
+    for (const Change& change : changes) {
+        for (ControlTemplate& control : dialog.controls) {
+            const bool matches = change.id == kStaticControlId
+                                     ? control.id == kStaticControlId && control.caption == change.caption
+                                     : control.id == change.id;
+            if (!matches)
+                continue;
+            control.rect = change.rect;
+            if (change.newCaption != nullptr)
+                control.caption = change.newCaption;
+            break;
+        }
+    }
+}
 
 DialogTemplate BuildMeanVariance()
 {
@@ -131,19 +151,39 @@ DialogTemplate BuildMeanVariance()
         {kStaticControlId, "m", nullptr, {180, 322, 8, 8}},
         {kButtonCalc, nullptr, nullptr, {188, 319, 24, 14}},
     };
-    for (const Change& change : changes) {
-        for (ControlTemplate& control : dialog.controls) {
-            const bool matches = change.id == kStaticControlId
-                                     ? control.id == kStaticControlId && control.caption == change.caption
-                                     : control.id == change.id;
-            if (!matches)
-                continue;
-            control.rect = change.rect;
-            if (change.newCaption != nullptr)
-                control.caption = change.newCaption;
-            break;
-        }
-    }
+    ApplyChanges(dialog, changes);
+    return dialog;
+}
+
+// The mean-variance dialog with the histogram settings packed closer, making room for the
+// two percentile edits below the step.
+DialogTemplate BuildTwoPoint()
+{
+    using K = ControlKind;
+    DialogTemplate dialog = BuildMeanVariance();
+    dialog.id = kTwoPointDialog;
+    dialog.title = "曲线标准化-两点法";
+    const Change changes[] = {
+        {kCheckMin, nullptr, nullptr, {230, 216, 43, 14}},
+        {kEditMin, nullptr, nullptr, {289, 217, 58, 13}},
+        {kCheckMax, nullptr, nullptr, {230, 235, 43, 14}},
+        {kEditMax, nullptr, nullptr, {289, 236, 58, 13}},
+        {kRadioIntervalCount, nullptr, nullptr, {230, 255, 43, 13}},
+        {kComboInterval, nullptr, nullptr, {289, 255, 58, 49}},
+        {kRadioIntervalStep, nullptr, nullptr, {230, 274, 43, 13}},
+        {kEditStep, nullptr, nullptr, {289, 274, 58, 13}},
+        {kButtonAnalyse, nullptr, "两点分析", {450, 315, 60, 14}},
+    };
+    ApplyChanges(dialog, changes);
+    // After the step edit, so that the tab order runs down the settings.
+    auto step = std::find_if(dialog.controls.begin(), dialog.controls.end(),
+                             [](const ControlTemplate& control) { return control.id == kEditStep; });
+    dialog.controls.insert(std::next(step), {
+                                                Label("低百分位", {230, 295, 43, 8}),
+                                                Control(kEditLowPercent, K::Edit, "", {289, 293, 58, 13}),
+                                                Label("高百分位", {230, 314, 43, 8}),
+                                                Control(kEditHighPercent, K::Edit, "", {289, 312, 58, 13}),
+                                            });
     return dialog;
 }
 
@@ -222,6 +262,12 @@ const DialogTemplate& MeanVarianceDialogTemplate()
     return dialog;
 }
 
+const DialogTemplate& TwoPointDialogTemplate()
+{
+    static const DialogTemplate dialog = BuildTwoPoint();
+    return dialog;
+}
+
 const DialogTemplate& TrendSurfaceDialogTemplate()
 {
     static const DialogTemplate dialog = BuildTrendSurface();
@@ -230,5 +276,6 @@ const DialogTemplate& TrendSurfaceDialogTemplate()
 
 std::vector<DialogTemplate> ModuleDialogTemplates()
 {
-    return {HistogramDialogTemplate(), MeanVarianceDialogTemplate(), TrendSurfaceDialogTemplate()};
+    return {HistogramDialogTemplate(), MeanVarianceDialogTemplate(), TrendSurfaceDialogTemplate(),
+            TwoPointDialogTemplate()};
 }

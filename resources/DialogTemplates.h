@@ -1,5 +1,5 @@
 #pragma once
-// The module's three dialog templates.
+// The module's dialog templates.
 #include <vector>
 
 #include "host/ui/DialogTemplate.h"
@@ -7,5 +7,6 @@
 const DialogTemplate& HistogramDialogTemplate();
 const DialogTemplate& MeanVarianceDialogTemplate();
 const DialogTemplate& TrendSurfaceDialogTemplate();
+const DialogTemplate& TwoPointDialogTemplate();
 
 std::vector<DialogTemplate> ModuleDialogTemplates();

@@ -6,8 +6,9 @@ namespace ResourceId {
 inline constexpr int kHistogramDialog = 5006;
 inline constexpr int kMeanVarianceDialog = 5007;
 inline constexpr int kTrendSurfaceDialog = 5008;
+inline constexpr int kTwoPointDialog = 5009;
 
-// Buttons of all three dialogs.
+// Buttons of every dialog.
 inline constexpr int kButtonRefresh = 1; // the default button
 inline constexpr int kButtonClose = 2;
 inline constexpr int kButtonRevise = 5037;
@@ -15,7 +16,7 @@ inline constexpr int kButtonAnalyse = 5038;
 inline constexpr int kButtonSaveToExcel = 5039;
 inline constexpr int kPictureArea = 5036; // the histogram chart, the trend map
 
-// Key-well and standard-layer selection, in all three dialogs.
+// Key-well and standard-layer selection, in every dialog.
 inline constexpr int kGridWell = 5027;
 inline constexpr int kComboLayerGrade = 1015;
 inline constexpr int kRadioLayerStyle = 1016; // first of the style group
@@ -29,7 +30,7 @@ inline constexpr int kButtonCalc = 1023;
 inline constexpr int kComboCurve = 5029;
 inline constexpr int kEditResultName = 5012;
 
-// Histogram settings of the histogram and mean-variance dialogs.
+// Histogram settings of the histogram, mean-variance and two-point dialogs.
 inline constexpr int kCheckMin = 5030;
 inline constexpr int kCheckMax = 5031;
 inline constexpr int kEditMin = 5035;
@@ -38,6 +39,10 @@ inline constexpr int kRadioIntervalCount = 5032;
 inline constexpr int kRadioIntervalStep = 5033;
 inline constexpr int kEditStep = 5019;
 inline constexpr int kCheckDrawLine = 1000;
+
+// The percentiles of the two-point dialog, in its histogram settings.
+inline constexpr int kEditLowPercent = 5040;
+inline constexpr int kEditHighPercent = 5041;
 
 // The interval count box: histogram settings, or the statistics interval of the trend dialog.
 inline constexpr int kComboInterval = 5034;

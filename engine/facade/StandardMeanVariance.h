@@ -2,24 +2,20 @@
 // Mean-variance method: the histogram calculators serve the chart and the value range;
 // one mean-variance calculator per well analyses and writes.
 #include "engine/MeanVarianceWellCalculator.h"
-#include "engine/facade/StandardFacade.h"
+#include "engine/facade/StandardKeyWellMethod.h"
 
 namespace CurveStandardSpace {
 
-class CStandardMeanVariance : public CStandardFacade {
+class CStandardMeanVariance : public CStandardKeyWellMethod {
 public:
     // Mean of well i after Analyse; kMissingValue before, without data or outside the wells.
     double GetMean(int i) const;
 
-    // The CMeanVarianceWellCalculator objects; as a member of the derived class it goes
-    // before the records it points to.
-    std::unique_ptr<CCalculatorManager> MethodManager;
-
 protected:
-    CCalculatorManager* RevisingManager() const override { return MethodManager.get(); }
-    void ReleaseWells() override;
-    void CreateManagers() override;
-    void AddWell(int i, CWellCurveData& record, CHistogramWellCalculator& histogram) override;
+    std::unique_ptr<CWellCalculator> MakeMethodCalculator() const override
+    {
+        return std::make_unique<CMeanVarianceWellCalculator>();
+    }
 };
 
 } // namespace CurveStandardSpace

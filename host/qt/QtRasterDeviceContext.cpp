@@ -1,5 +1,7 @@
 #include "host/qt/QtRasterDeviceContext.h"
 
+#include "host/FileIo.h"
+
 #include <algorithm>
 
 #include <QFont>
@@ -10,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QPainter>
-#include <QSaveFile>
+#include <QBuffer>
 
 namespace {
 
@@ -322,14 +324,14 @@ ImageSaveResult CQtRasterDeviceContext::SaveImage(const std::string& utf8Path) c
     const QImage image = Image();
     if (image.isNull())
         return {false, "no picture to save"};
-    QSaveFile file(QString::fromStdString(utf8Path));
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, utf8Path + ": " + file.errorString().toStdString()};
-    if (!image.save(&file, format)) {
-        file.cancelWriting();
+    // Encoded whole in memory first, so that a failing disk is told apart from a picture
+    // that cannot be encoded, and the file goes through the one writer of output files.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format))
         return {false, utf8Path + ": the picture could not be encoded"};
-    }
-    if (!file.commit())
-        return {false, utf8Path + ": " + file.errorString().toStdString()};
+    std::string reason;
+    if (!WriteOutputFile(utf8Path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), reason))
+        return {false, utf8Path + ": " + reason};
     return {true, {}};
 }

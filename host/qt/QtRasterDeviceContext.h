@@ -68,8 +68,8 @@ public:
 
     // The surface as it stands; a null image for a memory context without a bitmap.
     QImage Image() const;
-    // PNG or BMP by the file's extension (any case); the file is replaced only once
-    // the whole image is written.
+    // PNG or BMP by the file's extension (any case), written as every output file is
+    // (WriteOutputFile): the old file stays whole when the new one cannot be written.
     ImageSaveResult SaveImage(const std::string& utf8Path) const;
 
 private:

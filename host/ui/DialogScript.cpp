@@ -189,6 +189,24 @@ void CDialogScript::NotifyEndEdit(int gridId, int row, int column)
 void CDialogScript::EditCell(int gridId, int row, int column, std::string_view text)
 {
     auto& grid = UsableAs<CHeadlessGrid>(gridId, "grid");
+    CheckCellText(gridId, grid, row, column, text);
+    grid.SetItemText(row, column, text);
+    NotifyEndEdit(gridId, row, column);
+}
+
+void CDialogScript::EditCells(int gridId, const std::vector<CellEdit>& edits)
+{
+    auto& grid = UsableAs<CHeadlessGrid>(gridId, "grid");
+    for (const CellEdit& edit : edits)
+        CheckCellText(gridId, grid, edit.row, edit.column, edit.text);
+    for (const CellEdit& edit : edits)
+        grid.SetItemText(edit.row, edit.column, edit.text);
+    if (!edits.empty())
+        NotifyEndEdit(gridId, edits.back().row, edits.back().column);
+}
+
+void CDialogScript::CheckCellText(int gridId, IGridCtrl& grid, int row, int column, std::string_view text)
+{
     CheckCell(grid, row, column);
     const std::string where = Named(gridId) + " cell (" + std::to_string(row) + ", " + std::to_string(column) + ")";
     switch (grid.GetColumnDataType(column)) {
@@ -208,8 +226,6 @@ void CDialogScript::EditCell(int gridId, int row, int column, std::string_view t
     case GridCellKind::Number:
         break;
     }
-    grid.SetItemText(row, column, text);
-    NotifyEndEdit(gridId, row, column);
 }
 
 void CDialogScript::EditCellColour(int gridId, int row, int column, RgbColour colour)

@@ -51,6 +51,14 @@ public:
     // check cells "TRUE" or "FALSE", colour cells only a colour.
     void EditCell(int gridId, int row, int column, std::string_view text);
     void EditCellColour(int gridId, int row, int column, RgbColour colour);
+    // Pastes texts into several cells at once: each is checked as EditCell checks it (one
+    // refused changes none), then one end-of-edit notification fires, for the last cell.
+    struct CellEdit {
+        int row = 0;
+        int column = 0;
+        std::string text;
+    };
+    void EditCells(int gridId, const std::vector<CellEdit>& edits);
     // Toggles a check cell ("TRUE" becomes "FALSE", anything else "TRUE") and fires end-of-edit.
     void ClickCheckCell(int gridId, int row, int column);
     // Clicks the header cell of a column (row 0) and fires the header-click notification.
@@ -89,6 +97,7 @@ private:
     Control& As(int id, const char* kindName);
     void RequireOpen() const;
     void CheckCell(IGridCtrl& grid, int row, int column);
+    void CheckCellText(int gridId, IGridCtrl& grid, int row, int column, std::string_view text);
     void Select(IComboBox& box, int index);
     void NotifyEndEdit(int gridId, int row, int column);
 

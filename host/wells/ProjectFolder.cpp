@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <set>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -31,14 +34,33 @@ bool IsLasFileName(const std::string& name)
     return !name.starts_with('.') && name.size() > 4 && LowerAscii(name.substr(name.size() - 4)) == ".las";
 }
 
+// Why the path gives no regular file to read (a folder, a FIFO, a link that leads
+// nowhere or in a loop); empty when it does.
+std::string NotReadableAsFile(const fs::path& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        struct stat link {};
+        const int reason = errno;
+        if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+            return "不是普通文件（链接无法解析：" + std::string(std::strerror(reason)) + "）";
+        return std::strerror(reason);
+    }
+    return S_ISREG(info.st_mode) ? std::string() : NotRegularFileReason(info.st_mode);
+}
+
 // Reads an optional table; false when the file is absent or unreadable (then warned).
 bool ReadOptionalTable(const fs::path& folder, const std::string& name, CWellDataManager& store,
                        std::vector<CsvRow>& rows, TextEncoding* encoding = nullptr)
 {
     const fs::path file = folder / name;
     std::error_code ec;
-    if (!fs::exists(file, ec))
+    if (!fs::exists(fs::symlink_status(file, ec)))
         return false;
+    if (const std::string problem = NotReadableAsFile(file); !problem.empty()) {
+        store.Warnings().push_back({name, std::nullopt, "cannot be read: " + problem});
+        return false;
+    }
     DecodedText text;
     std::string error;
     if (!ReadTextFile(file, text, error)) {
@@ -79,8 +101,13 @@ void ReadLogHeaders(const fs::path& folder, CWellDataManager& store)
     std::vector<std::string> names;
     for (fs::directory_iterator it(logs, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (IsLasFileName(name) && it->is_regular_file(ec))
+        if (!IsLasFileName(name))
+            continue;
+        if (const std::string problem = NotReadableAsFile(it->path()); problem.empty())
             names.push_back(name);
+        else
+            store.Warnings().push_back(
+                {std::string(kLogsFolder) + "/" + name, std::nullopt, problem + "; the file is ignored"});
     }
     if (ec)
         store.Warnings().push_back({std::string(kLogsFolder), std::nullopt, "cannot be listed: " + ec.message()});
@@ -108,6 +135,8 @@ void ReadLogHeaders(const fs::path& folder, CWellDataManager& store)
         }
         CWellLog* log =
             store.AddWellLog(well, std::make_unique<LasLogStorage>(logs / name, display, file.encoding, false));
+        if (!file.header.curves.empty())
+            log->SetIndexName(file.header.curves[0].name);
         for (std::size_t c = 1; c < file.header.curves.size(); ++c) {
             const LasCurve& curve = file.header.curves[c];
             log->AddHeaderColumn(curve.name, curve.unit, curve.description);

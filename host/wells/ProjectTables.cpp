@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -56,6 +58,23 @@ std::optional<double> ReadMeasure(std::string_view text, bool& bad)
     }
     return value;
 }
+
+// The stratum names each pick table holds, kept as the table grows.
+class PickNames {
+public:
+    // False when the table has a pick of that name already.
+    bool Insert(const CWellStratum& table, const std::string& name)
+    {
+        auto [names, first] = names_.try_emplace(&table);
+        if (first)
+            for (int i = 0; i < table.GetCount(); ++i)
+                names->second.insert(table.GetDataByIndex(i)->Name);
+        return names->second.insert(name).second;
+    }
+
+private:
+    std::unordered_map<const CWellStratum*, std::unordered_set<std::string>> names_;
+};
 
 std::string NumberOrEmpty(double value)
 {
@@ -152,6 +171,13 @@ void ReadTopsTable(const std::vector<CsvRow>& rows, const std::string& file, CWe
         return;
     }
     std::set<std::string> unknownWells;
+    // Hashed, so that a table of many thousand strata or picks reads in linear time.
+    std::array<std::unordered_set<std::string>, kStratumGradeCount> listed; // the strata of each grade so far
+    if (strataListed)
+        for (int g = 0; g < kStratumGradeCount; ++g)
+            for (int i = 0; i < store.GetStratumCount(g); ++i)
+                listed[static_cast<std::size_t>(g)].insert(store.GetStratumName(g, i));
+    PickNames picked;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const RowReader row(rows[r]);
         const long line = rows[r].line;
@@ -174,7 +200,7 @@ void ReadTopsTable(const std::vector<CsvRow>& rows, const std::string& file, CWe
             continue;
         }
         CWellStratum* table = well->GetStratumTable(*grade);
-        if (table->FindData(pick.Name) >= 0) {
+        if (!picked.Insert(*table, pick.Name)) {
             warnings.Add(line, "well " + Quoted(wellName) + " has stratum " + Quoted(pick.Name) +
                                    " of this grade already; this row is ignored");
             continue;
@@ -186,13 +212,9 @@ void ReadTopsTable(const std::vector<CsvRow>& rows, const std::string& file, CWe
         if (badTop || badThick)
             warnings.Add(line, (badTop ? "top " + Quoted(row.Field(topColumn)) : "thickness " + Quoted(row.Field(thickColumn))) +
                                    " is not a number; read as missing");
-        if (strataListed) {
-            bool listed = false;
-            for (int i = 0; i < store.GetStratumCount(*grade) && !listed; ++i)
-                listed = store.GetStratumName(*grade, i) == pick.Name;
-            if (!listed)
-                warnings.Add(line, "stratum " + Quoted(pick.Name) + " is not in strata.csv; added after its strata");
-        }
+        // Told once per stratum: it is listed from then on.
+        if (strataListed && listed[static_cast<std::size_t>(*grade)].insert(pick.Name).second)
+            warnings.Add(line, "stratum " + Quoted(pick.Name) + " is not in strata.csv; added after its strata");
         store.AddStratumName(*grade, pick.Name);
         table->Add(std::move(pick));
     }

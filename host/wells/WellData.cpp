@@ -450,7 +450,7 @@ void CWellDataManager::AddStratumName(int grade, std::string name)
     if (grade < 0 || grade >= kStratumGradeCount)
         return;
     auto& names = strata_[static_cast<std::size_t>(grade)];
-    if (std::find(names.begin(), names.end(), name) == names.end())
+    if (strataIndex_[static_cast<std::size_t>(grade)].emplace(name, names.size()).second)
         names.push_back(std::move(name));
 }
 

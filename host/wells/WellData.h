@@ -173,6 +173,11 @@ public:
     // Adds a curve as the header scan finds it: name and unit known, data not loaded yet.
     CWellLogColumn& AddHeaderColumn(std::string name, std::string unit, std::string description);
 
+    // The mnemonic of the depth index the log's file keeps ("DEPT" for a new log); no
+    // curve of the log can take that name and read back as itself.
+    const std::string& GetIndexName() const { return indexName_; }
+    void SetIndexName(std::string name) { indexName_ = std::move(name); }
+
     bool SaveDataToFile();
     void ReleaseData();
     // Reads the data from the storage. On failure the log stays as it was (the header's
@@ -189,6 +194,7 @@ private:
     std::string wellName_;
     std::unique_ptr<ILogStorage> storage_;
     std::vector<std::unique_ptr<CWellLogColumn>> columns_;
+    std::string indexName_ = "DEPT";
     bool loaded_ = true;
     std::string lastError_;
 };
@@ -271,6 +277,7 @@ public:
 private:
     CWellPosition wells_;
     std::array<std::vector<std::string>, kStratumGradeCount> strata_;
+    std::array<NameIndex, kStratumGradeCount> strataIndex_; // positions in strata_
     std::vector<std::unique_ptr<CWellLog>> logs_;
     NameIndex logIndex_;
     CWellLogTypeManager types_;

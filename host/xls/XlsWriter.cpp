@@ -145,7 +145,7 @@ bool WriteXlsTable(const std::filesystem::path& path, const XlsTable& table, std
         if (!WrapWorkbookStream(stream, file, reason))
             return fail(reason);
         const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
-        if (!WriteFileAtomically(path, bytes, reason))
+        if (!WriteOutputFile(path, bytes, reason))
             return fail(reason);
     } catch (const std::bad_alloc&) {
         return fail("not enough memory");

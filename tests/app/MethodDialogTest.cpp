@@ -3,6 +3,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -31,7 +32,7 @@ struct MethodLayout {
     Method method;
     const char* title;
     int layerColumn;
-    int resultColumn; // 校正量, 均值 or 校正值
+    int resultColumn; // 校正量, 均值, 校正值 or 低值
     bool keyWells;
 };
 
@@ -39,6 +40,7 @@ const MethodLayout kLayouts[] = {
     {Method::Histogram, "曲线标准化-直方图法", 4, 7, true},
     {Method::MeanVariance, "曲线标准化-均值方差法", 4, 7, true},
     {Method::TrendSurface, "曲线标准化-趋势面法", 2, 6, false},
+    {Method::TwoPoint, "曲线标准化-两点法", 4, 7, true},
 };
 
 void PrintTo(const MethodLayout& layout, std::ostream* out)
@@ -161,7 +163,13 @@ TEST_P(MethodDialogTest, StandardizationWritesTheCurveTheHeadlessRunWrites)
     ChooseWellsOnScreen();
     ClickWidget(kButtonAnalyse);
     const std::string resultName = dialog_->GetDlgItemText(kEditResultName);
-    ClickWidget(kButtonRevise);
+    std::vector<std::string> shown; // what 标准化 said, to compare with the headless run
+    {
+        CMessageBoxAnswer answer(QMessageBox::Ok);
+        ClickWidget(kButtonRevise);
+        if (answer.Answered())
+            shown.push_back(ToUtf8(answer.Text()));
+    }
     ClickWidget(kButtonClose);
     EXPECT_FALSE(dialog_->IsOpen());
     const auto onScreen = CurveOfEveryWell(resultName);
@@ -182,7 +190,10 @@ TEST_P(MethodDialogTest, StandardizationWritesTheCurveTheHeadlessRunWrites)
     ASSERT_TRUE(batch->Create());
     CDialogScript user = CDialogScript::Of(*batch);
     ChooseWellsAndStandardize(user);
-    EXPECT_TRUE(headless.Messages().empty());
+    std::vector<std::string> headlessShown;
+    for (const ShownMessage& message : headless.Messages())
+        headlessShown.push_back(message.text);
+    EXPECT_EQ(headlessShown, shown);
     EXPECT_EQ(CurveOfEveryWell(resultName), onScreen);
 }
 
@@ -194,9 +205,11 @@ std::string MethodName(const ::testing::TestParamInfo<MethodLayout>& info)
     case Method::MeanVariance:
         return "MeanVariance";
     case Method::TrendSurface:
+        return "TrendSurface";
+    case Method::TwoPoint:
         break;
     }
-    return "TrendSurface";
+    return "TwoPoint";
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, MethodDialogTest, ::testing::ValuesIn(kLayouts), MethodName);

@@ -2,6 +2,7 @@
 // Statistics of a curve over a well's depth window, read back from a store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,9 +15,9 @@ struct Moments {
     int count = 0;
 };
 
-// Mean and population deviation of the curve's present values in the window.
-inline Moments WindowMoments(CWellDataManager& store, const std::string& well, const std::string& curve,
-                             double top, double bottom)
+// The curve's present values in the window.
+inline std::vector<double> WindowValues(CWellDataManager& store, const std::string& well, const std::string& curve,
+                                        double top, double bottom)
 {
     CWellLogColumn* column = store.GetWellLog(well)->GetColumn(curve);
     EXPECT_NE(column, nullptr) << well << " " << curve;
@@ -27,6 +28,14 @@ inline Moments WindowMoments(CWellDataManager& store, const std::string& well, c
         if (top <= d && d <= bottom && !IsMissingValue(v))
             values.push_back(v);
     }
+    return values;
+}
+
+// Mean and population deviation of the curve's present values in the window.
+inline Moments WindowMoments(CWellDataManager& store, const std::string& well, const std::string& curve,
+                             double top, double bottom)
+{
+    const std::vector<double> values = WindowValues(store, well, curve, top, bottom);
     Moments m;
     m.count = static_cast<int>(values.size());
     for (double v : values)
@@ -35,4 +44,19 @@ inline Moments WindowMoments(CWellDataManager& store, const std::string& well, c
         m.deviation += (v - m.mean) * (v - m.mean) / m.count;
     m.deviation = std::sqrt(m.deviation);
     return m;
+}
+
+// The p-th percentile of the curve's present values in the window, interpolated linearly
+// between order statistics; NaN without values.
+inline double WindowPercentile(CWellDataManager& store, const std::string& well, const std::string& curve, double top,
+                               double bottom, double p)
+{
+    std::vector<double> values = WindowValues(store, well, curve, top, bottom);
+    if (values.empty())
+        return std::nan("");
+    std::sort(values.begin(), values.end());
+    const double h = (values.size() - 1) * p / 100;
+    const auto below = static_cast<std::size_t>(std::floor(h));
+    const auto above = static_cast<std::size_t>(std::ceil(h));
+    return values[below] + (h - std::floor(h)) * (values[above] - values[below]);
 }

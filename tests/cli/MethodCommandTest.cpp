@@ -134,6 +134,98 @@ TEST(MeanVarianceCommand, MapsEveryCorrectedWindowOntoTheKeyWells)
     EXPECT_EQ(corrected, 11);
 }
 
+TEST(TwoPointCommand, EveryCorrectedWellsPercentilesBecomeTheReference)
+{
+    const auto project = CopyDemoProject();
+    const CliResult run = RunCli(Command("twopoint", project, {"--low", "10", "--high", "90", "--json"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json doc = json::parse(run.out);
+    EXPECT_EQ(doc["method"], "twopoint");
+    EXPECT_EQ(doc["result"], "GR_标准化");
+    EXPECT_TRUE(doc["fit"].is_null());
+    ProjectOpenResult reopened = OpenProjectFolder(project);
+    ASSERT_TRUE(reopened.store) << reopened.error;
+    CWellDataManager& store = *reopened.store;
+
+    // W1 is the only key well: its own percentiles are the reference.
+    const json& key = doc["wells"][0];
+    ASSERT_EQ(key["name"], "W1");
+    const double top = key["top"], bottom = key["bottom"];
+    EXPECT_NEAR(key["low"].get<double>(), WindowPercentile(store, "W1", "GR", top, bottom, 10), 1e-9);
+    EXPECT_NEAR(key["high"].get<double>(), WindowPercentile(store, "W1", "GR", top, bottom, 90), 1e-9);
+    EXPECT_TRUE(key["written"]);
+    int corrected = 0;
+    for (const json& well : doc["wells"]) {
+        EXPECT_FALSE(well.contains("value"));
+        if (well["role"] != "corrected")
+            continue;
+        const std::string name = well["name"];
+        ASSERT_TRUE(well["written"]) << name;
+        const double wellTop = well["top"], wellBottom = well["bottom"];
+        EXPECT_NEAR(well["low"].get<double>(), WindowPercentile(store, name, "GR", wellTop, wellBottom, 10), 1e-9);
+        EXPECT_NEAR(WindowPercentile(store, name, "GR_标准化", wellTop, wellBottom, 10), key["low"].get<double>(), 1e-9)
+            << name;
+        EXPECT_NEAR(WindowPercentile(store, name, "GR_标准化", wellTop, wellBottom, 90), key["high"].get<double>(), 1e-9)
+            << name;
+        ++corrected;
+    }
+    EXPECT_EQ(corrected, 11);
+    const std::string w5 = ReadFile(project / "logs" / "W5.las");
+    EXPECT_NE(w5.find(": GR 两点法标准化 10%/90% 参考 "), std::string::npos) << "the ~C line names the method";
+}
+
+TEST(TwoPointCommand, RefusedPercentilesStopTheRunAndWriteNothing)
+{
+    const auto project = CopyDemoProject();
+    const auto before = Logs(project);
+    const struct {
+        std::vector<std::string> extra;
+        int status;
+        const char* err;
+    } cases[] = {
+        {{"--low", "95", "--high", "5"}, 1, "百分位应满足 0 ≤ 低百分位 < 高百分位 ≤ 100。"},
+        {{"--low", "50", "--high", "50"}, 1, "百分位应满足"},
+        {{"--high", "120"}, 1, "百分位应满足"},
+        {{"--low", "-1"}, 1, "百分位应满足"},
+        {{"--low", "abc"}, 2, "--low"},
+    };
+    for (const auto& c : cases) {
+        const CliResult run = RunCli(Command("twopoint", project, c.extra));
+        EXPECT_EQ(run.status, c.status) << c.extra[1] << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+    EXPECT_TRUE(Logs(project) == before);
+}
+
+TEST(TwoPointCommand, WellsWithoutAPairAreListedAndARunWritingNoneFails)
+{
+    // 文10-3 has no thickness for 标准层: no window, no samples, no pair.
+    const std::vector<std::string> layer = {"--curve", "GR", "--grade", "1", "--layer", "标准层", "--key", "W1,塔3"};
+    const auto project = CopyDemoProject();
+    std::vector<std::string> some = {"twopoint", project.string(), "--correct", "W2,文10-3,W5"};
+    some.insert(some.end(), layer.begin(), layer.end());
+    const CliResult run = RunCli(some);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("未写入：文10-3（没有低值或高值）"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
+              "井名    井颜色   关键井  被校正井  标准层  起始深度  终止深度  低值                高值");
+    for (const char* well : {"W1", "W2", "W5"})
+        EXPECT_NE(run.out.find("written: GR_标准化 in " + std::string(well) + " "), std::string::npos) << well;
+    EXPECT_EQ(run.out.find("written: GR_标准化 in 文10-3"), std::string::npos);
+
+    const auto untouched = CopyDemoProject();
+    const auto before = Logs(untouched);
+    const std::string types = ReadFile(untouched / "curve_types.csv");
+    std::vector<std::string> none = {"twopoint", untouched.string(), "--correct", "文10-3"};
+    none.insert(none.end(), layer.begin(), layer.end());
+    const CliResult failed = RunCli(none);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find("没有一口井可以写入结果曲线。"), std::string::npos) << failed.err;
+    EXPECT_TRUE(Logs(untouched) == before);
+    EXPECT_EQ(ReadFile(untouched / "curve_types.csv"), types) << "the result name is not registered";
+}
+
 TEST(MethodCommand, TableOutputListsTheWellsAndTheWrittenCurves)
 {
     const auto project = CopyDemoProject();

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/ui/DialogScript.h"
@@ -65,6 +66,25 @@ inline std::unique_ptr<CWellDataManager> MakeField(const std::vector<FieldWell>&
     }
     store->GetWellLogTypeManager()->AddType("GR", "", "", "", 1);
     return store;
+}
+
+// Key wells K1, K2 and K3 whose samples pool to 10, 20, 30, 40, then the other wells given;
+// every well has the pick L1 from 0 to 1000 m.
+inline std::unique_ptr<CWellDataManager> KeyWellField(const std::vector<std::pair<std::string, std::vector<double>>>& others)
+{
+    const std::vector<Pick> layer = {{"L1", 0, 1000}};
+    std::vector<FieldWell> wells = {{"K1", {10, 20}, layer}, {"K2", {30}, layer}, {"K3", {40}, layer}};
+    for (const auto& [name, values] : others)
+        wells.push_back({name, values, layer});
+    return MakeField(wells, {"L1"});
+}
+
+inline void ExpectValuesNear(const std::vector<double>& actual, const std::vector<double>& expected,
+                             double tolerance)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i)
+        EXPECT_NEAR(actual[i], expected[i], tolerance) << i;
 }
 
 // The values of a well's curve, empty when the well or the curve is missing.

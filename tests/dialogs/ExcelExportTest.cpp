@@ -1,4 +1,4 @@
-// 保存为Xls of the three dialogs: the workbooks are read back with xlrd by the checker of
+// 保存为Xls of every dialog: the workbooks are read back with xlrd by the checker of
 // the xls writer's tests (log warnings count as failures), against tables the test derives
 // from the dialogs' well tables on its own.
 #include "TrendFieldFixture.h"
@@ -15,6 +15,7 @@
 
 #include "dialogs/StandardHistogramDlg.h"
 #include "dialogs/StandardMeanVarianceDlg.h"
+#include "dialogs/StandardTwoPointDlg.h"
 
 using namespace dialogtest;
 
@@ -37,13 +38,16 @@ const std::vector<Expected> kTrendColumns = {
     {"校正值", 6, Kind::Number},
 };
 
-std::vector<Expected> KeyWellColumns(const char* result)
+std::vector<Expected> KeyWellColumns(std::vector<const char*> results)
 {
-    return {
+    std::vector<Expected> columns = {
         {"井名", 0, Kind::Text},       {"关键井", 2, Kind::Flag},     {"被校正井", 3, Kind::Flag},
         {"标准层", 4, Kind::Text},     {"起始深度", 5, Kind::Number}, {"终止深度", 6, Kind::Number},
-        {result, 7, Kind::Number},
     };
+    int column = 7;
+    for (const char* result : results)
+        columns.push_back({result, column++, Kind::Number});
+    return columns;
 }
 
 // What the checker expects of one cell: the empty cell is NULL, numbers as the C library
@@ -165,7 +169,7 @@ TEST_F(ExcelExport, TwoThousandWellsSpanTheStringTableOverContinueRecords)
                                                   {{"sst_records", 2}, {"spanning", 1}})));
 }
 
-TEST_F(ExcelExport, HistogramAndMeanVarianceTablesHaveFourTextAndThreeNumberColumns)
+TEST_F(ExcelExport, KeyWellTablesHaveFourTextColumnsAndTheirNumberColumns)
 {
     const std::vector<Pick> layer = {{"L1", 0, 1000}};
     const auto field = [&] {
@@ -186,7 +190,7 @@ TEST_F(ExcelExport, HistogramAndMeanVarianceTablesHaveFourTextAndThreeNumberColu
     work(*histogram);
     const fs::path histogramFile = Export(*histogram, "histogram");
     EXPECT_TRUE(ReadsBackAs(histogramFile, ExpectedTable(CDialogScript::Of(*histogram).Grid(kGridWell),
-                                                         KeyWellColumns("校正量"), nlohmann::json::object())));
+                                                         KeyWellColumns({"校正量"}), nlohmann::json::object())));
 
     Install(field());
     auto meanVariance = Open<CStandardMeanVarianceDlg>();
@@ -194,7 +198,16 @@ TEST_F(ExcelExport, HistogramAndMeanVarianceTablesHaveFourTextAndThreeNumberColu
     IGridCtrl& grid = CDialogScript::Of(*meanVariance).Grid(kGridWell);
     ASSERT_FALSE(grid.GetItemText(2, 7).empty()) << "the mean is exported";
     const fs::path meanFile = Export(*meanVariance, "meanvar");
-    EXPECT_TRUE(ReadsBackAs(meanFile, ExpectedTable(grid, KeyWellColumns("均值"), nlohmann::json::object())));
+    EXPECT_TRUE(ReadsBackAs(meanFile, ExpectedTable(grid, KeyWellColumns({"均值"}), nlohmann::json::object())));
+
+    Install(field());
+    auto twoPoint = Open<CStandardTwoPointDlg>();
+    work(*twoPoint);
+    IGridCtrl& twoPointGrid = CDialogScript::Of(*twoPoint).Grid(kGridWell);
+    ASSERT_EQ(twoPointGrid.GetItemText(2, 8), "3.01111") << "A'1's high value 2 + 0.9 · 1.123456, past four decimals";
+    const fs::path twoPointFile = Export(*twoPoint, "twopoint");
+    EXPECT_TRUE(ReadsBackAs(twoPointFile,
+                            ExpectedTable(twoPointGrid, KeyWellColumns({"低值", "高值"}), nlohmann::json::object())));
     EXPECT_TRUE(toolkit_.Messages().empty());
 }
 
@@ -230,7 +243,7 @@ TEST(CoverToSqlNum, ReadsTheLongestLeadingDecimalNumber)
     };
     // The member each dialog has.
     for (const auto cover : {&D::CoverToSqlNum, &CStandardHistogramDlg::CoverToSqlNum,
-                             &CStandardMeanVarianceDlg::CoverToSqlNum}) {
+                             &CStandardMeanVarianceDlg::CoverToSqlNum, &CStandardTwoPointDlg::CoverToSqlNum}) {
         for (const auto& c : cases) {
             XlsCell cell;
             cover(c.text, cell);

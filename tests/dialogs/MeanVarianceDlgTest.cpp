@@ -20,13 +20,7 @@ class MeanVarianceDialog : public DialogTest {
 protected:
     void SetUp() override
     {
-        const std::vector<Pick> layer = {{"L1", 0, 1000}};
-        Install(MakeField({{"K1", {10, 20}, layer},
-                           {"K2", {30}, layer},
-                           {"K3", {40}, layer},
-                           {"C1", kC1, layer},
-                           {"C2", kC2, layer}},
-                          {"L1"}));
+        Install(KeyWellField({{"C1", kC1}, {"C2", kC2}}));
         dialog_ = Open<CStandardMeanVarianceDlg>();
         auto script = CDialogScript::Of(*dialog_);
         script.EditCell(kGridWell, 1, 4, "L1");
@@ -45,17 +39,10 @@ protected:
         return result;
     }
 
-    static void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected)
-    {
-        ASSERT_EQ(actual.size(), expected.size());
-        for (std::size_t i = 0; i < actual.size(); ++i)
-            EXPECT_NEAR(actual[i], expected[i], 1e-9) << i;
-    }
-
     void ExpectStandardized()
     {
-        ExpectNear(CurveValues("C1", "GR_标准化"), Rescaled(kC1, 2.0, 1.0));
-        ExpectNear(CurveValues("C2", "GR_标准化"), Rescaled(kC2, 6.0, std::sqrt(2.0 / 3.0)));
+        ExpectValuesNear(CurveValues("C1", "GR_标准化"), Rescaled(kC1, 2.0, 1.0), 1e-9);
+        ExpectValuesNear(CurveValues("C2", "GR_标准化"), Rescaled(kC2, 6.0, std::sqrt(2.0 / 3.0)), 1e-9);
         EXPECT_EQ(CurveValues("K1", "GR_标准化"), (std::vector<double>{10, 20})) << "the first key well: a copy";
         EXPECT_TRUE(CurveValues("K2", "GR_标准化").empty());
     }

@@ -102,7 +102,7 @@ const MalformedCase kCases[] = {
     {"projects/logs-is-a-file", Outcome::Warns, "logs", std::nullopt,
      "not a folder; the wells have no logs"},
     {"projects/wells-csv-is-a-folder", Outcome::Refused, "wells.csv", std::nullopt,
-     "Is a directory"},
+     "不是普通文件（目录）"},
 };
 
 void PrintTo(const MalformedCase& c, std::ostream* out)

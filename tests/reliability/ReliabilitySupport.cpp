@@ -80,6 +80,7 @@ ProcessOptions CopiedForUser(uid_t user, const fs::path& folder)
 }
 
 CliProcess::CliProcess(const std::vector<std::string>& arguments, const fs::path& scratch, const ProcessOptions& options)
+    : timeout_(options.timeout)
 {
     static int serial = 0;
     const std::string stem = "run" + std::to_string(++serial);
@@ -134,7 +135,20 @@ ProcessResult CliProcess::Wait()
 {
     ProcessResult result;
     int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    if (timeout_) {
+        const auto deadline = std::chrono::steady_clock::now() + *timeout_;
+        for (pid_t done; (done = ::waitpid(pid_, &status, WNOHANG)) != pid_;) {
+            if (done < 0 && errno != EINTR)
+                break;
+            if (!result.timedOut && std::chrono::steady_clock::now() >= deadline) {
+                result.timedOut = true;
+                ::kill(pid_, SIGKILL);
+            }
+            ::usleep(10000);
+        }
+    } else {
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
     }
     pid_ = -1;
     if (WIFEXITED(status))
@@ -154,8 +168,9 @@ ProcessResult RunCurvestd(const std::vector<std::string>& arguments, const fs::p
 
 std::string Describe(const ProcessResult& result)
 {
-    std::string text = result.status ? "exit status " + std::to_string(*result.status)
-                                     : "killed by signal " + std::to_string(result.signal);
+    std::string text = result.timedOut ? std::string("hung, killed")
+                       : result.status     ? "exit status " + std::to_string(*result.status)
+                                           : "killed by signal " + std::to_string(result.signal);
     return text + "; stderr:\n" + result.err;
 }
 

@@ -3,6 +3,7 @@
 // it left on disk.
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -18,12 +19,15 @@ struct ProcessResult {
     int signal = 0;
     std::string out;
     std::string err;
+    bool timedOut = false; // killed by the test after ProcessOptions::timeout
 };
 
 struct ProcessOptions {
     std::optional<uid_t> user; // run as this user (needs root); the group becomes the user's too
     fs::path program;          // the executable; empty: the curvestd of the build
     std::map<std::string, std::string> environment; // variables set for the run, the others inherited
+    // A run that may hang is killed after this long (timedOut is then set).
+    std::optional<std::chrono::milliseconds> timeout;
 };
 
 // A running curvestd; its output goes to files in the scratch folder.
@@ -40,6 +44,7 @@ public:
 
 private:
     pid_t pid_ = -1;
+    std::optional<std::chrono::milliseconds> timeout_;
     fs::path out_;
     fs::path err_;
 };

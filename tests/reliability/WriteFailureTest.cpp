@@ -166,6 +166,38 @@ TEST_F(FullDiskTest, DiskFillingUpHalfwayLeavesEveryLogWholeOldOrNew)
     }
     EXPECT_GT(written, 0) << "no well fitted on the disk";
     EXPECT_GT(kept, 0) << "every well fitted on the disk";
+    // What was written is told although the run failed: the table, then a line per written well.
+    EXPECT_NE(run.out.find("校正量"), std::string::npos) << "no well table on stdout:\n" << run.out;
+    int told = 0;
+    for (std::size_t at = 0; (at = run.out.find("\nwritten: ", at)) != std::string::npos; ++at)
+        ++told;
+    EXPECT_EQ(told, written) << run.out;
+}
+
+// A picture that does not fit leaves the earlier one whole, and the run fails with the reason.
+TEST_F(FullDiskTest, ChartThatDoesNotFitLeavesTheEarlierPicture)
+{
+    ScratchFolder projects("full-disk-projects");
+    const fs::path project = projects.Path() / "project";
+    MakeSoundProject(project);
+    const std::string earlier = "the earlier picture";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"histogram", "chart.png"}, {"histogram", "chart.bmp"}, {"trend", "map.png"}, {"trend", "map.bmp"}};
+    for (const auto& [method, name] : cases)
+        WriteBytes(Disk() / (method + "-" + name), earlier);
+    disk_->FillLeaving(0);
+    const FolderSnapshot before = Snapshot(Disk());
+
+    for (const auto& [method, name] : cases) {
+        std::vector<std::string> arguments = {method, project.string(), "--curve", "GR", "--grade", "1", "--layer",
+                                              "K1", "--analyse-only", "--chart", (Disk() / (method + "-" + name)).string()};
+        if (method == "histogram")
+            arguments.insert(arguments.end(), {"--key", "W2"});
+        const ProcessResult run = RunCurvestd(arguments, scratch_.Path());
+        EXPECT_EQ(run.status, std::optional<int>(1)) << method << " " << name << ": " << Describe(run);
+        EXPECT_NE(run.err.find(std::strerror(ENOSPC)), std::string::npos) << method << " " << name << ":\n" << run.err;
+    }
+    EXPECT_EQ(Differences(before, Snapshot(Disk())), "");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -215,6 +217,54 @@ TEST(DialogTemplates, MeanVarianceDialogIsTheHistogramDialogWithItsChanges)
     ExpectControls(dialog, WithChanges(kHistogram, kMeanVarianceChanges));
 }
 
+// Where the two-point dialog differs from the mean-variance dialog: the histogram settings
+// packed closer, and the two percentile edits below them.
+const std::vector<Expected> kTwoPointChanges = {
+    {5030, K::CheckBox, "最小值", {230, 216, 43, 14}},
+    {5035, K::Edit, "", {289, 217, 58, 13}},
+    {5031, K::CheckBox, "最大值", {230, 235, 43, 14}},
+    {5017, K::Edit, "", {289, 236, 58, 13}},
+    {5032, K::RadioButton, "间隔数", {230, 255, 43, 13}, true},
+    {5034, K::DropDownEdit, "", {289, 255, 58, 49}},
+    {5033, K::RadioButton, "步长", {230, 274, 43, 13}},
+    {5019, K::Edit, "", {289, 274, 58, 13}},
+    {5038, K::PushButton, "两点分析", {450, 315, 60, 14}},
+};
+const std::vector<Expected> kTwoPointAdded = {
+    {S, K::Label, "低百分位", {230, 295, 43, 8}},
+    {5040, K::Edit, "", {289, 293, 58, 13}},
+    {S, K::Label, "高百分位", {230, 314, 43, 8}},
+    {5041, K::Edit, "", {289, 312, 58, 13}},
+};
+
+TEST(DialogTemplates, TwoPointDialogIsTheMeanVarianceDialogWithThePercentiles)
+{
+    const DialogTemplate& dialog = TwoPointDialogTemplate();
+    EXPECT_EQ(dialog.id, 5009);
+    EXPECT_EQ(dialog.title, "曲线标准化-两点法");
+    EXPECT_EQ(dialog.width, 712);
+    EXPECT_EQ(dialog.height, 342);
+    std::vector<Expected> expected = WithChanges(WithChanges(kHistogram, kMeanVarianceChanges), kTwoPointChanges);
+    expected.insert(expected.end(), kTwoPointAdded.begin(), kTwoPointAdded.end());
+    ExpectControls(dialog, expected);
+
+    // The settings, one row each, lie inside their frame without overlapping.
+    const auto frame = std::find_if(dialog.controls.begin(), dialog.controls.end(),
+                                    [](const ControlTemplate& c) { return c.caption == "直方图设置"; });
+    ASSERT_NE(frame, dialog.controls.end());
+    int previousBottom = frame->rect.y;
+    for (int id : {5035, 5017, 5034, 5019, 5040, 5041}) {
+        const auto edit = std::find_if(dialog.controls.begin(), dialog.controls.end(),
+                                       [id](const ControlTemplate& c) { return c.id == id; });
+        ASSERT_NE(edit, dialog.controls.end()) << id;
+        const int height = id == 5034 ? 13 : edit->rect.height; // a drop-down's rectangle holds its list
+        EXPECT_GT(edit->rect.y, previousBottom) << id;
+        previousBottom = edit->rect.y + height;
+        EXPECT_LE(edit->rect.x + edit->rect.width, frame->rect.x + frame->rect.width) << id;
+    }
+    EXPECT_LT(previousBottom, frame->rect.y + frame->rect.height);
+}
+
 TEST(DialogTemplates, TrendSurfaceDialogHoldsEveryControl)
 {
     const DialogTemplate& dialog = TrendSurfaceDialogTemplate();
@@ -231,7 +281,8 @@ TEST(DialogTemplates, RadioGroupsAreTheOnesTheDialogsBind)
     const Groups histogram = {{1016, {1016, 1017, 1018}}, {5032, {5032, 5033}}};
     const Groups trend = {
         {1016, {1016, 1017, 1018}}, {1001, {1001, 1002}}, {5032, {5032, 5033}}, {1011, {1011, 1012}}};
-    for (const DialogTemplate* dialog : {&HistogramDialogTemplate(), &MeanVarianceDialogTemplate()})
+    for (const DialogTemplate* dialog :
+         {&HistogramDialogTemplate(), &MeanVarianceDialogTemplate(), &TwoPointDialogTemplate()})
         for (const auto& [first, members] : histogram)
             EXPECT_EQ(RadioGroupOf(*dialog, first), members) << dialog->id << " " << first;
     for (const auto& [first, members] : trend)

@@ -20,13 +20,13 @@ QApplication& TestApplication()
     return *application;
 }
 
-CModalAnswer::CModalAnswer(std::function<void(QWidget&)> answer)
+CModalAnswer::CModalAnswer(std::function<void(QWidget&)> answer, std::function<bool(QWidget&)> accepts)
     : answer_(std::move(answer)), timer_(std::make_unique<QTimer>())
 {
     timer_->setInterval(10);
-    QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+    QObject::connect(timer_.get(), &QTimer::timeout, [this, accepts = std::move(accepts)] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible())
+        if (modal == nullptr || !modal->isVisible() || (accepts && !accepts(*modal)))
             return;
         timer_->stop();
         answered_ = true;
@@ -37,13 +37,24 @@ CModalAnswer::CModalAnswer(std::function<void(QWidget&)> answer)
 
 CModalAnswer::~CModalAnswer() = default;
 
+namespace {
+
+bool IsMessageBox(QWidget& modal)
+{
+    return qobject_cast<QMessageBox*>(&modal) != nullptr;
+}
+
+} // namespace
+
 CMessageBoxAnswer::CMessageBoxAnswer(QMessageBox::StandardButton button)
-    : modal_([this, button](QWidget& modal) {
-          auto& box = dynamic_cast<QMessageBox&>(modal);
-          title_ = box.windowTitle();
-          text_ = box.text();
-          box.button(button)->click();
-      })
+    : modal_(
+          [this, button](QWidget& modal) {
+              auto& box = dynamic_cast<QMessageBox&>(modal);
+              title_ = box.windowTitle();
+              text_ = box.text();
+              box.button(button)->click();
+          },
+          IsMessageBox)
 {
 }
 

@@ -352,6 +352,23 @@ TEST_F(HeadlessToolkitTest, GridRefusesEditsAUserCouldNotMake)
     EXPECT_EQ(script.Grid(kTable).GetItemText(1, 2), "");
 }
 
+TEST_F(HeadlessToolkitTest, PastedCellsNotifyOnceAndARefusedCellChangesNone)
+{
+    CDialogScript script = Open();
+    IGridCtrl& grid = script.Grid(kTable);
+    EXPECT_THROW(script.EditCells(kTable, {{1, 1, "TRUE"}, {2, 1, "yes"}}), CScriptError);
+    EXPECT_EQ(grid.GetItemText(1, 1), "");
+    EXPECT_TRUE(dialog.notifications.empty());
+
+    script.EditCells(kTable, {{1, 1, "TRUE"}, {2, 3, "1234.5"}, {2, 2, "S2"}});
+    EXPECT_EQ(grid.GetItemText(1, 1), "TRUE");
+    EXPECT_EQ(grid.GetItemText(2, 3), "1234.5");
+    EXPECT_EQ(grid.GetItemText(2, 2), "S2");
+    EXPECT_EQ(dialog.notifications, (std::vector<CGridNotification>{{kTable, kGridNotifyEndEdit, 2, 2}}));
+    script.EditCells(kTable, {});
+    EXPECT_EQ(dialog.notifications.size(), 1u);
+}
+
 TEST_F(HeadlessToolkitTest, GridColumnsChangeKindAndRowsCanBeDeleted)
 {
     CDialogScript script = Open();

@@ -457,7 +457,7 @@ TEST(ProjectFolder, SaveOntoSomethingThatIsNotAFileFails)
     ASSERT_NE(log, nullptr);
     fs::create_directories(folder / "logs" / "W.las"); // taken after the log was made
     EXPECT_FALSE(log->SaveDataToFile());
-    EXPECT_EQ(log->GetLastError(), (folder / "logs" / "W.las").string() + ": cannot be rewritten: Is a directory");
+    EXPECT_EQ(log->GetLastError(), (folder / "logs" / "W.las").string() + ": cannot be rewritten: 不是普通文件（目录）");
     EXPECT_TRUE(fs::is_directory(folder / "logs" / "W.las"));
 }
 

@@ -1,0 +1,72 @@
+#include "engine/TwoPointWellCalculator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/CurveWriter.h"
+#include "host/TextConvert.h"
+
+namespace CurveStandardSpace {
+
+bool IsPercentilePair(double low, double high)
+{
+    return 0.0 <= low && low < high && high <= 100.0;
+}
+
+double PercentileOfSorted(const std::vector<double>& sorted, double p)
+{
+    if (sorted.empty() || !(0.0 <= p && p <= 100.0))
+        return kMissingValue;
+    const double h = static_cast<double>(sorted.size() - 1) * p / 100.0;
+    const std::size_t last = sorted.size() - 1;
+    const std::size_t below = std::min(static_cast<std::size_t>(std::floor(h)), last);
+    const std::size_t above = std::min(static_cast<std::size_t>(std::ceil(h)), last);
+    const double fraction = h - std::floor(h);
+    return sorted[below] + fraction * (sorted[above] - sorted[below]);
+}
+
+bool TwoPointMapping::IsUsable() const
+{
+    return HasReference() && !IsMissingValue(FromLow) && !IsMissingValue(FromHigh) && FromHigh != FromLow;
+}
+
+std::string TwoPointDescription(const std::string& curve, double lowPercent, double highPercent,
+                                const TwoPointMapping& mapping)
+{
+    const auto pair = [](double low, double high) { return AfxFloatToString(low) + "/" + AfxFloatToString(high); };
+    return curve + " 两点法标准化 " + AfxFloatToString(lowPercent) + "%/" + AfxFloatToString(highPercent) + "% 参考 " +
+           pair(mapping.ToLow, mapping.ToHigh) + " 本井 " + pair(mapping.FromLow, mapping.FromHigh);
+}
+
+void CTwoPointWellCalculator::Analyse()
+{
+    Low = kMissingValue;
+    High = kMissingValue;
+    if (!CanTakeSamples())
+        return;
+    const std::vector<const CWellCalculator*> group = PooledGroup();
+    std::size_t count = 0;
+    ForEachCountedValue(group, [&](double) { ++count; });
+    if (count == 0)
+        return;
+    std::vector<double> samples;
+    samples.reserve(count);
+    ForEachCountedValue(group, [&](double v) { samples.push_back(v); });
+    std::sort(samples.begin(), samples.end());
+    Low = PercentileOfSorted(samples, LowPercent);
+    High = PercentileOfSorted(samples, HighPercent);
+}
+
+void CTwoPointWellCalculator::Revise()
+{
+    const CWellCurveData* record = GetRecord();
+    if (record == nullptr)
+        return;
+    const std::string description = TwoPointDescription(record->CurveName, LowPercent, HighPercent, Mapping);
+    if (GetRole() == kRoleCorrected && Mapping.IsUsable())
+        ReviseMappedCurve(*this, [this](double v) { return Mapping.Apply(v); }, description);
+    else if (GetRole() == kRoleKeyWell && FirstKeyWell() == this && Mapping.HasReference())
+        ReviseMappedCurve(*this, [](double v) { return v; }, description);
+}
+
+} // namespace CurveStandardSpace

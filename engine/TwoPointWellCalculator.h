@@ -1,0 +1,59 @@
+#pragma once
+// Two-point method: each corrected well's low and high percentiles over the window are
+// mapped linearly onto the key wells' pooled ones, so both ends of the distribution (the
+// shale line and the sand line) line up.
+#include <string>
+#include <vector>
+
+#include "engine/WellCalculator.h"
+
+namespace CurveStandardSpace {
+
+inline constexpr double kDefaultLowPercentile = 5.0;
+inline constexpr double kDefaultHighPercentile = 95.0;
+
+// 0 <= low < high <= 100.
+bool IsPercentilePair(double low, double high);
+
+// The p-th percentile (p in 0..100) of ascending values, interpolated linearly between
+// order statistics: h = (n - 1) p / 100, x[floor h] + (h - floor h)(x[ceil h] - x[floor h]).
+// kMissingValue without values or for p outside 0..100.
+double PercentileOfSorted(const std::vector<double>& sorted, double p);
+
+// A well's own low and high values (From) and the reference pair they are mapped onto (To).
+struct TwoPointMapping {
+    double FromLow = kMissingValue;
+    double FromHigh = kMissingValue;
+    double ToLow = kMissingValue;
+    double ToHigh = kMissingValue;
+
+    bool HasReference() const { return !IsMissingValue(ToLow) && !IsMissingValue(ToHigh); }
+    // All four present and the own pair apart.
+    bool IsUsable() const;
+    double Apply(double v) const { return ToLow + (v - FromLow) * (ToHigh - ToLow) / (FromHigh - FromLow); }
+};
+
+// What the result curve's description says: the curve, the method, the percentiles and
+// both pairs. It holds no ':', which ends a LAS curve line's unit and code.
+std::string TwoPointDescription(const std::string& curve, double lowPercent, double highPercent,
+                                const TwoPointMapping& mapping);
+
+class CTwoPointWellCalculator : public CWellCalculator {
+public:
+    void Calculate() override {}
+    // Low and High: the percentiles of the samples in the window and bounds; the first key
+    // well pools every key well, a later key well gets none.
+    void Analyse() override;
+    // Corrected well: its whole curve through Mapping (nothing without a usable one); the
+    // first key well: an unchanged copy once Mapping holds the reference; others: nothing.
+    void Revise() override;
+
+    double LowPercent = kDefaultLowPercentile;
+    double HighPercent = kDefaultHighPercentile;
+    double Low = kMissingValue;
+    double High = kMissingValue;
+    // Set before Revise from what the table shows.
+    TwoPointMapping Mapping;
+};
+
+} // namespace CurveStandardSpace
