@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <QTreeWidget>
 
-#include "dialogs/LayerGrades.h"
 #include "host/TextConvert.h"
 #include "host/qt/QtControls.h"
 #include "host/wells/WellData.h"
@@ -59,7 +58,7 @@ QString AddPicks(QTreeWidgetItem& well, const WELLPOSITION& position)
     QStringList counts;
     for (int grade = 0; grade < kStratumGradeCount; ++grade) {
         const CWellStratum* picks = position.GetStratumTable(grade);
-        const QString gradeName = FromUtf8(kLayerGradeNames[static_cast<std::size_t>(grade)]);
+        const QString gradeName = FromUtf8(kStratumGradeNames[static_cast<std::size_t>(grade)]);
         if (picks == nullptr || picks->GetCount() == 0)
             continue;
         for (int i = 0; i < picks->GetCount(); ++i) {

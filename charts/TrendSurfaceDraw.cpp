@@ -80,6 +80,19 @@ double SampleOffset(int index, double step)
     return std::trunc(index * step);
 }
 
+// Calls sample(dx, dy) at every isoline sample position of a plot of w x h pixels, as
+// offsets from its top left corner, column by column. The last position of a row or
+// column may lie beyond the plot; the caller decides what it samples there.
+template <typename Sample>
+void ForEachIsolineSample(int w, int h, double stepX, double stepY, Sample&& sample)
+{
+    const int nx = SampleIntervals(w, stepX) + 1;
+    const int ny = SampleIntervals(h, stepY) + 1;
+    for (int a = 0; a <= nx; ++a)
+        for (int b = 0; b <= ny; ++b)
+            sample(SampleOffset(a, stepX), SampleOffset(b, stepY));
+}
+
 // The colour at step a of 0..1020: blue, cyan, green, yellow, red.
 constexpr RgbColour RampColour(int a)
 {
@@ -250,21 +263,15 @@ void CTrendSurfaceDraw::DrawTrendSurface(IDeviceContext& dc, const CRect& rect, 
     if (!IsSet(zmin) || !IsSet(zmax))
         return;
 
+    SetScale(zmin, zmax);
     PaintImage(dc, plot, grid, zmin, zmax);
     Lines().Clear();
-    double stepX = GridStepX;
-    double stepY = GridStepY;
-    const int nx = SampleIntervals(w, stepX) + 1;
-    const int ny = SampleIntervals(h, stepY) + 1;
-    for (int a = 0; a <= nx; ++a) {
-        const int xi = static_cast<int>(std::clamp(SampleOffset(a, stepX), 0.0, static_cast<double>(w)));
-        for (int b = 0; b <= ny; ++b) {
-            const int yj = static_cast<int>(std::clamp(SampleOffset(b, stepY), 0.0, static_cast<double>(h)));
-            Lines().AddPoint(plot.left + xi, plot.top + yj, grid.At(xi, yj) * Scale);
-        }
-    }
-    ScaledMin = Scale * zmin;
-    ScaledMax = Scale * zmax;
+    // The surface is known at the pixels only: samples beyond the plot take its edge.
+    ForEachIsolineSample(w, h, GridStepX, GridStepY, [&](double offsetX, double offsetY) {
+        const int xi = static_cast<int>(std::clamp(offsetX, 0.0, static_cast<double>(w)));
+        const int yj = static_cast<int>(std::clamp(offsetY, 0.0, static_cast<double>(h)));
+        Lines().AddPoint(plot.left + xi, plot.top + yj, grid.At(xi, yj) * Scale);
+    });
     FinishPass(dc, rect, plot, kTrendLevelDivisor);
 }
 
@@ -309,23 +316,16 @@ void CTrendSurfaceDraw::DrawResidualSurface(IDeviceContext& dc, const CRect& rec
     }
     progress.Close();
 
+    SetScale(rmin, rmax);
     PaintImage(dc, plot, grid, rmin, rmax);
     Lines().Clear();
     for (const ResidualPoint& point : points)
         Lines().AddPoint(point.x, point.y, point.z * Scale);
-    double stepX = GridStepX;
-    double stepY = GridStepY;
-    const int nx = SampleIntervals(w, stepX) + 1;
-    const int ny = SampleIntervals(h, stepY) + 1;
-    for (int a = 0; a <= nx; ++a) {
-        const double x = plot.left + SampleOffset(a, stepX);
-        for (int b = 0; b <= ny; ++b) {
-            const double y = plot.top + SampleOffset(b, stepY);
-            Lines().AddPoint(x, y, InterpolateByDistance(p, n, x, y) * Scale);
-        }
-    }
-    ScaledMin = Scale * rmin;
-    ScaledMax = Scale * rmax;
+    ForEachIsolineSample(w, h, GridStepX, GridStepY, [&](double offsetX, double offsetY) {
+        const double x = plot.left + offsetX;
+        const double y = plot.top + offsetY;
+        Lines().AddPoint(x, y, InterpolateByDistance(p, n, x, y) * Scale);
+    });
     FinishPass(dc, rect, plot, kResidualLevelDivisor);
 }
 
@@ -349,7 +349,13 @@ void CTrendSurfaceDraw::PaintImage(IDeviceContext& dc, const CRect& plot, const 
     dc.LineTo(plot.right, plot.bottom);
     dc.LineTo(plot.left, plot.bottom);
     dc.LineTo(plot.left, plot.top);
-    Scale = ScaleForRange(range);
+}
+
+void CTrendSurfaceDraw::SetScale(double zmin, double zmax)
+{
+    Scale = ScaleForRange(zmax - zmin);
+    ScaledMin = Scale * zmin;
+    ScaledMax = Scale * zmax;
 }
 
 void CTrendSurfaceDraw::FinishPass(IDeviceContext& dc, const CRect& rect, const CRect& plot, int levelDivisor)

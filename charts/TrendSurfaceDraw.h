@@ -9,7 +9,7 @@
 #include "charts/Isoline.h"
 #include "charts/IsolineFactory.h"
 #include "host/draw/DeviceContext.h"
-#include "host/wells/WellData.h"
+#include "host/MissingValue.h"
 
 namespace CurveStandardSpace {
 
@@ -56,7 +56,9 @@ private:
     IIsoline& Lines();
     void DrawTrendSurface(IDeviceContext& dc, const CRect& rect, const CRect& plot);
     void DrawResidualSurface(IDeviceContext& dc, const CRect& rect, const CRect& plot);
-    // Colours the image, draws the plot frame and sets Scale.
+    // Scale, ScaledMin and ScaledMax for map values zmin..zmax.
+    void SetScale(double zmin, double zmax);
+    // Colours the image and draws the plot frame.
     void PaintImage(IDeviceContext& dc, const CRect& plot, const ValueGrid& grid, double zmin, double zmax);
     // Contours, well symbols and legend, the common end of both passes.
     void FinishPass(IDeviceContext& dc, const CRect& rect, const CRect& plot, int levelDivisor);

@@ -4,7 +4,6 @@
 #include "cli/ExitStatus.h"
 #include "cli/ProjectSession.h"
 #include "dialogs/KeyWellLayerDlg.h"
-#include "dialogs/LayerGrades.h"
 #include "engine/facade/StandardFacade.h"
 #include "host/FileIo.h"
 #include "host/Gbk.h"
@@ -31,8 +30,6 @@ namespace {
 
 using namespace ResourceId;
 using CurveStandardSpace::WriteStatus;
-
-constexpr std::size_t kThicknessChars = 5; // what edit 1022 takes
 
 std::string ColourText(RgbColour colour)
 {
@@ -226,13 +223,10 @@ void CDialogRun::ChooseCurveAndGrade()
     if (Script().Text(kComboCurve).empty())
         throw std::runtime_error("the project has no curves"); // the project's fault, not the command line's
     if (options_.grade) {
-        const int number = AfxStringToInt(*options_.grade);
-        int grade = LayerGradeIndex(*options_.grade);
-        if (grade < 0 && number >= 1 && number <= static_cast<int>(kLayerGradeNames.size()))
-            grade = number - 1;
-        if (grade < 0)
+        const std::optional<int> grade = ParseStratumGrade(*options_.grade);
+        if (!grade)
             throw UsageError("--grade takes 1..5 or 一级..五级, not \"" + *options_.grade + "\"");
-        Select(kComboLayerGrade, std::string(kLayerGradeNames[static_cast<std::size_t>(grade)]), "strata of grade");
+        Select(kComboLayerGrade, std::string(kStratumGradeNames[static_cast<std::size_t>(*grade)]), "strata of grade");
     }
 }
 
@@ -256,9 +250,13 @@ void CDialogRun::ChooseStandardLayer()
         Script().Click(kButtonCalc);
     } else if (options_.thick.size() == 2) {
         const std::string& thickness = options_.thick[1];
+        // The edit would cut a longer text to its limit, and so run on another thickness.
+        const int limit = Script().Edit(kEditThick).GetLimitText();
         const auto metres = TryParseDouble(thickness);
-        if (!metres || thickness.size() > kThicknessChars)
-            throw UsageError("--thick: the thickness is a number of at most 5 characters, not \"" + thickness + "\"");
+        if (!metres || (limit > 0 && thickness.size() > static_cast<std::size_t>(limit)))
+            throw UsageError("--thick: the thickness is a number" +
+                             (limit > 0 ? " of at most " + std::to_string(limit) + " characters" : std::string()) +
+                             ", not \"" + thickness + "\"");
         if (!std::isfinite(*metres) || *metres == 0.0)
             throw UsageError("--thick: a thickness of \"" + thickness + "\" selects no depths");
         Script().PickRadio(kRadioStratumThickStyle);

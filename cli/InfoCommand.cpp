@@ -15,8 +15,6 @@
 namespace cli {
 namespace {
 
-const char* const kGradeNames[kStratumGradeCount] = {"一级", "二级", "三级", "四级", "五级"};
-
 struct CurveSummary {
     std::string name;
     std::string unit;
@@ -152,7 +150,7 @@ void WriteText(const ProjectSummary& summary, std::ostream& out)
     out << "Strata:\n";
     for (std::size_t g = 0; g < summary.strata.size(); ++g)
         if (!summary.strata[g].empty())
-            out << "  " << kGradeNames[g] << ": " << Join(summary.strata[g]) << '\n';
+            out << "  " << kStratumGradeNames[g] << ": " << Join(summary.strata[g]) << '\n';
     out << "Curve types: " << Join(summary.curveTypes) << '\n';
     out << "Warnings (" << summary.warnings.size() << "):\n";
     for (const auto& w : summary.warnings)

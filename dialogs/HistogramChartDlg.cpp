@@ -183,7 +183,7 @@ void CHistogramChartDlg::ApplyBinning(double minimum, double maximum)
     const double step = ReadNumber(GetDlgItemText(kEditStep));
     // Compared as a double: the interval count of a tiny step need not fit an int.
     const double intervals = std::trunc((maximum - minimum) / step);
-    const bool usable = std::fabs(step) <= kMissingThreshold && std::fabs(step) >= kSmallestStep &&
+    const bool usable = !IsMissingValue(step) && std::fabs(step) >= kSmallestStep &&
                         intervals >= kMinIntervalCount && intervals <= kMaxIntervalCount;
     if (usable) {
         facade_->SetCountMode(kCountModeWidth);
@@ -236,7 +236,7 @@ bool CHistogramChartDlg::RefreshAndAnalyse()
 
 void CHistogramChartDlg::SetResultCell(int row, double value, int result)
 {
-    if (IGridCtrl* grid = WellGrid(); grid != nullptr && std::fabs(value) <= kMissingThreshold)
+    if (IGridCtrl* grid = WellGrid(); grid != nullptr && !IsMissingValue(value))
         grid->SetItemText(row, kResultColumn + result, FormatValue(value, kValueDigits));
 }
 
@@ -251,7 +251,7 @@ void CHistogramChartDlg::ShowKeyWellResults(const std::function<std::vector<doub
             continue;
         const std::vector<double> shown = values(i);
         const bool any = std::any_of(shown.begin(), shown.end(),
-                                     [](double v) { return std::fabs(v) <= kMissingThreshold; });
+                                     [](double v) { return !IsMissingValue(v); });
         if (!any)
             continue;
         for (std::size_t k = 0; k < shown.size(); ++k)

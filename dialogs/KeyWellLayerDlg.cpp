@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "dialogs/LayerGrades.h"
 #include "dialogs/ResultName.h"
 #include "engine/Common.h"
 #include "host/TextConvert.h"
@@ -19,21 +18,9 @@ namespace {
 constexpr int kThicknessEditLimit = 5;
 constexpr int kDepthDigits = 6;
 
-// Host depths and thicknesses count only strictly below the threshold.
-bool IsPresent(double v)
-{
-    return v < kMissingThreshold;
-}
-
-// The layer edit of the table compares magnitudes instead.
-bool IsPresentInMagnitude(double v)
-{
-    return std::fabs(v) <= kMissingThreshold;
-}
-
 std::string DepthText(double depth)
 {
-    return IsPresent(depth) ? FormatValue(depth, kDepthDigits) : std::string();
+    return IsMissingDepth(depth) ? std::string() : FormatValue(depth, kDepthDigits);
 }
 
 } // namespace
@@ -97,7 +84,7 @@ void CKeyWellLayerDlg::InitalComboLayerGrade()
         return;
     for (int grade = 0; grade < kStratumGradeCount; ++grade)
         if (store->GetStratumCount(grade) > 0)
-            box->AddString(kLayerGradeNames[static_cast<std::size_t>(grade)]);
+            box->AddString(kStratumGradeNames[static_cast<std::size_t>(grade)]);
     if (box->GetCount() > 0)
         box->SetCurSel(box->GetCount() - 1);
 }
@@ -115,7 +102,7 @@ int CKeyWellLayerDlg::GetCurGrade()
 
 int CKeyWellLayerDlg::ConvetStringToInt(const std::string& name)
 {
-    return LayerGradeIndex(name);
+    return ParseStratumGrade(name).value_or(-1);
 }
 
 void CKeyWellLayerDlg::InitialStratumCombo()
@@ -258,7 +245,7 @@ double CKeyWellLayerDlg::GetStratumAjustDepth(const std::string& wellName, const
     const WELLSTRATUM* pick = picks != nullptr ? picks->GetDataByName(stratumName) : nullptr;
     if (pick == nullptr)
         return kMissingValue;
-    if (IsPresent(pick->Depth))
+    if (!IsMissingDepth(pick->Depth))
         return pick->Depth;
     const int k = picks->FindData(stratumName);
     if (k < 0)
@@ -267,12 +254,12 @@ double CKeyWellLayerDlg::GetStratumAjustDepth(const std::string& wellName, const
     // pick that has both top and thickness.
     for (int j = k; j < picks->GetCount(); ++j) {
         const WELLSTRATUM* later = picks->GetDataByIndex(j);
-        if (later != nullptr && IsPresent(later->Depth))
+        if (later != nullptr && !IsMissingDepth(later->Depth))
             return later->Depth;
     }
     for (int j = k; j >= 0; --j) {
         const WELLSTRATUM* earlier = picks->GetDataByIndex(j);
-        if (earlier != nullptr && IsPresent(earlier->Depth) && IsPresent(earlier->Thick))
+        if (earlier != nullptr && !IsMissingDepth(earlier->Depth) && !IsMissingDepth(earlier->Thick))
             return earlier->Depth + earlier->Thick;
     }
     return kMissingValue;
@@ -291,9 +278,9 @@ void CKeyWellLayerDlg::SetGridWellStratumDepth(int row)
 
     std::string end;
     const WELLSTRATUM* last = FindWellStratum(well, to);
-    if (last != nullptr && IsPresent(last->Depth)) {
+    if (last != nullptr && !IsMissingDepth(last->Depth)) {
         // A pick without thickness has no base: the end stays empty.
-        if (IsPresent(last->Thick))
+        if (!IsMissingDepth(last->Thick))
             end = DepthText(last->Depth + last->Thick);
     } else {
         end = DepthText(GetStratumAjustDepth(well, to));
@@ -314,7 +301,7 @@ void CKeyWellLayerDlg::SetGridWellStratumDepthThickStyle(int row)
     const std::string topText = DepthText(pick->Depth);
     const double thickness = AfxStringToFloat(GetDlgItemText(kEditThick)); // 0 when empty
     const std::string sumText =
-        IsPresent(pick->Depth) && thickness < kMissingThreshold ? DepthText(pick->Depth + thickness) : "";
+        !IsMissingDepth(pick->Depth) && !IsMissingDepth(thickness) ? DepthText(pick->Depth + thickness) : "";
     // A negative thickness reaches upward from the top of the base stratum.
     if (thickness >= 0.0)
         SetDepthCells(row, topText, sumText);
@@ -393,7 +380,7 @@ void CKeyWellLayerDlg::OnLayerCellEdited(int row)
         grid->SetItemText(r, columns_.Layer, name);
         std::string start, end;
         const WELLSTRATUM* pick = FindWellStratum(grid->GetItemText(r, 0), name);
-        if (pick != nullptr && IsPresentInMagnitude(pick->Depth) && IsPresentInMagnitude(pick->Thick)) {
+        if (pick != nullptr && !IsMissingValue(pick->Depth) && !IsMissingValue(pick->Thick)) {
             start = FormatValue(pick->Depth, kDepthDigits);
             end = FormatValue(pick->Depth + pick->Thick, kDepthDigits);
         }

@@ -44,7 +44,7 @@ void CStandardHistogramDlg::OnBnClickedButtonRevise()
             continue;
         // The correction the table shows, typed ones included; an empty cell shifts by 0.
         double correction = ReadNumber(grid->GetItemText(i + 1, kResultColumn));
-        if (std::fabs(correction) > kMissingThreshold)
+        if (IsMissingValue(correction))
             correction = 0.0;
         facade.SetCorrection(i, correction);
     }

@@ -61,11 +61,6 @@ std::vector<ExcelColumn> TrendExcelColumns()
     };
 }
 
-bool IsPresentInMagnitude(double v)
-{
-    return std::fabs(v) <= kMissingThreshold;
-}
-
 // The value as "%.4f" prints it, read back; what rounds to below 0.0001 is 0.
 double RoundAsShown(double value)
 {
@@ -277,7 +272,7 @@ void CStandardTrendSurfaceDlg::Refresh()
             if (trend == nullptr || i >= facade_->WellCount || facade_->Records[static_cast<std::size_t>(i)]->Role < 0)
                 continue;
             const double feature = trend->GetFeatureValue(i);
-            if (IsPresentInMagnitude(feature))
+            if (!IsMissingValue(feature))
                 grid->SetItemText(row, kFeatureColumn, FormatValue(feature, kValueDigits));
         }
     }
@@ -307,12 +302,12 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonAnalyse()
             if (trend == nullptr || i >= facade_->WellCount || facade_->Records[static_cast<std::size_t>(i)]->Role < 0)
                 continue;
             const double residual = trend->GetResidual(i);
-            if (IsPresentInMagnitude(residual))
+            if (!IsMissingValue(residual))
                 grid->SetItemText(row, kCorrectionColumn, FormatValue(RoundAsShown(-residual), kValueDigits));
         }
     }
     const double fit = trend != nullptr ? trend->GetGoodnessOfFit() : kMissingValue;
-    if (IGridCtrl* degrees = DegreeGrid(); degrees != nullptr && selected > 0 && std::fabs(fit) < kMissingThreshold)
+    if (IGridCtrl* degrees = DegreeGrid(); degrees != nullptr && selected > 0 && !IsMissingValue(fit))
         degrees->SetItemText(selected, kDegreeFitColumn, FormatValue(RoundAsShown(fit), kValueDigits));
     ApplyGridSettings();
     analysed_ = true;

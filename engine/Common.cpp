@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "host/TextCompare.h"
 #include "host/TextConvert.h"
-#include "host/wells/WellData.h"
 
 namespace {
 

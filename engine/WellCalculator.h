@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/wells/WellData.h"
+#include "host/MissingValue.h"
 #include "welldata/WellCurveData.h"
 
 namespace CurveStandardSpace {

@@ -28,3 +28,14 @@ public:
 private:
     std::map<std::string, double> seconds_;
 };
+
+// Runs the benchmarks the command line selects, printing the usual table, and gives
+// each one's seconds per iteration.
+inline std::map<std::string, double> RunRecordedBenchmarks(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.Seconds();
+}

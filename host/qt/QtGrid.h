@@ -1,69 +1,65 @@
 #pragma once
-// The well and degree tables on screen: a QTableWidget that shows a CGridCells model,
-// the same model the headless grid keeps. The first fixed row is the horizontal header;
-// further fixed rows show as read-only rows. Rows and columns below are model indexes.
+// The well and degree tables on screen: a table view over the grid's cells (a
+// CQtGridModel, which holds the one copy of them), each column edited and painted by the
+// delegate of its cell kind. The first fixed row is the horizontal header; further fixed
+// rows show as read-only rows. Rows and columns below are the grid's indexes.
 //
 // The cells edit as their kind says: fixed cells not at all, check cells toggle "TRUE" /
 // "FALSE" on a click or the space bar, colour cells open a colour picker, list cells a
 // combo box of the column's list, number cells a line editor. Every finished edit and
 // every header click is reported with the host grid's notification codes.
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
-#include <QTableWidget>
+#include <QTableView>
 
 #include "host/qt/QtControls.h"
+#include "host/qt/QtGridModel.h"
 #include "host/ui/Controls.h"
-#include "host/ui/GridCells.h"
 
-class CQtGridWidget final : public QTableWidget {
+class QStyledItemDelegate;
+
+class CQtGridWidget final : public QTableView {
 public:
     // Gets the code (kGridNotifyEndEdit or kGridNotifyHeaderClick), row and column.
     using Notify = std::function<void(int code, int row, int column)>;
 
     CQtGridWidget(QWidget* parent, Notify notify);
 
-    CGridCells& Cells() { return cells_; }
-    const CGridCells& Cells() const { return cells_; }
+    CQtGridModel& Model() { return *model_; }
+    const CGridCells& Cells() const { return model_->Cells(); }
 
-    // Showing the model after it changed.
-    void ShowAll();
-    void ShowInsertedRow(int row);
-    void ShowRemovedRow(int row);
-    void ShowCell(int row, int column);
-    void ShowColumn(int column);
+    // Column changes that the view shows besides the model's data.
+    bool SetColumnWidth(int column, int width);
+    bool SetColumnKind(int column, GridCellKind kind, std::vector<std::string> list);
     void SetSingleRowSelection(bool on);
     void SetRowResize(bool on);
 
     // What the user's clicks and editors do; false when the cell does not take it.
-    bool ToggleCheckCell(int row, int column);
-    bool CommitCellText(int row, int column, std::string_view text);
-    bool CommitCellColour(int row, int column, RgbColour colour);
-    // Opens the colour picker on a colour cell and commits the colour chosen.
-    bool PickCellColour(int row, int column);
+    bool ToggleCheckCell(int row, int column) { return model_->ToggleCheck(row, column); }
+    bool CommitCellText(int row, int column, std::string_view text) { return model_->CommitText(row, column, text); }
+    bool CommitCellColour(int row, int column, RgbColour colour) { return model_->CommitColour(row, column, colour); }
     void ClickHeader(int row, int column);
 
     // Model row of a table row and back; -1 when there is none.
     int ModelRow(int tableRow) const;
     int TableRow(int modelRow) const;
-    bool IsDataCell(int row, int column) const;
+    bool IsDataCell(int row, int column) const { return model_->IsDataCell(row, column); }
     bool IsEditing() const { return state() == EditingState; }
     // Where a model cell shows in the viewport, for tests that click it.
     QRect CellRect(int row, int column) const;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
-    int HeaderRows() const { return cells_.FixedRowCount() > 0 ? 1 : 0; }
-    void ShowHeader();
-    void FillCell(QTableWidgetItem& item, int row, int column) const;
+    // Widths, delegates and the header after the columns changed.
+    void ShowColumns();
+    QStyledItemDelegate* DelegateOf(GridCellKind kind);
     void OnClicked(const QModelIndex& index);
-    void OnDoubleClicked(const QModelIndex& index);
 
-    CGridCells cells_;
+    CQtGridModel* model_;
     Notify notify_;
+    std::map<GridCellKind, QStyledItemDelegate*> delegates_; // children of the view, made on first use
 };
 
 class CQtGrid final : public CQtControl, public IGridCtrl {

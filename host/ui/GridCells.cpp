@@ -16,12 +16,26 @@ void CGridCells::SetFixedRowCount(int rows)
         rows_.emplace_back(columns_.size());
 }
 
-int CGridCells::InsertColumn(std::string_view heading, int format, int position, GridCellKind kind,
-                             std::vector<std::string> list)
+int CGridCells::ColumnInsertPosition(int position) const
 {
     if (position < -1)
         return -1;
-    const int at = (position == -1 || position > ColumnCount()) ? ColumnCount() : position;
+    return (position == -1 || position > ColumnCount()) ? ColumnCount() : position;
+}
+
+int CGridCells::RowInsertPosition(int position) const
+{
+    if (columns_.empty() || position < -1)
+        return -1;
+    return (position == -1 || position > RowCount()) ? RowCount() : position;
+}
+
+int CGridCells::InsertColumn(std::string_view heading, int format, int position, GridCellKind kind,
+                             std::vector<std::string> list)
+{
+    const int at = ColumnInsertPosition(position);
+    if (at < 0)
+        return -1;
     columns_.insert(columns_.begin() + at, Column{kind, std::move(list), kGridDefaultColumnWidth, format});
     for (auto& row : rows_)
         row.insert(row.begin() + at, Cell{});
@@ -69,9 +83,9 @@ std::vector<std::string> CGridCells::ColumnList(int column) const
 
 int CGridCells::InsertRow(std::string_view firstCellText, int position)
 {
-    if (columns_.empty() || position < -1)
+    const int at = RowInsertPosition(position);
+    if (at < 0)
         return -1;
-    const int at = (position == -1 || position > RowCount()) ? RowCount() : position;
     auto row = rows_.insert(rows_.begin() + at, std::vector<Cell>(columns_.size()));
     (*row)[0].text = std::string(firstCellText);
     return at;

@@ -17,6 +17,11 @@ public:
     void SetFixedRowCount(int rows);
     int FixedRowCount() const { return fixedRows_; }
 
+    // Where InsertColumn and InsertRow would put the new column or row; -1 when they
+    // would refuse it. A model that announces changes asks before making them.
+    int ColumnInsertPosition(int position) const;
+    int RowInsertPosition(int position) const;
+
     int InsertColumn(std::string_view heading, int format, int position, GridCellKind kind,
                      std::vector<std::string> list);
     bool SetColumnWidth(int column, int width);

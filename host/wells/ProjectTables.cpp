@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::array<std::string_view, kStratumGradeCount> kChineseGrades = {"一级", "二级", "三级", "四级", "五级"};
-
 // The fields of one table row by column, empty where the row is short or the column absent.
 class RowReader {
 public:
@@ -84,17 +82,6 @@ std::string NumberOrEmpty(double value)
 }
 
 } // namespace
-
-std::optional<int> ParseStratumGrade(std::string_view text)
-{
-    text = TrimWhitespace(text);
-    if (const auto number = TryParseInt(text); number && *number >= 1 && *number <= kStratumGradeCount)
-        return *number - 1;
-    for (int g = 0; g < kStratumGradeCount; ++g)
-        if (text == kChineseGrades[static_cast<std::size_t>(g)])
-            return g;
-    return std::nullopt;
-}
 
 bool ReadWellTable(const std::vector<CsvRow>& rows, const std::string& file, CWellDataManager& store,
                    std::string& error)

@@ -2,6 +2,7 @@
 // The CSV tables of a project folder: wells.csv, strata.csv, tops.csv and
 // curve_types.csv, read into a store (problems go to its warnings) and written back.
 #include "host/wells/Csv.h"
+#include "host/wells/StratumGrade.h"
 #include "host/wells/TextEncoding.h"
 #include "host/wells/WellData.h"
 
@@ -10,9 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// Stratum grade "1".."5" or "一级".."五级" as the store's 0..4.
-std::optional<int> ParseStratumGrade(std::string_view text);
 
 // False with the reason when the table cannot give the project its wells.
 bool ReadWellTable(const std::vector<CsvRow>& rows, const std::string& file, CWellDataManager& store,

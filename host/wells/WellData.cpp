@@ -3,6 +3,7 @@
 #include "host/TextCompare.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -97,10 +98,8 @@ std::string CWellPosition::GetName(int index) const
 
 WELLPOSITION* CWellPosition::GetData(std::string_view wellName)
 {
-    for (auto& well : wells_)
-        if (well->GetName() == wellName)
-            return well.get();
-    return nullptr;
+    const auto found = index_.find(wellName);
+    return found == index_.end() ? nullptr : wells_[found->second].get();
 }
 
 const WELLPOSITION* CWellPosition::GetData(std::string_view wellName) const
@@ -110,6 +109,7 @@ const WELLPOSITION* CWellPosition::GetData(std::string_view wellName) const
 
 WELLPOSITION& CWellPosition::Add(std::string name, double x, double y)
 {
+    index_.emplace(name, wells_.size()); // a name listed again keeps its first well
     wells_.push_back(std::make_unique<WELLPOSITION>(std::move(name), x, y));
     return *wells_.back();
 }
@@ -279,6 +279,21 @@ void CWellLog::ReleaseData()
     loaded_ = false;
 }
 
+namespace {
+
+// The reason of a storage error "<path>: <reason>" whose path ends with the file's
+// display name; the whole error otherwise.
+std::string ReasonOf(const std::string& error, const std::string& file)
+{
+    const std::string prefix = file + ": ";
+    const std::size_t at = error.find(prefix);
+    if (file.empty() || at == std::string::npos || (at > 0 && error[at - 1] != '/'))
+        return error;
+    return error.substr(at + prefix.size());
+}
+
+} // namespace
+
 bool CWellLog::LoadFromFile()
 {
     if (!storage_)
@@ -289,31 +304,36 @@ bool CWellLog::LoadFromFile()
     // curves as it finds them; mark loaded first so they keep their samples. A curve that
     // is still in the file keeps its object, so pointers handed out before stay valid.
     std::vector<std::unique_ptr<CWellLogColumn>> previous = std::move(columns_);
+    const bool wasLoaded = loaded_;
     columns_.clear();
     loaded_ = true;
     const bool ok = storage_->Load(*this, warnings, error);
-    for (auto& column : columns_) {
-        auto same = std::find_if(previous.begin(), previous.end(), [&](const auto& old) {
-            return old && old->GetName() == column->GetName();
-        });
-        if (same == previous.end())
-            continue;
-        (*same)->TakeLoadedData(*column);
-        column = std::move(*same);
+    if (ok) {
+        for (auto& column : columns_) {
+            auto same = std::find_if(previous.begin(), previous.end(), [&](const auto& old) {
+                return old && old->GetName() == column->GetName();
+            });
+            if (same == previous.end())
+                continue;
+            (*same)->TakeLoadedData(*column);
+            column = std::move(*same);
+        }
+    } else {
+        // Nothing was read: keep the curves as they were, so the header stays known and
+        // the next use tries the file again.
+        columns_ = std::move(previous);
+        loaded_ = wasLoaded;
+        lastError_ = error;
+        const std::string file = storage_->Describe();
+        warnings.push_back({file, std::nullopt,
+                            ReasonOf(error, file) + (wasLoaded ? "; the curves in memory are kept"
+                                                               : "; the well's curves have no samples until the file "
+                                                                 "reads again")});
     }
     if (manager_ != nullptr) {
-        auto& sink = manager_->Warnings();
-        for (auto& w : warnings) {
-            const bool known = std::any_of(sink.begin(), sink.end(), [&](const ProjectWarning& seen) {
-                return seen.file == w.file && seen.line == w.line && seen.message == w.message;
-            });
-            if (!known)
-                sink.push_back(std::move(w));
-        }
-    }
-    if (!ok) {
-        lastError_ = error;
-        if (manager_ != nullptr)
+        for (auto& w : warnings)
+            manager_->AddWarningOnce(std::move(w));
+        if (!ok)
             manager_->SetLastError(error);
     }
     return ok;
@@ -441,6 +461,27 @@ CWellLog* CWellDataManager::AddWellLog(std::string wellName, std::unique_ptr<ILo
     logIndex_.emplace(wellName, logs_.size());
     logs_.push_back(std::make_unique<CWellLog>(this, std::move(wellName), std::move(storage)));
     return logs_.back().get();
+}
+
+bool ProjectWarning::operator<(const ProjectWarning& other) const
+{
+    return std::tie(file, line, message) < std::tie(other.file, other.line, other.message);
+}
+
+bool CWellDataManager::AddWarningOnce(ProjectWarning warning)
+{
+    // Warnings pushed straight into the list are indexed when the next one is offered.
+    if (indexedWarnings_ > warnings_.size()) {
+        seenWarnings_.clear();
+        indexedWarnings_ = 0;
+    }
+    for (; indexedWarnings_ < warnings_.size(); ++indexedWarnings_)
+        seenWarnings_.insert(warnings_[indexedWarnings_]);
+    if (!seenWarnings_.insert(warning).second)
+        return false;
+    warnings_.push_back(std::move(warning));
+    ++indexedWarnings_;
+    return true;
 }
 
 int CWellDataManager::GetWellLogCount() const

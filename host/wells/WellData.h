@@ -2,28 +2,20 @@
 // The host's well data store: wells with positions and strata picks, one log of
 // curves per well, the registry of curve types.
 //
-// Missing values: a value or depth whose magnitude exceeds kMissingThreshold is
-// missing; the store marks absent values with kMissingValue (readers turn a file's
-// NULL into it, writers turn it back into the file's NULL). Every pointer the store
-// hands out stays owned by the store and is null for anything it does not hold.
+// Absent values and depths are kMissingValue (host/MissingValue.h). Every pointer the
+// store hands out stays owned by the store and is null for anything it does not hold.
+#include "host/MissingValue.h"
 #include "host/TextCompare.h"
+#include "host/wells/StratumGrade.h"
 
 #include <array>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-inline constexpr double kMissingValue = 3.4028234663852886e38;
-inline constexpr double kMissingThreshold = 1.7014117331926443e38;
-inline constexpr int kStratumGradeCount = 5;
-
-inline bool IsMissingValue(double v)
-{
-    return !(v >= -kMissingThreshold && v <= kMissingThreshold);
-}
 
 class CWellDataManager;
 class CWellLog;
@@ -41,6 +33,8 @@ struct ProjectWarning {
     std::string file;
     std::optional<long> line;
     std::string message;
+
+    bool operator<(const ProjectWarning& other) const; // by file, line, message
 };
 
 // One strata pick: top depth and thickness, either may be missing.
@@ -186,6 +180,9 @@ public:
 
     bool SaveDataToFile();
     void ReleaseData();
+    // Reads the data from the storage. On failure the log stays as it was (the header's
+    // curves kept, not loaded, so the next use tries again) and the reason goes to
+    // GetLastError() and, located, to the store's warnings.
     bool LoadFromFile();
     bool IsLoaded() const { return loaded_; }
     const std::string& GetLastError() const { return lastError_; }
@@ -271,6 +268,8 @@ public:
 
     std::vector<ProjectWarning>& Warnings() { return warnings_; }
     const std::vector<ProjectWarning>& Warnings() const { return warnings_; }
+    // Lists the warning unless the same one (file, line, message) is listed; false then.
+    bool AddWarningOnce(ProjectWarning warning);
     // The reason of the last failed save of any log, for the caller to report.
     const std::string& GetLastError() const { return lastError_; }
     void SetLastError(std::string error) { lastError_ = std::move(error); }
@@ -283,6 +282,8 @@ private:
     NameIndex logIndex_;
     CWellLogTypeManager types_;
     std::vector<ProjectWarning> warnings_;
+    std::set<ProjectWarning> seenWarnings_;
+    std::size_t indexedWarnings_ = 0; // warnings_[0, indexedWarnings_) are in seenWarnings_
     std::string lastError_;
     std::string projectFolder_;
 };

@@ -115,9 +115,9 @@ TEST_P(MethodDialogTest, OpensOverTheFieldWithOneRowPerWell)
     OpenOnScreen();
     EXPECT_EQ(window_dialog_->Widget().windowTitle(), FromUtf8(GetParam().title));
     ASSERT_EQ(Grid().GetRowCount() - 1, WellCount());
-    ASSERT_EQ(Table().rowCount(), WellCount());
+    ASSERT_EQ(Table().model()->rowCount(), WellCount());
     for (int i = 0; i < WellCount(); ++i)
-        EXPECT_EQ(Table().item(i, 0)->text(), FromUtf8(WellName(i)));
+        EXPECT_EQ(Table().model()->index(i, 0).data().toString(), FromUtf8(WellName(i)));
     EXPECT_FALSE(dialog_->GetDlgItemText(kEditResultName).empty()) << "a result name is proposed";
 }
 

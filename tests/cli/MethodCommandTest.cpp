@@ -59,10 +59,11 @@ const std::vector<std::string> kMarkerWindow = {"--curve", "GR", "--key", "W1", 
                                                 "--thick", "标准层",  "18"};
 
 std::vector<std::string> Command(const char* method, const std::filesystem::path& project,
-                                 std::vector<std::string> extra = {})
+                                 std::vector<std::string> extra = {},
+                                 const std::vector<std::string>& window = kMarkerWindow)
 {
     std::vector<std::string> arguments = {method, project.string()};
-    arguments.insert(arguments.end(), kMarkerWindow.begin(), kMarkerWindow.end());
+    arguments.insert(arguments.end(), window.begin(), window.end());
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return arguments;
 }
@@ -268,10 +269,17 @@ TEST(MethodCommand, StoppingMessagesAndBadOptionsWriteNothing)
 {
     const auto project = CopyDemoProject();
     const auto before = Logs(project);
+    // The grade and the thickness go as the dialog takes them: its grade names, and no more
+    // characters than its thickness edit holds (a longer text would be cut).
+    const auto window = [](std::vector<std::string> selection) {
+        selection.insert(selection.begin(), {"--curve", "GR", "--key", "W1"});
+        return selection;
+    };
     struct Case {
         std::vector<std::string> extra;
         int status;
         const char* err;
+        std::vector<std::string> window = kMarkerWindow;
     };
     const Case cases[] = {
         {{"--bins", "1"}, 1, "间隔数应在2到1000之间。"},
@@ -283,10 +291,17 @@ TEST(MethodCommand, StoppingMessagesAndBadOptionsWriteNothing)
         {{"--analyse-only", "--xls", "/nonexistent/t.xls"}, 1, "Excel文件未能保存："},
         {{"--layer", "标准层"}, 2, "excludes"},
         {{"--unknown"}, 2, "--unknown"},
+        {{"--grade", "六级"}, 2, "--grade takes 1..5 or 一级..五级, not \"六级\"", window({"--layer", "标准层"})},
+        {{"--grade", "0"}, 2, "--grade takes 1..5 or 一级..五级, not \"0\"", window({"--layer", "标准层"})},
+        {{"--grade", "1x"}, 2, "--grade takes 1..5 or 一级..五级, not \"1x\"", window({"--layer", "标准层"})},
+        {{"--grade", " 一级 ", "--analyse-only"}, 0, "", window({"--layer", "标准层"})},
+        {{"--thick", "标准层", "18.125"}, 2, "--thick: the thickness is a number of at most 5 characters, not \"18.125\"",
+         window({"--grade", "1"})},
+        {{"--thick", "标准层", "18.12", "--analyse-only"}, 0, "", window({"--grade", "1"})},
     };
     for (const Case& c : cases) {
-        const CliResult run = RunCli(Command("histogram", project, c.extra));
-        EXPECT_EQ(run.status, c.status) << c.extra[0] << "\n" << run.err;
+        const CliResult run = RunCli(Command("histogram", project, c.extra, c.window));
+        EXPECT_EQ(run.status, c.status) << c.extra[0] << " " << c.extra[1 % c.extra.size()] << "\n" << run.err;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
     }
     const CliResult noCurve = RunCli({"histogram", project.string(), "--curve", "XX", "--key", "W1"});

@@ -26,7 +26,7 @@ struct Pick {
     double thick = M;
 };
 
-struct WellSpec {
+struct FieldWell {
     std::string name;
     std::vector<double> values; // GR at depths 1, 2, 3 ...; empty: the well has no log
     std::vector<Pick> picks;    // in the fixture's grade
@@ -51,18 +51,18 @@ inline void AddCurve(CWellDataManager& store, const std::string& well, const std
 
 // A store with the wells in order, their GR curves and their picks in one grade; the
 // strata of that grade are the stratum names given, in order.
-inline std::unique_ptr<CWellDataManager> MakeField(const std::vector<WellSpec>& wells,
+inline std::unique_ptr<CWellDataManager> MakeField(const std::vector<FieldWell>& wells,
                                                    const std::vector<std::string>& strata, int grade = 0)
 {
     auto store = std::make_unique<CWellDataManager>();
     for (const std::string& stratum : strata)
         store->AddStratumName(grade, stratum);
-    for (const WellSpec& spec : wells) {
-        WELLPOSITION& well = store->AddWell(spec.name, 1.0, 2.0);
-        for (const Pick& pick : spec.picks)
+    for (const FieldWell& fieldWell : wells) {
+        WELLPOSITION& well = store->AddWell(fieldWell.name, 1.0, 2.0);
+        for (const Pick& pick : fieldWell.picks)
             well.GetStratumTable(grade)->Add({pick.stratum, pick.top, pick.thick});
-        if (!spec.values.empty())
-            AddCurve(*store, spec.name, "GR", spec.values);
+        if (!fieldWell.values.empty())
+            AddCurve(*store, fieldWell.name, "GR", fieldWell.values);
     }
     store->GetWellLogTypeManager()->AddType("GR", "", "", "", 1);
     return store;
@@ -73,7 +73,7 @@ inline std::unique_ptr<CWellDataManager> MakeField(const std::vector<WellSpec>& 
 inline std::unique_ptr<CWellDataManager> KeyWellField(const std::vector<std::pair<std::string, std::vector<double>>>& others)
 {
     const std::vector<Pick> layer = {{"L1", 0, 1000}};
-    std::vector<WellSpec> wells = {{"K1", {10, 20}, layer}, {"K2", {30}, layer}, {"K3", {40}, layer}};
+    std::vector<FieldWell> wells = {{"K1", {10, 20}, layer}, {"K2", {30}, layer}, {"K3", {40}, layer}};
     for (const auto& [name, values] : others)
         wells.push_back({name, values, layer});
     return MakeField(wells, {"L1"});

@@ -18,9 +18,9 @@ inline std::unique_ptr<CWellDataManager> MakePlacedField(const std::vector<Place
 {
     auto store = std::make_unique<CWellDataManager>();
     store->AddStratumName(0, "S1");
-    for (const PlacedWell& spec : wells) {
-        store->AddWell(spec.name, spec.x, spec.y).GetStratumTable(0)->Add({"S1", 0.0, 1000.0});
-        AddCurve(*store, spec.name, "GR", spec.values);
+    for (const PlacedWell& placed : wells) {
+        store->AddWell(placed.name, placed.x, placed.y).GetStratumTable(0)->Add({"S1", 0.0, 1000.0});
+        AddCurve(*store, placed.name, "GR", placed.values);
     }
     store->GetWellLogTypeManager()->AddType("GR", "", "", "", 1);
     return store;

@@ -1,6 +1,6 @@
 // Every bad input of tests/data/malformed, put into an otherwise sound project: `info`
 // and a histogram analysis end with status 0 or 1 (never a signal), name the file and
-// line of the fault, and change nothing; a standardization writes what it can and the
+// line of the fault and what is wrong, and change nothing; a standardization writes what it can and the
 // project still opens afterwards.
 #include "ReliabilitySupport.h"
 
@@ -25,51 +25,84 @@ struct MalformedCase {
     Outcome outcome;
     const char* file = ""; // the project file the message names
     std::optional<long> line = std::nullopt;
+    const char* message = ""; // how the message begins, as the user reads it after file and line
 };
 
 const MalformedCase kCases[] = {
-    {"las/truncated-in-data.las", Outcome::Warns, "logs/W1.las", 18},
-    {"las/binary-garbage.las", Outcome::Warns, "logs/W1.las"},
-    {"las/lidar-binary.las", Outcome::Warns, "logs/W1.las"},
-    {"las/no-curve-section.las", Outcome::Warns, "logs/W1.las", 10},
-    {"las/curve-data-count-mismatch.las", Outcome::Warns, "logs/W1.las", 16},
+    {"las/truncated-in-data.las", Outcome::Warns, "logs/W1.las", 18,
+     "~A: 2 values where ~C defines 3 curves; read as missing: \"1003.0  58.\""},
+    {"las/binary-garbage.las", Outcome::Warns, "logs/W1.las", std::nullopt,
+     "not a LAS file: line 1 is not a section title"},
+    {"las/lidar-binary.las", Outcome::Warns, "logs/W1.las", std::nullopt,
+     "not a text file (control character 0x00 at byte 4); the file gives its well no log"},
+    {"las/no-curve-section.las", Outcome::Warns, "logs/W1.las", 10,
+     "no ~C section: 3 columns named DEPT and UNKNOWN"},
+    {"las/curve-data-count-mismatch.las", Outcome::Warns, "logs/W1.las", 16,
+     "~A: 4 values where ~C defines 3 curves; read as missing: \"1001.0  55.5  -21.0  7.0\""},
     {"las/run-on-numbers.las", Outcome::Clean},
     {"las/comma-decimal-marks.las", Outcome::Clean},
-    {"las/nul-bytes.las", Outcome::Warns, "logs/W1.las"},
+    {"las/nul-bytes.las", Outcome::Warns, "logs/W1.las", std::nullopt,
+     "not a text file (control character 0x00 at byte 314); the file gives its well no log"},
     {"las/undecodable-bytes.las", Outcome::Clean},
     {"las/trailing-dos-eof-mark.las", Outcome::Clean},
     {"las/null-equals-a-depth.las", Outcome::Clean},
-    {"las/duplicate-data-section.las", Outcome::Warns, "logs/W1.las", 21},
-    {"las/header-only.las", Outcome::Warns, "logs/W1.las", 13},
-    {"las/empty-file.las", Outcome::Warns, "logs/W1.las"},
-    {"las/wrapped-data-ending-mid-step.las", Outcome::Warns, "logs/W1.las", 17},
-    {"las/utf16-odd-byte-count.las", Outcome::Warns, "logs/W1.las"},
-    {"las/numbers-out-of-range.las", Outcome::Warns, "logs/W1.las", 15},
-    {"las/version-3-data-sets.las", Outcome::Warns, "logs/W1.las"},
+    {"las/duplicate-data-section.las", Outcome::Warns, "logs/W1.las", 21,
+     "a section after ~A ends the data; the rest of the file is ignored: \"~A\""},
+    {"las/header-only.las", Outcome::Warns, "logs/W1.las", 13,
+     "no ~A section: the curves have no samples"},
+    {"las/empty-file.las", Outcome::Warns, "logs/W1.las", std::nullopt,
+     "not a LAS file: no \"~\" section; the file gives its well no log"},
+    {"las/wrapped-data-ending-mid-step.las", Outcome::Warns, "logs/W1.las", 17,
+     "the data end inside a wrapped depth step: 2 of 3 values; the rest read as missing"},
+    {"las/utf16-odd-byte-count.las", Outcome::Warns, "logs/W1.las", std::nullopt,
+     "not valid UTF-16LE with BOM text; the file gives its well no log"},
+    {"las/numbers-out-of-range.las", Outcome::Warns, "logs/W1.las", 15,
+     "~A: non-numeric value \"1e999\"; read as missing"},
+    {"las/version-3-data-sets.las", Outcome::Warns, "logs/W1.las", std::nullopt,
+     "LAS 3.0 with data sections beyond one ~A is not supported (line 8: \"~Log_Definition\")"},
     {"las/duplicate-curve-names.las", Outcome::Clean},
     {"las/no-version-section.las", Outcome::Clean},
     {"las/mixed-line-breaks.las", Outcome::Clean},
     {"las/section-title-without-name.las", Outcome::Clean},
-    {"las/header-line-without-period.las", Outcome::Warns, "logs/W1.las", 12},
-    {"las/index-not-a-number.las", Outcome::Warns, "logs/W1.las", 16},
-    {"las/data-before-curve-section.las", Outcome::Warns, "logs/W1.las", 17},
-    {"wells/unbalanced-quotes.csv", Outcome::Warns, "wells.csv", 4},
-    {"wells/missing-columns.csv", Outcome::Warns, "wells.csv", 2},
-    {"wells/non-numeric-coordinates.csv", Outcome::Warns, "wells.csv", 2},
-    {"wells/duplicate-well-names.csv", Outcome::Warns, "wells.csv", 4},
+    {"las/header-line-without-period.las", Outcome::Warns, "logs/W1.las", 12,
+     "~C: not a curve definition, ignored: \"GR API GAMMA RAY\""},
+    {"las/index-not-a-number.las", Outcome::Warns, "logs/W1.las", 16,
+     "~A: non-numeric value \"abc\"; read as missing"},
+    {"las/data-before-curve-section.las", Outcome::Warns, "logs/W1.las", 17,
+     "a section after ~A ends the data; the rest of the file is ignored: \"~Curve information\""},
+    {"wells/unbalanced-quotes.csv", Outcome::Warns, "wells.csv", 4,
+     "quoted field not closed before the end of the file"},
+    {"wells/missing-columns.csv", Outcome::Warns, "wells.csv", 2,
+     "well \"W1\" has only one coordinate; the well has no position"},
+    {"wells/non-numeric-coordinates.csv", Outcome::Warns, "wells.csv", 2,
+     "well \"W1\": coordinate \"abc\" is not a usable number"},
+    {"wells/duplicate-well-names.csv", Outcome::Warns, "wells.csv", 4,
+     "well \"W1\" is listed again; this row is ignored"},
     {"wells/bom-and-crlf.csv", Outcome::Clean},
-    {"wells/empty-file.csv", Outcome::Refused, "wells.csv"},
-    {"wells/no-well-column.csv", Outcome::Refused, "wells.csv"},
-    {"wells/nul-bytes.csv", Outcome::Refused, "wells.csv"},
-    {"tops/unknown-wells.csv", Outcome::Warns, "tops.csv", 5},
-    {"tops/bad-grades-and-depths.csv", Outcome::Warns, "tops.csv", 5},
-    {"strata/unknown-grade.csv", Outcome::Warns, "strata.csv", 3},
-    {"curve_types/no-name-column.csv", Outcome::Warns, "curve_types.csv"},
-    {"projects/missing-wells-csv", Outcome::Refused, "wells.csv"},
-    {"projects/log-names-no-well", Outcome::Warns, "logs/Stray.las"},
-    {"projects/two-logs-for-one-well", Outcome::Warns, "logs/W2.las"},
-    {"projects/logs-is-a-file", Outcome::Warns, "logs"},
-    {"projects/wells-csv-is-a-folder", Outcome::Refused, "wells.csv"},
+    {"wells/empty-file.csv", Outcome::Refused, "wells.csv", std::nullopt,
+     "empty; it needs a header row well,x,y"},
+    {"wells/no-well-column.csv", Outcome::Refused, "wells.csv", std::nullopt,
+     "no \"well\" column in the header row"},
+    {"wells/nul-bytes.csv", Outcome::Refused, "wells.csv", std::nullopt,
+     "not a text file (control character 0x00 at byte 24)"},
+    {"tops/unknown-wells.csv", Outcome::Warns, "tops.csv", 5,
+     "well \"Ghost\" is not in wells.csv; its picks are ignored"},
+    {"tops/bad-grades-and-depths.csv", Outcome::Warns, "tops.csv", 5,
+     "grade \"6\" is not 1..5 or 一级..五级; ignored"},
+    {"strata/unknown-grade.csv", Outcome::Warns, "strata.csv", 3,
+     "grade \"9\" is not 1..5 or 一级..五级; ignored"},
+    {"curve_types/no-name-column.csv", Outcome::Warns, "curve_types.csv", std::nullopt,
+     "no \"name\" column in the header row; the curve types are those of the logs"},
+    {"projects/missing-wells-csv", Outcome::Refused, "wells.csv", std::nullopt,
+     "not found; a project folder needs wells.csv"},
+    {"projects/log-names-no-well", Outcome::Warns, "logs/Stray.las", std::nullopt,
+     "belongs to no well of wells.csv (WELL \"Nobody\", file name \"Stray\"); the file is ignored"},
+    {"projects/two-logs-for-one-well", Outcome::Warns, "logs/W2.las", std::nullopt,
+     "well \"W2\" has a log already; the file is ignored"},
+    {"projects/logs-is-a-file", Outcome::Warns, "logs", std::nullopt,
+     "not a folder; the wells have no logs"},
+    {"projects/wells-csv-is-a-folder", Outcome::Refused, "wells.csv", std::nullopt,
+     "不是普通文件（目录）"},
 };
 
 void PrintTo(const MalformedCase& c, std::ostream* out)
@@ -93,9 +126,11 @@ void MakeProject(const fs::path& project, const std::string& input)
     fs::copy_file(source, target, fs::copy_options::overwrite_existing);
 }
 
-std::string Located(const std::string& file, std::optional<long> line)
+// "file:line: message" as stderr shows it.
+std::string Said(const MalformedCase& c)
 {
-    return line ? file + ":" + std::to_string(*line) : file;
+    const std::string located = c.line ? c.file + (":" + std::to_string(*c.line)) : std::string(c.file);
+    return located + ": " + c.message;
 }
 
 class MalformedInput {
@@ -109,7 +144,8 @@ public:
         if (!ExpectStatus(info, c.outcome == Outcome::Refused ? 1 : 0, "info"))
             return std::nullopt;
         if (c.outcome == Outcome::Refused) {
-            EXPECT_NE(info.err.find(c.file), std::string::npos) << "info does not name " << c.file << ":\n" << info.err;
+            EXPECT_NE(info.err.find(std::string(c.file) + ": " + c.message), std::string::npos)
+                << "info does not say " << c.file << ": " << c.message << "\n" << info.err;
             return std::nullopt;
         }
         const json summary = json::parse(info.out);
@@ -118,9 +154,10 @@ public:
             EXPECT_TRUE(warnings.empty()) << warnings.dump(1);
         } else {
             const bool named = std::any_of(warnings.begin(), warnings.end(), [&](const json& w) {
-                return w.at("file") == c.file && (!c.line || w.at("line") == *c.line);
+                return w.at("file") == c.file && (!c.line || w.at("line") == *c.line) &&
+                       w.at("message").get<std::string>().starts_with(c.message);
             });
-            EXPECT_TRUE(named) << "no warning names " << Located(c.file, c.line) << ":\n" << warnings.dump(1);
+            EXPECT_TRUE(named) << "no warning says " << Said(c) << "\n" << warnings.dump(1);
         }
         return summary;
     }
@@ -131,8 +168,7 @@ public:
         if (!ExpectStatus(run, c.outcome == Outcome::Refused ? 1 : std::optional<int>(), "histogram"))
             return;
         if (c.outcome != Outcome::Clean) {
-            EXPECT_NE(run.err.find(c.outcome == Outcome::Warns ? Located(c.file, c.line) : c.file), std::string::npos)
-                << "histogram does not name " << Located(c.file, c.line) << ":\n" << run.err;
+            EXPECT_NE(run.err.find(Said(c)), std::string::npos) << "histogram does not say " << Said(c) << "\n" << run.err;
         }
     }
 
@@ -249,7 +285,8 @@ TEST(MalformedCorpusListTest, EveryInputOfTheCorpusHasACase)
 // Too big to keep in the repository: one data line of 10 MB.
 TEST(MalformedGeneratedTest, TenMegabyteDataLine)
 {
-    const MalformedCase c{"(generated)", Outcome::Warns, "logs/W1.las", 12};
+    const MalformedCase c{"(generated)", Outcome::Warns, "logs/W1.las", 12,
+     "~A: 2000000 values where ~C defines 3 curves"};
     CheckCase(c, [](const fs::path& project) {
         MakeSoundProject(project);
         std::string las = GoodLas("W1");

@@ -4,6 +4,7 @@
 
 #include "host/TextConvert.h"
 #include "host/wells/ProjectFolder.h"
+#include "tests/host/wells/HostileWellNames.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,16 +12,12 @@
 namespace reliability {
 namespace {
 
-// Well names that would leave logs/, hide the file, break a line or overflow a file name.
-// The control characters are those a text file of the project may hold.
 std::vector<std::string> HostileWellNames()
 {
-    std::string chinese;
-    for (int i = 0; i < 100; ++i)
-        chinese += "井"; // 300 bytes
-    return {"a/b",     "../up",        "..",          ".",      "/etc/passwd", "a\\b",  "..\\..\\up", "C:\\up",
-            "tab\there", "line\nbreak", "cr\rhere",    "vt\x0b\x0c" "ff", "\x7f",       ".hidden", "trailing.", " lead",
-            "A: B",    "#sharp",       "~tilde",      "con",    std::string(300, 'x'), chinese};
+    std::vector<std::string> names;
+    for (const auto& hostile : wells_test::HostileWellNames())
+        names.push_back(hostile.name);
+    return names;
 }
 
 // A LAS item line ends at a line break, and its value at the first ": ".

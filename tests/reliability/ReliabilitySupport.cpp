@@ -6,13 +6,78 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 
+extern char** environ;
+
 namespace reliability {
+namespace {
+
+// This process's environment with the given variables set.
+std::vector<std::string> Environment(const std::map<std::string, std::string>& set)
+{
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view variable(*entry);
+        if (set.count(std::string(variable.substr(0, variable.find('=')))) == 0)
+            variables.emplace_back(variable);
+    }
+    for (const auto& [name, value] : set)
+        variables.push_back(name + "=" + value);
+    return variables;
+}
+
+// The suppressions= file of LSAN_OPTIONS, if any.
+std::optional<fs::path> LeakSuppressions()
+{
+    const char* options = std::getenv("LSAN_OPTIONS");
+    if (options == nullptr)
+        return std::nullopt;
+    const std::string text = options;
+    const std::string key = "suppressions=";
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(':', at), text.size());
+        if (text.compare(at, key.size(), key) == 0)
+            return fs::path(text.substr(at + key.size(), end - at - key.size()));
+        at = end + 1;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ProcessOptions CopiedForUser(uid_t user, const fs::path& folder)
+{
+    constexpr auto kEnterable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec;
+    constexpr auto kReadable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::others_read;
+    ProcessOptions options;
+    options.user = user;
+    const fs::path copies = folder / "program";
+    fs::create_directories(copies);
+    fs::permissions(folder, kEnterable, fs::perm_options::add);
+    fs::permissions(copies, kEnterable);
+    options.program = copies / fs::path(CURVESTD_CLI).filename();
+    fs::copy_file(CURVESTD_CLI, options.program, fs::copy_options::overwrite_existing);
+    fs::permissions(options.program, kEnterable);
+    if (const std::optional<fs::path> suppressions = LeakSuppressions()) {
+        const fs::path copy = copies / suppressions->filename();
+        std::error_code ec;
+        fs::copy_file(*suppressions, copy, fs::copy_options::overwrite_existing, ec);
+        fs::permissions(copy, kReadable, ec);
+        std::string lsan = std::getenv("LSAN_OPTIONS");
+        const std::string from = "suppressions=" + suppressions->string();
+        lsan.replace(lsan.find(from), from.size(), "suppressions=" + copy.string());
+        options.environment["LSAN_OPTIONS"] = lsan;
+    }
+    return options;
+}
 
 CliProcess::CliProcess(const std::vector<std::string>& arguments, const fs::path& scratch, const ProcessOptions& options)
     : timeout_(options.timeout)
@@ -22,11 +87,16 @@ CliProcess::CliProcess(const std::vector<std::string>& arguments, const fs::path
     out_ = scratch / (stem + ".out");
     err_ = scratch / (stem + ".err");
     std::vector<std::string> copies = arguments;
-    std::string program = CURVESTD_CLI;
+    std::string program = options.program.empty() ? std::string(CURVESTD_CLI) : options.program.string();
     std::vector<char*> argv{program.data()};
     for (auto& argument : copies)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    std::vector<std::string> variables = Environment(options.environment);
+    std::vector<char*> envp;
+    for (auto& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
     pid_ = ::fork();
     if (pid_ < 0)
         throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
@@ -43,7 +113,7 @@ CliProcess::CliProcess(const std::vector<std::string>& arguments, const fs::path
             ::setresuid(*options.user, *options.user, *options.user) != 0)
             ::_exit(126);
     }
-    ::execv(program.c_str(), argv.data());
+    ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(127);
 }
 

@@ -24,6 +24,8 @@ struct ProcessResult {
 
 struct ProcessOptions {
     std::optional<uid_t> user; // run as this user (needs root); the group becomes the user's too
+    fs::path program;          // the executable; empty: the curvestd of the build
+    std::map<std::string, std::string> environment; // variables set for the run, the others inherited
     // A run that may hang is killed after this long (timedOut is then set).
     std::optional<std::chrono::milliseconds> timeout;
 };
@@ -49,6 +51,11 @@ private:
 
 ProcessResult RunCurvestd(const std::vector<std::string>& arguments, const fs::path& scratch,
                           const ProcessOptions& options = {});
+
+// Options that run curvestd as the user from a copy in the folder, with a copy of the
+// leak checker's suppressions it reads, so that a user who cannot reach the build (a
+// checkout in a private folder) can still run it. The folder is made enterable by all.
+ProcessOptions CopiedForUser(uid_t user, const fs::path& folder);
 
 // "exit status 1", "killed by signal 11": for failure messages.
 std::string Describe(const ProcessResult& result);

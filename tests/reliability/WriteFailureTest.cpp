@@ -16,13 +16,20 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-// Root writes anywhere: as root the runs are made as nobody.
-ProcessOptions Unprivileged()
+// Root writes anywhere: as root the runs are made as nobody, from a copy of the program
+// in the scratch folder, wherever the build lies.
+ProcessOptions Unprivileged(const fs::path& scratch)
 {
-    ProcessOptions options;
-    if (::geteuid() == 0)
-        options.user = kNobody;
-    return options;
+    return ::geteuid() == 0 ? CopiedForUser(kNobody, scratch) : ProcessOptions{};
+}
+
+// Whether the program starts with these options at all; 126 and 127 say it did not
+// (the user could not be taken, or the program not be executed or loaded).
+bool Starts(const ProcessOptions& options, const fs::path& scratch, std::string& why)
+{
+    const ProcessResult run = RunCurvestd({"--help"}, scratch, options);
+    why = Describe(run);
+    return !(run.status == 126 || run.status == 127);
 }
 
 std::vector<std::string> Standardize(const fs::path& project, const char* layer = "K1")
@@ -35,7 +42,9 @@ TEST(WriteFailureTest, FolderThatCannotBeWrittenIntoIsReportedAndLeftAsItWas)
     ScratchFolder scratch("read-only");
     const fs::path project = scratch.Path() / "project";
     MakeSoundProject(project);
-    const ProcessOptions options = Unprivileged();
+    const ProcessOptions options = Unprivileged(scratch.Path());
+    if (std::string why; !Starts(options, scratch.Path(), why))
+        GTEST_SKIP() << "curvestd does not start as nobody from " << options.program << ": " << why;
     if (!options.user) {
         fs::permissions(project / "logs", fs::perms::owner_write, fs::perm_options::remove);
         fs::permissions(project, fs::perms::owner_write, fs::perm_options::remove);

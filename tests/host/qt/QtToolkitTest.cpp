@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractItemModelTester>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -272,6 +273,11 @@ protected:
     }
 
     QPoint CellCentre(int row, int column) const { return table_->CellRect(row, column).center(); }
+    // What the table shows at a table row and column, and in its header.
+    const QAbstractItemModel& Shown() const { return *table_->model(); }
+    QString ShownText(int tableRow, int column) const { return Shown().index(tableRow, column).data().toString(); }
+    Qt::ItemFlags ShownFlags(int tableRow, int column) const { return Shown().flags(Shown().index(tableRow, column)); }
+    QString Heading(int column) const { return Shown().headerData(column, Qt::Horizontal).toString(); }
     // The events of a real double click; QTest's alone sends only the second press.
     void DoubleClick(int row, int column)
     {
@@ -293,20 +299,68 @@ protected:
 TEST_F(QtGridTest, ShowsTheModelWithTheFirstFixedRowAsHeader)
 {
     EXPECT_EQ(grid_->GetRowCount(), 3);
-    EXPECT_EQ(table_->rowCount(), 2);
-    EXPECT_EQ(table_->horizontalHeaderItem(2)->text(), QStringLiteral("关键井"));
-    EXPECT_EQ(table_->item(1, 0)->text(), QStringLiteral("井2"));
+    EXPECT_EQ(Shown().rowCount(), 2);
+    EXPECT_EQ(Heading(2), QStringLiteral("关键井"));
+    EXPECT_EQ(ShownText(1, 0), QStringLiteral("井2"));
     EXPECT_EQ(table_->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(table_->columnWidth(4), kGridDefaultColumnWidth);
-    EXPECT_FALSE(table_->item(0, 0)->flags().testFlag(Qt::ItemIsEditable));
-    EXPECT_TRUE(table_->item(0, 4)->flags().testFlag(Qt::ItemIsEditable));
+    EXPECT_FALSE(ShownFlags(0, 0).testFlag(Qt::ItemIsEditable));
+    EXPECT_TRUE(ShownFlags(0, 4).testFlag(Qt::ItemIsEditable));
 
     grid_->SetItemText(0, 2, "选择");
     grid_->SetItemText(2, 4, "1500");
-    EXPECT_EQ(table_->horizontalHeaderItem(2)->text(), QStringLiteral("选择"));
-    EXPECT_EQ(table_->item(1, 4)->text(), QStringLiteral("1500"));
+    EXPECT_EQ(Heading(2), QStringLiteral("选择"));
+    EXPECT_EQ(ShownText(1, 4), QStringLiteral("1500"));
     EXPECT_TRUE(grid_->DeleteRow(1));
-    EXPECT_EQ(table_->item(0, 0)->text(), QStringLiteral("井2"));
+    EXPECT_EQ(ShownText(0, 0), QStringLiteral("井2"));
+}
+
+// Every change the dialogs make reaches the view through the model's announcements (a
+// model tester checks each against the model), and a column keeps the delegate of its
+// kind wherever inserting moves it.
+TEST_F(QtGridTest, ChangesReachTheViewAndColumnsKeepTheirKindsDelegate)
+{
+    QAbstractItemModelTester tester(table_->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(grid_->InsertColumn("选择", kGridHeadingCentred, 0, GridCellKind::Check), 0);
+    EXPECT_EQ(Heading(0), QStringLiteral("选择"));
+    EXPECT_EQ(Heading(1), QStringLiteral("井名"));
+    EXPECT_EQ(table_->columnWidth(5), kGridDefaultColumnWidth);
+    EXPECT_TRUE(grid_->SetColumnWidth(5, 90));
+    EXPECT_EQ(table_->columnWidth(5), 90);
+
+    QTest::mouseClick(table_->viewport(), Qt::LeftButton, {}, CellCentre(2, 0));
+    QTest::mouseClick(table_->viewport(), Qt::LeftButton, {}, CellCentre(2, 3));
+    EXPECT_EQ(grid_->GetItemText(2, 0), kGridTrue);
+    EXPECT_EQ(grid_->GetItemText(2, 3), kGridTrue);
+    EXPECT_EQ(Notifications(), (std::vector<CGridNotification>{EndEdit(2, 0), EndEdit(2, 3)}));
+    EXPECT_FALSE(ShownFlags(0, 1).testFlag(Qt::ItemIsEditable)) << "the well names moved to column 1";
+    EXPECT_TRUE(ShownFlags(0, 5).testFlag(Qt::ItemIsEditable));
+
+    EXPECT_TRUE(grid_->SetItemBkColour(2, 2, MakeRgb(1, 2, 3)));
+    EXPECT_EQ(Shown().index(1, 2).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(1, 2, 3));
+    EXPECT_TRUE(grid_->SetColumnDataType(5, GridCellKind::Fixed));
+    EXPECT_FALSE(ShownFlags(0, 5).testFlag(Qt::ItemIsEditable));
+
+    EXPECT_EQ(grid_->InsertRow("W0", 1), 1);
+    EXPECT_EQ(Shown().index(0, 0).data(Qt::EditRole).toString(), QStringLiteral("W0"));
+    EXPECT_EQ(grid_->InsertRow("新表头", 0), 0) << "a row above the header becomes the header";
+    EXPECT_EQ(Heading(0), QStringLiteral("新表头"));
+    EXPECT_EQ(Shown().rowCount(), 4);
+    EXPECT_TRUE(grid_->DeleteRow(0));
+    EXPECT_EQ(grid_->GetFixedRowCount(), 0);
+    EXPECT_FALSE(table_->horizontalHeader()->isVisibleTo(table_));
+    EXPECT_EQ(ShownText(0, 1), QStringLiteral("井名")) << "without fixed rows the old header is a row";
+    EXPECT_EQ(Shown().rowCount(), 4);
+
+    grid_->DeleteAllItems();
+    EXPECT_EQ(Shown().rowCount(), 0);
+    EXPECT_EQ(Shown().columnCount(), 0);
+    grid_->InsertColumn("A");
+    grid_->SetFixedRowCount(2);
+    EXPECT_TRUE(table_->horizontalHeader()->isVisibleTo(table_));
+    EXPECT_EQ(Shown().rowCount(), 1) << "the second fixed row shows as a row";
+    grid_->SetSingleRowSelection(false);
+    EXPECT_EQ(table_->selectionMode(), QAbstractItemView::ExtendedSelection);
 }
 
 TEST_F(QtGridTest, ClickingACheckCellTogglesItAndEndsTheEdit)

@@ -2,11 +2,13 @@
 
 #include "host/wells/TextEncoding.h"
 
+#include "HostileWellNames.h"
 #include "WellsTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <functional>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -134,6 +136,50 @@ TEST_F(ProjectFolderTest, DataIsReadOnFirstUseAndDroppedOnRelease)
     EXPECT_TRUE(log->LoadFromFile());
     EXPECT_EQ(Values(log->GetColumn("GR")), (std::vector<double>{50, kMissingValue, 52}));
     EXPECT_EQ(opened.store->Warnings().size(), 2u) << "reloading repeats no warning";
+}
+
+// A log whose file cannot be read on first use keeps its header, says why, and is read
+// once the file is sound again.
+TEST_F(ProjectFolderTest, LogThatFailsOnFirstUseIsReportedAndTriedAgain)
+{
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+        std::string message;
+    } rows[] = {
+        {"file damaged after open", [](const fs::path& file) { WriteBytes(file, "garbage\n"); },
+         "not a LAS file: line 1 is not a section title: \"garbage\"; the well's curves have no samples until the "
+         "file reads again"},
+        {"file removed after open", [](const fs::path& file) { fs::remove(file); },
+         "No such file or directory; the well's curves have no samples until the file reads again"},
+    };
+    const fs::path file = folder_ / "logs" / "一号井.las";
+    const std::string sound = ReadBytes(file);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ProjectOpenResult opened = Open();
+        ASSERT_TRUE(opened.store);
+        CWellDataManager& store = *opened.store;
+        CWellLog* log = store.GetWellLog("一号井");
+        row.damage(file);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            CWellLogColumn* gr = log->GetColumn("GR");
+            ASSERT_NE(gr, nullptr) << "the header's curves stay";
+            EXPECT_FALSE(gr->HasData());
+            EXPECT_EQ(gr->GetCount(), 0);
+        }
+        EXPECT_EQ(log->GetColumnCount(), 2);
+        EXPECT_FALSE(log->IsLoaded());
+        EXPECT_NE(log->GetLastError().find(row.message.substr(0, 20)), std::string::npos) << log->GetLastError();
+        EXPECT_EQ(Describe(store.Warnings()), "logs/一号井.las:-: " + row.message + "\n") << "listed once";
+        CWellLogColumn* header = log->GetColumnByIndex(0);
+
+        WriteBytes(file, sound);
+        CWellLogColumn* gr = log->GetColumn("GR");
+        EXPECT_EQ(gr, header);
+        EXPECT_TRUE(log->IsLoaded());
+        EXPECT_EQ(Values(gr), (std::vector<double>{50, kMissingValue, 52}));
+    }
 }
 
 TEST_F(ProjectFolderTest, BadInputLeavesTheProjectUsableAndSaysWhere)
@@ -355,31 +401,9 @@ TEST_F(ProjectFolderTest, FailedSaveReportsTheFileAndLeavesItUntouched)
 
 TEST(ProjectFolder, WellNamesNeverMakeAPathOutsideTheLogsFolder)
 {
-    const struct {
-        const char* well;
-        const char* stem;
-    } cases[] = {
-        {"../x", "__x"},
-        {"a/b", "a_b"},
-        {"..\\..\\evil", "____evil"},
-        {"/etc/passwd", "_etc_passwd"},
-        {"..", "_"},
-        {".hidden", "_hidden"},
-        {"name. ", "name__"},
-        {"tab\there\nnew", "tab_here_new"},
-        {"CON", "_CON"},
-        {"", "well"},
-        {"一号井", "一号井"},
-        {"a:b*c?", "a_b_c_"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(SafeLogFileStem(c.well), c.stem) << c.well;
-    std::string longName;
-    for (int i = 0; i < 200; ++i)
-        longName += "井";
-    const std::string cut = SafeLogFileStem(longName);
-    EXPECT_LE(cut.size(), 100u);
-    EXPECT_TRUE(IsValidUtf8(cut));
+    for (const auto& hostile : wells_test::HostileWellNames())
+        EXPECT_EQ(SafeLogFileStem(hostile.name), hostile.stem) << hostile.name;
+    EXPECT_EQ(SafeLogFileStem(""), "well");
 
     ScratchFolder outer;
     const fs::path project = outer / "field";

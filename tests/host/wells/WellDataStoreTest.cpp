@@ -173,3 +173,19 @@ TEST(WellDataStore, CurvesKeepTheirObjectsAcrossLoadsAndNewCurvesSurviveTheFirst
     EXPECT_EQ(log->GetColumn("GR_new"), result);
     EXPECT_EQ(log->GetColumn("GR"), header);
 }
+
+TEST(StratumGrade, ReadsNumbersAndNamesOfTheFiveGrades)
+{
+    const struct {
+        const char* text;
+        std::optional<int> grade;
+    } cases[] = {
+        {"1", 0}, {" 5 ", 4}, {"一级", 0}, {"\t三级", 2}, {"五级", 4},
+        {"0", std::nullopt}, {"6", std::nullopt}, {"-1", std::nullopt}, {"1.0", std::nullopt},
+        {"六级", std::nullopt}, {"一", std::nullopt}, {"", std::nullopt}, {"1级", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseStratumGrade(c.text), c.grade) << '"' << c.text << '"';
+    for (int g = 0; g < kStratumGradeCount; ++g)
+        EXPECT_EQ(ParseStratumGrade(kStratumGradeNames[static_cast<std::size_t>(g)]), g);
+}
