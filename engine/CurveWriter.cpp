@@ -7,7 +7,7 @@
 namespace CurveStandardSpace {
 
 WriteOutcome WriteResultCurve(CWellLog& log, CWellDataManager& store, const std::string& resultName,
-                              const double* depths, const double* values, int n)
+                              const double* depths, const double* values, int n, const ResultCurveLabel& label)
 {
     CWellLogColumn* result = log.GetColumn(resultName);
     std::unique_ptr<CWellLogColumn> created;
@@ -21,12 +21,16 @@ WriteOutcome WriteResultCurve(CWellLog& log, CWellDataManager& store, const std:
     }
     result->RemoveAll();
     result->AddValue(depths, values, n);
+    result->SetUnit(label.Unit);
+    result->SetDescription(label.Description);
     if (created != nullptr)
         log.AddColumn(created.release());
 
     WriteOutcome outcome;
     if (log.SaveDataToFile()) {
         outcome.Status = WriteStatus::Written;
+        if (const ILogStorage* storage = log.GetStorage())
+            outcome.Notice = storage->SaveNotice();
     } else {
         outcome.Status = WriteStatus::SaveFailed;
         outcome.Error = log.GetLastError();
@@ -53,7 +57,15 @@ bool FindSourceCurve(const CWellCalculator& calculator, SourceCurve& source)
     source.Depths = curve->GetDepthBuf();
     source.Values = curve->GetDataBuf();
     source.Count = curve->GetCount();
+    source.Name = curve->GetName();
+    source.Unit = curve->GetUnit();
     return true;
+}
+
+ResultCurveLabel LabelOf(const CWellCalculator& calculator, const SourceCurve& source)
+{
+    const std::string done = calculator.ResultDescription();
+    return {source.Unit, done.empty() ? source.Name : source.Name + " " + done};
 }
 
 void ReviseShiftedCurve(CWellCalculator& calculator)
@@ -72,7 +84,7 @@ void ReviseShiftedCurve(CWellCalculator& calculator)
         values[i] = IsMissingValue(v) ? v : v + correction;
     }
     calculator.LastWrite = WriteResultCurve(*source.Log, *source.Store, calculator.ResultName, depths.data(),
-                                            values.data(), source.Count);
+                                            values.data(), source.Count, LabelOf(calculator, source));
 }
 
 } // namespace CurveStandardSpace

@@ -14,6 +14,8 @@ struct SourceCurve {
     const double* Depths = nullptr;
     const double* Values = nullptr;
     int Count = 0;
+    std::string Name;
+    std::string Unit;
 
     bool HasSamples() const { return Depths != nullptr && Values != nullptr && Count > 0; }
 };
@@ -24,8 +26,14 @@ bool FindSourceCurve(const CWellCalculator& calculator, SourceCurve& source);
 // (the source curve included) is replaced, otherwise a new one is added with the type
 // registered for the name. The log is then saved, released and reloaded. The result
 // says whether the save succeeded, with the store's reason when it did not.
+// The result curve takes the label's unit and description. The outcome carries the
+// store's notice of the save.
 WriteOutcome WriteResultCurve(CWellLog& log, CWellDataManager& store, const std::string& resultName,
-                              const double* depths, const double* values, int n);
+                              const double* depths, const double* values, int n, const ResultCurveLabel& label = {});
+
+// The label of the calculator's result curve: the source's unit, and the source's name
+// followed by the calculator's description of what it did.
+ResultCurveLabel LabelOf(const CWellCalculator& calculator, const SourceCurve& source);
 
 // Writes the calculator's whole curve, each present value shifted by its Correction,
 // under its ResultName. Nothing is written without a correction or when a host object

@@ -96,7 +96,13 @@ void CMeanVarianceWellCalculator::Revise()
                 return; // a spread this small would write infinities
         }
     }
-    LastWrite = WriteResultCurve(*source.Log, *source.Store, ResultName, depths.data(), values.data(), source.Count);
+    LastWrite = WriteResultCurve(*source.Log, *source.Store, ResultName, depths.data(), values.data(), source.Count,
+                                 LabelOf(*this, source));
+}
+
+std::string CMeanVarianceWellCalculator::ResultDescription() const
+{
+    return "均值方差法标准化";
 }
 
 } // namespace CurveStandardSpace

@@ -157,6 +157,9 @@ public:
     // in which case the stored file is as it was.
     virtual bool Save(const CWellLog& log, std::string& error) = 0;
     virtual std::string Describe() const = 0; // the file, for messages
+    // What the last successful Save did beyond writing the curves, for the user (a file
+    // converted to another encoding); empty when nothing.
+    virtual std::string SaveNotice() const { return {}; }
 };
 
 // The curves of one well. The first curve of the file (the depth index) is not one of them.

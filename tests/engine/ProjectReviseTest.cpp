@@ -89,7 +89,8 @@ TEST_F(ProjectReviseTest, ShiftedCurveIsStoredAndReadsBackExactly)
     set.manager.Revise();
     EXPECT_TRUE(set.manager.GetWriteFailures().empty());
     Open();
-    EXPECT_EQ(Curve("W1", "GR_STD"), (std::vector<double>{10.1 + 0.7, M, 0.3 + 0.7, -7.25 + 0.7}));
+    // Written with 15 significant digits: 10.1 + 0.7 is 10.799999999999999 in memory.
+    EXPECT_EQ(Curve("W1", "GR_STD"), (std::vector<double>{10.8, M, 1.0, -6.55}));
     const CWellLogColumn* result = (*scope)->GetWellLog("W1")->GetColumn("GR_STD");
     EXPECT_EQ(std::vector<double>(result->GetDepthBuf(), result->GetDepthBuf() + 4), kDepths);
     EXPECT_EQ(Curve("W1", "GR"), kGR);
