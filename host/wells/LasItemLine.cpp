@@ -110,6 +110,12 @@ std::optional<double> ParseLasNumber(std::string_view token)
     return ParseWholeNumber(TrimWhitespace(token));
 }
 
+bool CanBeLasCurveName(std::string_view name)
+{
+    const auto readBack = CurveNameOf(" " + std::string(name) + ".  :");
+    return !name.empty() && readBack && *readBack == name;
+}
+
 std::optional<std::string> CurveNameOf(std::string_view line)
 {
     if (IsBlankLine(line) || IsComment(line) || TrimLeft(line).starts_with('~'))

@@ -36,6 +36,10 @@ std::string_view LasFirstWord(std::string_view value);
 // infinity or NaN.
 std::optional<double> ParseLasNumber(std::string_view token);
 
+// Whether a ~C line can hold the name so that it reads back the same: not empty, no ':',
+// no '.' inside, no leading '#' or '~', not a number.
+bool CanBeLasCurveName(std::string_view name);
+
 // The curve name a ~C line defines before repeats are told apart (an empty mnemonic
 // reads as UNKNOWN); nothing for a line that defines no curve.
 std::optional<std::string> CurveNameOf(std::string_view line);

@@ -217,8 +217,7 @@ inline std::string SafeDescription(std::string_view description)
 // False, with the reason, for a curve name that a ~C line cannot hold so that it reads back the same.
 inline bool CheckCurveName(const std::string& name, std::string& error)
 {
-    const auto readBack = CurveNameOf(FormatCurveLine(name, "", ""));
-    if (readBack && *readBack == name && !name.empty())
+    if (CanBeLasCurveName(name))
         return true;
     error = "the curve name \"" + name + "\" cannot be written in a LAS file so that it reads back "
             "the same (no ':', no '.' inside, no leading '#' or '~', not a number)";

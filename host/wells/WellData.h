@@ -220,6 +220,7 @@ public:
     void GetUsedTypeList(std::vector<std::string>& list) const;
     // Every registered curve type, in registration order.
     void GetTypeList(std::vector<std::string>& list) const;
+    // A name equal to a registered one but for ASCII case is that type: nothing is added.
     void AddType(std::string name, std::string f1, std::string f2, std::string f3, int flag);
     bool SaveWellLogTypeList();
     const std::vector<CurveTypeEntry>& Entries() const { return types_; }

@@ -495,4 +495,28 @@ TEST_F(ProjectFolderTest, CurveTypeListIsSavedAndReadBack)
     EXPECT_TRUE(HasWarning(*listed.store, "curve_types.csv", "flag \"x\" is not a whole number; read as 1"));
 }
 
+TEST(ProjectFolder, CurveTypeListNeverHoldsWhatItsReaderWarnsAbout)
+{
+    ScratchFolder folder;
+    WriteBytes(folder / "wells.csv", "well\nA\nB\n");
+    // Case variants of one name across wells, and a repeat that the reader names GR:1.
+    WriteBytes(folder / "logs" / "A.las", "~C\n DEPT.M :\n GR.API :\n GR.API :\n~A\n1 2 3\n");
+    WriteBytes(folder / "logs" / "B.las", "~C\n DEPT.M :\n gr.API :\n~A\n1 2\n");
+    {
+        ProjectOpenResult opened = OpenProjectFolder(folder.Path());
+        ASSERT_TRUE(opened.store) << opened.error;
+        CWellLogTypeManager* types = opened.store->GetWellLogTypeManager();
+        types->AddType("GR_STD", "", "", "", 1);
+        types->AddType("gr_std", "", "", "", 1); // the same type
+        ASSERT_TRUE(types->SaveWellLogTypeList()) << types->GetLastError();
+    }
+    ProjectOpenResult reopened = OpenProjectFolder(folder.Path());
+    ASSERT_TRUE(reopened.store) << reopened.error;
+    for (const ProjectWarning& w : reopened.store->Warnings())
+        EXPECT_NE(w.file, "curve_types.csv") << w.message;
+    std::vector<std::string> types;
+    reopened.store->GetWellLogTypeManager()->GetTypeList(types);
+    EXPECT_EQ(types, (std::vector<std::string>{"GR", "GR_STD"}));
+}
+
 } // namespace
