@@ -16,8 +16,12 @@ std::string PlainNumberText(double value, int digits)
 {
     if (value == 0.0 || !std::isfinite(value))
         return value == 0.0 ? "0" : AfxFloatToString(value);
-    // The rounded digits and the decimal exponent, then laid out without the exponent.
     char buffer[64];
+    // The usual case: %g already gives plain digits without trailing zeros.
+    const auto general = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+    if (std::find(buffer, general.ptr, 'e') == general.ptr)
+        return std::string(buffer, general.ptr);
+    // The rounded digits and the decimal exponent, then laid out without the exponent.
     const auto scientific =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
     const std::string_view text(buffer, static_cast<std::size_t>(scientific.ptr - buffer));

@@ -59,11 +59,13 @@ bool MatchCurves(const LasHeader& header, const LasLogValues& log, std::vector<s
     return true;
 }
 
-// One change to the file's text: `length` bytes at `at` become `text`.
+// One change to the file's text: `length` bytes at `at` become text [begin, end) of the
+// editor's added text.
 struct Splice {
     std::size_t at;
     std::size_t length;
-    std::string text;
+    std::size_t begin;
+    std::size_t end;
 };
 
 class LasEditor {
@@ -140,7 +142,7 @@ private:
             if (now.unit == curve.unit && now.description == curve.description)
                 continue;
             const LasHeaderLine& line = LineOf(curve);
-            splices_.push_back({line.offset, line.text.size(), CurveLine(line.item.mnemonic, now.unit, now.description)});
+            Add(line.offset, line.text.size(), CurveLine(line.item.mnemonic, now.unit, now.description));
         }
         std::string added;
         for (std::size_t c : newCurves_) {
@@ -148,7 +150,7 @@ private:
             added += header_.lineBreak + CurveLine(curve.name, curve.unit, curve.description);
         }
         if (!added.empty())
-            splices_.push_back({EndOf(LineOf(header_.curves.back())), 0, std::move(added)});
+            Add(EndOf(LineOf(header_.curves.back())), 0, added);
     }
 
     // "~A  DEPTH  GR  SP" lists the columns: the new names go after them.
@@ -184,7 +186,7 @@ private:
         for (std::size_t c : newCurves_)
             added += std::string(gap) + log_.curves[c].name;
         const std::size_t lastEnd = static_cast<std::size_t>(words.back().data() + words.back().size() - title.data());
-        splices_.push_back({header_.dataTitleOffset + lastEnd, 0, std::move(added)});
+        Add(header_.dataTitleOffset + lastEnd, 0, added);
     }
 
     std::string Token(double value)
@@ -238,59 +240,54 @@ private:
             token.insert(0, 1, ' ');
         if (span.end < text_.size() && !separated(text_[span.end]))
             token += ' ';
-        splices_.push_back({span.begin, width, std::move(token)});
+        Add(span.begin, width, token);
     }
 
-    // The fields of the new tokens, laid out like the row's last column.
-    std::vector<std::string> Fields(std::size_t row, std::size_t count, const std::vector<std::string>& tokens) const
+    // The new tokens after the row's last one, each laid out like that last column, and
+    // in a wrapped file on lines of at most 80 characters with the depth alone on the first.
+    void Append(std::size_t row, std::size_t count, const std::vector<std::string>& tokens)
     {
         const LasTokenSpan& last = spans_[count - 1][row];
         const LasTokenSpan* previous = count >= 2 ? &spans_[count - 2][row] : nullptr;
         const std::string_view gap =
             previous ? text_.substr(previous->end, last.begin - previous->end) : std::string_view();
-        std::vector<std::string> fields;
-        for (const std::string& token : tokens) {
-            if (header_.delimiter == LasDelimiter::Comma) {
-                fields.push_back((gap.find(',') != std::string_view::npos ? std::string(gap) : ",") + token);
-            } else if (header_.delimiter == LasDelimiter::Tab || gap.find('\t') != std::string_view::npos) {
-                fields.push_back("\t" + token);
-            } else {
-                const std::size_t width = previous ? last.end - previous->end : 0;
-                fields.push_back(token.size() + 1 < width ? PadLeft(token, width) : " " + token);
-            }
-        }
-        return fields;
-    }
+        const bool comma = header_.delimiter == LasDelimiter::Comma;
+        const bool tab = !comma && (header_.delimiter == LasDelimiter::Tab || gap.find('\t') != std::string_view::npos);
+        const std::size_t width = previous ? last.end - previous->end : 0;
 
-    void Append(std::size_t row, std::size_t count, const std::vector<std::string>& tokens)
-    {
-        const std::vector<std::string> fields = Fields(row, count, tokens);
-        const std::size_t at = spans_[count - 1][row].end;
-        std::string text;
-        if (!header_.wrapped) {
-            for (const std::string& field : fields)
-                text += field;
-        } else {
-            // Lines of at most 80 characters, and the depth stays alone on the first.
-            std::size_t lineStart = at;
+        std::size_t used = 0;
+        bool newLine = header_.wrapped && count == 1;
+        if (header_.wrapped) {
+            std::size_t lineStart = last.end;
             while (lineStart > 0 && !IsLineBreak(text_[lineStart - 1]))
                 --lineStart;
-            std::size_t lineEnd = at;
+            std::size_t lineEnd = last.end;
             while (lineEnd < text_.size() && !IsLineBreak(text_[lineEnd]))
                 ++lineEnd;
-            std::size_t used = lineEnd - lineStart;
-            bool newLine = count == 1;
-            for (const std::string& field : fields) {
-                if (newLine || used + field.size() > kMaxWrappedLine) {
-                    text += header_.lineBreak;
-                    used = 0;
-                    newLine = false;
-                }
-                text += field;
-                used += field.size();
-            }
+            used = lineEnd - lineStart;
         }
-        splices_.push_back({at, 0, std::move(text)});
+        const std::size_t begin = added_.size();
+        for (const std::string& token : tokens) {
+            std::size_t pad = 0;
+            std::string_view separator = " ";
+            if (comma)
+                separator = gap.find(',') != std::string_view::npos ? gap : ",";
+            else if (tab)
+                separator = "\t";
+            else if (token.size() + 1 < width)
+                pad = width - token.size() - 1;
+            const std::size_t length = separator.size() + pad + token.size();
+            if (header_.wrapped && (newLine || used + length > kMaxWrappedLine)) {
+                added_ += header_.lineBreak;
+                used = 0;
+                newLine = false;
+            }
+            added_.append(pad, ' ');
+            added_ += separator;
+            added_ += token;
+            used += length;
+        }
+        splices_.push_back({last.end, 0, begin, added_.size()});
     }
 
     void AddNull()
@@ -303,7 +300,7 @@ private:
             for (const LasHeaderLine& item : section.lines) {
                 // A NULL that is no number is replaced whole: the file had no usable one.
                 if (item.isItem && EqualsIgnoreCase(item.item.mnemonic, "NULL")) {
-                    splices_.push_back({item.offset, item.text.size(), line});
+                    Add(item.offset, item.text.size(), line);
                     return;
                 }
             }
@@ -315,29 +312,32 @@ private:
             for (const LasHeaderLine& item : well->lines)
                 if (item.isItem)
                     at = EndOf(item);
-            splices_.push_back({at, 0, header_.lineBreak + line});
+            Add(at, 0, header_.lineBreak + line);
             return;
         }
         const LasSection& curves = header_.sections[header_.curves.front().section];
-        splices_.push_back({curves.offset, 0, "~Well Information" + header_.lineBreak + line + header_.lineBreak});
+        Add(curves.offset, 0, "~Well Information" + header_.lineBreak + line + header_.lineBreak);
     }
 
-    void Apply(std::string& out) const
+    void Add(std::size_t at, std::size_t length, std::string_view text)
     {
-        std::vector<const Splice*> order;
-        std::size_t added = 0;
-        for (const Splice& splice : splices_) {
-            order.push_back(&splice);
-            added += splice.text.size();
-        }
-        std::stable_sort(order.begin(), order.end(), [](const Splice* a, const Splice* b) { return a->at < b->at; });
+        splices_.push_back({at, length, added_.size(), added_.size() + text.size()});
+        added_ += text;
+    }
+
+    // The splices come in file order but for a NULL added to a ~W after ~C.
+    void Apply(std::string& out)
+    {
+        const auto byPlace = [](const Splice& a, const Splice& b) { return a.at < b.at; };
+        if (!std::is_sorted(splices_.begin(), splices_.end(), byPlace))
+            std::stable_sort(splices_.begin(), splices_.end(), byPlace);
         out.clear();
-        out.reserve(text_.size() + added);
+        out.reserve(text_.size() + added_.size());
         std::size_t from = 0;
-        for (const Splice* splice : order) {
-            out.append(text_.substr(from, splice->at - from));
-            out += splice->text;
-            from = splice->at + splice->length;
+        for (const Splice& splice : splices_) {
+            out.append(text_.substr(from, splice.at - from));
+            out.append(added_, splice.begin, splice.end - splice.begin);
+            from = splice.at + splice.length;
         }
         out.append(text_.substr(from));
     }
@@ -352,6 +352,7 @@ private:
     std::string nullText_;
     bool wroteMissing_ = false;
     std::vector<Splice> splices_;
+    std::string added_;
 };
 
 } // namespace

@@ -186,13 +186,20 @@ bool IsAscii(std::string_view text)
 // The file's encoding, unless it cannot hold the new text: then UTF-8 with a BOM, which
 // holds everything and which readers that guess encodings do not take for another. An
 // ASCII file read as UTF-8 counts as ASCII.
-TextEncoding EncodingToWrite(TextEncoding read, std::string_view before, std::string_view after)
+TextEncoding EncodeToWrite(TextEncoding read, std::string_view before, std::string_view after, std::string& bytes)
 {
-    if (read == TextEncoding::Utf8 && !IsAscii(after) && IsAscii(before))
-        return TextEncoding::Utf8Bom;
-    std::string bytes;
     std::string unused;
-    return EncodeText(after, read, bytes, unused) ? read : TextEncoding::Utf8Bom;
+    const bool gainsNonAscii = read == TextEncoding::Utf8 && !IsAscii(after) && IsAscii(before);
+    if (!gainsNonAscii && EncodeText(after, read, bytes, unused))
+        return read;
+    EncodeText(after, TextEncoding::Utf8Bom, bytes, unused); // holds any valid UTF-8
+    return TextEncoding::Utf8Bom;
+}
+
+bool DecodesBackTo(std::string bytes, TextEncoding encoding, std::string_view text)
+{
+    const DecodedText back = DecodeText(std::move(bytes));
+    return back.ok && back.encoding == encoding && back.text == text;
 }
 
 std::string ChangedSinceRead(const std::filesystem::path& file)
@@ -325,12 +332,8 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
     }
 
     const TextEncoding read = haveOriginal ? original.file.encoding : encoding_;
-    const TextEncoding encoding = EncodingToWrite(read, original.file.text, text);
     std::string bytes;
-    if (!EncodeText(text, encoding, bytes, reason)) {
-        error = file_.string() + ": " + reason;
-        return false;
-    }
+    const TextEncoding encoding = EncodeToWrite(read, original.file.text, text, bytes);
     std::error_code ec;
     if (!haveOriginal) {
         std::filesystem::create_directories(file_.parent_path(), ec);
@@ -359,14 +362,16 @@ void LasLogStorage::RememberWritten(const std::string& text, std::string bytes, 
 {
     if (!readIdentity_)
         return;
-    const DecodedText back = DecodeText(std::move(bytes));
-    if (!back.ok || back.encoding != encoding || back.text != text)
+    // UTF-8 reads back as the text written, unless the text itself starts like a BOM;
+    // other encodings are decoded to be sure.
+    const bool utf8 = encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Bom;
+    if (utf8 ? text.starts_with("\xEF\xBB\xBF") : !DecodesBackTo(std::move(bytes), encoding, text))
         return;
     std::vector<ProjectWarning> warnings;
-    LasHeaderResult scanned = ScanLasHeader(back.text, displayName_, warnings);
+    LasHeaderResult scanned = ScanLasHeader(text, displayName_, warnings);
     if (!scanned.ok)
         return;
-    LasData data = ParseLasData(back.text, scanned.header, displayName_, warnings);
+    LasData data = ParseLasData(text, scanned.header, displayName_, warnings);
     auto saved = std::make_unique<SavedCurves>();
     saved->identity = *readIdentity_;
     saved->encoding = encoding;
