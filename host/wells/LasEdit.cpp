@@ -82,6 +82,7 @@ public:
             if (!CheckCurveName(log_.curves[c].name, error))
                 return false;
         ChooseNull();
+        nullValue_ = ParseLasNumber(nullText_);
         EditCurveLines();
         EditDataTitle();
         EditRows();
@@ -195,7 +196,7 @@ private:
             wroteMissing_ = true;
             return nullText_;
         }
-        return LasValueText(value, ParseLasNumber(nullText_));
+        return LasValueText(value, nullValue_);
     }
 
     void EditRows()
@@ -350,6 +351,7 @@ private:
     std::vector<std::size_t> fileToLog_;
     std::vector<std::size_t> newCurves_;
     std::string nullText_;
+    std::optional<double> nullValue_;
     bool wroteMissing_ = false;
     std::vector<Splice> splices_;
     std::string added_;
