@@ -129,6 +129,8 @@ TEST(MeanVarianceCommand, MapsEveryCorrectedWindowOntoTheKeyWells)
         const Moments m = WindowMoments(store, well["name"], "GR_标准化", well["top"], well["bottom"]);
         EXPECT_NEAR(m.mean, target.mean, 1e-9) << well["name"];
         EXPECT_NEAR(m.deviation, target.deviation, 1e-9) << well["name"];
+        EXPECT_EQ(store.GetWellLog(well["name"].get<std::string>())->GetColumn("GR_标准化")->GetDescription(),
+                  "GR 均值方差法标准化");
         ++corrected;
     }
     EXPECT_EQ(corrected, 11);
