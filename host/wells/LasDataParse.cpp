@@ -112,7 +112,8 @@ private:
     }
 
     // Reads the value at p (not a blank); returns where it ends. A token that is no
-    // number gives kMissingValue and is remembered as the line's problem.
+    // number gives kMissingValue and is remembered as the line's problem. This is
+    // ParseWholeNumber's rule, with the token's end found by from_chars itself.
     const char* ReadValue(const char* p, double& value)
     {
         const char* start = p + (*p == '+');
