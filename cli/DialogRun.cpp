@@ -347,10 +347,16 @@ void CDialogRun::WriteTable(std::ostream& out)
     }
     if (const auto fit = FitText())
         out << "拟合度: " << (fit->empty() ? "-" : *fit) << '\n';
-    for (int i = 0; i < facade_.WellCount; ++i)
-        if (facade_.GetWriteOutcome(i).Status == WriteStatus::Written)
-            out << "written: " << ResultName() << " in " << facade_.Records[static_cast<std::size_t>(i)]->WellName
-                << LogFileOf(facade_.Records[static_cast<std::size_t>(i)]->WellName) << '\n';
+    for (int i = 0; i < facade_.WellCount; ++i) {
+        const CurveStandardSpace::WriteOutcome outcome = facade_.GetWriteOutcome(i);
+        if (outcome.Status != WriteStatus::Written)
+            continue;
+        out << "written: " << ResultName() << " in " << facade_.Records[static_cast<std::size_t>(i)]->WellName
+            << LogFileOf(facade_.Records[static_cast<std::size_t>(i)]->WellName);
+        if (!outcome.Notice.empty())
+            out << " (" << outcome.Notice << ")";
+        out << '\n';
+    }
 }
 
 void CDialogRun::WriteJson(std::ostream& out)

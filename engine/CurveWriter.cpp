@@ -7,8 +7,7 @@
 namespace CurveStandardSpace {
 
 WriteOutcome WriteResultCurve(CWellLog& log, CWellDataManager& store, const std::string& resultName,
-                              const double* depths, const double* values, int n,
-                              const std::string& description)
+                              const double* depths, const double* values, int n, const ResultCurveLabel& label)
 {
     CWellLogColumn* result = log.GetColumn(resultName);
     std::unique_ptr<CWellLogColumn> created;
@@ -20,16 +19,18 @@ WriteOutcome WriteResultCurve(CWellLog& log, CWellDataManager& store, const std:
         created->SetType(type.empty() ? resultName : std::move(type));
         result = created.get();
     }
-    if (!description.empty())
-        result->SetDescription(description);
     result->RemoveAll();
     result->AddValue(depths, values, n);
+    result->SetUnit(label.Unit);
+    result->SetDescription(label.Description);
     if (created != nullptr)
         log.AddColumn(created.release());
 
     WriteOutcome outcome;
     if (log.SaveDataToFile()) {
         outcome.Status = WriteStatus::Written;
+        if (const ILogStorage* storage = log.GetStorage())
+            outcome.Notice = storage->SaveNotice();
     } else {
         outcome.Status = WriteStatus::SaveFailed;
         outcome.Error = log.GetLastError();
@@ -56,7 +57,15 @@ bool FindSourceCurve(const CWellCalculator& calculator, SourceCurve& source)
     source.Depths = curve->GetDepthBuf();
     source.Values = curve->GetDataBuf();
     source.Count = curve->GetCount();
+    source.Name = curve->GetName();
+    source.Unit = curve->GetUnit();
     return true;
+}
+
+ResultCurveLabel LabelOf(const CWellCalculator& calculator, const SourceCurve& source)
+{
+    const std::string done = calculator.ResultDescription();
+    return {source.Unit, done.empty() ? source.Name : source.Name + " " + done};
 }
 
 void ReviseShiftedCurve(CWellCalculator& calculator)

@@ -16,6 +16,8 @@ struct SourceCurve {
     const double* Depths = nullptr;
     const double* Values = nullptr;
     int Count = 0;
+    std::string Name;
+    std::string Unit;
 
     bool HasSamples() const { return Depths != nullptr && Values != nullptr && Count > 0; }
 };
@@ -24,12 +26,16 @@ bool FindSourceCurve(const CWellCalculator& calculator, SourceCurve& source);
 
 // Stores n samples as the curve resultName of the log: an existing curve of that name
 // (the source curve included) is replaced, otherwise a new one is added with the type
-// registered for the name; a description, when given, becomes the curve's. The log is
-// then saved, released and reloaded. The result says whether the save succeeded, with
-// the store's reason when it did not.
+// registered for the name. The log is then saved, released and reloaded. The result
+// says whether the save succeeded, with the store's reason when it did not.
+// The result curve takes the label's unit and description. The outcome carries the
+// store's notice of the save.
 WriteOutcome WriteResultCurve(CWellLog& log, CWellDataManager& store, const std::string& resultName,
-                              const double* depths, const double* values, int n,
-                              const std::string& description = {});
+                              const double* depths, const double* values, int n, const ResultCurveLabel& label = {});
+
+// The label of the calculator's result curve: the source's unit, and the source's name
+// followed by the calculator's description of what it did.
+ResultCurveLabel LabelOf(const CWellCalculator& calculator, const SourceCurve& source);
 
 // Writes the calculator's whole curve, each present value shifted by its Correction,
 // under its ResultName. Nothing is written without a correction or when a host object
@@ -40,7 +46,7 @@ void ReviseShiftedCurve(CWellCalculator& calculator);
 // ResultName. Nothing is written when a host object is missing or a mapped value is not
 // finite (a mapping that steep would write infinities); the outcome goes to LastWrite.
 template <class Map>
-void ReviseMappedCurve(CWellCalculator& calculator, Map map, const std::string& description = {})
+void ReviseMappedCurve(CWellCalculator& calculator, Map map)
 {
     SourceCurve source;
     if (!FindSourceCurve(calculator, source) || !source.HasSamples())
@@ -55,7 +61,7 @@ void ReviseMappedCurve(CWellCalculator& calculator, Map map, const std::string& 
             return;
     }
     calculator.LastWrite = WriteResultCurve(*source.Log, *source.Store, calculator.ResultName, depths.data(),
-                                            values.data(), source.Count, description);
+                                            values.data(), source.Count, LabelOf(calculator, source));
 }
 
 } // namespace CurveStandardSpace

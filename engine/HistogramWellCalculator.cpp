@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/CurveWriter.h"
+#include "host/TextConvert.h"
 
 namespace CurveStandardSpace {
 
@@ -132,6 +133,11 @@ void CHistogramWellCalculator::CalculateCorrection()
 void CHistogramWellCalculator::Revise()
 {
     ReviseShiftedCurve(*this);
+}
+
+std::string CHistogramWellCalculator::ResultDescription() const
+{
+    return "直方图法标准化 校正量 " + PlainNumberText(Correction);
 }
 
 double CHistogramWellCalculator::GetPeakValue() const

@@ -67,4 +67,9 @@ void CMeanVarianceWellCalculator::Revise()
     ReviseMappedCurve(*this, [a, b](double v) { return b + a * v; });
 }
 
+std::string CMeanVarianceWellCalculator::ResultDescription() const
+{
+    return "均值方差法标准化";
+}
+
 } // namespace CurveStandardSpace

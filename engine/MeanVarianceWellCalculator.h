@@ -15,6 +15,7 @@ public:
     // the first key well: an unchanged copy. A corrected well with no spread (StdDev 0)
     // cannot be rescaled and gets no curve.
     void Revise() override;
+    std::string ResultDescription() const override;
 
     double Mean = kMissingValue;
     double StdDev = kMissingValue;

@@ -30,11 +30,10 @@ bool TwoPointMapping::IsUsable() const
     return HasReference() && !IsMissingValue(FromLow) && !IsMissingValue(FromHigh) && FromHigh != FromLow;
 }
 
-std::string TwoPointDescription(const std::string& curve, double lowPercent, double highPercent,
-                                const TwoPointMapping& mapping)
+std::string TwoPointDescription(double lowPercent, double highPercent, const TwoPointMapping& mapping)
 {
     const auto pair = [](double low, double high) { return AfxFloatToString(low) + "/" + AfxFloatToString(high); };
-    return curve + " 两点法标准化 " + AfxFloatToString(lowPercent) + "%/" + AfxFloatToString(highPercent) + "% 参考 " +
+    return "两点法标准化 " + AfxFloatToString(lowPercent) + "%/" + AfxFloatToString(highPercent) + "% 参考 " +
            pair(mapping.ToLow, mapping.ToHigh) + " 本井 " + pair(mapping.FromLow, mapping.FromHigh);
 }
 
@@ -59,14 +58,15 @@ void CTwoPointWellCalculator::Analyse()
 
 void CTwoPointWellCalculator::Revise()
 {
-    const CWellCurveData* record = GetRecord();
-    if (record == nullptr)
-        return;
-    const std::string description = TwoPointDescription(record->CurveName, LowPercent, HighPercent, Mapping);
     if (GetRole() == kRoleCorrected && Mapping.IsUsable())
-        ReviseMappedCurve(*this, [this](double v) { return Mapping.Apply(v); }, description);
+        ReviseMappedCurve(*this, [this](double v) { return Mapping.Apply(v); });
     else if (GetRole() == kRoleKeyWell && FirstKeyWell() == this && Mapping.HasReference())
-        ReviseMappedCurve(*this, [](double v) { return v; }, description);
+        ReviseMappedCurve(*this, [](double v) { return v; });
+}
+
+std::string CTwoPointWellCalculator::ResultDescription() const
+{
+    return TwoPointDescription(LowPercent, HighPercent, Mapping);
 }
 
 } // namespace CurveStandardSpace

@@ -33,10 +33,9 @@ struct TwoPointMapping {
     double Apply(double v) const { return ToLow + (v - FromLow) * (ToHigh - ToLow) / (FromHigh - FromLow); }
 };
 
-// What the result curve's description says: the curve, the method, the percentiles and
-// both pairs. It holds no ':', which ends a LAS curve line's unit and code.
-std::string TwoPointDescription(const std::string& curve, double lowPercent, double highPercent,
-                                const TwoPointMapping& mapping);
+// What the result curve's description says after the source's name: the method, the
+// percentiles and both pairs. It holds no ':', which ends a LAS curve line's unit and code.
+std::string TwoPointDescription(double lowPercent, double highPercent, const TwoPointMapping& mapping);
 
 class CTwoPointWellCalculator : public CWellCalculator {
 public:
@@ -47,6 +46,7 @@ public:
     // Corrected well: its whole curve through Mapping (nothing without a usable one); the
     // first key well: an unchanged copy once Mapping holds the reference; others: nothing.
     void Revise() override;
+    std::string ResultDescription() const override;
 
     double LowPercent = kDefaultLowPercentile;
     double HighPercent = kDefaultHighPercentile;

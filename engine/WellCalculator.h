@@ -29,6 +29,13 @@ enum class WriteStatus {
 struct WriteOutcome {
     WriteStatus Status = WriteStatus::NotWritten;
     std::string Error; // the store's reason when the save failed
+    std::string Notice; // what the store did beyond writing, for the user (a file's encoding changed)
+};
+
+// What a result curve says of itself in its file: the source curve's unit and what was done.
+struct ResultCurveLabel {
+    std::string Unit;
+    std::string Description;
 };
 
 class CWellCalculator {
@@ -43,6 +50,9 @@ public:
     virtual void CalculateRange() {}
     virtual void CalculateCorrection() {}
     virtual void Revise() {}
+    // What made this well's result curve, written after the source curve's name in the
+    // curve's description: the method and, where it has one, the correction.
+    virtual std::string ResultDescription() const { return {}; }
 
     // The first record's role; kRoleUnused without a record.
     int GetRole() const;

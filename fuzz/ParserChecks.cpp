@@ -1,5 +1,7 @@
 #include "fuzz/ParserChecks.h"
 
+#include "host/TextConvert.h"
+
 #include "host/wells/Csv.h"
 #include "host/wells/LasParser.h"
 #include "host/wells/LasWriter.h"
@@ -35,14 +37,22 @@ bool BecomesAddedNull(double before, double after, const LasHeader& header)
     return !header.nullValue && before == usualNull && IsMissingValue(after);
 }
 
+// A value written anew reads back as its text of 15 significant digits (all 17 where
+// those 15 would read as the NULL).
+bool ReadsAsWritten(double before, double after)
+{
+    return !IsMissingValue(before) && !IsMissingValue(after) && after == *ParseLasNumber(PlainNumberText(before));
+}
+
 Problem CompareValues(const std::vector<double>& before, const std::vector<double>& after, const LasHeader& header,
-                      const std::string& what)
+                      const std::string& what, bool written)
 {
     if (before.size() != after.size())
         return what + ": " + std::to_string(before.size()) + " values read, " + std::to_string(after.size()) +
                " after writing them back";
     for (std::size_t i = 0; i < before.size(); ++i)
-        if (!SameValue(before[i], after[i]) && !BecomesAddedNull(before[i], after[i], header))
+        if (!SameValue(before[i], after[i]) && !(written && BecomesAddedNull(before[i], after[i], header)) &&
+            !(written && ReadsAsWritten(before[i], after[i])))
             return what + " value " + std::to_string(i) + " changed on writing back";
     return {};
 }
@@ -87,14 +97,55 @@ Problem CheckHeaderExtent(std::string_view bytes, const DecodedText& whole, cons
     return {};
 }
 
-// Saving a log that was read keeps its header and writes its data anew.
-Problem CheckRewrite(const LasHeader& header, const LasData& data)
+LasLogValues LogOf(const LasHeader& header, const LasData& data)
 {
     LasLogValues log;
     log.depths = *data.depths;
     for (std::size_t c = 1; c < header.curves.size(); ++c)
         log.curves.push_back({header.curves[c].name, header.curves[c].unit, header.curves[c].description,
                               data.curves[c - 1]});
+    return log;
+}
+
+// Saving a log as it was read leaves the file as it is; with a curve added, every old
+// value reads back with the same bits and the new one as written.
+Problem CheckEdit(std::string_view original, const LasHeader& header, const LasData& data)
+{
+    std::vector<ProjectWarning> warnings;
+    LasTokenSpans spans;
+    const LasData withSpans = ParseLasData(original, header, kLasName, warnings, &spans);
+    const LasSource source{&header, original, &withSpans, &spans};
+    LasLogValues log = LogOf(header, data);
+    if (!CanEditLas(source, log))
+        return {};
+    std::string text;
+    std::string error;
+    if (!EditLas(source, log, text, error))
+        return "a log as it was read cannot be saved: " + error;
+    if (text != original)
+        return "saving a log as it was read changes the file";
+    const std::span<const double> added =
+        data.curves.empty() ? std::span<const double>(*data.depths) : std::span<const double>(data.curves.front());
+    log.curves.push_back({"ADDED", "", "", added});
+    if (!EditLas(source, log, text, error))
+        return "a curve cannot be added: " + error;
+    const LasHeaderResult again = ScanLasHeader(text, kLasName, warnings);
+    if (!again.ok || again.header.curves.size() != header.curves.size() + 1)
+        return "the file with a curve added does not read back with it";
+    const LasData reread = ParseLasData(text, again.header, kLasName, warnings);
+    if (Problem problem = CompareValues(*data.depths, *reread.depths, header, "depth", false))
+        return "with a curve added: " + *problem;
+    for (std::size_t c = 0; c < data.curves.size(); ++c)
+        if (Problem problem = CompareValues(data.curves[c], reread.curves[c], header, "curve " + header.curves[c + 1].name, false))
+            return "with a curve added: " + *problem;
+    std::vector<double> addedValues(added.begin(), added.end());
+    return CompareValues(addedValues, reread.curves.back(), header, "the added curve", true);
+}
+
+// Saving a log that the file cannot take as an edit keeps its header and writes its data anew.
+Problem CheckRewrite(const LasHeader& header, const LasData& data)
+{
+    const LasLogValues log = LogOf(header, data);
     LasWriteOptions options;
     options.wellName = header.wellName;
     options.lineBreak = header.lineBreak;
@@ -117,10 +168,11 @@ Problem CheckRewrite(const LasHeader& header, const LasData& data)
     const LasData reread = ParseLasData(text, again.header, kLasName, warnings);
     if (Problem problem = CheckShape(again.header, reread))
         return "written back: " + *problem;
-    if (Problem problem = CompareValues(*data.depths, *reread.depths, header, "depth"))
+    if (Problem problem = CompareValues(*data.depths, *reread.depths, header, "depth", true))
         return problem;
     for (std::size_t c = 0; c < data.curves.size(); ++c)
-        if (Problem problem = CompareValues(data.curves[c], reread.curves[c], header, "curve " + header.curves[c + 1].name))
+        if (Problem problem =
+                CompareValues(data.curves[c], reread.curves[c], header, "curve " + header.curves[c + 1].name, true))
             return problem;
     return {};
 }
@@ -223,6 +275,8 @@ std::optional<std::string> CheckLasInput(std::string_view bytes)
         return problem;
     const LasData data = ParseLasData(decoded.text, scanned.header, kLasName, warnings);
     if (Problem problem = CheckShape(scanned.header, data))
+        return problem;
+    if (Problem problem = CheckEdit(decoded.text, scanned.header, data))
         return problem;
     return CheckRewrite(scanned.header, data);
 }

@@ -1,5 +1,6 @@
 #include "host/TextConvert.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -9,6 +10,47 @@ std::string AfxFloatToString(double value)
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+}
+
+std::string PlainNumberText(double value, int digits)
+{
+    if (value == 0.0 || !std::isfinite(value))
+        return value == 0.0 ? "0" : AfxFloatToString(value);
+    char buffer[64];
+    // The usual case: %g already gives plain digits without trailing zeros.
+    const auto general = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+    if (std::find(buffer, general.ptr, 'e') == general.ptr)
+        return std::string(buffer, general.ptr);
+    // The rounded digits and the decimal exponent, then laid out without the exponent.
+    const auto scientific =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
+    const std::string_view text(buffer, static_cast<std::size_t>(scientific.ptr - buffer));
+    const std::size_t e = text.find('e');
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
+    const bool negative = text.front() == '-';
+    std::string mantissa;
+    for (char c : text.substr(0, e))
+        if (c >= '0' && c <= '9')
+            mantissa += c;
+    std::string whole;
+    std::string fraction;
+    if (exponent >= 0) {
+        const auto wholeDigits = static_cast<std::size_t>(exponent) + 1;
+        if (mantissa.size() < wholeDigits)
+            mantissa.append(wholeDigits - mantissa.size(), '0');
+        whole = mantissa.substr(0, wholeDigits);
+        fraction = mantissa.substr(wholeDigits);
+    } else {
+        whole = "0";
+        fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + mantissa;
+    }
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    std::string result = negative ? "-" : "";
+    result += whole;
+    if (!fraction.empty())
+        result += "." + fraction;
+    return result;
 }
 
 std::string AfxIntToString(int value)

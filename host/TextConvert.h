@@ -7,6 +7,9 @@
 // Shortest text that reads back as exactly the same double ("1.5", "0.1", "1e+300").
 std::string AfxFloatToString(double value);
 std::string AfxIntToString(int value);
+// Plain decimal notation, never an exponent: at most `digits` significant digits (1..17),
+// trailing zeros dropped ("107.6514" for 105.6514 + 2, "0.0000123", "-0" as "0").
+std::string PlainNumberText(double value, int digits = 15);
 
 // Leading and trailing white space is ignored. Text that is not a number gives 0,
 // as the host's conversions do; use TryParseDouble to tell the two apart.

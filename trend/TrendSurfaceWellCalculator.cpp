@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/CurveWriter.h"
+#include "host/TextConvert.h"
 
 namespace CurveStandardSpace {
 
@@ -47,6 +48,11 @@ void CTrendSurfaceWellCalculator::CalculateMean()
 void CTrendSurfaceWellCalculator::Revise()
 {
     ReviseShiftedCurve(*this);
+}
+
+std::string CTrendSurfaceWellCalculator::ResultDescription() const
+{
+    return "趋势面法标准化 校正值 " + PlainNumberText(Correction);
 }
 
 } // namespace CurveStandardSpace

@@ -7,6 +7,7 @@
 //     writing the bytes curvestd wrote, each file through a flushed temporary and a rename.
 // usage: bench_e2e [--wells N] [--samples N] [--runs N] [--keep]
 #include "bench/common/BareNumberScan.h"
+#include "host/TextConvert.h"
 #include "host/wells/FileAccess.h"
 #include "host/wells/LasLogStorage.h"
 #include "host/wells/ProjectFolder.h"
@@ -328,9 +329,11 @@ int main(int argc, char** argv)
     for (const auto& [name, bytes] : written) {
         const std::vector<double> a = ResultCurve(ours / "logs" / name);
         const std::vector<double> b = ResultCurve(peer / "logs" / name);
+        // New values are written with 15 significant digits; the peer writes them in full.
         sameCurves += !a.empty() && a.size() == b.size() &&
                       std::equal(a.begin(), a.end(), b.begin(), [](double x, double y) {
-                          return x == y || (IsMissingValue(x) && IsMissingValue(y));
+                          return (IsMissingValue(x) && IsMissingValue(y)) ||
+                                 (!IsMissingValue(y) && x == *ParseLasNumber(PlainNumberText(y)));
                       });
     }
 
@@ -343,6 +346,7 @@ int main(int argc, char** argv)
     std::printf("%-52s %9s %9s  %s\n", "histogram: open, analyse, write every well", "seconds", "ratio", "target");
     std::printf("%-52s %9.2f\n", "curvestd histogram", curvestd);
     std::printf("%-52s %9.2f\n", "  of which open, read and analyse (--analyse-only)", Median(analyseTimes));
+    std::printf("%-52s %9.2f\n", "  of which writing (the difference)", curvestd - Median(analyseTimes));
     std::printf("%-52s %9.2f %9.1f  peer / curvestd >= 20\n", "python peer (plain LAS reader, numpy)", peerTime,
                 peerTime / curvestd);
     std::printf("%-52s %9.2f %9.2f  curvestd / floor <= 2\n", "floor: read, bare from_chars, write the same bytes", floor,

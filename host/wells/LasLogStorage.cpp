@@ -178,47 +178,33 @@ void AddCurves(CWellLog& log, const std::vector<LasCurve>& curves,
     }
 }
 
-// Values the writer prints in shortest form and the reader takes back exactly.
-bool ReadsBackExactly(double v)
+bool IsAscii(std::string_view text)
 {
-    return v == 0.0 || std::isnormal(v);
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// The value a data token reads as, unless the reader would judge it a problem.
-std::optional<double> TokenValue(std::string_view token)
+// The file's encoding, unless it cannot hold the new text: then UTF-8 with a BOM, which
+// holds everything and which readers that guess encodings do not take for another. An
+// ASCII file read as UTF-8 counts as ASCII.
+TextEncoding EncodeToWrite(TextEncoding read, std::string_view before, std::string_view after, std::string& bytes)
 {
-    if (token.empty())
-        return std::nullopt;
-    const char* start = token.data() + (token.front() == '+');
-    double value = 0.0;
-    const auto [ptr, ec] = std::from_chars(start, token.data() + token.size(), value);
-    if (ec != std::errc() || ptr != token.data() + token.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    std::string unused;
+    const bool gainsNonAscii = read == TextEncoding::Utf8 && !IsAscii(after) && IsAscii(before);
+    if (!gainsNonAscii && EncodeText(after, read, bytes, unused))
+        return read;
+    EncodeText(after, TextEncoding::Utf8Bom, bytes, unused); // holds any valid UTF-8
+    return TextEncoding::Utf8Bom;
 }
 
-bool IsPlainAscii(std::string_view text)
+bool DecodesBackTo(std::string bytes, TextEncoding encoding, std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n' || c == '\r';
-    });
+    const DecodedText back = DecodeText(std::move(bytes));
+    return back.ok && back.encoding == encoding && back.text == text;
 }
 
-bool KeepsAsciiBytes(TextEncoding encoding)
+std::string ChangedSinceRead(const std::filesystem::path& file)
 {
-    return encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Bom || encoding == TextEncoding::Gb18030 ||
-           encoding == TextEncoding::Windows1252;
-}
-
-// Whether reading the written bytes back decodes them to this header text in this encoding.
-bool DecodesBack(std::string_view headerText, TextEncoding encoding)
-{
-    std::string bytes;
-    std::string error;
-    if (!EncodeText(headerText, encoding, bytes, error))
-        return false;
-    const DecodedText decoded = DecodeText(std::move(bytes));
-    return decoded.ok && decoded.encoding == encoding && decoded.text == headerText;
+    return file.string() + ": 文件在读取后已被修改，未写入";
 }
 
 } // namespace
@@ -268,19 +254,22 @@ LasLogStorage::LasLogStorage(std::filesystem::path file, std::string displayName
 bool LasLogStorage::Load(CWellLog& log, std::vector<ProjectWarning>& warnings, std::string& error)
 {
     std::error_code ec;
-    if (isNew_ && !std::filesystem::exists(file_, ec))
+    if (isNew_ && !std::filesystem::exists(file_, ec)) {
+        readIdentity_.reset();
         return true; // not saved yet: no curves
+    }
     const std::optional<FileIdentity> before = IdentityOf(file_);
     std::unique_ptr<SavedCurves> saved = std::move(saved_);
-    if (saved && KnownHeaderOf(before) != nullptr) {
-        // The file is still the one we wrote: its curves are the ones we kept.
-        encoding_ = known_->encoding;
+    if (saved && before && saved->identity == *before) {
+        // The file is still the one we wrote: its curves are the ones a read of it gave.
+        encoding_ = saved->encoding;
+        readIdentity_ = before;
         warnings.insert(warnings.end(), saved->warnings.begin(), saved->warnings.end());
-        AddCurves(log, known_->header.curves, saved->depths, saved->values);
+        AddCurves(log, saved->curves, saved->depths, saved->values);
         return true;
     }
-    known_.reset();
     LasFileHeader file = ReadLasFile(file_, displayName_, warnings);
+    readIdentity_ = before;
     if (!file.ok) {
         error = file_.string() + ": " + file.error;
         return false;
@@ -288,53 +277,64 @@ bool LasLogStorage::Load(CWellLog& log, std::vector<ProjectWarning>& warnings, s
     encoding_ = file.encoding;
     LasData data = ParseLasData(file.text, file.header, displayName_, warnings);
     AddCurves(log, file.header.curves, data.depths, data.curves);
-    const std::optional<FileIdentity> after = IdentityOf(file_);
-    if (before && after && *before == *after)
-        known_ = KnownHeader{*after, std::move(file.header), file.encoding};
     return true;
 }
 
-const LasHeader* LasLogStorage::KnownHeaderOf(const std::optional<FileIdentity>& identity) const
+// The file as it is now, which must be the one the log was read from.
+bool LasLogStorage::ReadOriginal(OriginalFile& original, std::string& error) const
 {
-    return known_ && identity && known_->identity == *identity ? &known_->header : nullptr;
+    std::vector<ProjectWarning> seenAtLoad;
+    original.file = ReadLasFile(file_, displayName_, seenAtLoad);
+    if (IdentityOf(file_) != readIdentity_) {
+        error = ChangedSinceRead(file_);
+        return false;
+    }
+    if (!original.file.ok) {
+        error = file_.string() + ": cannot be rewritten: " + original.file.error;
+        return false;
+    }
+    original.data = ParseLasData(original.file.text, original.file.header, displayName_, seenAtLoad, &original.spans);
+    return true;
 }
 
 bool LasLogStorage::Save(const CWellLog& log, std::string& error)
 {
     saved_.reset(); // the log's curves in memory supersede any kept copy
-    std::error_code ec;
-    LasFileHeader original;
-    const bool haveOriginal = std::filesystem::exists(file_, ec);
-    const LasHeader* originalHeader = nullptr;
-    TextEncoding encoding = encoding_;
-    if (haveOriginal) {
-        originalHeader = KnownHeaderOf(IdentityOf(file_));
-        if (originalHeader != nullptr) {
-            encoding = known_->encoding;
-        } else {
-            std::vector<ProjectWarning> seenAtLoad;
-            original = ReadLasFile(file_, displayName_, seenAtLoad);
-            if (!original.ok) {
-                error = file_.string() + ": cannot be rewritten: " + original.error;
-                return false;
-            }
-            originalHeader = &original.header;
-            encoding = original.encoding;
-        }
+    lastSaveNote_.clear();
+    // Another program's version of the file wins over ours.
+    if (IdentityOf(file_) != readIdentity_) {
+        error = ChangedSinceRead(file_);
+        return false;
     }
+    const bool haveOriginal = readIdentity_.has_value();
+    OriginalFile original;
+    if (haveOriginal && !ReadOriginal(original, error))
+        return false;
+
     const AlignedColumns aligned(log);
     const LasLogValues values = aligned.Values();
-    LasWriteOptions options;
-    options.wellName = log.GetWellName();
-    if (originalHeader != nullptr)
-        options.lineBreak = originalHeader->lineBreak;
+    const LasSource source{&original.file.header, original.file.text, &original.data, &original.spans};
     std::string text;
     std::string reason;
-    LasWriteLayout layout;
-    if (!FormatLas(originalHeader, values, options, text, reason, &layout)) {
+    bool formatted = false;
+    if (haveOriginal && CanEditLas(source, values)) {
+        formatted = EditLas(source, values, text, reason);
+    } else {
+        LasWriteOptions options;
+        options.wellName = log.GetWellName();
+        if (haveOriginal)
+            options.lineBreak = original.file.header.lineBreak;
+        formatted = FormatLas(haveOriginal ? &original.file.header : nullptr, values, options, text, reason);
+    }
+    if (!formatted) {
         error = file_.string() + ": " + reason;
         return false;
     }
+
+    const TextEncoding read = haveOriginal ? original.file.encoding : encoding_;
+    std::string bytes;
+    const TextEncoding encoding = EncodeToWrite(read, original.file.text, text, bytes);
+    std::error_code ec;
     if (!haveOriginal) {
         std::filesystem::create_directories(file_.parent_path(), ec);
         if (ec) {
@@ -342,67 +342,42 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
             return false;
         }
     }
-    if (!WriteTextFile(file_, text, encoding, reason)) {
+    if (!WriteFileAtomically(file_, bytes, reason)) {
         error = file_.string() + ": " + reason;
         return false;
     }
+    if (haveOriginal && encoding != read)
+        lastSaveNote_ = "converted from " +
+                        std::string(read == TextEncoding::Utf8 ? "ASCII" : EncodingName(read)) +
+                        " to UTF-8 with BOM: the new curve names need it";
     encoding_ = encoding;
     isNew_ = false;
-    RememberWritten(text, values, layout, encoding);
+    readIdentity_ = IdentityOf(file_);
+    RememberWritten(text, std::move(bytes), encoding);
     return true;
 }
 
-// Keeps what a parse of the text just written would give, when that can be told without
-// parsing: plain numbers in ~A, and bytes that decode back to the same text. Otherwise
-// the next load reads the file.
-void LasLogStorage::RememberWritten(const std::string& text, const LasLogValues& values, const LasWriteLayout& layout,
-                                    TextEncoding encoding)
+// Keeps what the reader makes of the bytes just written, for the reload that follows a save.
+void LasLogStorage::RememberWritten(const std::string& text, std::string bytes, TextEncoding encoding)
 {
-    known_.reset();
-    if (!KeepsAsciiBytes(encoding))
+    if (!readIdentity_)
+        return;
+    // UTF-8 reads back as the text written, unless the text itself starts like a BOM;
+    // other encodings are decoded to be sure.
+    const bool utf8 = encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Bom;
+    if (utf8 ? text.starts_with("\xEF\xBB\xBF") : !DecodesBackTo(std::move(bytes), encoding, text))
         return;
     std::vector<ProjectWarning> warnings;
     LasHeaderResult scanned = ScanLasHeader(text, displayName_, warnings);
-    const LasHeader& header = scanned.header;
-    if (!scanned.ok || !header.hasData || header.wrapped || header.delimiter != LasDelimiter::Space ||
-        header.textLength != text.size() || header.dataOffset > text.size() ||
-        header.curves.size() != layout.order.size() + 1)
+    if (!scanned.ok)
         return;
-    const std::string_view headerText = std::string_view(text).substr(0, header.dataOffset);
-    if (!IsPlainAscii(std::string_view(text).substr(header.dataOffset)) || !DecodesBack(headerText, encoding))
-        return;
-
-    const double null = header.nullValue.value_or(std::nan(""));
-    const auto readBack = [null](double v) { return v == null ? kMissingValue : v; };
-    const std::optional<double> missingToken = TokenValue(layout.nullText);
-    if (!missingToken)
-        return;
-    const double missing = readBack(*missingToken);
-    if (!std::all_of(values.depths.begin(), values.depths.end(),
-                     [](double d) { return std::isfinite(d) && ReadsBackExactly(d); }))
-        return;
+    LasData data = ParseLasData(text, scanned.header, displayName_, warnings);
     auto saved = std::make_unique<SavedCurves>();
-    const std::size_t rows = values.depths.size();
-    for (std::size_t index : layout.order) {
-        const std::span<const double> source = values.curves[index].values;
-        std::vector<double> column(rows);
-        for (std::size_t r = 0; r < rows; ++r) {
-            const double v = r < source.size() ? source[r] : kMissingValue;
-            if (IsMissingValue(v)) {
-                column[r] = missing;
-            } else if (ReadsBackExactly(v)) {
-                column[r] = readBack(v);
-            } else {
-                return;
-            }
-        }
-        saved->values.push_back(std::move(column));
-    }
-    const std::optional<FileIdentity> identity = IdentityOf(file_);
-    if (!identity)
-        return;
-    saved->depths = std::make_shared<const std::vector<double>>(values.depths.begin(), values.depths.end());
+    saved->identity = *readIdentity_;
+    saved->encoding = encoding;
+    saved->curves = std::move(scanned.header.curves);
+    saved->depths = std::move(data.depths);
+    saved->values = std::move(data.curves);
     saved->warnings = std::move(warnings);
-    known_ = KnownHeader{*identity, std::move(scanned.header), encoding};
     saved_ = std::move(saved);
 }

@@ -31,9 +31,6 @@ LasFileHeader ReadLasFile(const std::filesystem::path& file, const std::string& 
 LasFileHeader ReadLasFileHeader(const std::filesystem::path& file, const std::string& displayName,
                                 std::vector<ProjectWarning>& warnings);
 
-struct LasLogValues;
-struct LasWriteLayout;
-
 // What stat says of a file; a file rewritten or replaced differs in one of them.
 struct FileIdentity {
     unsigned long long device = 0;
@@ -59,28 +56,36 @@ public:
     const std::filesystem::path& File() const { return file_; }
     TextEncoding Encoding() const { return encoding_; }
 
+    // What the last successful save did beyond writing the curves (a change of encoding),
+    // for the user; empty when nothing.
+    std::string SaveNotice() const override { return lastSaveNote_; }
+
 private:
-    // The header of the file as last read or written, while the file is that one.
-    struct KnownHeader {
-        FileIdentity identity;
-        LasHeader header;
-        TextEncoding encoding;
+    // The file as it is when a save starts, read with where every ~A value was.
+    struct OriginalFile {
+        LasFileHeader file;
+        LasData data;
+        LasTokenSpans spans;
     };
-    // The curves as a parse of the file just written reads them back.
+    // The curves as a read of the file just written gives them, while the file is that one.
     struct SavedCurves {
+        FileIdentity identity;
+        TextEncoding encoding = TextEncoding::Utf8;
+        std::vector<LasCurve> curves;
         std::shared_ptr<const std::vector<double>> depths;
         std::vector<std::vector<double>> values;
         std::vector<ProjectWarning> warnings;
     };
 
-    const LasHeader* KnownHeaderOf(const std::optional<FileIdentity>& identity) const;
-    void RememberWritten(const std::string& text, const LasLogValues& values, const LasWriteLayout& layout,
-                         TextEncoding encoding);
+    bool ReadOriginal(OriginalFile& original, std::string& error) const;
+    void RememberWritten(const std::string& text, std::string bytes, TextEncoding encoding);
 
     std::filesystem::path file_;
     std::string displayName_;
     TextEncoding encoding_;
     bool isNew_;
-    std::optional<KnownHeader> known_;
+    // The file as last read or written: a save replaces only that file. None while there is no file.
+    std::optional<FileIdentity> readIdentity_;
     std::unique_ptr<SavedCurves> saved_;
+    std::string lastSaveNote_;
 };

@@ -5,7 +5,8 @@
 // no data-set sections) are read; other 3.0 files are refused.
 //
 // Missing values: a ~A value equal to the file's NULL, or one that does not read as a
-// number, becomes kMissingValue. The index column is never compared with NULL.
+// number, becomes kMissingValue. The index column is never compared with NULL. A value
+// beyond the store's missing threshold reads as missing too (IsMissingValue), with a warning.
 #include "host/wells/WellData.h"
 
 #include <cstddef>
@@ -35,6 +36,10 @@ std::string_view LasFirstWord(std::string_view value);
 // infinity or NaN.
 std::optional<double> ParseLasNumber(std::string_view token);
 
+// Whether a ~C line can hold the name so that it reads back the same: not empty, no ':',
+// no '.' inside, no leading '#' or '~', not a number.
+bool CanBeLasCurveName(std::string_view name);
+
 // The curve name a ~C line defines before repeats are told apart (an empty mnemonic
 // reads as UNKNOWN); nothing for a line that defines no curve.
 std::optional<std::string> CurveNameOf(std::string_view line);
@@ -43,6 +48,7 @@ enum class LasSectionKind { Version, Well, Curve, Parameter, Other, Data, Unknow
 
 struct LasHeaderLine {
     long line = 0;
+    std::size_t offset = 0; // where the line starts in the text scanned
     std::string text; // as written, without the line break
     bool isItem = false; // an item line of ~V ~W ~C ~P (not blank, not a comment)
     LasItem item;
@@ -53,6 +59,7 @@ struct LasSection {
     long line = 0;
     std::string title; // the whole "~..." line
     std::vector<LasHeaderLine> lines;
+    std::size_t offset = 0; // where the title starts in the text scanned (the first line for an untitled start)
 };
 
 struct LasCurve {
@@ -76,12 +83,16 @@ struct LasHeader {
     LasDelimiter delimiter = LasDelimiter::Space;
     std::optional<double> nullValue;
     std::string nullText; // as written
-    std::string wellName;
+    std::string wellName; // the WELL item's field this version puts the name in
+    // Every name the WELL item may mean, the value field first: "WELL.  HJ-25  : WELL" in
+    // a 1.2 file names HJ-25 in its value although 1.2 puts values after the colon.
+    std::vector<std::string> wellNames;
     std::string lineBreak = "\n"; // the file's first line break
 
     bool hasData = false;        // a data section title was found
     std::string dataTitle;       // its line
     long dataTitleLine = 0;
+    std::size_t dataTitleOffset = 0;
     std::size_t dataOffset = 0;  // first byte after the data title's line
     long dataLine = 0;           // line number at dataOffset
     std::size_t textLength = 0;  // the text read, up to a DOS end-of-file mark (0x1A)
@@ -105,7 +116,20 @@ struct LasData {
     std::vector<std::vector<double>> curves; // one per curve after the index, depths->size() each
 };
 
+// Where a value of ~A was written: its token's byte range in the text. A value its line
+// did not reach (a short row) has none.
+struct LasTokenSpan {
+    static constexpr std::size_t kNone = std::string::npos;
+    std::size_t begin = kNone;
+    std::size_t end = kNone;
+
+    bool Present() const { return begin != kNone; }
+};
+
+// Per column, the index first, one span per row: what a rewrite keeps of each value.
+using LasTokenSpans = std::vector<std::vector<LasTokenSpan>>;
+
 // Parses ~A from header.dataOffset to the end of the text (or to a later section title);
-// text is the one the header was scanned from.
+// text is the one the header was scanned from. With spans, also where each value was.
 LasData ParseLasData(std::string_view text, const LasHeader& header, std::string_view fileName,
-                     std::vector<ProjectWarning>& warnings);
+                     std::vector<ProjectWarning>& warnings, LasTokenSpans* spans = nullptr);

@@ -1,15 +1,16 @@
 #include "host/wells/LasWriter.h"
 
 #include "host/TextConvert.h"
+#include "host/wells/LasText.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
-namespace {
+using namespace las_text;
 
-constexpr std::size_t kNpos = std::string::npos;
+namespace {
 
 // A step is a difference of two depths: ten significant digits show 0.1 as "0.1".
 std::string StepText(double value)
@@ -17,69 +18,6 @@ std::string StepText(double value)
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);
     return std::string(buffer, result.ptr);
-}
-
-std::string PadRight(std::string text, std::size_t width)
-{
-    if (text.size() < width)
-        text.append(width - text.size(), ' ');
-    return text;
-}
-
-std::string PadLeft(std::string text, std::size_t width)
-{
-    if (text.size() < width)
-        text.insert(0, width - text.size(), ' ');
-    return text;
-}
-
-// " MNEM.UNIT" padded to the width.
-std::string MnemonicField(std::string_view mnemonic, std::string_view unit, std::size_t width)
-{
-    std::string field(1, ' ');
-    field += mnemonic;
-    field += '.';
-    field += unit;
-    return PadRight(std::move(field), width);
-}
-
-// " MNEM.UNIT      VALUE : DESCRIPTION"
-std::string FormatItem(std::string_view mnemonic, std::string_view unit, std::string_view value,
-                       std::string_view description)
-{
-    std::string line = MnemonicField(mnemonic, unit, 12);
-    line += ' ';
-    line += PadLeft(std::string(value), 16);
-    line += " : ";
-    line += description;
-    return line;
-}
-
-std::string FormatCurveLine(std::string_view name, std::string_view unit, std::string_view description)
-{
-    std::string line = MnemonicField(name, unit, 24);
-    line += " : ";
-    line += description;
-    return line;
-}
-
-// The line with the item's value replaced, keeping the colon where it was when it can.
-std::string ReplaceValue(const std::string& text, const LasItem& item, const std::string& value)
-{
-    const std::string head = text.substr(0, item.valueBegin);
-    const std::string tail = text.substr(item.valueEnd);
-    const std::size_t oldLength = item.valueEnd - item.valueBegin;
-    std::string field = value;
-    if (oldLength == 0) {
-        if (!head.empty() && head.back() != ' ' && head.back() != '\t')
-            field = std::string(1, ' ') + field;
-        if (!tail.empty() && tail.front() != ' ' && tail.front() != '\t')
-            field += ' ';
-    } else if (field.size() < oldLength) {
-        // Right-aligned fields ("1670.000000:") stay right-aligned; others left-aligned.
-        field = (!tail.empty() && tail.front() == ':') ? PadLeft(field, oldLength) : PadRight(field, oldLength);
-    }
-    return head + field + tail;
 }
 
 // The depth step when the depths are evenly spaced, else 0 (an irregular index).
@@ -107,7 +45,7 @@ struct ColumnText {
         ends.push_back(static_cast<std::uint32_t>(chars.size()));
         width = std::max(width, text.size());
     }
-    void AddNumber(double value) { Add(AfxFloatToString(value)); }
+    void AddNumber(double value, std::optional<double> null = std::nullopt) { Add(LasValueText(value, null)); }
     std::string_view At(std::size_t i) const
     {
         const std::size_t begin = i == 0 ? 0 : ends[i - 1];
@@ -123,7 +61,7 @@ public:
         nullText_ = (original && original->nullValue) ? original->nullText : std::string(kDefaultLasNull);
     }
 
-    bool Run(std::string& text, std::string& error, LasWriteLayout* layout)
+    bool Run(std::string& text, std::string& error)
     {
         PlanColumns();
         if (!CheckNewNames(error))
@@ -134,8 +72,6 @@ public:
             EmitNewSections();
         EmitData();
         text = std::move(out_);
-        if (layout != nullptr)
-            *layout = {order_, nullText_};
         return true;
     }
 
@@ -171,15 +107,9 @@ private:
 
     bool CheckNewNames(std::string& error) const
     {
-        for (std::size_t c : newCurves_) {
-            const LasCurveValues& curve = log_.curves[c];
-            const auto readBack = CurveNameOf(FormatCurveLine(curve.name, curve.unit, curve.description));
-            if (!readBack || *readBack != curve.name || curve.name.empty()) {
-                error = "the curve name \"" + curve.name + "\" cannot be written in a LAS file so that it reads back "
-                        "the same (no ':', no '.' inside, no leading '#' or '~', not a number)";
+        for (std::size_t c : newCurves_)
+            if (!CheckCurveName(log_.curves[c].name, error))
                 return false;
-            }
-        }
         return true;
     }
 
@@ -280,9 +210,9 @@ private:
                 const std::string& mnemonic = line.item.mnemonic;
                 const auto current = ParseLasNumber(line.item.value);
                 if (haveDepths && EqualsIgnoreCase(mnemonic, "STRT") && current != depths.front())
-                    text = ReplaceValue(line.text, line.item, AfxFloatToString(depths.front()));
+                    text = ReplaceValue(line.text, line.item, PlainNumberText(depths.front()));
                 else if (haveDepths && EqualsIgnoreCase(mnemonic, "STOP") && current != depths.back())
-                    text = ReplaceValue(line.text, line.item, AfxFloatToString(depths.back()));
+                    text = ReplaceValue(line.text, line.item, PlainNumberText(depths.back()));
                 else if (haveDepths && EqualsIgnoreCase(mnemonic, "STEP")) {
                     const double step = EvenStep(depths);
                     if (!current || std::fabs(*current - step) > 1e-9 * std::max(1.0, std::fabs(step)))
@@ -335,7 +265,7 @@ private:
             Line(FormatCurveLine(IndexName(), log_.indexUnit, "DEPTH"));
         for (std::size_t c : newCurves_) {
             const LasCurveValues& curve = log_.curves[c];
-            Line(FormatCurveLine(curve.name, curve.unit, curve.description));
+            Line(FormatCurveLine(curve.name, curve.unit, SafeDescription(curve.description)));
         }
     }
 
@@ -365,8 +295,8 @@ private:
         const std::span<const double> depths = log_.depths;
         const bool haveDepths = !depths.empty();
         Line("~Well information");
-        Line(FormatItem("STRT", log_.indexUnit, haveDepths ? AfxFloatToString(depths.front()) : "", "START DEPTH"));
-        Line(FormatItem("STOP", log_.indexUnit, haveDepths ? AfxFloatToString(depths.back()) : "", "STOP DEPTH"));
+        Line(FormatItem("STRT", log_.indexUnit, haveDepths ? PlainNumberText(depths.front()) : "", "START DEPTH"));
+        Line(FormatItem("STOP", log_.indexUnit, haveDepths ? PlainNumberText(depths.back()) : "", "STOP DEPTH"));
         Line(FormatItem("STEP", log_.indexUnit, haveDepths ? StepText(EvenStep(depths)) : "", "STEP"));
         Line(FormatItem("NULL", "", kDefaultLasNull, "NULL VALUE"));
         Line(FormatItem("WELL", "", options_.wellName, "WELL"));
@@ -405,7 +335,7 @@ private:
                 if (IsMissingValue(v))
                     column.Add(nullText_);
                 else
-                    column.AddNumber(v);
+                    column.AddNumber(v, ParseLasNumber(nullText_));
             }
         }
         std::size_t lineWidth = options_.lineBreak.size();
@@ -436,7 +366,7 @@ private:
 } // namespace
 
 bool FormatLas(const LasHeader* original, const LasLogValues& log, const LasWriteOptions& options, std::string& text,
-               std::string& error, LasWriteLayout* layout)
+               std::string& error)
 {
-    return LasFormatter(original, log, options).Run(text, error, layout);
+    return LasFormatter(original, log, options).Run(text, error);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A pure LAS 2.0 writer: the text of a log, either as a new file or as the rewrite of a
-// file that was read, keeping every section and header line of it.
+// A pure LAS writer: the text of a log, as a new file, as an edit of the file it was
+// read from (the usual save: that file plus the curves added or changed), or, when the
+// log no longer fits that file's rows, as a rewrite keeping its sections.
 #include "host/wells/LasParser.h"
 
 #include <span>
@@ -28,20 +29,37 @@ struct LasWriteOptions {
 
 inline constexpr const char* kDefaultLasNull = "-999.25";
 
-// How the values went into ~A, for a caller that keeps them instead of reading them back.
-struct LasWriteLayout {
-    std::vector<std::size_t> order; // log curves in ~A order
-    std::string nullText;           // written for a missing value
-};
-
 // With `original`, its sections come out in their order with their lines as written
 // (VERS too: the ~W lines kept follow that version's layout), except: WRAP becomes NO and
 // DLM SPACE (the data are written one line per depth,
 // separated by blanks), STRT/STOP/STEP follow the depths when they disagree, a NULL
 // item is added when there is none, the ~C lines of curves the log no longer has are
 // dropped and new curves are added at the end of ~C. ~A follows in aligned columns of
-// shortest round-trip numbers, missing values as the file's NULL.
+// plain decimals of at most 15 significant digits, missing values as the file's NULL.
 // False when a new curve's name cannot be written so that it reads back the same
 // (a ':' in it, a '.' inside it, a leading '#' or '~', a number as name).
 bool FormatLas(const LasHeader* original, const LasLogValues& log, const LasWriteOptions& options, std::string& text,
-               std::string& error, LasWriteLayout* layout = nullptr);
+               std::string& error);
+
+// A file as it was read: its whole text and what the reader made of it.
+struct LasSource {
+    const LasHeader* header = nullptr;
+    std::string_view text; // the decoded file, all of it
+    const LasData* data = nullptr;
+    const LasTokenSpans* spans = nullptr;
+};
+
+// Whether the log can be written as an edit of the file: it has the file's depths row
+// for row and every curve of the file.
+bool CanEditLas(const LasSource& source, const LasLogValues& log);
+
+// The file's text with the log's changes and nothing else: every header line kept byte
+// for byte, and every ~A token of a value the log still holds; comment lines, text
+// after the data and line breaks stay. Added: a ~C line per new curve, the new names
+// after a column list in the ~A title, and, when the file has no usable NULL and a
+// missing value must be written, a NULL item whose value no value of the file equals.
+// A curve whose unit or description changed gets its ~C line anew; a value that
+// changed gets its token anew. Wrapped files stay wrapped (no line grows past 80
+// characters), delimited files keep their delimiter. New tokens are plain decimals of
+// at most 15 significant digits. False, as FormatLas, for a new name that cannot be written.
+bool EditLas(const LasSource& source, const LasLogValues& log, std::string& text, std::string& error);

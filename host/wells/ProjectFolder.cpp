@@ -73,11 +73,14 @@ bool ReadOptionalTable(const fs::path& folder, const std::string& name, CWellDat
     return true;
 }
 
-// The well a LAS file belongs to: its ~W WELL when wells.csv has it, else its file stem.
+// The well a LAS file belongs to: the first field of its ~W WELL that wells.csv has,
+// else its file stem.
 std::string OwnerOf(CWellDataManager& store, const LasHeader& header, const std::string& stem)
 {
     CWellPosition* wells = store.GetWellPosition();
-    for (const std::string& candidate : {header.wellName, stem}) {
+    std::vector<std::string> candidates = header.wellNames;
+    candidates.push_back(stem);
+    for (const std::string& candidate : candidates) {
         if (candidate.empty())
             continue;
         if (wells->GetData(candidate) != nullptr)

@@ -2,7 +2,9 @@
 
 #include "host/TextConvert.h"
 #include "host/wells/FileAccess.h"
+#include "host/wells/LasParser.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
@@ -244,6 +246,10 @@ bool ReadCurveTypeTable(const std::vector<CsvRow>& rows, const std::string& file
             warnings.Add(rows[r].line, "curve type " + Quoted(name) + " is listed again; this row is ignored");
             continue;
         }
+        if (!CanBeLasCurveName(name)) {
+            warnings.Add(rows[r].line, "curve type " + Quoted(name) + " cannot be a curve name in a LAS file; this row is ignored");
+            continue;
+        }
         int flag = 1;
         if (const std::string_view text = row.Field(flagColumn); !text.empty()) {
             if (const auto number = TryParseInt(text))
@@ -298,8 +304,16 @@ std::string FormatStrataTable(const CWellDataManager& store)
 std::string FormatCurveTypeTable(const std::vector<CurveTypeEntry>& types)
 {
     std::vector<std::vector<std::string>> rows = {{"name", "f1", "f2", "f3", "flag"}};
-    for (const auto& type : types)
+    // Only what the reader takes without a warning: one row per name, compared as the store compares them.
+    std::vector<std::string_view> written;
+    for (const auto& type : types) {
+        const bool again = std::any_of(written.begin(), written.end(),
+                                       [&](std::string_view seen) { return EqualsIgnoreCase(seen, type.name); });
+        if (again || !CanBeLasCurveName(type.name))
+            continue;
+        written.push_back(type.name);
         rows.push_back({type.name, type.f1, type.f2, type.f3, std::to_string(type.flag)});
+    }
     return FormatCsv(rows);
 }
 

@@ -352,7 +352,8 @@ void CWellLogTypeManager::GetUsedTypeList(std::vector<std::string>& list) const
         CWellLog* log = manager_->GetWellLogByIndex(i);
         for (int c = 0; c < log->GetColumnCount(); ++c) {
             const std::string& name = log->GetColumnByIndex(c)->GetName();
-            if (std::find(list.begin(), list.end(), name) == list.end())
+            // Names equal but for ASCII case are one curve type, as everywhere in the store.
+            if (std::none_of(list.begin(), list.end(), [&](const std::string& seen) { return EqualsIgnoreCase(seen, name); }))
                 list.push_back(name);
         }
     }
@@ -367,6 +368,8 @@ void CWellLogTypeManager::GetTypeList(std::vector<std::string>& list) const
 
 void CWellLogTypeManager::AddType(std::string name, std::string f1, std::string f2, std::string f3, int flag)
 {
+    if (name.empty() || Find(name) != nullptr)
+        return; // registered already, under this name or one equal to it but for case
     types_.push_back({std::move(name), std::move(f1), std::move(f2), std::move(f3), flag});
 }
 

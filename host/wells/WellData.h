@@ -151,6 +151,9 @@ public:
     // in which case the stored file is as it was.
     virtual bool Save(const CWellLog& log, std::string& error) = 0;
     virtual std::string Describe() const = 0; // the file, for messages
+    // What the last successful Save did beyond writing the curves, for the user (a file
+    // converted to another encoding); empty when nothing.
+    virtual std::string SaveNotice() const { return {}; }
 };
 
 // The curves of one well. The first curve of the file (the depth index) is not one of them.
@@ -220,6 +223,7 @@ public:
     void GetUsedTypeList(std::vector<std::string>& list) const;
     // Every registered curve type, in registration order.
     void GetTypeList(std::vector<std::string>& list) const;
+    // A name equal to a registered one but for ASCII case is that type: nothing is added.
     void AddType(std::string name, std::string f1, std::string f2, std::string f3, int flag);
     bool SaveWellLogTypeList();
     const std::vector<CurveTypeEntry>& Entries() const { return types_; }

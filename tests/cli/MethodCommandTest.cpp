@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -129,6 +130,8 @@ TEST(MeanVarianceCommand, MapsEveryCorrectedWindowOntoTheKeyWells)
         const Moments m = WindowMoments(store, well["name"], "GR_标准化", well["top"], well["bottom"]);
         EXPECT_NEAR(m.mean, target.mean, 1e-9) << well["name"];
         EXPECT_NEAR(m.deviation, target.deviation, 1e-9) << well["name"];
+        EXPECT_EQ(store.GetWellLog(well["name"].get<std::string>())->GetColumn("GR_标准化")->GetDescription(),
+                  "GR 均值方差法标准化");
         ++corrected;
     }
     EXPECT_EQ(corrected, 11);
@@ -345,6 +348,109 @@ TEST(MethodCommand, RunsOnTheReaderFixtureProject)
     EXPECT_EQ(doc["wells"][0]["bottom"], 1010.0);
     EXPECT_EQ(doc["wells"][2]["written"], false);
     EXPECT_NE(run.err.find("jing2.las"), std::string::npos) << "the project's warnings are reported";
+}
+
+// The curves of every well's log as the project reader gives them: bits, unit and description.
+struct CurveRead {
+    std::vector<double> depths, values;
+    std::string unit, description;
+};
+using ProjectCurves = std::map<std::string, std::map<std::string, CurveRead>>;
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+ProjectCurves ReadCurves(const std::filesystem::path& project)
+{
+    ProjectOpenResult opened = OpenProjectFolder(project);
+    EXPECT_TRUE(opened.store) << opened.error;
+    ProjectCurves curves;
+    for (int i = 0; opened.store && i < opened.store->GetWellLogCount(); ++i) {
+        CWellLog* log = opened.store->GetWellLogByIndex(i);
+        log->LoadFromFile();
+        for (int c = 0; c < log->GetColumnCount(); ++c) {
+            const CWellLogColumn* column = log->GetColumnByIndex(c);
+            curves[log->GetWellName()][column->GetName()] = {
+                {column->GetDepthBuf(), column->GetDepthBuf() + column->GetCount()},
+                {column->GetDataBuf(), column->GetDataBuf() + column->GetCount()},
+                column->GetUnit(),
+                column->GetDescription()};
+        }
+    }
+    return curves;
+}
+
+// Every curve the wells had reads back with the same bits; the new one has the source's unit.
+void ExpectOnlyTheResultAdded(const ProjectCurves& before, const ProjectCurves& after, const std::string& source,
+                              const std::string& result, const std::string& method, int& written)
+{
+    written = 0;
+    for (const auto& [well, curves] : before) {
+        SCOPED_TRACE(well);
+        ASSERT_EQ(after.count(well), 1u);
+        const auto& now = after.at(well);
+        for (const auto& [name, curve] : curves) {
+            ASSERT_EQ(now.count(name), 1u) << name;
+            EXPECT_TRUE(SameBits(now.at(name).values, curve.values)) << name;
+            EXPECT_TRUE(SameBits(now.at(name).depths, curve.depths)) << name;
+            EXPECT_EQ(now.at(name).unit, curve.unit) << name;
+        }
+        if (now.count(result) == 0)
+            continue;
+        ++written;
+        EXPECT_EQ(now.size(), curves.size() + 1);
+        EXPECT_EQ(now.at(result).unit, curves.at(source).unit);
+        EXPECT_FALSE(now.at(result).unit.empty());
+        EXPECT_TRUE(now.at(result).description.starts_with(source + " " + method)) << now.at(result).description;
+    }
+}
+
+TEST(MethodCommand, WritingTheResultKeepsEveryOtherCurveOfTheDemoField)
+{
+    const auto project = CopyDemoProject();
+    const ProjectCurves before = ReadCurves(project);
+    const CliResult run = RunCli(Command("histogram", project));
+    ASSERT_EQ(run.status, 0) << run.err;
+    int written = 0;
+    ExpectOnlyTheResultAdded(before, ReadCurves(project), "GR", "GR_标准化", "直方图法标准化 校正量 ", written);
+    EXPECT_GT(written, 5);
+}
+
+TEST(MethodCommand, WritingTheResultKeepsEveryOtherCurveOfCorpusFiles)
+{
+    // Real files of other programs: LAS 1.2 and 2.0, wrapped, tab-separated, decimal commas,
+    // mixed line breaks, no NULL. All ASCII: the Chinese result name makes each UTF-8 with a BOM.
+    const std::filesystem::path project = CopyFixtureProject("mini").parent_path() / "corpus";
+    std::filesystem::remove_all(project);
+    std::filesystem::create_directories(project / "logs");
+    const std::vector<std::string> files = {"lasio/1.2/sample.las",          "lasio/2.0/sample_2.0.las",
+                                            "lasio/missing/missing_null.las", "lasio/2.0/sample_2.0_tab_dlm.las",
+                                            "lasio/1.2/sample_wrapped.las",   "lasio/odd/comma_decimal_mark.las",
+                                            "lasio/2.0/sample_2.0_universal_newline.las"};
+    std::string wells = "well\n";
+    std::string tops = "well,grade,stratum,top,thickness\n";
+    for (const std::string& file : files) {
+        const std::string well = std::filesystem::path(file).stem().string();
+        std::filesystem::copy_file(std::filesystem::path(CURVESTD_TEST_DATA) / "las" / file,
+                                   project / "logs" / (well + ".las"));
+        wells += well + "\n";
+        tops += well + ",1,L,1669,2\n";
+    }
+    std::ofstream(project / "wells.csv") << wells;
+    std::ofstream(project / "tops.csv") << tops;
+    const ProjectCurves before = ReadCurves(project);
+    const CliResult run = RunCli({"histogram", project.string(), "--curve", "DT", "--key", "sample", "--grade", "1",
+                                  "--layer", "L"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    int written = 0;
+    ExpectOnlyTheResultAdded(before, ReadCurves(project), "DT", "DT_标准化", "直方图法标准化 校正量 ", written);
+    EXPECT_EQ(written, static_cast<int>(files.size()));
+    EXPECT_NE(run.out.find("written: DT_标准化 in sample_wrapped (logs/sample_wrapped.las) (converted from ASCII to "
+                           "UTF-8 with BOM: the new curve names need it)\n"),
+              std::string::npos)
+        << run.out;
 }
 
 } // namespace

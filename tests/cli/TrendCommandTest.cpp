@@ -106,6 +106,13 @@ TEST(TrendCommand, DegreeOneOnTheMeansMovesEveryWindowMeanOntoTheFittedPlane)
         const double source = WindowMean(store, name, "GR", well);
         const double corrected = WindowMean(store, name, "GR_标准化", well);
         EXPECT_NEAR(corrected, source + well["value"].get<double>(), 0.0001) << name << ": shifted as the table shows";
+        // The curve's ~C line names the method and the correction, in the source's unit.
+        CWellLog* log = store.GetWellLog(name);
+        const std::string description = log->GetColumn("GR_标准化")->GetDescription();
+        const std::string method = "GR 趋势面法标准化 校正值 ";
+        ASSERT_TRUE(description.starts_with(method)) << description;
+        EXPECT_NEAR(std::stod(description.substr(method.size())), well["value"].get<double>(), 0.0001) << description;
+        EXPECT_EQ(log->GetColumn("GR_标准化")->GetUnit(), log->GetColumn("GR")->GetUnit());
         before.push_back({position->GetX(0), position->GetY(0), source});
         after.push_back({position->GetX(0), position->GetY(0), corrected});
     }

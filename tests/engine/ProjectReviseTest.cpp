@@ -32,6 +32,7 @@ protected:
             CWellLog* log = CreateProjectWellLog(store, name);
             ASSERT_NE(log, nullptr);
             testfield::AddCurve(store, *log, {"GR", kDepths, kGR});
+            log->GetColumn("GR")->SetUnit("API");
             testfield::AddCurve(store, *log, {"SP", kDepths, kSP});
             ASSERT_TRUE(log->SaveDataToFile()) << log->GetLastError();
         }
@@ -89,9 +90,13 @@ TEST_F(ProjectReviseTest, ShiftedCurveIsStoredAndReadsBackExactly)
     set.manager.Revise();
     EXPECT_TRUE(set.manager.GetWriteFailures().empty());
     Open();
-    EXPECT_EQ(Curve("W1", "GR_STD"), (std::vector<double>{10.1 + 0.7, M, 0.3 + 0.7, -7.25 + 0.7}));
+    // Written with 15 significant digits: 10.1 + 0.7 is 10.799999999999999 in memory.
+    EXPECT_EQ(Curve("W1", "GR_STD"), (std::vector<double>{10.8, M, 1.0, -6.55}));
     const CWellLogColumn* result = (*scope)->GetWellLog("W1")->GetColumn("GR_STD");
     EXPECT_EQ(std::vector<double>(result->GetDepthBuf(), result->GetDepthBuf() + 4), kDepths);
+    // Its ~C line says what it is: the source's unit, the method and the correction.
+    EXPECT_EQ(result->GetUnit(), "API");
+    EXPECT_EQ(result->GetDescription(), "GR 直方图法标准化 校正量 0.7");
     EXPECT_EQ(Curve("W1", "GR"), kGR);
     EXPECT_EQ(Curve("W1", "SP"), kSP);
     // The other well had no correction: nothing written.

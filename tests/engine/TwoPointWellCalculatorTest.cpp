@@ -60,8 +60,8 @@ TEST(TwoPointMapping, IsUsableWithAllFourNumbersAndAnOwnPairApart)
 
 TEST(TwoPointDescription, NamesTheMethodThePercentilesAndBothPairsWithoutAColon)
 {
-    const std::string text = TwoPointDescription("GR", 5, 95, {10.5, 90, 20, 80.25});
-    EXPECT_EQ(text, "GR 两点法标准化 5%/95% 参考 20/80.25 本井 10.5/90");
+    const std::string text = TwoPointDescription(5, 95, {10.5, 90, 20, 80.25});
+    EXPECT_EQ(text, "两点法标准化 5%/95% 参考 20/80.25 本井 10.5/90");
     EXPECT_EQ(text.find(':'), std::string::npos);
 }
 

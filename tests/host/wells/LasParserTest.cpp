@@ -182,6 +182,10 @@ TEST(LasHeader, Version12TakesInformationItemsAfterTheColon)
     EXPECT_EQ(Parse("~V\n VERS. 1.2 :\n" + body).header.header.wellName, "一号井");
     EXPECT_EQ(Parse("~V\n VERS. 1.20 :\n" + body).header.header.nullValue, -999.25);
     EXPECT_EQ(Parse("~V\n VERS. 2.0 :\n" + body).header.header.wellName, "WELL");
+    // Either field may hold the name; the value field comes first in every version.
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(Parse("~V\n VERS. 1.2 :\n" + body).header.header.wellNames, (Names{"WELL", "一号井"}));
+    EXPECT_EQ(Parse("~V\n VERS. 2.0 :\n" + body).header.header.wellNames, (Names{"WELL", "一号井"}));
 }
 
 TEST(LasData, NullIsNeverAppliedToTheIndex)
@@ -231,6 +235,22 @@ TEST(LasData, BadLinesGiveMissingValuesAndLocatedWarnings)
               "logs/w.las:7: ~A: 2 values where ~C defines 3 curves; read as missing: \"2 20\"\n"
               "logs/w.las:8: ~A: 4 values where ~C defines 3 curves; read as missing: \"3 30 300 9\"\n"
               "logs/w.las:10: ~A: 2 values where ~C defines 3 curves; read as missing: \"5 4\"\n");
+}
+
+TEST(LasData, ValuesBeyondTheMissingThresholdReadAsMissingWithAWarning)
+{
+    const Parsed p = Parse("~W\n NULL. 1e308 :\n~C\n DEPT.M :\n A. :\n B. :\n~A\n"
+                           "1 2e38 1.7e38\n"     // line 8: 1.7e38 is a value still
+                           "2 -1e308 1e308\n");  // line 9: 1e308 is the NULL, no warning for it
+    ASSERT_TRUE(p.header.ok);
+    EXPECT_TRUE(IsMissingValue(p.data.curves[0][0]));
+    EXPECT_TRUE(IsMissingValue(p.data.curves[0][1]));
+    EXPECT_EQ(p.data.curves[1], (std::vector<double>{1.7e38, kMissingValue}));
+    EXPECT_EQ(Warnings(p),
+              "logs/w.las:8: ~A: value \"2e38\" is beyond the largest value the store keeps; read as missing: "
+              "\"1 2e38 1.7e38\"\n"
+              "logs/w.las:9: ~A: value \"-1e308\" is beyond the largest value the store keeps; read as missing: "
+              "\"2 -1e308 1e308\"\n");
 }
 
 TEST(LasData, ManyBadLinesAreSummedUpAfterTwenty)

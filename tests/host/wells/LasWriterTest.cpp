@@ -1,4 +1,5 @@
 #include "host/wells/LasWriter.h"
+#include "host/TextConvert.h"
 
 #include "host/wells/LasLogStorage.h"
 
@@ -82,7 +83,7 @@ std::vector<double> HardValues(std::size_t count, unsigned seed)
     return values;
 }
 
-TEST(LasWriter, WrittenThenReadGivesIdenticalDoubles)
+TEST(LasWriter, WrittenThenReadGivesTheFifteenDigitValues)
 {
     const std::size_t n = 2000;
     std::vector<double> depths(n);
@@ -96,16 +97,20 @@ TEST(LasWriter, WrittenThenReadGivesIdenticalDoubles)
     const ReadBack back = Reread(Format(nullptr, log));
     EXPECT_TRUE(back.warnings.empty());
     EXPECT_EQ(back.header.wellName, "一号井");
-    // Every missing value (beyond the threshold) comes back as the store's marker.
+    // Every missing value (beyond the threshold) comes back as the store's marker, every
+    // other as its text of 15 significant digits reads, unless that text is the NULL:
+    // -999.25 + 1e-13 is written in full so that it stays a value.
     auto stored = [](std::vector<double> values) {
-        for (double& v : values)
-            v = IsMissingValue(v) ? kMissingValue : v;
+        for (double& v : values) {
+            const double rounded = *ParseLasNumber(PlainNumberText(v));
+            v = IsMissingValue(v) ? kMissingValue : rounded == -999.25 && v != -999.25 ? v : rounded;
+        }
         return values;
     };
     ASSERT_EQ(back.header.curves.size(), 3u);
     EXPECT_EQ(back.header.curves[0].name, "DEPT");
     EXPECT_EQ(back.header.curves[2].name, "自然电位");
-    EXPECT_TRUE(SameBits(*back.data.depths, depths));
+    EXPECT_TRUE(SameBits(*back.data.depths, stored(depths)));
     EXPECT_TRUE(SameBits(back.data.curves[0], stored(a)));
     EXPECT_TRUE(SameBits(back.data.curves[1], stored(b)));
     EXPECT_EQ(back.data.curves[0][4], kMissingValue); // DBL_MAX is beyond the threshold: missing

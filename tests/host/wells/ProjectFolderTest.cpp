@@ -271,7 +271,9 @@ TEST(ProjectFolder, WithoutWellsCsvTheProjectDoesNotOpen)
 
 TEST_F(ProjectFolderTest, ResultCurveWrittenThroughTheStoreReadsBackExactly)
 {
+    // 1/3 is written with 15 significant digits; the store then holds what the file reads as.
     const std::vector<double> hard = {0.1, 1.0 / 3.0, kMissingValue};
+    const std::vector<double> written = {0.1, 0.333333333333333, kMissingValue};
     {
         ProjectOpenResult opened = Open();
         ASSERT_TRUE(opened.store);
@@ -288,13 +290,13 @@ TEST_F(ProjectFolderTest, ResultCurveWrittenThroughTheStoreReadsBackExactly)
         ASSERT_TRUE(log->SaveDataToFile()) << log->GetLastError();
         log->ReleaseData();
         ASSERT_TRUE(log->LoadFromFile());
-        EXPECT_EQ(Values(log->GetColumn("DT_标准化")), hard);
+        EXPECT_EQ(Values(log->GetColumn("DT_标准化")), written);
     }
     ProjectOpenResult reopened = Open();
     ASSERT_TRUE(reopened.store);
     CWellLog* log = reopened.store->GetWellLog("ANY ET AL OIL WELL #12");
     ASSERT_NE(log->GetColumn("DT_标准化"), nullptr);
-    EXPECT_EQ(Values(log->GetColumn("DT_标准化")), hard);
+    EXPECT_EQ(Values(log->GetColumn("DT_标准化")), written);
     EXPECT_EQ(Values(log->GetColumn("ILD")), (std::vector<double>{105.6, 105.6, 105.6}));
     EXPECT_EQ(Depths(log->GetColumn("ILD")), (std::vector<double>{1670, 1669.875, 1669.75}));
     // The 1.2 header stays as it was, so its well is still found by ~W WELL.
@@ -316,8 +318,8 @@ TEST_F(ProjectFolderTest, SavedFilesKeepTheirEncoding)
         {"lasio/encoding/encodings_utf8wbom.las", TextEncoding::Utf8Bom, "DT_标准化"},
         {"lasio/encoding/encodings_cp1252.las", TextEncoding::Gb18030, "DT_标准化"},
         {"cwls-las-reader/Shamar-1-iso-8859-15.las", TextEncoding::Windows1252, "GR_corrigé"},
-        // A name Windows-1252 cannot hold: the file becomes UTF-8 rather than lose it.
-        {"glasio/cyrillic_cp1251.las", TextEncoding::Utf8, "BK_标准化"},
+        // A name Windows-1252 cannot hold: the file becomes UTF-8 with a BOM rather than lose it.
+        {"glasio/cyrillic_cp1251.las", TextEncoding::Utf8Bom, "BK_标准化"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.corpus);
@@ -457,7 +459,7 @@ TEST(ProjectFolder, SaveOntoSomethingThatIsNotAFileFails)
     ASSERT_NE(log, nullptr);
     fs::create_directories(folder / "logs" / "W.las"); // taken after the log was made
     EXPECT_FALSE(log->SaveDataToFile());
-    EXPECT_EQ(log->GetLastError(), (folder / "logs" / "W.las").string() + ": cannot be rewritten: 不是普通文件（目录）");
+    EXPECT_EQ(log->GetLastError(), (folder / "logs" / "W.las").string() + ": 文件在读取后已被修改，未写入");
     EXPECT_TRUE(fs::is_directory(folder / "logs" / "W.las"));
 }
 
@@ -515,6 +517,30 @@ TEST_F(ProjectFolderTest, CurveTypeListIsSavedAndReadBack)
     EXPECT_EQ(entries[1].flag, 1);
     EXPECT_TRUE(HasWarning(*listed.store, "curve_types.csv", "curve type \"GR\" is listed again"));
     EXPECT_TRUE(HasWarning(*listed.store, "curve_types.csv", "flag \"x\" is not a whole number; read as 1"));
+}
+
+TEST(ProjectFolder, CurveTypeListNeverHoldsWhatItsReaderWarnsAbout)
+{
+    ScratchFolder folder;
+    WriteBytes(folder / "wells.csv", "well\nA\nB\n");
+    // Case variants of one name across wells, and a repeat that the reader names GR:1.
+    WriteBytes(folder / "logs" / "A.las", "~C\n DEPT.M :\n GR.API :\n GR.API :\n~A\n1 2 3\n");
+    WriteBytes(folder / "logs" / "B.las", "~C\n DEPT.M :\n gr.API :\n~A\n1 2\n");
+    {
+        ProjectOpenResult opened = OpenProjectFolder(folder.Path());
+        ASSERT_TRUE(opened.store) << opened.error;
+        CWellLogTypeManager* types = opened.store->GetWellLogTypeManager();
+        types->AddType("GR_STD", "", "", "", 1);
+        types->AddType("gr_std", "", "", "", 1); // the same type
+        ASSERT_TRUE(types->SaveWellLogTypeList()) << types->GetLastError();
+    }
+    ProjectOpenResult reopened = OpenProjectFolder(folder.Path());
+    ASSERT_TRUE(reopened.store) << reopened.error;
+    for (const ProjectWarning& w : reopened.store->Warnings())
+        EXPECT_NE(w.file, "curve_types.csv") << w.message;
+    std::vector<std::string> types;
+    reopened.store->GetWellLogTypeManager()->GetTypeList(types);
+    EXPECT_EQ(types, (std::vector<std::string>{"GR", "GR_STD"}));
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <functional>
+#include <optional>
 #include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -199,6 +201,45 @@ TEST_F(SavedReloadTest, AFileChangedAfterTheSaveIsReadAgain)
         ASSERT_EQ(gr->GetCount(), expectedCount);
         EXPECT_EQ(gr->GetDataBuf()[2], e.lastGr);
         WriteBytes(LogFile("W1"), written);
+    }
+}
+
+TEST_F(SavedReloadTest, AFileChangedByAnotherProgramAfterItWasReadIsNotWritten)
+{
+    const std::string theirs = kLas20 + "1001.5 13\n";
+    struct Change {
+        std::string name;
+        std::function<void(const fs::path&)> apply;
+        std::optional<std::string> left; // the file's bytes afterwards; none: no file
+    };
+    const std::vector<Change> changes = {
+        {"replaced", [&](const fs::path& f) {
+             WriteBytes(f.string() + ".new", theirs);
+             fs::rename(f.string() + ".new", f);
+         }, theirs},
+        {"extended", [&](const fs::path& f) { std::ofstream(f, std::ios::app) << "1001.5 13\n"; }, theirs},
+        {"truncated", [](const fs::path& f) { fs::resize_file(f, 10); }, kLas20.substr(0, 10)},
+        {"deleted", [](const fs::path& f) { fs::remove(f); }, std::nullopt},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        WriteBytes(LogFile("W1"), kLas20);
+        ProjectOpenResult opened = Open();
+        CWellLog* log = opened.store->GetWellLog("W1");
+        ASSERT_NE(log, nullptr);
+        CWellLogColumn* gr = log->GetColumn("GR"); // read now
+        ASSERT_NE(gr, nullptr);
+        change.apply(LogFile("W1"));
+        auto* column = new CWellLogColumn(log->GetManager());
+        column->SetName("NEW");
+        column->AddValue(gr->GetDepthBuf(), gr->GetDataBuf(), gr->GetCount());
+        log->AddColumn(column);
+        EXPECT_FALSE(log->SaveDataToFile());
+        EXPECT_EQ(log->GetLastError(), LogFile("W1").string() + ": 文件在读取后已被修改，未写入");
+        EXPECT_EQ(fs::exists(LogFile("W1")), change.left.has_value());
+        if (change.left) {
+            EXPECT_EQ(ReadBytes(LogFile("W1")), *change.left);
+        }
     }
 }
 

@@ -1,0 +1,361 @@
+#include "host/wells/LasParser.h"
+#include "host/wells/LasText.h"
+
+#include <cctype>
+#include <memory>
+
+using namespace las_text;
+
+namespace {
+
+constexpr int kMaxDataWarnings = 20;
+
+class DataParser {
+public:
+    DataParser(std::string_view text, const LasHeader& header, std::string_view fileName,
+               std::vector<ProjectWarning>& warnings, LasTokenSpans* spans)
+        : header_(header), fileName_(fileName), warnings_(warnings), spans_(spans), columns_(header.curves.size()),
+          nulls_(header.curves.size(), header.nullValue.value_or(std::nan(""))),
+          comma_(header.delimiter == LasDelimiter::Comma)
+    {
+        text = text.substr(0, std::min(header.textLength, text.size()));
+        begin_ = text.data();
+        end_ = text.data() + text.size();
+        if (spans_ != nullptr)
+            spans_->assign(columns_.size(), {});
+        p_ = text.data() + std::min(header.dataOffset, text.size());
+        line_ = header.dataLine;
+        if (!nulls_.empty())
+            nulls_[0] = std::nan(""); // equal to nothing: the index is never nulled
+    }
+
+    LasData Run()
+    {
+        LasData data;
+        data.depths = std::make_shared<std::vector<double>>();
+        if (columns_.empty()) {
+            if (header_.hasData && HasDataLines())
+                Warn(line_, "~A has values but no curve is defined; they are ignored");
+            return data;
+        }
+        if (header_.hasData) {
+            Reserve();
+            if (spans_ != nullptr)
+                for (std::size_t c = 0; c < columns_.size(); ++c)
+                    (*spans_)[c].reserve(columns_[c].capacity());
+            if (comma_)
+                ReadCommaLines();
+            else if (header_.wrapped)
+                ReadWrapped();
+            else
+                ReadLines();
+        }
+        if (dropped_ > 0)
+            warnings_.push_back({std::string(fileName_), std::nullopt,
+                                 std::to_string(dropped_) + " more lines of ~A with problems are not listed"});
+        *data.depths = std::move(columns_.front());
+        for (std::size_t c = 1; c < columns_.size(); ++c)
+            data.curves.push_back(std::move(columns_[c]));
+        return data;
+    }
+
+private:
+    bool IsValueEnd(char c) const { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || (comma_ && c == ','); }
+
+    const char* SkipBlanks(const char* p) const
+    {
+        while (p < end_ && IsBlank(*p))
+            ++p;
+        return p;
+    }
+
+    const char* LineEnd(const char* p) const
+    {
+        while (p < end_ && *p != '\n' && *p != '\r')
+            ++p;
+        return p;
+    }
+
+    // Past the line break at p, counting the line.
+    const char* NextLine(const char* p)
+    {
+        if (p < end_) {
+            if (*p == '\r' && p + 1 < end_ && p[1] == '\n')
+                ++p;
+            ++p;
+        }
+        ++line_;
+        return p;
+    }
+
+    bool HasDataLines()
+    {
+        const char* p = p_;
+        while (p < end_) {
+            const char* q = SkipBlanks(p);
+            if (q < end_ && *q != '\n' && *q != '\r' && *q != '#')
+                return true;
+            p = NextLine(LineEnd(q));
+        }
+        return false;
+    }
+
+    // Room for the rows the data seem to hold: the bytes over the first line's length,
+    // but never more than a row of one-digit values per 2 bytes a value.
+    void Reserve()
+    {
+        const auto bytes = static_cast<std::size_t>(end_ - p_);
+        const auto lineLength = static_cast<std::size_t>(LineEnd(p_) - p_) + 1;
+        const std::size_t rows = std::min(bytes / lineLength, bytes / (2 * columns_.size())) + 16;
+        for (auto& column : columns_)
+            column.reserve(rows);
+    }
+
+    // Reads the value at p (not a blank); returns where it ends. A token that is no
+    // number gives kMissingValue and is remembered as the line's problem. This is
+    // ParseWholeNumber's rule, with the token's end found by from_chars itself.
+    const char* ReadValue(const char* p, double& value)
+    {
+        const char* start = p + (*p == '+');
+        auto [ptr, ec] = std::from_chars(start, end_, value);
+        if (ec == std::errc() && (ptr == end_ || IsValueEnd(*ptr)) && std::isfinite(value)) {
+            if (std::fabs(value) > kMissingThreshold) [[unlikely]]
+                NoteBeyondThreshold(p, ptr, value);
+            return ptr;
+        }
+        return ReadOddValue(p, value);
+    }
+
+    // A number the store cannot hold as a value (its missing marker lies below it) reads
+    // as missing; the file's NULL is missing anyway.
+    [[gnu::noinline]] void NoteBeyondThreshold(const char* begin, const char* end, double value)
+    {
+        if (problem_.empty() && value != header_.nullValue)
+            problem_ = "value \"" + Excerpt(std::string_view(begin, static_cast<std::size_t>(end - begin))) +
+                       "\" is beyond the largest value the store keeps";
+    }
+
+    // Out of line: the common case above stays small enough to inline into the loops.
+    [[gnu::noinline]] const char* ReadOddValue(const char* p, double& value)
+    {
+        const char* tokenEnd = p;
+        if (*p == '"' || *p == '\'') {
+            const char* close = p + 1;
+            while (close < end_ && *close != *p && *close != '\n' && *close != '\r')
+                ++close;
+            tokenEnd = close < end_ && *close == *p ? close + 1 : close;
+        }
+        while (tokenEnd < end_ && !IsValueEnd(*tokenEnd))
+            ++tokenEnd;
+        const std::string_view token(p, static_cast<std::size_t>(tokenEnd - p));
+
+        // Run-on numbers of full fixed-width fields: "7.330-19508.961" is 7.330 and -19508.961.
+        const char* start = p + (*p == '+');
+        auto [ptr, ec] = std::from_chars(start, tokenEnd, value);
+        if (ec == std::errc() && ptr < tokenEnd && *ptr == '-' && ptr > start &&
+            (std::isdigit(static_cast<unsigned char>(ptr[-1])) || ptr[-1] == '.') && std::isfinite(value))
+            return ptr;
+        // A decimal comma: "123,420".
+        if (!comma_ && std::count(token.begin(), token.end(), ',') == 1) {
+            std::string dotted(token);
+            std::replace(dotted.begin(), dotted.end(), ',', '.');
+            if (auto number = ParseWholeNumber(dotted)) {
+                value = *number;
+                return tokenEnd;
+            }
+        }
+        value = kMissingValue;
+        if (problem_.empty())
+            problem_ = "non-numeric value \"" + Excerpt(token) + "\"";
+        return tokenEnd;
+    }
+
+    // The file's NULL becomes the store's marker; the index has no NULL.
+    void Store(std::size_t column, double value, const char* token, const char* tokenEnd)
+    {
+        columns_[column].push_back(value == nulls_[column] ? kMissingValue : value);
+        if (spans_ != nullptr)
+            (*spans_)[column].push_back(
+                {static_cast<std::size_t>(token - begin_), static_cast<std::size_t>(tokenEnd - begin_)});
+    }
+
+    // Missing values for the columns of a row that its line did not reach.
+    void FillRow(std::size_t from)
+    {
+        for (std::size_t c = from; c < columns_.size(); ++c) {
+            columns_[c].push_back(kMissingValue);
+            if (spans_ != nullptr)
+                (*spans_)[c].emplace_back();
+        }
+    }
+
+    // Skips blank and comment lines; false at a section title or the end, which ends ~A.
+    bool AtDataLine(const char*& p)
+    {
+        for (;;) {
+            p = SkipBlanks(p);
+            if (p >= end_)
+                return false;
+            const char c = *p;
+            if (c == '\n' || c == '\r') {
+                p = NextLine(p);
+                continue;
+            }
+            if (c == '#') {
+                p = NextLine(LineEnd(p));
+                continue;
+            }
+            if (c == '~') {
+                Warn(line_, "a section after ~A ends the data; the rest of the file is ignored: \"" +
+                                Excerpt(std::string_view(p, static_cast<std::size_t>(LineEnd(p) - p))) + "\"");
+                return false;
+            }
+            return true;
+        }
+    }
+
+    void ReadLines()
+    {
+        const std::size_t width = columns_.size();
+        const char* p = p_;
+        while (AtDataLine(p)) {
+            const char* lineStart = p;
+            std::size_t count = 0;
+            for (;;) {
+                double value;
+                const char* token = p;
+                p = ReadValue(p, value);
+                if (count < width)
+                    Store(count, value, token, p);
+                ++count;
+                p = SkipBlanks(p);
+                if (p >= end_ || *p == '\n' || *p == '\r')
+                    break;
+            }
+            if (count != width) {
+                CountProblem(count);
+                FillRow(count);
+            }
+            ReportLine(lineStart, p);
+            p = NextLine(p);
+        }
+    }
+
+    // Wrapped data: the values of one depth step run over several lines.
+    void ReadWrapped()
+    {
+        const std::size_t width = columns_.size();
+        std::size_t count = 0;
+        long stepLine = line_;
+        const char* p = p_;
+        while (AtDataLine(p)) {
+            const char* lineStart = p;
+            for (;;) {
+                if (count == 0)
+                    stepLine = line_;
+                double value;
+                const char* token = p;
+                p = ReadValue(p, value);
+                Store(count++, value, token, p);
+                if (count == width)
+                    count = 0;
+                p = SkipBlanks(p);
+                if (p >= end_ || *p == '\n' || *p == '\r')
+                    break;
+            }
+            ReportLine(lineStart, p);
+            p = NextLine(p);
+        }
+        if (count > 0) {
+            problem_ = "the data end inside a wrapped depth step: " + std::to_string(count) + " of " +
+                       std::to_string(width) + " values";
+            Warn(stepLine, problem_ + "; the rest read as missing");
+            problem_.clear();
+            FillRow(count);
+        }
+    }
+
+    void ReadCommaLines()
+    {
+        const std::size_t width = columns_.size();
+        const char* p = p_;
+        while (AtDataLine(p)) {
+            const char* lineStart = p;
+            const char* lineEnd = LineEnd(p);
+            std::string_view rest(p, static_cast<std::size_t>(lineEnd - p));
+            std::vector<std::string_view> fields;
+            // An empty field stays where it was, so a rewrite can fill it in.
+            const auto field = [](std::string_view text) {
+                const std::string_view trimmed = TrimWhitespace(text);
+                return trimmed.empty() ? text.substr(0, 0) : trimmed;
+            };
+            for (std::size_t comma; (comma = rest.find(',')) != std::string_view::npos; rest.remove_prefix(comma + 1))
+                fields.push_back(field(rest.substr(0, comma)));
+            fields.push_back(field(rest));
+            if (fields.size() > 1 && fields.back().empty())
+                fields.pop_back(); // a trailing comma
+            for (std::size_t i = 0; i < fields.size() && i < width; ++i) {
+                const auto number = ParseWholeNumber(fields[i]);
+                if (number && std::fabs(*number) > kMissingThreshold)
+                    NoteBeyondThreshold(fields[i].data(), fields[i].data() + fields[i].size(), *number);
+                Store(i, number.value_or(kMissingValue), fields[i].data(), fields[i].data() + fields[i].size());
+                if (!number && problem_.empty())
+                    problem_ = fields[i].empty() ? "empty value" : "non-numeric value \"" + Excerpt(fields[i]) + "\"";
+            }
+            if (fields.size() != width) {
+                CountProblem(fields.size());
+                FillRow(std::min(fields.size(), width));
+            }
+            ReportLine(lineStart, lineEnd);
+            p = NextLine(lineEnd);
+        }
+    }
+
+    void CountProblem(std::size_t count)
+    {
+        if (problem_.empty())
+            problem_ = std::to_string(count) + (count == 1 ? " value" : " values") + " where ~C defines " +
+                       std::to_string(columns_.size()) + " curves";
+    }
+
+    void ReportLine(const char* lineStart, const char* lineEnd)
+    {
+        if (problem_.empty())
+            return;
+        Warn(line_, "~A: " + problem_ + "; read as missing: \"" +
+                        Excerpt(std::string_view(lineStart, static_cast<std::size_t>(lineEnd - lineStart))) + "\"");
+        problem_.clear();
+    }
+
+    void Warn(long line, std::string message)
+    {
+        if (reported_ >= kMaxDataWarnings) {
+            ++dropped_;
+            return;
+        }
+        ++reported_;
+        warnings_.push_back({std::string(fileName_), line, std::move(message)});
+    }
+
+    const LasHeader& header_;
+    std::string_view fileName_;
+    std::vector<ProjectWarning>& warnings_;
+    LasTokenSpans* spans_;
+    std::vector<std::vector<double>> columns_;
+    std::vector<double> nulls_; // per column: the NULL, or NaN
+    bool comma_;
+    const char* begin_ = nullptr;
+    const char* end_ = nullptr;
+    const char* p_ = nullptr;
+    long line_ = 0;
+    std::string problem_;
+    int reported_ = 0;
+    int dropped_ = 0;
+};
+} // namespace
+
+LasData ParseLasData(std::string_view text, const LasHeader& header, std::string_view fileName,
+                     std::vector<ProjectWarning>& warnings, LasTokenSpans* spans)
+{
+    return DataParser(text, header, fileName, warnings, spans).Run();
+}

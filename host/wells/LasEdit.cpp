@@ -1,0 +1,384 @@
+#include "host/TextConvert.h"
+#include "host/wells/LasText.h"
+#include "host/wells/LasWriter.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace las_text;
+
+namespace {
+
+constexpr std::size_t kMaxWrappedLine = 80;
+
+// NULL values for a file that has none, in order of preference.
+constexpr const char* kNullCandidates[] = {kDefaultLasNull, "-9999", "-99999", "-999999", "-9999999", "-99999999"};
+
+bool SameValue(double a, double b)
+{
+    return a == b || (IsMissingValue(a) && IsMissingValue(b));
+}
+
+bool SameDepth(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+double ValueAt(std::span<const double> values, std::size_t row)
+{
+    return row < values.size() ? values[row] : kMissingValue;
+}
+
+bool IsLineBreak(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+// The log curve holding each curve of the file (the index has none) and the log curves
+// the file lacks; false when a curve of the file is not in the log.
+bool MatchCurves(const LasHeader& header, const LasLogValues& log, std::vector<std::size_t>& fileToLog,
+                 std::vector<std::size_t>& newCurves)
+{
+    std::vector<bool> placed(log.curves.size(), false);
+    fileToLog.assign(header.curves.size(), kNpos);
+    for (std::size_t i = 1; i < header.curves.size(); ++i) {
+        for (std::size_t c = 0; c < log.curves.size(); ++c) {
+            if (!placed[c] && log.curves[c].name == header.curves[i].name) {
+                placed[c] = true;
+                fileToLog[i] = c;
+                break;
+            }
+        }
+        if (fileToLog[i] == kNpos)
+            return false;
+    }
+    newCurves.clear();
+    for (std::size_t c = 0; c < log.curves.size(); ++c)
+        if (!placed[c])
+            newCurves.push_back(c);
+    return true;
+}
+
+// One change to the file's text: `length` bytes at `at` become text [begin, end) of the
+// editor's added text.
+struct Splice {
+    std::size_t at;
+    std::size_t length;
+    std::size_t begin;
+    std::size_t end;
+};
+
+class LasEditor {
+public:
+    LasEditor(const LasSource& source, const LasLogValues& log)
+        : header_(*source.header), text_(source.text), data_(*source.data), spans_(*source.spans), log_(log)
+    {
+    }
+
+    bool Run(std::string& out, std::string& error)
+    {
+        MatchCurves(header_, log_, fileToLog_, newCurves_);
+        for (std::size_t c : newCurves_)
+            if (!CheckCurveName(log_.curves[c].name, error))
+                return false;
+        ChooseNull();
+        nullValue_ = ParseLasNumber(nullText_);
+        EditCurveLines();
+        EditDataTitle();
+        EditRows();
+        if (wroteMissing_ && !header_.nullValue)
+            AddNull();
+        Apply(out);
+        return true;
+    }
+
+private:
+    const LasHeaderLine& LineOf(const LasCurve& curve) const { return header_.sections[curve.section].lines[curve.line]; }
+    static std::size_t EndOf(const LasHeaderLine& line) { return line.offset + line.text.size(); }
+
+    // The file's own NULL, or one that no value of the file or the log equals.
+    void ChooseNull()
+    {
+        if (header_.nullValue) {
+            nullText_ = header_.nullText;
+            return;
+        }
+        const auto used = [&](double candidate) {
+            const auto holds = [candidate](std::span<const double> values) {
+                return std::find(values.begin(), values.end(), candidate) != values.end();
+            };
+            if (holds(*data_.depths))
+                return true;
+            for (const auto& column : data_.curves)
+                if (holds(column))
+                    return true;
+            for (const auto& curve : log_.curves)
+                if (holds(curve.values))
+                    return true;
+            return false;
+        };
+        for (const char* candidate : kNullCandidates) {
+            nullText_ = candidate;
+            if (!used(*ParseLasNumber(candidate)))
+                return;
+        }
+    }
+
+    // A ~C line laid out like the file's last one: its colon in the same column when it fits.
+    std::string CurveLine(std::string_view mnemonic, std::string_view unit, std::string_view description) const
+    {
+        std::string field = " " + std::string(mnemonic) + "." + std::string(unit);
+        const LasHeaderLine& reference = LineOf(header_.curves.back());
+        const std::size_t colon = reference.text.find(':', reference.item.valueEnd);
+        if (colon != kNpos && colon > field.size())
+            return PadRight(std::move(field), colon) + ": " + SafeDescription(description);
+        return FormatCurveLine(mnemonic, unit, SafeDescription(description));
+    }
+
+    void EditCurveLines()
+    {
+        for (std::size_t i = 1; i < header_.curves.size(); ++i) {
+            const LasCurve& curve = header_.curves[i];
+            const LasCurveValues& now = log_.curves[fileToLog_[i]];
+            if (now.unit == curve.unit && now.description == curve.description)
+                continue;
+            const LasHeaderLine& line = LineOf(curve);
+            Add(line.offset, line.text.size(), CurveLine(line.item.mnemonic, now.unit, now.description));
+        }
+        std::string added;
+        for (std::size_t c : newCurves_) {
+            const LasCurveValues& curve = log_.curves[c];
+            added += header_.lineBreak + CurveLine(curve.name, curve.unit, curve.description);
+        }
+        if (!added.empty())
+            Add(EndOf(LineOf(header_.curves.back())), 0, added);
+    }
+
+    // "~A  DEPTH  GR  SP" lists the columns: the new names go after them.
+    void EditDataTitle()
+    {
+        if (newCurves_.empty())
+            return;
+        const std::string_view title = header_.dataTitle;
+        const std::string_view afterTilde = TrimLeft(title).substr(1);
+        const std::string_view rest = afterTilde.substr(SectionKeyword(afterTilde).size());
+        std::vector<std::string_view> words;
+        for (std::size_t at = 0; at < rest.size();) {
+            while (at < rest.size() && IsBlank(rest[at]))
+                ++at;
+            std::size_t end = at;
+            while (end < rest.size() && !IsBlank(rest[end]))
+                ++end;
+            if (end > at)
+                words.push_back(rest.substr(at, end - at));
+            at = end;
+        }
+        if (words.size() < header_.curves.size())
+            return;
+        const std::string_view first = words.front();
+        if (!EqualsIgnoreCase(first, header_.curves.front().name) && !StartsWithIgnoreCase(first, "DEPT"))
+            return;
+        std::string_view gap = " ";
+        if (words.size() >= 2) {
+            const char* previousEnd = words[words.size() - 2].data() + words[words.size() - 2].size();
+            gap = std::string_view(previousEnd, static_cast<std::size_t>(words.back().data() - previousEnd));
+        }
+        std::string added;
+        for (std::size_t c : newCurves_)
+            added += std::string(gap) + log_.curves[c].name;
+        const std::size_t lastEnd = static_cast<std::size_t>(words.back().data() + words.back().size() - title.data());
+        Add(header_.dataTitleOffset + lastEnd, 0, added);
+    }
+
+    std::string Token(double value)
+    {
+        if (IsMissingValue(value)) {
+            wroteMissing_ = true;
+            return nullText_;
+        }
+        return LasValueText(value, nullValue_);
+    }
+
+    void EditRows()
+    {
+        const std::size_t width = header_.curves.size();
+        const std::size_t rows = data_.depths->size();
+        std::vector<std::string> appended;
+        for (std::size_t r = 0; r < rows; ++r) {
+            std::size_t count = 0;
+            while (count < width && spans_[count][r].Present())
+                ++count;
+            if (count == 0)
+                continue;
+            for (std::size_t c = 1; c < count; ++c) {
+                const double value = ValueAt(log_.curves[fileToLog_[c]].values, r);
+                if (!SameValue(value, data_.curves[c - 1][r]))
+                    ReplaceToken(spans_[c][r], Token(value));
+            }
+            // A short row gains the values its line did not reach when a later column needs them.
+            std::size_t reach = newCurves_.empty() ? count : width;
+            for (std::size_t c = count; c < width && newCurves_.empty(); ++c)
+                if (!IsMissingValue(ValueAt(log_.curves[fileToLog_[c]].values, r)))
+                    reach = c + 1;
+            appended.clear();
+            for (std::size_t c = count; c < reach; ++c)
+                appended.push_back(Token(ValueAt(log_.curves[fileToLog_[c]].values, r)));
+            for (std::size_t c : newCurves_)
+                appended.push_back(Token(ValueAt(log_.curves[c].values, r)));
+            if (!appended.empty())
+                Append(r, count, appended);
+        }
+    }
+
+    // The token keeps its place: padded to the old width, set apart from run-on neighbours.
+    void ReplaceToken(const LasTokenSpan& span, std::string token)
+    {
+        const std::size_t width = span.end - span.begin;
+        if (header_.delimiter != LasDelimiter::Comma && token.size() < width)
+            token = PadLeft(std::move(token), width);
+        const auto separated = [&](char c) { return IsBlank(c) || IsLineBreak(c) || c == ','; };
+        if (span.begin > 0 && !separated(text_[span.begin - 1]))
+            token.insert(0, 1, ' ');
+        if (span.end < text_.size() && !separated(text_[span.end]))
+            token += ' ';
+        Add(span.begin, width, token);
+    }
+
+    // The new tokens after the row's last one, each laid out like that last column, and
+    // in a wrapped file on lines of at most 80 characters with the depth alone on the first.
+    void Append(std::size_t row, std::size_t count, const std::vector<std::string>& tokens)
+    {
+        const LasTokenSpan& last = spans_[count - 1][row];
+        const LasTokenSpan* previous = count >= 2 ? &spans_[count - 2][row] : nullptr;
+        const std::string_view gap =
+            previous ? text_.substr(previous->end, last.begin - previous->end) : std::string_view();
+        const bool comma = header_.delimiter == LasDelimiter::Comma;
+        const bool tab = !comma && (header_.delimiter == LasDelimiter::Tab || gap.find('\t') != std::string_view::npos);
+        const std::size_t width = previous ? last.end - previous->end : 0;
+
+        std::size_t used = 0;
+        bool newLine = header_.wrapped && count == 1;
+        if (header_.wrapped) {
+            std::size_t lineStart = last.end;
+            while (lineStart > 0 && !IsLineBreak(text_[lineStart - 1]))
+                --lineStart;
+            std::size_t lineEnd = last.end;
+            while (lineEnd < text_.size() && !IsLineBreak(text_[lineEnd]))
+                ++lineEnd;
+            used = lineEnd - lineStart;
+        }
+        const std::size_t begin = added_.size();
+        for (const std::string& token : tokens) {
+            std::size_t pad = 0;
+            std::string_view separator = " ";
+            if (comma)
+                separator = gap.find(',') != std::string_view::npos ? gap : ",";
+            else if (tab)
+                separator = "\t";
+            else if (token.size() + 1 < width)
+                pad = width - token.size() - 1;
+            const std::size_t length = separator.size() + pad + token.size();
+            if (header_.wrapped && (newLine || used + length > kMaxWrappedLine)) {
+                added_ += header_.lineBreak;
+                used = 0;
+                newLine = false;
+            }
+            added_.append(pad, ' ');
+            added_ += separator;
+            added_ += token;
+            used += length;
+        }
+        splices_.push_back({last.end, 0, begin, added_.size()});
+    }
+
+    void AddNull()
+    {
+        const std::string line = FormatItem("NULL", "", nullText_, "NULL VALUE");
+        const LasSection* well = nullptr;
+        for (const LasSection& section : header_.sections) {
+            if (section.kind != LasSectionKind::Well)
+                continue;
+            for (const LasHeaderLine& item : section.lines) {
+                // A NULL that is no number is replaced whole: the file had no usable one.
+                if (item.isItem && EqualsIgnoreCase(item.item.mnemonic, "NULL")) {
+                    Add(item.offset, item.text.size(), line);
+                    return;
+                }
+            }
+            if (well == nullptr)
+                well = &section;
+        }
+        if (well != nullptr) {
+            std::size_t at = well->offset + well->title.size();
+            for (const LasHeaderLine& item : well->lines)
+                if (item.isItem)
+                    at = EndOf(item);
+            Add(at, 0, header_.lineBreak + line);
+            return;
+        }
+        const LasSection& curves = header_.sections[header_.curves.front().section];
+        Add(curves.offset, 0, "~Well Information" + header_.lineBreak + line + header_.lineBreak);
+    }
+
+    void Add(std::size_t at, std::size_t length, std::string_view text)
+    {
+        splices_.push_back({at, length, added_.size(), added_.size() + text.size()});
+        added_ += text;
+    }
+
+    // The splices come in file order but for a NULL added to a ~W after ~C.
+    void Apply(std::string& out)
+    {
+        const auto byPlace = [](const Splice& a, const Splice& b) { return a.at < b.at; };
+        if (!std::is_sorted(splices_.begin(), splices_.end(), byPlace))
+            std::stable_sort(splices_.begin(), splices_.end(), byPlace);
+        out.clear();
+        out.reserve(text_.size() + added_.size());
+        std::size_t from = 0;
+        for (const Splice& splice : splices_) {
+            out.append(text_.substr(from, splice.at - from));
+            out.append(added_, splice.begin, splice.end - splice.begin);
+            from = splice.at + splice.length;
+        }
+        out.append(text_.substr(from));
+    }
+
+    const LasHeader& header_;
+    std::string_view text_;
+    const LasData& data_;
+    const LasTokenSpans& spans_;
+    const LasLogValues& log_;
+    std::vector<std::size_t> fileToLog_;
+    std::vector<std::size_t> newCurves_;
+    std::string nullText_;
+    std::optional<double> nullValue_;
+    bool wroteMissing_ = false;
+    std::vector<Splice> splices_;
+    std::string added_;
+};
+
+} // namespace
+
+bool CanEditLas(const LasSource& source, const LasLogValues& log)
+{
+    if (source.header == nullptr || source.data == nullptr || source.spans == nullptr)
+        return false;
+    const LasHeader& header = *source.header;
+    if (!header.hasCurveSection || !header.hasData || header.curves.empty() ||
+        source.spans->size() != header.curves.size())
+        return false;
+    for (const LasCurve& curve : header.curves)
+        if (curve.section == kNpos || curve.line == kNpos)
+            return false;
+    const std::vector<double>& depths = *source.data->depths;
+    if (log.depths.size() != depths.size() || !std::equal(depths.begin(), depths.end(), log.depths.begin(), SameDepth))
+        return false;
+    std::vector<std::size_t> fileToLog;
+    std::vector<std::size_t> newCurves;
+    return MatchCurves(header, log, fileToLog, newCurves);
+}
+
+bool EditLas(const LasSource& source, const LasLogValues& log, std::string& text, std::string& error)
+{
+    return LasEditor(source, log).Run(text, error);
+}
