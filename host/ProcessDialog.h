@@ -12,6 +12,9 @@ public:
     virtual void SetPos(int position) = 0;
     // Closes the window; it may be shown again by a later pass.
     virtual void Uninitialize() = 0;
+    // True once the user asked the running pass to stop (取消 in the window, a signal to
+    // the command line tool). A pass asks between wells, so every file stays whole.
+    virtual bool IsCancelled() const { return false; }
 };
 
 // The installed window, or null.

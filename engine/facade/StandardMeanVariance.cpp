@@ -2,11 +2,15 @@
 
 namespace CurveStandardSpace {
 
+const CMeanVarianceWellCalculator* CStandardMeanVariance::GetWell(int i) const
+{
+    return IsWell(i) && MethodManager ? static_cast<const CMeanVarianceWellCalculator*>(MethodManager->GetCalculator(i))
+                                      : nullptr;
+}
+
 double CStandardMeanVariance::GetMean(int i) const
 {
-    const auto* c = IsWell(i) && MethodManager
-                        ? static_cast<const CMeanVarianceWellCalculator*>(MethodManager->GetCalculator(i))
-                        : nullptr;
+    const CMeanVarianceWellCalculator* c = GetWell(i);
     return c != nullptr ? c->Mean : kMissingValue;
 }
 

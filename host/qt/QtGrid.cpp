@@ -303,11 +303,24 @@ bool CQtGridWidget::CommitCellText(int row, int column, std::string_view text)
         break;
     }
     case GridCellKind::Number:
+        if (RefusesText(row, column, text))
+            return false;
         break;
     }
     cells_.SetText(row, column, text);
     ShowCell(row, column);
     notify_(kGridNotifyEndEdit, row, column);
+    return true;
+}
+
+bool CQtGridWidget::RefusesText(int row, int column, std::string_view text)
+{
+    const std::string refusal = NumberCellRefusal(text);
+    if (refusal.empty())
+        return false;
+    ShowCell(row, column);
+    if (notifyRefusal_)
+        notifyRefusal_(row, column, refusal);
     return true;
 }
 

@@ -21,8 +21,12 @@ class CQtGridWidget final : public QTableWidget {
 public:
     // Gets the code (kGridNotifyEndEdit or kGridNotifyHeaderClick), row and column.
     using Notify = std::function<void(int code, int row, int column)>;
+    // Gets the row, the column and why the cell refused what was typed.
+    using NotifyRefusal = std::function<void(int row, int column, const std::string& reason)>;
 
     CQtGridWidget(QWidget* parent, Notify notify);
+
+    void SetRefusalNotify(NotifyRefusal notify) { notifyRefusal_ = std::move(notify); }
 
     CGridCells& Cells() { return cells_; }
     const CGridCells& Cells() const { return cells_; }
@@ -62,8 +66,12 @@ private:
     void OnClicked(const QModelIndex& index);
     void OnDoubleClicked(const QModelIndex& index);
 
+    // A number cell takes a number or nothing; anything else keeps the old text.
+    bool RefusesText(int row, int column, std::string_view text);
+
     CGridCells cells_;
     Notify notify_;
+    NotifyRefusal notifyRefusal_;
 };
 
 class CQtGrid final : public CQtControl, public IGridCtrl {

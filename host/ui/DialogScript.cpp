@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/ui/Dialog.h"
+#include "host/ui/GridCells.h"
 #include "host/ui/HeadlessDialogWindow.h"
 
 namespace {
@@ -204,8 +205,14 @@ void CDialogScript::EditCell(int gridId, int row, int column, std::string_view t
             Refuse(where + " offers no \"" + std::string(text) + "\"");
         break;
     }
-    case GridCellKind::Fixed:
     case GridCellKind::Number:
+        if (std::string refusal = NumberCellRefusal(text); !refusal.empty()) {
+            // As on screen: the cell keeps its text and the dialog hears why.
+            window_.Sink().OnGridEditRefused(gridId, row, column, refusal);
+            return;
+        }
+        break;
+    case GridCellKind::Fixed:
         break;
     }
     grid.SetItemText(row, column, text);

@@ -1,5 +1,15 @@
 #include "host/ui/GridCells.h"
 
+#include "host/TextConvert.h"
+
+std::string NumberCellRefusal(std::string_view typed)
+{
+    const std::string_view text = TrimWhitespace(typed);
+    if (text.empty() || TryParseDouble(text))
+        return {};
+    return "“" + std::string(typed) + "”不是数字，单元格保留原来的内容。";
+}
+
 void CGridCells::Clear()
 {
     fixedRows_ = 0;

@@ -161,7 +161,13 @@ TEST_P(MethodDialogTest, StandardizationWritesTheCurveTheHeadlessRunWrites)
     ChooseWellsOnScreen();
     ClickWidget(kButtonAnalyse);
     const std::string resultName = dialog_->GetDlgItemText(kEditResultName);
-    ClickWidget(kButtonRevise);
+    QString summaryOnScreen;
+    {
+        CMessageBoxAnswer summary(QMessageBox::Ok);
+        ClickWidget(kButtonRevise);
+        summaryOnScreen = summary.Text();
+        EXPECT_TRUE(summaryOnScreen.contains(QStringLiteral("口井已写入"))) << summaryOnScreen.toStdString();
+    }
     ClickWidget(kButtonClose);
     EXPECT_FALSE(dialog_->IsOpen());
     const auto onScreen = CurveOfEveryWell(resultName);
@@ -182,7 +188,9 @@ TEST_P(MethodDialogTest, StandardizationWritesTheCurveTheHeadlessRunWrites)
     ASSERT_TRUE(batch->Create());
     CDialogScript user = CDialogScript::Of(*batch);
     ChooseWellsAndStandardize(user);
-    EXPECT_TRUE(headless.Messages().empty());
+    // The same wells written and the same ones listed as not written, in the same words.
+    ASSERT_EQ(headless.Messages().size(), 1u);
+    EXPECT_EQ(FromUtf8(headless.Messages()[0].text), summaryOnScreen);
     EXPECT_EQ(CurveOfEveryWell(resultName), onScreen);
 }
 

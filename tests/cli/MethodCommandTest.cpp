@@ -229,8 +229,17 @@ TEST(MethodCommand, RunsOnTheReaderFixtureProject)
 {
     // A1 and 井2 have logs, B3 has none; 井2's pick has no thickness, so its window is typed.
     const auto project = CopyFixtureProject("mini");
-    const CliResult run = RunCli({"meanvar", project.string(), "--curve", "GR", "--key", "A1", "--range", "K1", "K1",
-                                  "--grade", "一级", "--depth", "井2=999:1001", "--json"});
+    const std::vector<std::string> command = {"meanvar", project.string(), "--curve", "GR", "--key", "A1", "--range",
+                                              "K1", "K1", "--grade", "一级", "--depth", "井2=999:1001", "--json"};
+    // No corrected well can be rescaled: nothing is written, the reasons are given.
+    const CliResult refused = RunCli(command);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("未写入：井2（窗口内曲线没有变化）\n未写入：B3（没有标准层）"), std::string::npos)
+        << refused.err;
+
+    std::vector<std::string> analyse = command;
+    analyse.push_back("--analyse-only");
+    const CliResult run = RunCli(analyse);
     ASSERT_EQ(run.status, 0) << run.err;
     const json doc = json::parse(run.out);
     ASSERT_EQ(doc["wells"].size(), 3u);

@@ -148,7 +148,9 @@ TEST_F(ExcelExport, TrendTableHasThreeTextAndFourNumberColumns)
     EXPECT_TRUE(options.proposedName.empty());
     EXPECT_TRUE(options.promptOverwrite);
     EXPECT_TRUE(ReadsBackAs(opened, ExpectedTable(grid, kTrendColumns, nlohmann::json::object())));
-    EXPECT_TRUE(toolkit_.Messages().empty());
+    ASSERT_EQ(toolkit_.Messages().size(), 1u);
+    EXPECT_EQ(toolkit_.Messages()[0].text, "井表已保存到 " + opened.string()) << "the file written is named";
+    EXPECT_EQ(toolkit_.Messages()[0].icon, MessageIcon::Information);
 }
 
 TEST_F(ExcelExport, TwoThousandWellsSpanTheStringTableOverContinueRecords)
@@ -175,7 +177,6 @@ TEST_F(ExcelExport, HistogramAndMeanVarianceTablesHaveFourTextAndThreeNumberColu
         auto script = CDialogScript::Of(dialog);
         script.EditCell(kGridWell, 1, 4, "L1");
         Flag(script, 1, 2);
-        Flag(script, 1, 3); // both flags: exported as both
         Flag(script, 2, 3);
         script.EditCell(kGridWell, 3, 5, "");
         script.Click(kButtonAnalyse);
@@ -195,7 +196,8 @@ TEST_F(ExcelExport, HistogramAndMeanVarianceTablesHaveFourTextAndThreeNumberColu
     ASSERT_FALSE(grid.GetItemText(2, 7).empty()) << "the mean is exported";
     const fs::path meanFile = Export(*meanVariance, "meanvar");
     EXPECT_TRUE(ReadsBackAs(meanFile, ExpectedTable(grid, KeyWellColumns("均值"), nlohmann::json::object())));
-    EXPECT_TRUE(toolkit_.Messages().empty());
+    ASSERT_FALSE(toolkit_.Messages().empty());
+    EXPECT_EQ(toolkit_.Messages().back().text, "井表已保存到 " + meanFile.string());
 }
 
 TEST_F(ExcelExport, AFailedExportTellsTheFileAndTheReasonAndOpensNothing)

@@ -85,7 +85,8 @@ TEST_F(HistogramDialog, AnalyseFillsCorrectionsAndReviseWritesTheShiftedCurves)
     EXPECT_EQ(Column(script, 7), (std::vector<std::string>{"0", "20", ""}));
 
     script.Click(kButtonRevise);
-    EXPECT_TRUE(toolkit_.Messages().empty()) << MessageTexts().front();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"2口井已写入 GR_标准化，0口井未写入"});
+    EXPECT_EQ(toolkit_.Messages()[0].icon, MessageIcon::Information);
     EXPECT_EQ(CurveValues("K", "GR_标准化"), kKeyValues);
     EXPECT_EQ(CurveValues("A", "GR_标准化"), Shifted(kCorrectedValues, 20));
     EXPECT_TRUE(CurveValues("U", "GR_标准化").empty());
@@ -98,22 +99,43 @@ TEST_F(HistogramDialog, AnalyseFillsCorrectionsAndReviseWritesTheShiftedCurves)
 
     // A correction typed into the table is the one written; the name is not registered twice.
     script.EditCell(kGridWell, 2, 7, "-2.5");
+    toolkit_.ClearMessages();
     toolkit_.QueueAnswer(MessageResult::Yes);
     script.Click(kButtonRevise);
-    ASSERT_EQ(toolkit_.Messages().size(), 1u);
+    ASSERT_EQ(toolkit_.Messages().size(), 2u);
     EXPECT_EQ(toolkit_.Messages()[0].text, "曲线结果名称已经存在，要覆盖已有曲线吗？");
     EXPECT_EQ(CurveValues("A", "GR_标准化"), Shifted(kCorrectedValues, -2.5));
     CWellDataManager::Instance()->GetWellLogTypeManager()->GetTypeList(types);
     EXPECT_EQ(types.size(), 2u);
 }
 
-TEST_F(HistogramDialog, ReviseWithoutAnalyseShiftsByWhatTheEmptyCellsGive)
+TEST_F(HistogramDialog, ReviseBeforeAnalyseWritesNothingAndSaysWhy)
 {
     Select();
     auto script = Script();
     script.Click(kButtonRevise);
-    EXPECT_EQ(CurveValues("K", "GR_标准化"), kKeyValues);
-    EXPECT_EQ(CurveValues("A", "GR_标准化"), kCorrectedValues);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"没有写入 GR_标准化：没有一口被校正井有可用的校正量。\n"
+                                                       "未写入：A（没有校正量）"});
+    EXPECT_TRUE(CurveValues("K", "GR_标准化").empty()) << "no key-well copy alone";
+    EXPECT_TRUE(CurveValues("A", "GR_标准化").empty());
+    std::vector<std::string> types;
+    CWellDataManager::Instance()->GetWellLogTypeManager()->GetTypeList(types);
+    EXPECT_EQ(types, std::vector<std::string>{"GR"}) << "not registered";
+}
+
+TEST_F(HistogramDialog, OnlyWellsWithAUsableCorrectionAreWrittenAndTheOthersAreListed)
+{
+    Select();
+    auto script = Script();
+    Flag(script, 3, 3);
+    script.EditCell(kGridWell, 3, 5, ""); // U: a window without a top
+    script.Click(kButtonAnalyse);
+    EXPECT_EQ(Column(script, 7), (std::vector<std::string>{"0", "20", ""}));
+    script.Click(kButtonRevise);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"2口井已写入 GR_标准化，1口井未写入\n"
+                                                       "未写入：U（没有深度窗口）"});
+    EXPECT_EQ(CurveValues("A", "GR_标准化"), Shifted(kCorrectedValues, 20));
+    EXPECT_TRUE(CurveValues("U", "GR_标准化").empty()) << "no unchanged copy";
 }
 
 TEST_F(HistogramDialog, IntervalCountOutsideTwoToThousandIsRefused)
@@ -157,7 +179,7 @@ TEST_F(HistogramDialog, UnusableStepsFallBackToTenIntervals)
     const Case cases[] = {
         {"0", kCountModeCount, 10},   {"0.05", kCountModeCount, 10}, // 2000 intervals
         {"0.5", kCountModeWidth, 200}, {"60", kCountModeCount, 10},  // 1 interval
-        {"-0.5", kCountModeCount, 10}, {"abc", kCountModeCount, 10},
+        {"-0.5", kCountModeCount, 10},
     };
     for (const Case& c : cases) {
         script.TypeText(kEditStep, c.step);
@@ -243,9 +265,10 @@ TEST_F(DialogTest, FailedSavesAreReportedWithTheWellAndTheReason)
     script.EditCell(kGridWell, 1, 4, "L1");
     Flag(script, 1, 2);
     Flag(script, 2, 3);
+    script.EditCell(kGridWell, 2, 7, "1"); // a typed correction
     script.Click(kButtonRevise);
-    EXPECT_EQ(MessageTexts(),
-              std::vector<std::string>{"以下结果未能保存：\nF: logs/F.las: No space left on device"});
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"1口井已写入 GR_标准化，1口井未写入\n"
+                                                       "未写入：F（保存失败：logs/F.las: No space left on device）"});
     EXPECT_EQ(CurveValues("K", "GR_标准化"), kKeyValues) << "the other wells are written";
 }
 

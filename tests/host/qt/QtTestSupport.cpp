@@ -20,13 +20,13 @@ QApplication& TestApplication()
     return *application;
 }
 
-CModalAnswer::CModalAnswer(std::function<void(QWidget&)> answer)
-    : answer_(std::move(answer)), timer_(std::make_unique<QTimer>())
+CModalAnswer::CModalAnswer(std::function<void(QWidget&)> answer, std::function<bool(QWidget&)> accepts)
+    : answer_(std::move(answer)), accepts_(std::move(accepts)), timer_(std::make_unique<QTimer>())
 {
     timer_->setInterval(10);
     QObject::connect(timer_.get(), &QTimer::timeout, [this] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible())
+        if (modal == nullptr || !modal->isVisible() || (accepts_ && !accepts_(*modal)))
             return;
         timer_->stop();
         answered_ = true;
@@ -43,7 +43,8 @@ CMessageBoxAnswer::CMessageBoxAnswer(QMessageBox::StandardButton button)
           title_ = box.windowTitle();
           text_ = box.text();
           box.button(button)->click();
-      })
+      },
+             [](QWidget& modal) { return qobject_cast<QMessageBox*>(&modal) != nullptr; })
 {
 }
 

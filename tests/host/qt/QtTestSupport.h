@@ -11,11 +11,11 @@
 // The process's QApplication with the desktop application's font, made on first use.
 QApplication& TestApplication();
 
-// While it lives, gives the first modal widget that shows to the answer, which
-// closes it. Answered() tells whether one showed.
+// While it lives, gives the first modal widget that shows (and that accepts takes, when
+// given) to the answer, which closes it. Answered() tells whether one showed.
 class CModalAnswer {
 public:
-    explicit CModalAnswer(std::function<void(QWidget&)> answer);
+    explicit CModalAnswer(std::function<void(QWidget&)> answer, std::function<bool(QWidget&)> accepts = {});
     ~CModalAnswer();
     CModalAnswer(const CModalAnswer&) = delete;
     CModalAnswer& operator=(const CModalAnswer&) = delete;
@@ -24,11 +24,13 @@ public:
 
 private:
     std::function<void(QWidget&)> answer_;
+    std::function<bool(QWidget&)> accepts_;
     std::unique_ptr<QTimer> timer_;
     bool answered_ = false;
 };
 
-// Answers the first message box that shows with the button, keeping its title and text.
+// Answers the first message box that shows with the button, keeping its title and text;
+// other modal widgets (a dialog that runs modally) are left alone.
 class CMessageBoxAnswer {
 public:
     explicit CMessageBoxAnswer(QMessageBox::StandardButton button);
