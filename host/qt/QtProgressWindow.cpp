@@ -57,7 +57,7 @@ QProgressDialog& CQtProgressWindow::Open()
     dialog_->setWindowModality(Qt::ApplicationModal);
     dialog_->setCancelButtonText(QStringLiteral("取消"));
     // The pass stops at its next well; until then the window stays and says so.
-    QObject::disconnect(dialog_.data(), &QProgressDialog::canceled, dialog_.data(), &QProgressDialog::cancel);
+    QObject::disconnect(dialog_.data(), SIGNAL(canceled()), dialog_.data(), SLOT(cancel()));
     QObject::connect(dialog_.data(), &QProgressDialog::canceled, dialog_.data(), [this] { Cancel(); });
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);

@@ -1,9 +1,13 @@
 // The histogram dialog end to end: flags, 分析, 标准化 and the histogram settings.
 #include "DialogFixture.h"
 
+#include <cmath>
+#include <functional>
+
 #include "charts/HistogramDrawStrategy.h"
 #include "charts/HistogramWellDraw.h"
 #include "dialogs/StandardHistogramDlg.h"
+#include "host/ProcessDialog.h"
 #include "host/draw/RecordingDeviceContext.h"
 
 using namespace dialogtest;
@@ -270,6 +274,123 @@ TEST_F(DialogTest, FailedSavesAreReportedWithTheWellAndTheReason)
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"1口井已写入 GR_标准化，1口井未写入\n"
                                                        "未写入：F（保存失败：logs/F.las: No space left on device）"});
     EXPECT_EQ(CurveValues("K", "GR_标准化"), kKeyValues) << "the other wells are written";
+}
+
+} // namespace
+
+namespace {
+
+// A progress window whose 取消 the user presses when the condition holds.
+class StoppingWindow : public CProcessDialog {
+public:
+    explicit StoppingWindow(std::function<bool()> stopWhen) : stopWhen_(std::move(stopWhen)) {}
+    void SetMaxValue(int) override {}
+    void SetTitle(const std::string&) override {}
+    void SetPos(int) override {}
+    void Uninitialize() override {}
+    bool IsCancelled() const override { return stopWhen_(); }
+
+private:
+    std::function<bool()> stopWhen_;
+};
+
+TEST_F(HistogramDialog, AStoppedStandardizationListsTheWellsWrittenAndNotWritten)
+{
+    Select();
+    auto script = Script();
+    script.Click(kButtonAnalyse);
+
+    StoppingWindow stopAfterTheFirstWell([] { return !CurveValues("K", "GR_标准化").empty(); });
+    ScopedProcessDialog installed(&stopAfterTheFirstWell);
+    script.Click(kButtonRevise);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"标准化已取消：1口井已写入 GR_标准化，1口井未写入\n"
+                                                       "未写入：A（已取消）"});
+    EXPECT_EQ(CurveValues("K", "GR_标准化"), kKeyValues);
+    EXPECT_TRUE(CurveValues("A", "GR_标准化").empty());
+}
+
+TEST_F(HistogramDialog, CorrectionsOfOtherSettingsAreNotWrittenWithoutAsking)
+{
+    struct Case {
+        const char* name;
+        MessageResult answer;
+        double written; // A's shift, NaN: nothing written
+    };
+    const Case cases[] = {
+        {"是 analyses again", MessageResult::Yes, -40},
+        {"否 writes what is shown", MessageResult::No, 20},
+        {"取消 writes nothing", MessageResult::Cancel, std::nan("")},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Select();
+        auto script = Script();
+        script.Click(kButtonAnalyse);
+        ASSERT_EQ(Column(script, 7)[1], "20");
+        script.EditCell(kGridWell, 2, 5, "5"); // A's window keeps only 99: its peak moves
+        toolkit_.ClearMessages();
+        toolkit_.QueueAnswer(c.answer);
+        script.Click(kButtonRevise);
+        ASSERT_FALSE(toolkit_.Messages().empty()) << c.name;
+        EXPECT_EQ(toolkit_.Messages()[0].text, "校正量是按之前的标准层计算的，是否重新分析？") << c.name;
+        EXPECT_EQ(toolkit_.Messages()[0].buttons, MessageButtons::YesNoCancel) << c.name;
+        if (std::isnan(c.written))
+            EXPECT_TRUE(CurveValues("A", "GR_标准化").empty()) << c.name;
+        else
+            EXPECT_EQ(CurveValues("A", "GR_标准化"), Shifted(kCorrectedValues, c.written)) << c.name;
+    }
+
+    // Corrections typed after the change count as shown: no question.
+    SetUp();
+    Select();
+    auto script = Script();
+    script.Click(kButtonAnalyse);
+    script.EditCell(kGridWell, 2, 5, "5");
+    script.EditCell(kGridWell, 1, 7, "1");
+    script.EditCell(kGridWell, 2, 7, "5");
+    toolkit_.ClearMessages();
+    script.Click(kButtonRevise);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"2口井已写入 GR_标准化，0口井未写入"});
+    EXPECT_EQ(CurveValues("K", "GR_标准化"), Shifted(kKeyValues, 1));
+    EXPECT_EQ(CurveValues("A", "GR_标准化"), Shifted(kCorrectedValues, 5));
+}
+
+TEST_F(HistogramDialog, WhatIsNoNumberIsRefusedAndSaidSo)
+{
+    Select();
+    auto script = Script();
+    script.Click(kButtonAnalyse);
+    toolkit_.ClearMessages();
+    script.EditCell(kGridWell, 2, 5, "abc");
+    EXPECT_EQ(script.Grid(kGridWell).GetItemText(2, 5), "0") << "the cell keeps its text";
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"“abc”不是数字，单元格保留原来的内容。"});
+    EXPECT_EQ(Column(script, 7)[1], "20") << "nothing was cleared";
+
+    script.EditCell(kGridWell, 2, 5, " 12.5 ");
+    EXPECT_EQ(script.Grid(kGridWell).GetItemText(2, 5), " 12.5 ") << "a number with blanks is taken";
+
+    // A fixed bound that is no number stops the refresh with a message.
+    toolkit_.ClearMessages();
+    script.Check(kCheckMin, true);
+    script.TypeText(kEditMin, "1o");
+    script.PressEnter();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"最小值“1o”不是数字。"});
+}
+
+TEST_F(HistogramDialog, AReversedWindowIsNamedAtTheAnalysis)
+{
+    Select();
+    auto script = Script();
+    script.EditCell(kGridWell, 2, 5, "900");
+    script.EditCell(kGridWell, 2, 6, "100");
+    toolkit_.ClearMessages();
+    script.Click(kButtonAnalyse);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"以下井的起始深度大于终止深度，这些井没有校正量：\nA：900 > 100"});
+    EXPECT_EQ(Column(script, 7)[1], "");
+    toolkit_.ClearMessages();
+    script.Click(kButtonRevise);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"没有写入 GR_标准化：没有一口被校正井有可用的校正量。\n"
+                                                       "未写入：A（起始深度大于终止深度）"});
 }
 
 } // namespace
