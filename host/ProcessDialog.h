@@ -38,3 +38,8 @@ private:
 // Milliseconds of a steady clock; wraps around like the host's tick count, so compare
 // two readings by their signed difference.
 std::uint32_t GetTickCount();
+
+// Makes GetTickCount read another clock (null: the steady clock again) and returns the
+// previous one; a test makes every pass slow enough to show its progress window.
+using TickSource = std::uint32_t (*)();
+TickSource InstallTickSource(TickSource source);
