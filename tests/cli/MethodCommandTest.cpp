@@ -197,6 +197,9 @@ TEST(MethodCommand, StoppingMessagesAndBadOptionsWriteNothing)
         EXPECT_EQ(run.status, c.status) << c.extra[0] << "\n" << run.err;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
     }
+    const CliResult noLayer = RunCli({"histogram", project.string(), "--key", "W1", "--depth", "W2=1600:1650"});
+    EXPECT_EQ(noLayer.status, 2) << "a window typed for a row without a standard layer";
+    EXPECT_NE(noLayer.err.find("the well has no standard layer"), std::string::npos) << noLayer.err;
     const CliResult noCurve = RunCli({"histogram", project.string(), "--curve", "XX", "--key", "W1"});
     EXPECT_EQ(noCurve.status, 2);
     EXPECT_NE(noCurve.err.find("no curve type \"XX\""), std::string::npos) << noCurve.err;

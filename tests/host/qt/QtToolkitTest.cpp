@@ -186,6 +186,31 @@ TEST_F(QtToolkitTest, EnterClicksTheDefaultButtonAndEscapeCancels)
     EXPECT_EQ(window.Result(), kIdCancel);
 }
 
+// While a pass shows its progress window, nothing the events bring starts a handler of
+// the dialog or closes it.
+TEST_F(QtToolkitTest, ADialogTakesNoEventsUnderARunningPass)
+{
+    CProbeDialog dialog(parent_.get());
+    auto& window = Show(dialog);
+    CQtProgressWindow progress;
+    ScopedProcessDialog installed(&progress);
+    std::uint32_t now = 1000;
+    CurveStandardSpace::CProcessProgress pass([&now] { return now; });
+    pass.SetMaxValue(10);
+    now += 301;
+    pass.StepTo(1);
+    ASSERT_TRUE(CQtProgressWindow::AnyOpen());
+
+    WidgetOf<QPushButton>(window, kButtonAnalyse).click();
+    QTest::keyClick(&window.Widget(), Qt::Key_Escape);
+    EXPECT_TRUE(dialog.events.empty());
+    EXPECT_TRUE(dialog.IsOpen());
+
+    pass.Close();
+    WidgetOf<QPushButton>(window, kButtonAnalyse).click();
+    EXPECT_EQ(dialog.events, (std::vector{std::make_pair(kButtonAnalyse, ControlEvent::Clicked)}));
+}
+
 TEST_F(QtToolkitTest, ModalRunEndsWithTheButtonThatClosedIt)
 {
     CProbeDialog dialog(parent_.get());
