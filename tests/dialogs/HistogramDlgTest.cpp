@@ -366,6 +366,8 @@ TEST_F(HistogramDialog, WhatIsNoNumberIsRefusedAndSaidSo)
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"“abc”不是数字，单元格保留原来的内容。"});
     EXPECT_EQ(Column(script, 7)[1], "20") << "nothing was cleared";
 
+    script.EditCell(kGridWell, 2, 5, "nan");
+    EXPECT_EQ(script.Grid(kGridWell).GetItemText(2, 5), "0");
     script.EditCell(kGridWell, 2, 5, " 12.5 ");
     EXPECT_EQ(script.Grid(kGridWell).GetItemText(2, 5), " 12.5 ") << "a number with blanks is taken";
 
