@@ -116,7 +116,10 @@ TEST_F(TwoPointDialog, StandardizationWritesTheMappingTheCellsShowAndListsTheOth
     EXPECT_EQ(c2->GetDescription(), "GR 两点法标准化 5%/95% 参考 11.5/38.5 本井 5.1/8");
     EXPECT_TRUE(Registered("GR_标准化"));
     ASSERT_EQ(toolkit_.Messages().size(), 1u);
-    EXPECT_EQ(toolkit_.Messages()[0].text, "未写入：C3（低值等于高值）\n未写入：C4（没有低值或高值）");
+    EXPECT_EQ(toolkit_.Messages()[0].text, "3口井已写入 GR_标准化，4口井未写入\n"
+                                           "未写入：K2（关键井，样点已并入第一口关键井）\n"
+                                           "未写入：K3（关键井，样点已并入第一口关键井）\n"
+                                           "未写入：C3（低值等于高值）\n未写入：C4（没有低值或高值）");
     EXPECT_EQ(toolkit_.Messages()[0].icon, MessageIcon::Information);
 }
 
@@ -125,9 +128,12 @@ TEST_F(TwoPointDialog, WithNoWellToMapNothingIsWrittenOrRegistered)
     // Before any analysis the table holds no pair at all.
     Script().Click(kButtonRevise);
     ASSERT_EQ(toolkit_.Messages().size(), 1u);
-    EXPECT_EQ(toolkit_.Messages()[0].text, std::string(kNothingWrittenMessage) +
-                                               "\n未写入：C1（没有参考值）\n未写入：C2（没有参考值）"
-                                               "\n未写入：C3（没有参考值）\n未写入：C4（没有参考值）");
+    EXPECT_EQ(toolkit_.Messages()[0].text, "没有写入 GR_标准化：没有一口被校正井有可用的校正量。"
+                                           "\n未写入：K1（没有低值或高值）"
+                                           "\n未写入：K2（关键井，样点已并入第一口关键井）"
+                                           "\n未写入：K3（关键井，样点已并入第一口关键井）"
+                                           "\n未写入：C1（没有参考值）\n未写入：C2（没有参考值）"
+                                           "\n未写入：C3（没有参考值）\n未写入：C4（没有参考值）");
     EXPECT_EQ(toolkit_.Messages()[0].icon, MessageIcon::Warning);
     for (const char* well : {"K1", "C1", "C2"})
         EXPECT_TRUE(CurveValues(well, "GR_标准化").empty()) << well;
