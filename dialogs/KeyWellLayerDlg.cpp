@@ -516,6 +516,14 @@ bool CKeyWellLayerDlg::CheckResultName(bool& existing)
     return true;
 }
 
+void CKeyWellLayerDlg::FinishRunRecord(CRunRecording& recording, const CStandardFacade& facade,
+                                       const CRunRecording::Outcome& outcome)
+{
+    std::string error;
+    if (!recording.Finish(*this, facade, outcome, error))
+        MessageBox("运行记录未能保存：\n" + error, MessageButtons::Ok, MessageIcon::Error);
+}
+
 void CKeyWellLayerDlg::RegisterResultName(bool existing, const std::vector<WriteFailure>& failures)
 {
     if (IComboBox* box = ComboBox(kComboCurve); box != nullptr && box->FindString(resultName_) == kComboNoEntry)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/RunRecording.h"
 #include "engine/facade/StandardFacade.h"
 #include "host/ui/Dialog.h"
 
@@ -75,6 +76,8 @@ public:
     virtual void Refresh() = 0;
 
     int GetCurrentGrade() const { return currentGrade_; }
+    int SelectionStyle() const { return selectionStyle_; }
+    const WellTableColumns& TableColumns() const { return columns_; }
     const std::string& GetResultName() const { return resultName_; }
 
 protected:
@@ -97,6 +100,10 @@ protected:
     // Wells whose curve could not be stored and a type list that could not be saved are
     // reported to the user.
     void RegisterResultName(bool existing, const std::vector<CurveStandardSpace::WriteFailure>& failures);
+    // Appends the run to the project's run record; a record that cannot be written is
+    // reported to the user.
+    void FinishRunRecord(CRunRecording& recording, const CurveStandardSpace::CStandardFacade& facade,
+                         const CRunRecording::Outcome& outcome);
 
     IGridCtrl* WellGrid();
     const WellTableColumns& Columns() const { return columns_; }

@@ -35,6 +35,7 @@ void CStandardHistogramDlg::OnBnClickedButtonRevise()
     bool existing = false;
     if (Facade() == nullptr || !CheckResultName(existing))
         return;
+    CRunRecording recording("histogram");
     CStandardHistogram& facade = Histogram();
     facade.SetResultName(resultName_);
     IGridCtrl* grid = WellGrid();
@@ -50,5 +51,6 @@ void CStandardHistogramDlg::OnBnClickedButtonRevise()
     }
     facade.Revise();
     RegisterResultName(existing, facade.GetWriteFailures());
+    FinishRunRecord(recording, facade, {ResultColumns(), {}, !existing});
     Refresh();
 }

@@ -28,6 +28,7 @@ void CStandardMeanVarianceDlg::OnBnClickedButtonRevise()
     bool existing = false;
     if (Facade() == nullptr || !CheckResultName(existing))
         return;
+    CRunRecording recording("meanvar");
     CStandardMeanVariance& facade = MeanVariance();
     // The statistics are always taken afresh; the 均值 column is for display only.
     Refresh();
@@ -35,5 +36,6 @@ void CStandardMeanVarianceDlg::OnBnClickedButtonRevise()
     facade.SetResultName(resultName_);
     facade.Revise();
     RegisterResultName(existing, facade.GetWriteFailures());
+    FinishRunRecord(recording, facade, {ResultColumns(), {}, !existing});
     Refresh();
 }

@@ -336,6 +336,7 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonRevise()
     bool existing = false;
     if (!facade_ || !CheckResultName(existing))
         return;
+    CRunRecording recording("trend");
     facade_->SetResultName(resultName_);
     CTrendSurfaceCalculator* trend = TrendCalculator();
     IGridCtrl* grid = WellGrid();
@@ -351,6 +352,7 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonRevise()
     }
     facade_->Revise();
     RegisterResultName(existing, facade_->GetWriteFailures());
+    FinishRunRecord(recording, *facade_, {{kCorrectionColumn}, {}, !existing});
     // The analysed curve itself was overwritten: its values and the fit are stale.
     if (EqualsIgnoreCase(resultName_, GetDlgItemText(kComboCurve))) {
         Refresh();

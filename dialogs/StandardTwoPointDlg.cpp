@@ -93,12 +93,16 @@ CStandardTwoPointDlg::TableMapping CStandardTwoPointDlg::MapWellsFromTable()
         } else if (role(i) == kRoleCorrected) {
             mapping = {cell(i, kLowColumn), cell(i, kHighColumn), reference.ToLow, reference.ToHigh};
             const std::string& well = facade.Records[static_cast<std::size_t>(i)]->WellName;
+            const auto skip = [&](const char* reason) {
+                notWritten.push_back(NotWrittenLine(well, reason));
+                result.why[i] = reason;
+            };
             if (!mapping.HasReference())
-                notWritten.push_back(NotWrittenLine(well, "没有参考值"));
+                skip("没有参考值");
             else if (IsMissingValue(mapping.FromLow) || IsMissingValue(mapping.FromHigh))
-                notWritten.push_back(NotWrittenLine(well, "没有低值或高值"));
+                skip("没有低值或高值");
             else if (!mapping.IsUsable())
-                notWritten.push_back(NotWrittenLine(well, "低值等于高值"));
+                skip("低值等于高值");
             else
                 result.mapped.push_back(i);
         }
@@ -129,6 +133,7 @@ void CStandardTwoPointDlg::OnBnClickedButtonRevise()
                    MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
+    CRunRecording recording("twopoint");
     facade.Revise();
     for (int i : table.mapped) {
         const std::string& well = facade.Records[static_cast<std::size_t>(i)]->WellName;
@@ -136,6 +141,7 @@ void CStandardTwoPointDlg::OnBnClickedButtonRevise()
             notWritten.push_back(NotWrittenLine(well, "无法生成结果曲线"));
     }
     RegisterResultName(existing, facade.GetWriteFailures());
+    FinishRunRecord(recording, facade, {ResultColumns(), table.why, !existing});
     if (!notWritten.empty())
         MessageBox(Lines(notWritten), MessageButtons::Ok, MessageIcon::Information);
     Refresh();

@@ -3,6 +3,7 @@
 // are mapped onto those of the key wells pooled. 两点分析 shows the reference pair in the
 // first key well's row and each corrected well's own pair; 标准化 writes the mapping the
 // table shows, edited cells included, and lists the corrected wells it could not write.
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,6 +36,7 @@ private:
     struct TableMapping {
         std::vector<int> mapped;             // the corrected wells with a usable mapping
         std::vector<std::string> notWritten; // "未写入：well（reason）" for the others
+        std::map<int, std::string> why;      // well index -> the reason of its line
     };
     // Gives every well the mapping its row and the first key well's row show.
     TableMapping MapWellsFromTable();

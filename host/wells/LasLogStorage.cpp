@@ -1,6 +1,7 @@
 #include "host/wells/LasLogStorage.h"
 
 #include "host/wells/FileAccess.h"
+#include "host/wells/FileReplaceJournal.h"
 #include "host/wells/LasWriter.h"
 
 #include <sys/stat.h>
@@ -342,10 +343,17 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
             return false;
         }
     }
+    IFileReplaceJournal* journal = log.GetManager() != nullptr ? log.GetManager()->GetReplaceJournal() : nullptr;
+    if (journal != nullptr && !journal->BeforeReplace(file_, reason)) {
+        error = file_.string() + ": " + reason;
+        return false;
+    }
     if (!WriteFileAtomically(file_, bytes, reason)) {
         error = file_.string() + ": " + reason;
         return false;
     }
+    if (journal != nullptr)
+        journal->AfterReplace(file_, bytes);
     if (haveOriginal && encoding != read)
         lastSaveNote_ = "converted from " +
                         std::string(read == TextEncoding::Utf8 ? "ASCII" : EncodingName(read)) +
