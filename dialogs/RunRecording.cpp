@@ -102,6 +102,8 @@ CRunRecording::CRunRecording(std::string method) : method_(std::move(method))
 
 CRunRecording::~CRunRecording()
 {
+    if (backup_ != nullptr)
+        backup_->DropUnused();
     if (CWellDataManager* store = CWellDataManager::Instance(); store != nullptr && backup_ != nullptr &&
                                                                 store->GetReplaceJournal() == backup_.get())
         store->SetReplaceJournal(nullptr);
@@ -115,6 +117,7 @@ bool CRunRecording::Finish(CKeyWellLayerDlg& dialog, const CStandardFacade& faca
     CWellDataManager* store = CWellDataManager::Instance();
     if (store != nullptr)
         store->SetReplaceJournal(nullptr); // the run's saves are over
+    backup_->DropUnused();
     const WellTableColumns& columns = dialog.TableColumns();
     IGridCtrl* grid = dialog.Grid(ResourceId::kGridWell);
     const bool keyWells = columns.KeyFlag >= 0;

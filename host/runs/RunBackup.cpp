@@ -98,6 +98,35 @@ void RunBackup::AfterReplace(const fs::path& file, std::string_view bytes)
             entry.after = VersionOf(bytes);
 }
 
+void RunBackup::DropUnused()
+{
+    const std::lock_guard lock(mutex_);
+    std::error_code ec;
+    for (auto entry = files_.begin(); entry != files_.end();) {
+        if (entry->after) {
+            ++entry;
+            continue;
+        }
+        if (!entry->backup.empty())
+            fs::remove(project_ / entry->backup, ec);
+        entry = files_.erase(entry);
+    }
+    // Empty folders only, from the deepest up to .curvestd itself.
+    std::vector<fs::path> folders;
+    const fs::path root = project_ / kBackupFolder / runId_;
+    if (fs::is_directory(root, ec))
+        for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->is_directory(ec))
+                folders.push_back(it->path());
+    std::sort(folders.rbegin(), folders.rend());
+    for (const fs::path& folder : folders)
+        fs::remove(folder, ec);
+    for (fs::path folder = root; folder != project_ && folder.has_relative_path(); folder = folder.parent_path())
+        if (!fs::remove(folder, ec))
+            break;
+}
+
 std::vector<ReplacedFile> RunBackup::Files() const
 {
     const std::lock_guard lock(mutex_);

@@ -38,6 +38,9 @@ public:
     // The file's entry; none when the run did not replace it.
     std::optional<ReplacedFile> FileOf(const std::filesystem::path& file) const;
     const std::string& RunId() const { return runId_; }
+    // Drops the backups of files that were not replaced after all (their save failed) and
+    // the run's backup folder when nothing is left in it.
+    void DropUnused();
 
 private:
     std::string Relative(const std::filesystem::path& file) const;
