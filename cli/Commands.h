@@ -19,5 +19,6 @@ void RegisterTwoPointCommand(CLI::App& app, CommandAction& action);
 void RegisterTrendCommand(CLI::App& app, CommandAction& action);
 void RegisterRunsCommand(CLI::App& app, CommandAction& action);
 void RegisterUndoCommand(CLI::App& app, CommandAction& action);
+void RegisterCurvesCommand(CLI::App& app, CommandAction& action);
 
 } // namespace cli

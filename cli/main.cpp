@@ -18,6 +18,7 @@ int main(int argc, char** argv)
     cli::RegisterTrendCommand(app, action);
     cli::RegisterRunsCommand(app, action);
     cli::RegisterUndoCommand(app, action);
+    cli::RegisterCurvesCommand(app, action);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -365,6 +365,45 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
     return true;
 }
 
+bool LasLogStorage::EditFile(const CWellLog& log, const TextEdit& edit, std::string& error)
+{
+    saved_.reset();
+    lastSaveNote_.clear();
+    if (!readIdentity_ || IdentityOf(file_) != readIdentity_) {
+        error = readIdentity_ ? ChangedSinceRead(file_) : file_.string() + ": 文件尚未写入";
+        return false;
+    }
+    OriginalFile original;
+    if (!ReadOriginal(original, error))
+        return false;
+    const LasSource source{&original.file.header, original.file.text, &original.data, &original.spans};
+    std::string text;
+    std::string reason;
+    if (!edit(source, text, reason)) {
+        error = file_.string() + ": " + reason;
+        return false;
+    }
+    std::string bytes;
+    const TextEncoding encoding = EncodeToWrite(original.file.encoding, original.file.text, text, bytes);
+    IFileReplaceJournal* journal = log.GetManager() != nullptr ? log.GetManager()->GetReplaceJournal() : nullptr;
+    if (journal != nullptr && !journal->BeforeReplace(file_, reason)) {
+        error = file_.string() + ": " + reason;
+        return false;
+    }
+    if (!WriteFileAtomically(file_, bytes, reason)) {
+        error = file_.string() + ": " + reason;
+        return false;
+    }
+    if (journal != nullptr)
+        journal->AfterReplace(file_, bytes);
+    if (encoding != original.file.encoding)
+        lastSaveNote_ = "converted from " + std::string(EncodingName(original.file.encoding)) +
+                        " to UTF-8 with BOM: the new curve name needs it";
+    encoding_ = encoding;
+    readIdentity_ = IdentityOf(file_);
+    return true;
+}
+
 // Keeps what the reader makes of the bytes just written, for the reload that follows a save.
 void LasLogStorage::RememberWritten(const std::string& text, std::string bytes, TextEncoding encoding)
 {
