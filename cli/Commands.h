@@ -20,5 +20,6 @@ void RegisterTrendCommand(CLI::App& app, CommandAction& action);
 void RegisterRunsCommand(CLI::App& app, CommandAction& action);
 void RegisterUndoCommand(CLI::App& app, CommandAction& action);
 void RegisterCurvesCommand(CLI::App& app, CommandAction& action);
+void RegisterBatchCommand(CLI::App& app, CommandAction& action);
 
 } // namespace cli

@@ -19,6 +19,7 @@ int main(int argc, char** argv)
     cli::RegisterRunsCommand(app, action);
     cli::RegisterUndoCommand(app, action);
     cli::RegisterCurvesCommand(app, action);
+    cli::RegisterBatchCommand(app, action);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
