@@ -47,11 +47,10 @@ json Recorded(const fs::path& project)
     return json::parse(runs.out);
 }
 
-TEST(BatchCommand, ThreeCurvesBecomeThreeRecordedRuns)
+TEST(BatchCommand, ThreeCurvePlanBecomesThreeRecordedRuns)
 {
     const fs::path project = CopyDemoProject();
-    const json runs = {PlannedRun("histogram", "GR"), PlannedRun("meanvar", "SP"), PlannedRun("trend", "AC")};
-    const fs::path plan = WritePlan(project, {{"runs", runs}});
+    const fs::path plan = fs::path(CURVESTD_SOURCE_DIR) / "docs" / "three-curves.json"; // the README's plan
     const auto before = Files(project);
     const CliResult dry = RunCli({"batch", plan.string(), project.string(), "--dry-run"});
     ASSERT_EQ(dry.status, 0) << dry.err;
