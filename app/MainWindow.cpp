@@ -15,10 +15,12 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "app/RunsView.h"
 #include "app/WellListView.h"
 #include "host/qt/QtControls.h"
 #include "host/ui/Dialog.h"
 #include "host/wells/ProjectFolder.h"
+#include "host/runs/RunUndo.h"
 #include "host/wells/ProjectLock.h"
 
 namespace {
@@ -74,6 +76,40 @@ void CMainWindow::BuildMenus()
         tools->addAction(action);
         methodActions_[static_cast<std::size_t>(entry.method)] = action;
     }
+
+    QMenu* runs = menuBar()->addMenu(QStringLiteral("运行记录"));
+    runsAction_ = runs->addAction(QStringLiteral("运行记录..."), this, [this] { ShowRuns(); });
+    undoAction_ = runs->addAction(QStringLiteral("撤销上次标准化"), this, [this] { UndoLastRun(); });
+}
+
+void CMainWindow::ShowRuns()
+{
+    if (!folder_.isEmpty())
+        ShowRunRecord(*this, std::filesystem::path(ToUtf8(folder_)));
+}
+
+void CMainWindow::UndoLastRun()
+{
+    if (folder_.isEmpty())
+        return;
+    const std::filesystem::path project(ToUtf8(folder_));
+    std::string error;
+    {
+        // Closed while the files go back: the store would hold what they were.
+        const std::unique_ptr<ProjectLock> lock = ProjectLock::Acquire(project, ProjectLock::kDefaultWait, error);
+        if (!lock) {
+            ShowError(FromUtf8(error));
+            return;
+        }
+        UndoReport report;
+        const bool done = UndoRun(project, std::nullopt, report, error);
+        const QString summary = UndoSummary(report, done, error);
+        if (done && report.leftAlone.empty())
+            QMessageBox::information(this, FromUtf8(host_.Toolkit()->ApplicationName()), summary);
+        else
+            ShowError(summary);
+    }
+    OpenProject(folder_);
 }
 
 QAction& CMainWindow::MethodAction(Method method)
@@ -138,6 +174,8 @@ void CMainWindow::ShowProject()
     const QString application = FromUtf8(host_.Toolkit()->ApplicationName());
     for (QAction* action : methodActions_)
         action->setEnabled(store != nullptr);
+    for (QAction* action : {runsAction_, undoAction_})
+        action->setEnabled(store != nullptr && !folder_.isEmpty());
     if (store == nullptr) {
         wells_->clear();
         warnings_->clear();

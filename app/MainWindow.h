@@ -33,11 +33,18 @@ public:
     void RunMethod(Method method);
     // Shows the open project's wells and warnings again.
     void ShowProject();
+    // 运行记录: the project's runs, newest first.
+    void ShowRuns();
+    // 撤销上次标准化: puts back the files of the last run not undone, under the project
+    // lock, tells the user what was put back and left alone, and reads the project again.
+    void UndoLastRun();
 
     IWindow& HostWindow() { return host_; }
     QTreeWidget& WellList() { return *wells_; }
     QListWidget& WarningList() { return *warnings_; }
     QAction& MethodAction(Method method);
+    QAction& RunsAction() { return *runsAction_; }
+    QAction& UndoAction() { return *undoAction_; }
     const QString& ProjectFolder() const { return folder_; }
 
 private:
@@ -50,5 +57,7 @@ private:
     QTreeWidget* wells_;
     QListWidget* warnings_;
     std::array<QAction*, 4> methodActions_{};
+    QAction* runsAction_ = nullptr;
+    QAction* undoAction_ = nullptr;
     QString folder_;
 };
