@@ -4,6 +4,8 @@
 // opens each method's modal dialog over the open project. The well list is shown again
 // after a dialog closes, so that written curves appear.
 #include <array>
+#include <string>
+#include <vector>
 
 #include <QMainWindow>
 #include <QString>
@@ -11,6 +13,7 @@
 #include "app/MethodDialogs.h"
 #include "host/qt/QtToolkit.h"
 
+struct CurveChange;
 class QAction;
 class QListWidget;
 class QSettings;
@@ -38,6 +41,10 @@ public:
     // 撤销上次标准化: puts back the files of the last run not undone, under the project
     // lock, tells the user what was put back and left alone, and reads the project again.
     void UndoLastRun();
+    // The curve manager: deletes or renames the curve in the wells (none: every well that
+    // has it) under the project lock, tells the user what was done and reads the project again.
+    void RemoveCurve(const std::string& name, const std::vector<std::string>& wells);
+    void RenameCurve(const std::string& name, const std::string& newName, const std::vector<std::string>& wells);
 
     IWindow& HostWindow() { return host_; }
     QTreeWidget& WellList() { return *wells_; }
@@ -49,6 +56,10 @@ public:
 
 private:
     void BuildMenus();
+    void ChangeCurve(const CurveChange& change);
+    // The curve manager's menu over a curve of the well list.
+    void ShowCurveMenu(const QPoint& at);
+    std::vector<std::string> SelectedWells() const;
     void ChooseProject();
     void ShowError(const QString& text);
 

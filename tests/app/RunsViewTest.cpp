@@ -81,5 +81,33 @@ TEST_F(AppTest, RunRecordListsTheRunAndUndoPutsTheLogsBack)
     EXPECT_FALSE(window_->WellList().topLevelItem(2)->text(kWellColumnCurves).contains(FromUtf8(resultName)));
 }
 
+TEST_F(AppTest, CurveManagerDeletesAndRenamesAndUndoPutsTheFilesBack)
+{
+    const fs::path demo = fs::path(CURVESTD_SOURCE_DIR) / "demo" / "field" / "logs";
+    {
+        CMessageBoxAnswer ok(QMessageBox::Ok);
+        window_->RemoveCurve("SP", {"W1"});
+        ASSERT_TRUE(ok.Answered());
+        EXPECT_EQ(ToUtf8(ok.Text()), "已删除：W1 (logs/W1.las)");
+    }
+    EXPECT_FALSE(window_->WellList().topLevelItem(0)->text(kWellColumnCurves).contains(QStringLiteral("SP")));
+    EXPECT_TRUE(window_->WellList().topLevelItem(1)->text(kWellColumnCurves).contains(QStringLiteral("SP")));
+    {
+        CMessageBoxAnswer ok(QMessageBox::Ok);
+        window_->RenameCurve("GR", "GR_raw", {});
+        ASSERT_TRUE(ok.Answered());
+    }
+    for (int i = 0; i < window_->WellList().topLevelItemCount(); ++i)
+        EXPECT_TRUE(window_->WellList().topLevelItem(i)->text(kWellColumnCurves).contains(QStringLiteral("GR_raw"))) << i;
+    for (int k = 0; k < 2; ++k) {
+        CMessageBoxAnswer ok(QMessageBox::Ok);
+        window_->UndoAction().trigger();
+        ASSERT_TRUE(ok.Answered());
+    }
+    for (const auto& entry : fs::directory_iterator(demo))
+        EXPECT_TRUE(ReadFile(field_->Folder() / "logs" / entry.path().filename()) == ReadFile(entry.path()))
+            << entry.path().filename();
+}
+
 } // namespace
 } // namespace apptest
