@@ -124,4 +124,17 @@ TEST(RunsCommand, BackupsBeyondTheKeptRunsArePruned)
     EXPECT_LT(text.out.find("meanvar"), text.out.find("histogram")) << "newest first";
 }
 
+TEST(RunsCommand, ALineThatIsNoRecordIsReportedAndTheOthersListed)
+{
+    const fs::path project = CopyDemoProject();
+    ASSERT_EQ(Standardize(project).status, 0);
+    std::ofstream(project / "runs.jsonl", std::ios::app) << "{\"id\": \"x\", broken\n";
+    ASSERT_EQ(Standardize(project, "meanvar", "SP").status, 0);
+    const CliResult runs = RunCli({"runs", project.string(), "--json"});
+    EXPECT_EQ(runs.status, 0);
+    EXPECT_NE(runs.err.find("runs.jsonl:2: 不是一条运行记录"), std::string::npos) << runs.err;
+    EXPECT_EQ(json::parse(runs.out).size(), 2u);
+    EXPECT_EQ(RunCli({"undo", project.string()}).status, 0) << "a bad line stops nothing";
+}
+
 } // namespace
