@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
@@ -67,6 +68,17 @@ int RunRuns(const RunsOptions& options, std::ostream& out, std::ostream& err)
     const RunLogContents contents = ReadRuns(options.project);
     for (const std::string& problem : contents.problems)
         err << "warning: " << problem << '\n';
+    // A run that was killed kept its backups but never got its line: they are the files as
+    // they were before it, for a hand to put back.
+    const std::filesystem::path backups = options.project / kBackupFolder;
+    if (std::filesystem::is_directory(backups, ec))
+        for (const auto& folder : std::filesystem::directory_iterator(backups, ec)) {
+            const std::string id = folder.path().filename().string();
+            if (std::none_of(contents.runs.begin(), contents.runs.end(),
+                             [&](const json& run) { return run.value("id", std::string()) == id; }))
+                err << "warning: " << (std::filesystem::path(kBackupFolder) / id).generic_string()
+                    << ": 备份不属于任何运行记录（该次运行未完成），其中是运行前的文件\n";
+        }
     if (options.json) {
         json list = json::array();
         for (auto run = contents.runs.rbegin(); run != contents.runs.rend(); ++run)

@@ -135,6 +135,12 @@ TEST(RunsCommand, ALineThatIsNoRecordIsReportedAndTheOthersListed)
     EXPECT_NE(runs.err.find("runs.jsonl:2: 不是一条运行记录"), std::string::npos) << runs.err;
     EXPECT_EQ(json::parse(runs.out).size(), 2u);
     EXPECT_EQ(RunCli({"undo", project.string()}).status, 0) << "a bad line stops nothing";
+
+    // A run killed before its line was written left its backups: they are pointed out.
+    fs::create_directories(project / ".curvestd" / "backup" / "20260101T000000.000000Z" / "logs");
+    const CliResult again = RunCli({"runs", project.string()});
+    EXPECT_NE(again.err.find(".curvestd/backup/20260101T000000.000000Z: 备份不属于任何运行记录"), std::string::npos)
+        << again.err;
 }
 
 } // namespace
