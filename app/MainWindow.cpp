@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QAction>
@@ -7,6 +8,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -15,10 +19,13 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "app/RunsView.h"
 #include "app/WellListView.h"
 #include "host/qt/QtControls.h"
 #include "host/ui/Dialog.h"
 #include "host/wells/ProjectFolder.h"
+#include "host/runs/CurveManager.h"
+#include "host/runs/RunUndo.h"
 #include "host/wells/ProjectLock.h"
 
 namespace {
@@ -39,6 +46,9 @@ CMainWindow::CMainWindow(CToolkit& toolkit, QSettings* settings)
     wells_->setUniformRowHeights(true);
     // Pick labels are longer than well names.
     connect(wells_, &QTreeWidget::itemExpanded, this, [this] { wells_->resizeColumnToContents(kWellColumnName); });
+    wells_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    wells_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(wells_, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowCurveMenu(at); });
     setCentralWidget(wells_);
     auto* panel = new QDockWidget(QStringLiteral("工区警告"), this);
     panel->setObjectName(QStringLiteral("warnings"));
@@ -74,6 +84,118 @@ void CMainWindow::BuildMenus()
         tools->addAction(action);
         methodActions_[static_cast<std::size_t>(entry.method)] = action;
     }
+
+    QMenu* runs = menuBar()->addMenu(QStringLiteral("运行记录"));
+    runsAction_ = runs->addAction(QStringLiteral("运行记录..."), this, [this] { ShowRuns(); });
+    undoAction_ = runs->addAction(QStringLiteral("撤销上次标准化"), this, [this] { UndoLastRun(); });
+}
+
+std::vector<std::string> CMainWindow::SelectedWells() const
+{
+    std::vector<std::string> wells;
+    for (const QTreeWidgetItem* item : wells_->selectedItems()) {
+        const QTreeWidgetItem* well = item->parent() != nullptr ? item->parent() : item;
+        const std::string name = ToUtf8(well->text(kWellColumnName));
+        if (std::find(wells.begin(), wells.end(), name) == wells.end())
+            wells.push_back(name);
+    }
+    return wells;
+}
+
+void CMainWindow::ShowCurveMenu(const QPoint& at)
+{
+    const QTreeWidgetItem* item = wells_->itemAt(at);
+    if (item == nullptr || !item->data(kWellColumnName, kCurveItemRole).toBool() || folder_.isEmpty())
+        return;
+    const std::string curve = ToUtf8(item->text(kWellColumnName));
+    const std::vector<std::string> wells = SelectedWells();
+    const QString scope = wells.empty() ? QStringLiteral("所有井") : QStringLiteral("所选 %1 口井").arg(wells.size());
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("在%1中删除曲线 %2").arg(scope, FromUtf8(curve)), this, [=, this] {
+        if (QMessageBox::question(this, FromUtf8(host_.Toolkit()->ApplicationName()),
+                                  QStringLiteral("在%1中删除曲线 %2？可用“撤销上次标准化”恢复。").arg(scope, FromUtf8(curve))) ==
+            QMessageBox::Yes)
+            RemoveCurve(curve, wells);
+    });
+    menu.addAction(QStringLiteral("在%1中重命名曲线 %2...").arg(scope, FromUtf8(curve)), this, [=, this] {
+        bool ok = false;
+        const QString name = QInputDialog::getText(this, QStringLiteral("重命名曲线"), QStringLiteral("新名称："),
+                                                   QLineEdit::Normal, FromUtf8(curve), &ok);
+        if (ok && !name.trimmed().isEmpty())
+            RenameCurve(curve, ToUtf8(name.trimmed()), wells);
+    });
+    menu.exec(wells_->viewport()->mapToGlobal(at));
+}
+
+void CMainWindow::RemoveCurve(const std::string& name, const std::vector<std::string>& wells)
+{
+    ChangeCurve({false, name, {}, wells});
+}
+
+void CMainWindow::RenameCurve(const std::string& name, const std::string& newName, const std::vector<std::string>& wells)
+{
+    ChangeCurve({true, name, newName, wells});
+}
+
+void CMainWindow::ChangeCurve(const CurveChange& change)
+{
+    CWellDataManager* store = CWellDataManager::Instance();
+    if (store == nullptr || folder_.isEmpty())
+        return;
+    const std::filesystem::path project(ToUtf8(folder_));
+    std::string error;
+    CurveChangeResult result;
+    {
+        const std::unique_ptr<ProjectLock> lock = ProjectLock::Acquire(project, ProjectLock::kDefaultWait, error);
+        if (!lock) {
+            ShowError(FromUtf8(error));
+            return;
+        }
+        result = ::ChangeCurve(*store, project, change);
+    }
+    QStringList lines;
+    for (const std::string& well : result.changed)
+        lines << (change.rename ? QStringLiteral("已重命名：") : QStringLiteral("已删除：")) + FromUtf8(well);
+    for (const std::string& failure : result.failures)
+        lines << QStringLiteral("未完成：") + FromUtf8(failure);
+    if (!result.error.empty())
+        lines << FromUtf8(result.error);
+    if (result.status == CurveChangeResult::Status::Done)
+        QMessageBox::information(this, FromUtf8(host_.Toolkit()->ApplicationName()), lines.join(QLatin1Char('\n')));
+    else
+        ShowError(lines.join(QLatin1Char('\n')));
+    if (result.status != CurveChangeResult::Status::BadRequest)
+        OpenProject(folder_); // the files changed under the store
+}
+
+void CMainWindow::ShowRuns()
+{
+    if (!folder_.isEmpty())
+        ShowRunRecord(*this, std::filesystem::path(ToUtf8(folder_)));
+}
+
+void CMainWindow::UndoLastRun()
+{
+    if (folder_.isEmpty())
+        return;
+    const std::filesystem::path project(ToUtf8(folder_));
+    std::string error;
+    {
+        // Closed while the files go back: the store would hold what they were.
+        const std::unique_ptr<ProjectLock> lock = ProjectLock::Acquire(project, ProjectLock::kDefaultWait, error);
+        if (!lock) {
+            ShowError(FromUtf8(error));
+            return;
+        }
+        UndoReport report;
+        const bool done = UndoRun(project, std::nullopt, report, error);
+        const QString summary = UndoSummary(report, done, error);
+        if (done && report.leftAlone.empty())
+            QMessageBox::information(this, FromUtf8(host_.Toolkit()->ApplicationName()), summary);
+        else
+            ShowError(summary);
+    }
+    OpenProject(folder_);
 }
 
 QAction& CMainWindow::MethodAction(Method method)
@@ -138,6 +260,8 @@ void CMainWindow::ShowProject()
     const QString application = FromUtf8(host_.Toolkit()->ApplicationName());
     for (QAction* action : methodActions_)
         action->setEnabled(store != nullptr);
+    for (QAction* action : {runsAction_, undoAction_})
+        action->setEnabled(store != nullptr && !folder_.isEmpty());
     if (store == nullptr) {
         wells_->clear();
         warnings_->clear();

@@ -4,6 +4,8 @@
 // opens each method's modal dialog over the open project. The well list is shown again
 // after a dialog closes, so that written curves appear.
 #include <array>
+#include <string>
+#include <vector>
 
 #include <QMainWindow>
 #include <QString>
@@ -11,6 +13,7 @@
 #include "app/MethodDialogs.h"
 #include "host/qt/QtToolkit.h"
 
+struct CurveChange;
 class QAction;
 class QListWidget;
 class QSettings;
@@ -33,15 +36,30 @@ public:
     void RunMethod(Method method);
     // Shows the open project's wells and warnings again.
     void ShowProject();
+    // 运行记录: the project's runs, newest first.
+    void ShowRuns();
+    // 撤销上次标准化: puts back the files of the last run not undone, under the project
+    // lock, tells the user what was put back and left alone, and reads the project again.
+    void UndoLastRun();
+    // The curve manager: deletes or renames the curve in the wells (none: every well that
+    // has it) under the project lock, tells the user what was done and reads the project again.
+    void RemoveCurve(const std::string& name, const std::vector<std::string>& wells);
+    void RenameCurve(const std::string& name, const std::string& newName, const std::vector<std::string>& wells);
 
     IWindow& HostWindow() { return host_; }
     QTreeWidget& WellList() { return *wells_; }
     QListWidget& WarningList() { return *warnings_; }
     QAction& MethodAction(Method method);
+    QAction& RunsAction() { return *runsAction_; }
+    QAction& UndoAction() { return *undoAction_; }
     const QString& ProjectFolder() const { return folder_; }
 
 private:
     void BuildMenus();
+    void ChangeCurve(const CurveChange& change);
+    // The curve manager's menu over a curve of the well list.
+    void ShowCurveMenu(const QPoint& at);
+    std::vector<std::string> SelectedWells() const;
     void ChooseProject();
     void ShowError(const QString& text);
 
@@ -50,5 +68,7 @@ private:
     QTreeWidget* wells_;
     QListWidget* warnings_;
     std::array<QAction*, 4> methodActions_{};
+    QAction* runsAction_ = nullptr;
+    QAction* undoAction_ = nullptr;
     QString folder_;
 };

@@ -337,3 +337,12 @@ void CHistogramChartDlg::OnBnClickedCheckDrawLine()
     UpdateData(true);
     Refresh();
 }
+
+std::vector<int> CHistogramChartDlg::ResultColumns()
+{
+    std::vector<int> columns;
+    IGridCtrl* grid = WellGrid();
+    for (int column = kResultColumn; grid != nullptr && column < grid->GetColumnCount(); ++column)
+        columns.push_back(column);
+    return columns;
+}

@@ -40,6 +40,8 @@ public:
     const CurveStandardSpace::CStandardFacade* Facade() const { return facade_.get(); }
 
     static constexpr int kResultColumn = 7;
+    // The result columns of the well table, kResultColumn on.
+    std::vector<int> ResultColumns();
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;

@@ -595,10 +595,13 @@ bool CKeyWellLayerDlg::Standardize(CStandardFacade& facade, const RevisionSteps&
         return false;
     facade.SetResultName(resultName_);
     steps.apply(skipped);
+    CRunRecording recording(steps.method);
     facade.Revise();
 
     report.skipped.clear();
     report.attempted = true;
+    CRunRecording::Outcome recorded;
+    recorded.correctionColumns = steps.correctionColumns;
     bool saveFailed = false;
     report.cancelled = facade.WasCancelled();
     for (int i = 0; i < wells; ++i) {
@@ -616,13 +619,18 @@ bool CKeyWellLayerDlg::Standardize(CStandardFacade& facade, const RevisionSteps&
             report.skipped.push_back({well, "保存失败：" + outcome.Error});
             saveFailed = true;
         }
-        else if (!planned.empty())
-            report.skipped.push_back({well, planned});
-        else
-            report.skipped.push_back({well, report.cancelled ? kCancelledReason : MissingCorrectionReason(first + i)});
+        else {
+            const std::string why = !planned.empty()     ? planned
+                                    : report.cancelled   ? std::string(kCancelledReason)
+                                                         : MissingCorrectionReason(first + i);
+            report.skipped.push_back({well, why});
+            recorded.notWrittenWhy[i] = why;
+        }
     }
     if (!report.NothingWritten())
         RegisterWrittenName(existing);
+    recorded.newType = !existing && !report.NothingWritten();
+    FinishRunRecord(recording, facade, recorded);
     // A notice when it went as planned; a file that could not be saved is an error.
     MessageIcon icon = MessageIcon::Information;
     if (saveFailed)
@@ -748,6 +756,14 @@ bool CKeyWellLayerDlg::ConfirmResultNameOverwrite(bool& existing)
         break;
     }
     return true;
+}
+
+void CKeyWellLayerDlg::FinishRunRecord(CRunRecording& recording, const CStandardFacade& facade,
+                                       const CRunRecording::Outcome& outcome)
+{
+    std::string error;
+    if (!recording.Finish(*this, facade, outcome, error))
+        MessageBox("运行记录未能保存：\n" + error, MessageButtons::Ok, MessageIcon::Error);
 }
 
 void CKeyWellLayerDlg::RegisterWrittenName(bool existing)

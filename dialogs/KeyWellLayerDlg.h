@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialogs/RevisionReport.h"
+#include "dialogs/RunRecording.h"
 #include "engine/facade/StandardFacade.h"
 #include "host/ui/Dialog.h"
 
@@ -78,6 +79,8 @@ public:
     virtual void Refresh() = 0;
 
     int GetCurrentGrade() const { return currentGrade_; }
+    int SelectionStyle() const { return selectionStyle_; }
+    const WellTableColumns& TableColumns() const { return columns_; }
     const std::string& GetResultName() const { return resultName_; }
 
     // Whether the row's well has a pick of the standard layer its row names.
@@ -104,6 +107,8 @@ protected:
     // What a method tells Standardize.
     struct RevisionSteps {
         int resultColumn = -1;                  // the corrections shown; -1 for none
+        std::string method;                     // the run record's name of the method
+        std::vector<int> correctionColumns;     // the columns the run record keeps per well
         std::function<void()> reanalyse;        // 分析 again
         // Empty when the row's well can be written, otherwise why not.
         std::function<std::string(int row)> usable;
@@ -143,6 +148,10 @@ protected:
     bool CheckResultNameRules();
     // The question before an existing curve type is written over; existing tells.
     bool ConfirmResultNameOverwrite(bool& existing);
+    // Appends the run to the project's run record; a record that cannot be written is
+    // reported to the user.
+    void FinishRunRecord(CRunRecording& recording, const CurveStandardSpace::CStandardFacade& facade,
+                         const CRunRecording::Outcome& outcome);
 
     IGridCtrl* WellGrid();
     const WellTableColumns& Columns() const { return columns_; }

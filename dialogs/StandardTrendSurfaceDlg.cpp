@@ -375,6 +375,8 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonRevise()
     const auto shown = [&](int row) { return ReadNumber(grid->GetItemText(row, kCorrectionColumn)); };
     RevisionSteps steps;
     steps.resultColumn = kCorrectionColumn;
+    steps.method = "trend";
+    steps.correctionColumns = {kCorrectionColumn};
     steps.reanalyse = [this] {
         Refresh();
         OnBnClickedButtonAnalyse();
