@@ -227,7 +227,7 @@ TEST_F(QtToolkitTest, DropDownBoxesFollowTheHeadlessRules)
     for (const ControlKind kind : {ControlKind::DropDownList, ControlKind::DropDownEdit}) {
         for (const bool sorted : {false, true}) {
             SCOPED_TRACE(testing::Message() << "editable " << (kind == ControlKind::DropDownEdit) << " sorted " << sorted);
-            const ControlTemplate control{.id = 7, .kind = kind, .caption = "", .rect = {0, 0, 50, 12}, .sorted = sorted};
+            const ControlTemplate control{.id = 7, .kind = kind, .caption = "", .rect = {0, 0, 50, 12}, .sorted = sorted, .grows = {}};
             CHeadlessComboBox headless(control, CRect{0, 0, 50, 12});
             QWidget owner;
             auto* widget = new QComboBox(&owner);
