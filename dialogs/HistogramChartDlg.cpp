@@ -156,10 +156,14 @@ void CHistogramChartDlg::Refresh()
     facade_->ReadData();
     if (!(minimumFixed_ && maximumFixed_)) {
         facade_->CalculateRange();
+        // No data gives no bound: an empty edit, not the missing-value marker.
+        const auto boundText = [](double bound) {
+            return IsMissingValue(bound) ? std::string() : FormatValue(bound, kValueDigits);
+        };
         if (!minimumFixed_)
-            SetDlgItemText(kEditMin, FormatValue(facade_->GetMinValue(), kValueDigits));
+            SetDlgItemText(kEditMin, boundText(facade_->GetMinValue()));
         if (!maximumFixed_)
-            SetDlgItemText(kEditMax, FormatValue(facade_->GetMaxValue(), kValueDigits));
+            SetDlgItemText(kEditMax, boundText(facade_->GetMaxValue()));
     }
     const double minimum = ReadNumber(GetDlgItemText(kEditMin));
     facade_->SetMinValue(minimum);

@@ -71,6 +71,9 @@ TEST_F(HistogramDialog, OpensWithNothingFlaggedAndTheSettingsOfAFreshDialog)
     EXPECT_FALSE(script.IsEnabled(kEditStep));
     EXPECT_FALSE(script.IsEnabled(kEditMin));
     EXPECT_FALSE(script.IsEnabled(kEditMax));
+    // Nothing selected gives no bounds, and an unset bound is an empty edit.
+    EXPECT_EQ(script.Text(kEditMin), "");
+    EXPECT_EQ(script.Text(kEditMax), "");
     EXPECT_TRUE(script.IsChecked(kCheckDrawLine));
     EXPECT_TRUE(toolkit_.Messages().empty());
 }
