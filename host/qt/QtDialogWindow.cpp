@@ -240,7 +240,7 @@ std::unique_ptr<CQtControl> CQtDialogWindow::MakeControl(const ControlTemplate& 
     }
     case ControlKind::DropDownList:
     case ControlKind::DropDownEdit: {
-        auto* box = new QComboBox(parent);
+        auto* box = new CQtDropDownWidget(parent);
         if (control.kind == ControlKind::DropDownEdit) {
             box->setEditable(true);
             box->setInsertPolicy(QComboBox::NoInsert);
