@@ -7,17 +7,22 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
+#include "app/HelpTexts.h"
 #include "app/WellListView.h"
 #include "host/qt/QtControls.h"
 #include "host/ui/Dialog.h"
+#include "host/wells/LasLogStorage.h"
 #include "host/wells/ProjectFolder.h"
 #include "host/wells/ProjectLock.h"
 
@@ -33,13 +38,28 @@ QString RememberedProject(const QSettings& settings)
 }
 
 CMainWindow::CMainWindow(CToolkit& toolkit, QSettings* settings)
-    : host_(toolkit, *this), settings_(settings), wells_(new QTreeWidget(this)), warnings_(new QListWidget)
+    : host_(toolkit, *this), settings_(settings), wells_(new QTreeWidget), filter_(new QLineEdit),
+      warnings_(new QListWidget)
 {
+    openFolder_ = [this](const QString& folder) { host_.Toolkit()->ShellOpen(ToUtf8(folder)); };
     wells_->setAlternatingRowColors(true);
     wells_->setUniformRowHeights(true);
     // Pick labels are longer than well names.
     connect(wells_, &QTreeWidget::itemExpanded, this, [this] { wells_->resizeColumnToContents(kWellColumnName); });
-    setCentralWidget(wells_);
+    wells_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(wells_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (QTreeWidgetItem* item = wells_->itemAt(at))
+            WellMenu(*item)->exec(wells_->viewport()->mapToGlobal(at));
+    });
+    filter_->setPlaceholderText(QStringLiteral("筛选井名"));
+    filter_->setClearButtonEnabled(true);
+    connect(filter_, &QLineEdit::textChanged, this, [this] { ApplyWellFilter(); });
+    auto* centre = new QWidget(this);
+    auto* column = new QVBoxLayout(centre);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(filter_);
+    column->addWidget(wells_);
+    setCentralWidget(centre);
     auto* panel = new QDockWidget(QStringLiteral("工区警告"), this);
     panel->setObjectName(QStringLiteral("warnings"));
     panel->setFeatures(QDockWidget::DockWidgetMovable);
@@ -55,25 +75,91 @@ CMainWindow::~CMainWindow() = default;
 
 void CMainWindow::BuildMenus()
 {
-    QMenu* project = menuBar()->addMenu(QStringLiteral("工区"));
-    QAction* open = project->addAction(QStringLiteral("打开工区..."), this, [this] { ChooseProject(); });
+    QMenu* project = menuBar()->addMenu(QStringLiteral("工区(&F)"));
+    QAction* open = project->addAction(QStringLiteral("打开工区(&O)..."), this, [this] { ChooseProject(); });
     open->setShortcut(QKeySequence::Open);
     project->addSeparator();
-    project->addAction(QStringLiteral("退出"), this, [this] { close(); });
+    QAction* quit = project->addAction(QStringLiteral("退出(&X)"), this, [this] { close(); });
+    quit->setShortcut(QKeySequence::Quit);
 
     QToolBar* tools = addToolBar(QStringLiteral("工具"));
     tools->setObjectName(QStringLiteral("tools"));
     tools->addAction(open);
     tools->addSeparator();
 
-    QMenu* methods = menuBar()->addMenu(QStringLiteral("曲线标准化"));
+    QMenu* methods = menuBar()->addMenu(QStringLiteral("曲线标准化(&S)"));
+    int number = 1;
     for (const MethodEntry& entry : Methods()) {
         QAction* action = methods->addAction(FromUtf8(entry.menuText), this, [this, method = entry.method] {
             RunMethod(method);
         });
+        // Ctrl+1 .. Ctrl+4 in the menu's order.
+        action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + number++)));
         tools->addAction(action);
         methodActions_[static_cast<std::size_t>(entry.method)] = action;
     }
+    BuildHelpMenu();
+}
+
+void CMainWindow::BuildHelpMenu()
+{
+    help_ = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    QAction* howTo = help_->addAction(QStringLiteral("使用说明(&U)"), this, [this] { ShowHowTo(); });
+    howTo->setShortcut(QKeySequence::HelpContents);
+    help_->addSeparator();
+    help_->addAction(QStringLiteral("关于(&A)"), this, [this] { ShowAbout(); });
+}
+
+void CMainWindow::ShowAbout()
+{
+    QMessageBox::about(this, QStringLiteral("关于 %1").arg(FromUtf8(host_.Toolkit()->ApplicationName())), AboutText());
+}
+
+void CMainWindow::ShowHowTo()
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("使用说明"), HowToText(), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::RichText);
+    box.exec();
+}
+
+void CMainWindow::ApplyWellFilter()
+{
+    const QString text = filter_->text().trimmed();
+    for (int i = 0; i < wells_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* well = wells_->topLevelItem(i);
+        well->setHidden(!text.isEmpty() && !well->text(kWellColumnName).contains(text, Qt::CaseInsensitive));
+    }
+}
+
+QString CMainWindow::WellFile(const QTreeWidgetItem& item) const
+{
+    const QTreeWidgetItem* well = &item;
+    while (well->parent() != nullptr)
+        well = well->parent();
+    CWellDataManager* store = CWellDataManager::Instance();
+    CWellLog* log = store != nullptr ? store->GetWellLog(ToUtf8(well->text(kWellColumnName))) : nullptr;
+    const auto* las = log != nullptr ? dynamic_cast<const LasLogStorage*>(log->GetStorage()) : nullptr;
+    return las != nullptr && !las->File().empty() ? FromUtf8(las->File().string()) : QString();
+}
+
+std::unique_ptr<QMenu> CMainWindow::WellMenu(QTreeWidgetItem& item)
+{
+    QTreeWidgetItem* well = &item;
+    while (well->parent() != nullptr)
+        well = well->parent();
+    auto menu = std::make_unique<QMenu>(this);
+    QAction* curves = menu->addAction(QStringLiteral("显示曲线(&C)"), this, [this, well] {
+        wells_->expandItem(well);
+        wells_->setCurrentItem(well->childCount() > 0 ? well->child(0) : well);
+        wells_->scrollToItem(well);
+    });
+    curves->setEnabled(well->childCount() > 0);
+    const QString file = WellFile(*well);
+    QAction* folder = menu->addAction(QStringLiteral("打开所在文件夹(&F)"), this, [this, file] {
+        openFolder_(QFileInfo(file).absolutePath());
+    });
+    folder->setEnabled(!file.isEmpty());
+    return menu;
 }
 
 QAction& CMainWindow::MethodAction(Method method)
@@ -146,6 +232,7 @@ void CMainWindow::ShowProject()
         return;
     }
     ShowWells(*wells_, *store);
+    ApplyWellFilter();
     ShowWarnings(*warnings_, *store);
     wells_->header()->resizeSections(QHeaderView::ResizeToContents);
     setWindowTitle(QStringLiteral("%1 - %2").arg(application, folder_));

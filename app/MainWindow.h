@@ -4,6 +4,8 @@
 // opens each method's modal dialog over the open project. The well list is shown again
 // after a dialog closes, so that written curves appear.
 #include <array>
+#include <functional>
+#include <memory>
 
 #include <QMainWindow>
 #include <QString>
@@ -12,7 +14,10 @@
 #include "host/qt/QtToolkit.h"
 
 class QAction;
+class QLineEdit;
 class QListWidget;
+class QMenu;
+class QTreeWidgetItem;
 class QSettings;
 class QTreeWidget;
 
@@ -36,19 +41,35 @@ public:
 
     IWindow& HostWindow() { return host_; }
     QTreeWidget& WellList() { return *wells_; }
+    // Shows only the wells whose name contains its text (any case).
+    QLineEdit& WellFilter() { return *filter_; }
+    // The right-click menu of a well's row (or of one of its curve or pick rows).
+    std::unique_ptr<QMenu> WellMenu(QTreeWidgetItem& item);
+    // The LAS file of the well named by the row, empty without one.
+    QString WellFile(const QTreeWidgetItem& item) const;
+    // How a folder is opened in the desktop's file manager; the toolkit's by default.
+    void SetFolderOpener(std::function<void(const QString&)> open) { openFolder_ = std::move(open); }
+    QMenu& HelpMenu() { return *help_; }
     QListWidget& WarningList() { return *warnings_; }
     QAction& MethodAction(Method method);
     const QString& ProjectFolder() const { return folder_; }
 
 private:
     void BuildMenus();
+    void BuildHelpMenu();
+    void ApplyWellFilter();
+    void ShowAbout();
+    void ShowHowTo();
     void ChooseProject();
     void ShowError(const QString& text);
 
     CQtWindow host_;
     QSettings* settings_;
     QTreeWidget* wells_;
+    QLineEdit* filter_;
     QListWidget* warnings_;
     std::array<QAction*, 4> methodActions_{};
+    QMenu* help_ = nullptr;
+    std::function<void(const QString&)> openFolder_;
     QString folder_;
 };

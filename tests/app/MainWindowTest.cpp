@@ -4,6 +4,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTreeWidget>
@@ -98,6 +102,80 @@ TEST_F(AppTest, MenuOpensTheMethodAndTheWellListShowsTheWrittenCurve)
     EXPECT_TRUE(corrected.text(kWellColumnCurves).contains(FromUtf8(resultName)));
     EXPECT_TRUE(ChildLabels(corrected).contains(FromUtf8(resultName)));
     EXPECT_FALSE(CurveOfEveryWell(resultName).empty());
+}
+
+TEST_F(AppTest, TheFilterShowsTheWellsWhoseNameContainsItsText)
+{
+    QTreeWidget& list = window_->WellList();
+    auto shown = [&] {
+        QStringList names;
+        for (int i = 0; i < list.topLevelItemCount(); ++i)
+            if (!list.topLevelItem(i)->isHidden())
+                names << list.topLevelItem(i)->text(kWellColumnName);
+        return names;
+    };
+    window_->WellFilter().setText(QStringLiteral("w"));
+    EXPECT_EQ(shown(), (QStringList{"W1", "W2", "W3", "W4", "W5", "W6"})) << "any case";
+    window_->WellFilter().setText(QStringLiteral("塔"));
+    EXPECT_EQ(shown(), (QStringList{"塔1", "塔2", "塔3"}));
+    window_->ShowProject();
+    EXPECT_EQ(shown(), (QStringList{"塔1", "塔2", "塔3"})) << "a refreshed list keeps the filter";
+    window_->WellFilter().clear();
+    EXPECT_EQ(shown().size(), WellCount());
+}
+
+TEST_F(AppTest, AWellsMenuShowsItsCurvesAndOpensTheFolderOfItsFile)
+{
+    QString opened;
+    window_->SetFolderOpener([&](const QString& folder) { opened = folder; });
+    QTreeWidget& list = window_->WellList();
+    QTreeWidgetItem& well = *list.topLevelItem(0);
+    // From the well's row and from one of its curve rows alike.
+    for (QTreeWidgetItem* row : {&well, well.child(1)}) {
+        std::unique_ptr<QMenu> menu = window_->WellMenu(*row);
+        const QList<QAction*> actions = menu->actions();
+        ASSERT_EQ(actions.size(), 2);
+        list.collapseItem(&well);
+        actions[0]->trigger();
+        EXPECT_TRUE(well.isExpanded());
+        EXPECT_EQ(list.currentItem(), well.child(0));
+        actions[1]->trigger();
+        EXPECT_EQ(QDir(opened), QDir(FromUtf8((field_->Folder() / "logs").string())));
+    }
+}
+
+TEST_F(AppTest, MenusHaveMnemonicsShortcutsAndAHelpMenu)
+{
+    const char* shortcuts[] = {"Ctrl+1", "Ctrl+2", "Ctrl+3", "Ctrl+4"};
+    for (std::size_t i = 0; i < Methods().size(); ++i)
+        EXPECT_EQ(window_->MethodAction(Methods()[i].method).shortcut(), QKeySequence(QString::fromLatin1(shortcuts[i])));
+    QStringList menus;
+    for (QAction* menu : window_->menuBar()->actions())
+        menus << menu->text();
+    EXPECT_EQ(menus, (QStringList{"工区(&F)", "曲线标准化(&S)", "帮助(&H)"}));
+    QStringList help;
+    for (QAction* action : window_->HelpMenu().actions())
+        if (!action->isSeparator())
+            help << action->text();
+    EXPECT_EQ(help, (QStringList{"使用说明(&U)", "关于(&A)"}));
+
+    CModalAnswer about([&](QWidget& modal) {
+        const auto& box = dynamic_cast<QMessageBox&>(modal);
+        EXPECT_TRUE(box.text().contains(QString::fromLatin1(qVersion())));
+        EXPECT_TRUE(box.text().contains(QStringLiteral("CGAL")));
+        EXPECT_TRUE(box.text().contains(QStringLiteral("LGPL")));
+        modal.close();
+    });
+    window_->HelpMenu().actions().back()->trigger();
+    EXPECT_TRUE(about.Answered());
+    CModalAnswer howTo([&](QWidget& modal) {
+        const auto& box = dynamic_cast<QMessageBox&>(modal);
+        for (const char* method : {"直方图法", "均值方差法", "两点法", "趋势面法"})
+            EXPECT_TRUE(box.text().contains(QString::fromUtf8(method))) << method;
+        modal.close();
+    });
+    window_->HelpMenu().actions().front()->trigger();
+    EXPECT_TRUE(howTo.Answered());
 }
 
 } // namespace
