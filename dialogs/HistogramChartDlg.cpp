@@ -235,6 +235,7 @@ bool CHistogramChartDlg::RefreshAndAnalyse()
         for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row)
             for (std::size_t k = 0; k < resultHeadings_.size(); ++k)
                 grid->SetItemText(row, kResultColumn + static_cast<int>(k), "");
+    NoteAnalysis();
     return true;
 }
 

@@ -516,8 +516,17 @@ bool CKeyWellLayerDlg::CheckResultName(bool& existing)
     return true;
 }
 
+void CKeyWellLayerDlg::OnCancel()
+{
+    if (unsavedAnalysis_ &&
+        MessageBox(kUnsavedAnalysisQuestion, MessageButtons::YesNo, MessageIcon::Question) != MessageResult::Yes)
+        return;
+    CDialog::OnCancel();
+}
+
 void CKeyWellLayerDlg::RegisterResultName(bool existing, const std::vector<WriteFailure>& failures)
 {
+    unsavedAnalysis_ = false;
     if (IComboBox* box = ComboBox(kComboCurve); box != nullptr && box->FindString(resultName_) == kComboNoEntry)
         box->AddString(resultName_);
     std::string problems;

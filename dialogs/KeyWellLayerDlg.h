@@ -32,6 +32,8 @@ enum SelectionStyle : int {
     kStyleStratumThickness = 2,  // 界限点+厚度: one stratum plus a thickness
 };
 
+inline constexpr const char* kUnsavedAnalysisQuestion = "分析结果还没有标准化写入，仍要关闭吗？";
+
 class CKeyWellLayerDlg : public CDialog {
 public:
     CKeyWellLayerDlg(int templateId, IWindow* parent, WellTableColumns columns);
@@ -98,6 +100,10 @@ protected:
     // reported to the user.
     void RegisterResultName(bool existing, const std::vector<CurveStandardSpace::WriteFailure>& failures);
 
+    // An analysis was shown that no 标准化 has written yet: closing asks first.
+    void NoteAnalysis() { unsavedAnalysis_ = true; }
+    void OnCancel() override;
+
     IGridCtrl* WellGrid();
     const WellTableColumns& Columns() const { return columns_; }
     // The number a cell or edit text stands for; kMissingValue when it is no number.
@@ -116,4 +122,5 @@ private:
     void SetDepthCells(int row, const std::string& start, const std::string& end);
 
     WellTableColumns columns_;
+    bool unsavedAnalysis_ = false;
 };

@@ -311,6 +311,7 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonAnalyse()
         degrees->SetItemText(selected, kDegreeFitColumn, FormatValue(RoundAsShown(fit), kValueDigits));
     ApplyGridSettings();
     analysed_ = true;
+    NoteAnalysis();
     mapDrawn_ = false;
     Invalidate();
 }

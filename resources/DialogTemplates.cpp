@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "host/ui/DialogLayout.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -192,12 +193,25 @@ DialogTemplate BuildTwoPoint()
     return dialog;
 }
 
+// The template made taller by `extra` dialog units, laid out as a resized dialog is:
+// the growing controls take the height, what lies below them moves down.
+void GiveHeight(DialogTemplate& dialog, int extra)
+{
+    const DialogBaseUnits identity{4, 8}; // pixels equal dialog units
+    const CDialogLayout layout(dialog, identity);
+    const std::vector<CRect> placed = layout.Place(CSize{dialog.width, dialog.height + extra});
+    for (std::size_t i = 0; i < dialog.controls.size(); ++i)
+        dialog.controls[i].rect = {placed[i].left, placed[i].top, placed[i].Width(), placed[i].Height()};
+    dialog.height += extra;
+}
+
 DialogTemplate BuildTrendSurface()
 {
     using K = ControlKind;
     DialogTemplate dialog = Dialog(kTrendSurfaceDialog, "曲线标准化-趋势面法", 693, 342);
     dialog.controls = {
-        Frame("关键井标准层选择", {7, 7, 352, 125}),
+        // No key wells here: the table selects the wells and their standard layer.
+        Frame("标准层选择", {7, 7, 352, 125}),
         Control(kGridWell, K::Grid, "", {14, 17, 338, 109}, kGrowsTall),
         Frame("曲线选择", {7, 133, 133, 71}),
         Label("曲线类型", {14, 149, 39, 14}),
@@ -250,6 +264,9 @@ DialogTemplate BuildTrendSurface()
         Control(kButtonSaveToExcel, K::PushButton, "保存为Xls", {565, 321, 50, 14}),
         Control(kButtonClose, K::PushButton, "关闭", {629, 321, 50, 14}),
     };
+    // Room for twelve wells in the table.
+    constexpr int kTwelveRowsMore = 34;
+    GiveHeight(dialog, kTwelveRowsMore);
     return dialog;
 }
 

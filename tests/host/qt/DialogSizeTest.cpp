@@ -5,7 +5,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QHeaderView>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -129,6 +131,20 @@ TEST_P(DialogSizeTest, LaidOutControlsStayApartAndInside)
                 }
         }
     }
+}
+
+TEST(TrendDialogSize, TheWellTableShowsTwelveRowsUnderItsTitle)
+{
+    TestApplication();
+    CSilentSink sink;
+    CQtDialogWindow window(TrendSurfaceDialogTemplate(), nullptr, sink);
+    const CSize size = CDialogLayout(TrendSurfaceDialogTemplate(), window.BaseUnits()).TemplateSize();
+    window.Widget().resize(size.cx, size.cy);
+    window.Widget().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.Widget()));
+    auto& table = dynamic_cast<QTableView&>(*window.FindQtControl(kGridWell)->Widget());
+    EXPECT_GE(table.viewport()->height(), 12 * table.verticalHeader()->defaultSectionSize());
+    EXPECT_EQ(TrendSurfaceDialogTemplate().controls.front().caption, "标准层选择");
 }
 
 const DialogTemplate* Histogram() { return &HistogramDialogTemplate(); }
