@@ -181,10 +181,12 @@ QRect CQtGridWidget::CellRect(int row, int column) const
     return index.isValid() ? visualRect(index) : QRect();
 }
 
+// Row selection selects whole rows; Shift and Ctrl extend it either way, so that many
+// wells can be flagged at once.
 void CQtGridWidget::SetSingleRowSelection(bool on)
 {
     setSelectionBehavior(on ? SelectRows : SelectItems);
-    setSelectionMode(on ? SingleSelection : ExtendedSelection);
+    setSelectionMode(ExtendedSelection);
 }
 
 void CQtGridWidget::SetRowResize(bool on)

@@ -415,11 +415,11 @@ TEST_F(QtGridTest, NumberAndListCellsEditThroughTheirEditors)
 
 TEST_F(QtGridTest, SpaceSetsTheFocusedFlagOfEverySelectedRowAndModifiedClicksOnlySelect)
 {
-    grid_->SetSingleRowSelection(false);
+    // Row selection, as the dialogs set it.
     grid_->InsertRow("W3");
     grid_->SetItemText(2, 2, kGridTrue);
     QTest::mouseClick(table_->viewport(), Qt::LeftButton, {}, CellCentre(1, 0));
-    QTest::mouseClick(table_->viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCentre(3, 0));
+    QTest::mouseClick(table_->viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCentre(2, 0));
     QTest::mouseClick(table_->viewport(), Qt::LeftButton, Qt::ControlModifier, CellCentre(3, 2));
     EXPECT_NE(grid_->GetItemText(3, 2), kGridTrue) << "a Ctrl click selects, it does not toggle";
     EXPECT_EQ(table_->SelectedRows(), (std::vector<int>{1, 2, 3}));
