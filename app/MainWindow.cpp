@@ -20,6 +20,7 @@
 
 #include "app/HelpTexts.h"
 #include "app/WellListView.h"
+#include "host/qt/QtChoiceStore.h"
 #include "host/qt/QtControls.h"
 #include "host/ui/Dialog.h"
 #include "host/wells/LasLogStorage.h"
@@ -71,7 +72,11 @@ CMainWindow::CMainWindow(CToolkit& toolkit, QSettings* settings)
     resize(1200, 760);
 }
 
-CMainWindow::~CMainWindow() = default;
+CMainWindow::~CMainWindow()
+{
+    if (host_.Toolkit()->ChoiceStore() == choices_.get())
+        host_.Toolkit()->SetChoiceStore(nullptr);
+}
 
 void CMainWindow::BuildMenus()
 {
@@ -191,6 +196,11 @@ bool CMainWindow::OpenProject(const QString& folder)
     }
     CWellDataManager::Install(std::move(opened.store));
     folder_ = folder;
+    if (settings_ != nullptr) {
+        auto choices = std::make_unique<CQtChoiceStore>(*settings_, folder);
+        host_.Toolkit()->SetChoiceStore(choices.get());
+        choices_ = std::move(choices);
+    }
     // Absolute, so that the next start finds it from any working folder.
     if (settings_ != nullptr)
         settings_->setValue(QString::fromLatin1(kLastProjectKey), QFileInfo(folder).absoluteFilePath());

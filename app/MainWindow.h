@@ -13,6 +13,7 @@
 #include "app/MethodDialogs.h"
 #include "host/qt/QtToolkit.h"
 
+class CQtChoiceStore;
 class QAction;
 class QLineEdit;
 class QListWidget;
@@ -72,4 +73,6 @@ private:
     QMenu* help_ = nullptr;
     std::function<void(const QString&)> openFolder_;
     QString folder_;
+    // The open project's remembered dialog choices; none without settings.
+    std::unique_ptr<CQtChoiceStore> choices_;
 };

@@ -101,7 +101,40 @@ bool CHistogramChartDlg::OnInitDialog()
     CheckRadioButton(kRadioIntervalCount, kRadioIntervalStep, kRadioIntervalCount);
     FillIntervalEntries(ComboBox(kComboInterval));
     OnBnClickedRadioInterval();
+    if (RestoreChoices())
+        Refresh();
     return true;
+}
+
+void CHistogramChartDlg::RememberChoices()
+{
+    CKeyWellLayerDlg::RememberChoices();
+    for (int id : {kCheckMin, kCheckMax, kCheckDrawLine, kRadioIntervalCount})
+        RememberChoice("check" + AfxIntToString(id), IsDlgButtonChecked(id) ? "1" : "0");
+    for (int id : {kEditMin, kEditMax, kComboInterval, kEditStep})
+        RememberChoice("text" + AfxIntToString(id), GetDlgItemText(id));
+}
+
+bool CHistogramChartDlg::RestoreChoices()
+{
+    bool any = false;
+    for (int id : {kEditMin, kEditMax, kComboInterval, kEditStep})
+        if (const std::optional<std::string> text = RememberedChoice("text" + AfxIntToString(id))) {
+            SetDlgItemText(id, *text);
+            any = true;
+        }
+    for (int id : {kCheckMin, kCheckMax, kCheckDrawLine, kRadioIntervalCount})
+        if (const std::optional<std::string> checked = RememberedChoice("check" + AfxIntToString(id))) {
+            CheckDlgButton(id, *checked == "1");
+            any = true;
+        }
+    if (IsDlgButtonChecked(kRadioIntervalCount) == IsDlgButtonChecked(kRadioIntervalStep))
+        CheckDlgButton(kRadioIntervalStep, !IsDlgButtonChecked(kRadioIntervalCount));
+    UpdateData(true);
+    OnBnClickedCheckMin();
+    OnBnClickedCheckMax();
+    OnBnClickedRadioInterval();
+    return CKeyWellLayerDlg::RestoreChoices() || any;
 }
 
 void CHistogramChartDlg::InitialGridControl(const std::vector<std::string>& strata)
@@ -316,7 +349,7 @@ void CHistogramChartDlg::OnBnClickedButtonSaveToExcel()
 
 void CHistogramChartDlg::WriteToExcel()
 {
-    excel_.WriteToExcel(*this, WellGrid());
+    excel_.WriteToExcel(*this, WellGrid(), SuggestedFilePath("xls"));
 }
 
 void CHistogramChartDlg::CoverToSqlNum(std::string_view text, XlsCell& result)

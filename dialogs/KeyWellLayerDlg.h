@@ -102,7 +102,16 @@ protected:
 
     // An analysis was shown that no 标准化 has written yet: closing asks first.
     void NoteAnalysis() { unsavedAnalysis_ = true; }
+    // Closing remembers the choices.
     void OnCancel() override;
+    // The choices of the last close, applied over the defaults as a user would pick them:
+    // curve, grade, selection style, strata, thickness, the table's layer, result name.
+    // True when any was remembered.
+    virtual bool RestoreChoices();
+    virtual void RememberChoices();
+    // A file name in the project folder for a saved table or picture: the result name
+    // and the method, made safe ("GR_标准化_直方图法.xls").
+    std::string SuggestedFilePath(const std::string& extension);
 
     IGridCtrl* WellGrid();
     const WellTableColumns& Columns() const { return columns_; }

@@ -154,6 +154,8 @@ bool CStandardTrendSurfaceDlg::OnInitDialog()
     InitCurveList(); // proposes the result name and refreshes
     InitIntervalNumList();
     InitTrendSurfaceGrid();
+    if (RestoreChoices())
+        Refresh();
     return true;
 }
 
@@ -586,6 +588,7 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonSavePicture()
     options.defaultExtension = "bmp";
     options.promptOverwrite = true;
     options.hideReadOnly = true;
+    options.proposedName = SuggestedFilePath("bmp");
     const std::optional<std::string> chosen = SaveFileDialog(options);
     IPictureArea* area = PictureArea(kPictureArea);
     if (!chosen || area == nullptr)
@@ -597,7 +600,7 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonSavePicture()
 
 void CStandardTrendSurfaceDlg::WriteToExcel()
 {
-    excel_.WriteToExcel(*this, WellGrid());
+    excel_.WriteToExcel(*this, WellGrid(), SuggestedFilePath("xls"));
 }
 
 void CStandardTrendSurfaceDlg::CoverToSqlNum(std::string_view text, XlsCell& result)

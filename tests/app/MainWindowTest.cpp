@@ -1,10 +1,13 @@
 #include "app/MainWindow.h"
 
 #include <fstream>
+#include <functional>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,6 +20,7 @@
 #include "app/WellListView.h"
 #include "host/TextConvert.h"
 #include "host/qt/QtControls.h"
+#include "host/qt/QtDialogDriver.h"
 #include "host/qt/QtDialogWindow.h"
 #include "resources/ResourceIds.h"
 #include "tests/app/AppFixture.h"
@@ -102,6 +106,82 @@ TEST_F(AppTest, MenuOpensTheMethodAndTheWellListShowsTheWrittenCurve)
     EXPECT_TRUE(corrected.text(kWellColumnCurves).contains(FromUtf8(resultName)));
     EXPECT_TRUE(ChildLabels(corrected).contains(FromUtf8(resultName)));
     EXPECT_FALSE(CurveOfEveryWell(resultName).empty());
+}
+
+// Runs the method's dialog from the menu: act plays the user, then 关闭 closes it.
+void RunDialog(CMainWindow& window, Method method, const std::function<void(CQtDialogWindow&)>& act)
+{
+    CModalAnswer user(
+        [&](QWidget& modal) {
+            CQtDialogWindow& dialog = dynamic_cast<CQtDialogWidget&>(modal).Window();
+            act(dialog);
+            CQtDialogDriver(dialog).Click(ResourceId::kButtonClose);
+        },
+        [](QWidget& modal) { return dynamic_cast<CQtDialogWidget*>(&modal) != nullptr; });
+    window.MethodAction(method).trigger();
+    ASSERT_TRUE(user.Answered());
+}
+
+TEST_F(AppTest, DialogsRememberTheLastChoicesOfEachProject)
+{
+    using namespace ResourceId;
+    auto text = [](CQtDialogWindow& dialog, int id) { return dialog.FindControl(id)->GetText(); };
+    auto checked = [](CQtDialogWindow& dialog, int id) {
+        return dynamic_cast<QAbstractButton&>(*dialog.FindQtControl(id)->Widget()).isChecked();
+    };
+    RunDialog(*window_, Method::Histogram, [](CQtDialogWindow& dialog) {
+        CQtDialogDriver user(dialog);
+        EXPECT_TRUE(user.SelectEntry(kComboCurve, "SP"));
+        EXPECT_TRUE(user.SelectEntry(kComboLayerGrade, "一级"));
+        EXPECT_TRUE(user.Click(kRadioStratumStyle));
+        EXPECT_TRUE(user.SelectEntry(kComboStratumStart, "馆陶组"));
+        EXPECT_TRUE(user.SelectEntry(kComboStratumEnd, "东营组"));
+        EXPECT_TRUE(user.Click(kCheckMin));
+        dialog.FindControl(kEditMin)->SetText("-12.5");
+        EXPECT_TRUE(user.Click(kRadioIntervalStep));
+        dialog.FindControl(kEditStep)->SetText("2.5");
+        dialog.FindControl(kEditResultName)->SetText("SP_新");
+    });
+    RunDialog(*window_, Method::Histogram, [&](CQtDialogWindow& dialog) {
+        EXPECT_EQ(text(dialog, kComboCurve), "SP");
+        EXPECT_EQ(text(dialog, kComboLayerGrade), "一级");
+        EXPECT_TRUE(checked(dialog, kRadioStratumStyle));
+        EXPECT_EQ(text(dialog, kComboStratumStart), "馆陶组");
+        EXPECT_EQ(text(dialog, kComboStratumEnd), "东营组");
+        EXPECT_TRUE(checked(dialog, kCheckMin));
+        EXPECT_TRUE(dialog.FindQtControl(kEditMin)->Widget()->isEnabled());
+        EXPECT_EQ(text(dialog, kEditMin), "-12.5");
+        EXPECT_TRUE(checked(dialog, kRadioIntervalStep));
+        EXPECT_EQ(text(dialog, kEditStep), "2.5");
+        EXPECT_EQ(text(dialog, kEditResultName), "SP_新");
+        // The well table's depths follow the restored strata, as if picked by hand.
+        auto& grid = dynamic_cast<IGridCtrl&>(*dialog.FindControl(kGridWell));
+        EXPECT_FALSE(grid.GetItemText(1, 5).empty());
+
+        // 保存为Xls proposes the result and the method in the project folder.
+        CModalAnswer files(
+            [&](QWidget& modal) {
+                auto& chooser = dynamic_cast<QFileDialog&>(modal);
+                EXPECT_EQ(QDir(chooser.directory()), QDir(FromUtf8(field_->Folder().string())));
+                EXPECT_EQ(QFileInfo(chooser.selectedFiles().value(0)).fileName(), QStringLiteral("SP_新_直方图法.xls"));
+                chooser.reject();
+            },
+            [](QWidget& modal) { return dynamic_cast<QFileDialog*>(&modal) != nullptr; });
+        CQtDialogDriver(dialog).Click(kButtonSaveToExcel);
+        EXPECT_TRUE(files.Answered());
+    });
+    // Another method keeps its own choices.
+    RunDialog(*window_, Method::MeanVariance, [&](CQtDialogWindow& dialog) {
+        EXPECT_EQ(text(dialog, kComboCurve), "AC");
+        EXPECT_TRUE(checked(dialog, kRadioLayerStyle));
+    });
+    // Another project starts from the defaults.
+    CFieldCopy other("other-field");
+    ASSERT_TRUE(window_->OpenProject(FromUtf8(other.Folder().string())));
+    RunDialog(*window_, Method::Histogram, [&](CQtDialogWindow& dialog) {
+        EXPECT_EQ(text(dialog, kComboCurve), "AC");
+        EXPECT_FALSE(checked(dialog, kCheckMin));
+    });
 }
 
 TEST_F(AppTest, TheFilterShowsTheWellsWhoseNameContainsItsText)
