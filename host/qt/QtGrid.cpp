@@ -61,7 +61,9 @@ bool CQtGridWidget::SetColumnWidth(int column, int width)
     if (!model_->SetColumnWidth(column, width))
         return false;
     sizedByHand_.erase(column);
-    FitColumns();
+    sizingColumns_ = true;
+    setColumnWidth(column, std::max(width, ContentWidth(column)));
+    sizingColumns_ = false;
     return true;
 }
 
