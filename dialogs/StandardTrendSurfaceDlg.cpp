@@ -11,6 +11,7 @@
 #include "host/BmpWriter.h"
 #include "host/TextCompare.h"
 #include "host/TextConvert.h"
+#include "host/WorldFile.h"
 #include "host/ui/DataExchange.h"
 #include "host/wells/WellData.h"
 #include "resources/ResourceIds.h"
@@ -578,7 +579,22 @@ int CStandardTrendSurfaceDlg::SaveToBMP(const std::string& path, const CRect& re
         MessageBox(std::string(kPictureFailedMessage) + "\n" + error, MessageButtons::Ok, MessageIcon::Error);
         return 0;
     }
+    if (!WriteMapWorldFile(file, error)) {
+        MessageBox(std::string(kPictureFailedMessage) + "\n" + error, MessageButtons::Ok, MessageIcon::Error);
+        return 0;
+    }
     return 1;
+}
+
+bool CStandardTrendSurfaceDlg::WriteMapWorldFile(const std::string& picture, std::string& error) const
+{
+    const CTrendSurfaceDraw* map = facade_ ? facade_->TrendDraw() : nullptr;
+    if (map == nullptr || !map->Georeference())
+        return true;
+    // The picture's first pixel is the map area's.
+    const MapTransform& field = *map->Georeference();
+    return WriteWorldFile(picture, WorldFileGeometry{field.MetresPerPixel, field.EastingOf(0), field.NorthingOf(0)},
+                          error);
 }
 
 void CStandardTrendSurfaceDlg::OnBnClickedButtonSavePicture()
