@@ -10,19 +10,23 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QMenu>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
+#include "app/HelpTexts.h"
 #include "app/RunsView.h"
 #include "app/WellListView.h"
+#include "host/qt/QtChoiceStore.h"
 #include "host/qt/QtControls.h"
 #include "host/ui/Dialog.h"
+#include "host/wells/LasLogStorage.h"
 #include "host/wells/ProjectFolder.h"
 #include "host/runs/CurveManager.h"
 #include "host/runs/RunUndo.h"
@@ -40,16 +44,32 @@ QString RememberedProject(const QSettings& settings)
 }
 
 CMainWindow::CMainWindow(CToolkit& toolkit, QSettings* settings)
-    : host_(toolkit, *this), settings_(settings), wells_(new QTreeWidget(this)), warnings_(new QListWidget)
+    : host_(toolkit, *this), settings_(settings), wells_(new QTreeWidget), filter_(new QLineEdit),
+      warnings_(new QListWidget)
 {
+    openFolder_ = [this](const QString& folder) { host_.Toolkit()->ShellOpen(ToUtf8(folder)); };
     wells_->setAlternatingRowColors(true);
     wells_->setUniformRowHeights(true);
     // Pick labels are longer than well names.
     connect(wells_, &QTreeWidget::itemExpanded, this, [this] { wells_->resizeColumnToContents(kWellColumnName); });
     wells_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     wells_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(wells_, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowCurveMenu(at); });
-    setCentralWidget(wells_);
+    connect(wells_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (QTreeWidgetItem* item = wells_->itemAt(at)) {
+            std::unique_ptr<QMenu> menu = WellMenu(*item);
+            AddCurveActions(*menu, *item);
+            menu->exec(wells_->viewport()->mapToGlobal(at));
+        }
+    });
+    filter_->setPlaceholderText(QStringLiteral("筛选井名"));
+    filter_->setClearButtonEnabled(true);
+    connect(filter_, &QLineEdit::textChanged, this, [this] { ApplyWellFilter(); });
+    auto* centre = new QWidget(this);
+    auto* column = new QVBoxLayout(centre);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(filter_);
+    column->addWidget(wells_);
+    setCentralWidget(centre);
     auto* panel = new QDockWidget(QStringLiteral("工区警告"), this);
     panel->setObjectName(QStringLiteral("warnings"));
     panel->setFeatures(QDockWidget::DockWidgetMovable);
@@ -61,33 +81,42 @@ CMainWindow::CMainWindow(CToolkit& toolkit, QSettings* settings)
     resize(1200, 760);
 }
 
-CMainWindow::~CMainWindow() = default;
+CMainWindow::~CMainWindow()
+{
+    if (host_.Toolkit()->ChoiceStore() == choices_.get())
+        host_.Toolkit()->SetChoiceStore(nullptr);
+}
 
 void CMainWindow::BuildMenus()
 {
-    QMenu* project = menuBar()->addMenu(QStringLiteral("工区"));
-    QAction* open = project->addAction(QStringLiteral("打开工区..."), this, [this] { ChooseProject(); });
+    QMenu* project = menuBar()->addMenu(QStringLiteral("工区(&F)"));
+    QAction* open = project->addAction(QStringLiteral("打开工区(&O)..."), this, [this] { ChooseProject(); });
     open->setShortcut(QKeySequence::Open);
     project->addSeparator();
-    project->addAction(QStringLiteral("退出"), this, [this] { close(); });
+    QAction* quit = project->addAction(QStringLiteral("退出(&X)"), this, [this] { close(); });
+    quit->setShortcut(QKeySequence::Quit);
 
     QToolBar* tools = addToolBar(QStringLiteral("工具"));
     tools->setObjectName(QStringLiteral("tools"));
     tools->addAction(open);
     tools->addSeparator();
 
-    QMenu* methods = menuBar()->addMenu(QStringLiteral("曲线标准化"));
+    QMenu* methods = menuBar()->addMenu(QStringLiteral("曲线标准化(&S)"));
+    int number = 1;
     for (const MethodEntry& entry : Methods()) {
         QAction* action = methods->addAction(FromUtf8(entry.menuText), this, [this, method = entry.method] {
             RunMethod(method);
         });
+        // Ctrl+1 .. Ctrl+4 in the menu's order.
+        action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + number++)));
         tools->addAction(action);
         methodActions_[static_cast<std::size_t>(entry.method)] = action;
     }
 
-    QMenu* runs = menuBar()->addMenu(QStringLiteral("运行记录"));
+    QMenu* runs = menuBar()->addMenu(QStringLiteral("运行记录(&R)"));
     runsAction_ = runs->addAction(QStringLiteral("运行记录..."), this, [this] { ShowRuns(); });
     undoAction_ = runs->addAction(QStringLiteral("撤销上次标准化"), this, [this] { UndoLastRun(); });
+    BuildHelpMenu();
 }
 
 std::vector<std::string> CMainWindow::SelectedWells() const
@@ -102,15 +131,14 @@ std::vector<std::string> CMainWindow::SelectedWells() const
     return wells;
 }
 
-void CMainWindow::ShowCurveMenu(const QPoint& at)
+void CMainWindow::AddCurveActions(QMenu& menu, const QTreeWidgetItem& item)
 {
-    const QTreeWidgetItem* item = wells_->itemAt(at);
-    if (item == nullptr || !item->data(kWellColumnName, kCurveItemRole).toBool() || folder_.isEmpty())
+    if (!item.data(kWellColumnName, kCurveItemRole).toBool() || folder_.isEmpty())
         return;
-    const std::string curve = ToUtf8(item->text(kWellColumnName));
+    const std::string curve = ToUtf8(item.text(kWellColumnName));
     const std::vector<std::string> wells = SelectedWells();
     const QString scope = wells.empty() ? QStringLiteral("所有井") : QStringLiteral("所选 %1 口井").arg(wells.size());
-    QMenu menu(this);
+    menu.addSeparator();
     menu.addAction(QStringLiteral("在%1中删除曲线 %2").arg(scope, FromUtf8(curve)), this, [=, this] {
         if (QMessageBox::question(this, FromUtf8(host_.Toolkit()->ApplicationName()),
                                   QStringLiteral("在%1中删除曲线 %2？可用“撤销上次标准化”恢复。").arg(scope, FromUtf8(curve))) ==
@@ -124,7 +152,6 @@ void CMainWindow::ShowCurveMenu(const QPoint& at)
         if (ok && !name.trimmed().isEmpty())
             RenameCurve(curve, ToUtf8(name.trimmed()), wells);
     });
-    menu.exec(wells_->viewport()->mapToGlobal(at));
 }
 
 void CMainWindow::RemoveCurve(const std::string& name, const std::vector<std::string>& wells)
@@ -198,6 +225,67 @@ void CMainWindow::UndoLastRun()
     OpenProject(folder_);
 }
 
+void CMainWindow::BuildHelpMenu()
+{
+    help_ = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    QAction* howTo = help_->addAction(QStringLiteral("使用说明(&U)"), this, [this] { ShowHowTo(); });
+    howTo->setShortcut(QKeySequence::HelpContents);
+    help_->addSeparator();
+    help_->addAction(QStringLiteral("关于(&A)"), this, [this] { ShowAbout(); });
+}
+
+void CMainWindow::ShowAbout()
+{
+    QMessageBox::about(this, QStringLiteral("关于 %1").arg(FromUtf8(host_.Toolkit()->ApplicationName())), AboutText());
+}
+
+void CMainWindow::ShowHowTo()
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("使用说明"), HowToText(), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::RichText);
+    box.exec();
+}
+
+void CMainWindow::ApplyWellFilter()
+{
+    const QString text = filter_->text().trimmed();
+    for (int i = 0; i < wells_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* well = wells_->topLevelItem(i);
+        well->setHidden(!text.isEmpty() && !well->text(kWellColumnName).contains(text, Qt::CaseInsensitive));
+    }
+}
+
+QString CMainWindow::WellFile(const QTreeWidgetItem& item) const
+{
+    const QTreeWidgetItem* well = &item;
+    while (well->parent() != nullptr)
+        well = well->parent();
+    CWellDataManager* store = CWellDataManager::Instance();
+    CWellLog* log = store != nullptr ? store->GetWellLog(ToUtf8(well->text(kWellColumnName))) : nullptr;
+    const auto* las = log != nullptr ? dynamic_cast<const LasLogStorage*>(log->GetStorage()) : nullptr;
+    return las != nullptr && !las->File().empty() ? FromUtf8(las->File().string()) : QString();
+}
+
+std::unique_ptr<QMenu> CMainWindow::WellMenu(QTreeWidgetItem& item)
+{
+    QTreeWidgetItem* well = &item;
+    while (well->parent() != nullptr)
+        well = well->parent();
+    auto menu = std::make_unique<QMenu>(this);
+    QAction* curves = menu->addAction(QStringLiteral("显示曲线(&C)"), this, [this, well] {
+        wells_->expandItem(well);
+        wells_->setCurrentItem(well->childCount() > 0 ? well->child(0) : well);
+        wells_->scrollToItem(well);
+    });
+    curves->setEnabled(well->childCount() > 0);
+    const QString file = WellFile(*well);
+    QAction* folder = menu->addAction(QStringLiteral("打开所在文件夹(&F)"), this, [this, file] {
+        openFolder_(QFileInfo(file).absolutePath());
+    });
+    folder->setEnabled(!file.isEmpty());
+    return menu;
+}
+
 QAction& CMainWindow::MethodAction(Method method)
 {
     return *methodActions_[static_cast<std::size_t>(method)];
@@ -227,6 +315,11 @@ bool CMainWindow::OpenProject(const QString& folder)
     }
     CWellDataManager::Install(std::move(opened.store));
     folder_ = folder;
+    if (settings_ != nullptr) {
+        auto choices = std::make_unique<CQtChoiceStore>(*settings_, folder);
+        host_.Toolkit()->SetChoiceStore(choices.get());
+        choices_ = std::move(choices);
+    }
     // Absolute, so that the next start finds it from any working folder.
     if (settings_ != nullptr)
         settings_->setValue(QString::fromLatin1(kLastProjectKey), QFileInfo(folder).absoluteFilePath());
@@ -270,6 +363,7 @@ void CMainWindow::ShowProject()
         return;
     }
     ShowWells(*wells_, *store);
+    ApplyWellFilter();
     ShowWarnings(*warnings_, *store);
     wells_->header()->resizeSections(QHeaderView::ResizeToContents);
     setWindowTitle(QStringLiteral("%1 - %2").arg(application, folder_));

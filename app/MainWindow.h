@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 #include <vector>
+#include <functional>
+#include <memory>
 
 #include <QMainWindow>
 #include <QString>
@@ -14,8 +16,12 @@
 #include "host/qt/QtToolkit.h"
 
 struct CurveChange;
+class CQtChoiceStore;
 class QAction;
+class QLineEdit;
 class QListWidget;
+class QMenu;
+class QTreeWidgetItem;
 class QSettings;
 class QTreeWidget;
 
@@ -48,6 +54,15 @@ public:
 
     IWindow& HostWindow() { return host_; }
     QTreeWidget& WellList() { return *wells_; }
+    // Shows only the wells whose name contains its text (any case).
+    QLineEdit& WellFilter() { return *filter_; }
+    // The right-click menu of a well's row (or of one of its curve or pick rows).
+    std::unique_ptr<QMenu> WellMenu(QTreeWidgetItem& item);
+    // The LAS file of the well named by the row, empty without one.
+    QString WellFile(const QTreeWidgetItem& item) const;
+    // How a folder is opened in the desktop's file manager; the toolkit's by default.
+    void SetFolderOpener(std::function<void(const QString&)> open) { openFolder_ = std::move(open); }
+    QMenu& HelpMenu() { return *help_; }
     QListWidget& WarningList() { return *warnings_; }
     QAction& MethodAction(Method method);
     QAction& RunsAction() { return *runsAction_; }
@@ -57,18 +72,27 @@ public:
 private:
     void BuildMenus();
     void ChangeCurve(const CurveChange& change);
-    // The curve manager's menu over a curve of the well list.
-    void ShowCurveMenu(const QPoint& at);
+    // The curve manager's entries in the menu of a curve row of the well list.
+    void AddCurveActions(QMenu& menu, const QTreeWidgetItem& item);
     std::vector<std::string> SelectedWells() const;
+    void BuildHelpMenu();
+    void ApplyWellFilter();
+    void ShowAbout();
+    void ShowHowTo();
     void ChooseProject();
     void ShowError(const QString& text);
 
     CQtWindow host_;
     QSettings* settings_;
     QTreeWidget* wells_;
+    QLineEdit* filter_;
     QListWidget* warnings_;
     std::array<QAction*, 4> methodActions_{};
     QAction* runsAction_ = nullptr;
     QAction* undoAction_ = nullptr;
+    QMenu* help_ = nullptr;
+    std::function<void(const QString&)> openFolder_;
     QString folder_;
+    // The open project's remembered dialog choices; none without settings.
+    std::unique_ptr<CQtChoiceStore> choices_;
 };

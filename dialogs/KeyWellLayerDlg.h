@@ -36,6 +36,8 @@ enum SelectionStyle : int {
     kStyleStratumThickness = 2,  // 界限点+厚度: one stratum plus a thickness
 };
 
+inline constexpr const char* kUnsavedAnalysisQuestion = "分析结果还没有标准化写入，仍要关闭吗？";
+
 class CKeyWellLayerDlg : public CDialog {
 public:
     CKeyWellLayerDlg(int templateId, IWindow* parent, WellTableColumns columns);
@@ -153,6 +155,19 @@ protected:
     void FinishRunRecord(CRunRecording& recording, const CurveStandardSpace::CStandardFacade& facade,
                          const CRunRecording::Outcome& outcome);
 
+    // An analysis was shown that no 标准化 has written yet: closing asks first.
+    void NoteAnalysis() { unsavedAnalysis_ = true; }
+    // Closing remembers the choices.
+    void OnCancel() override;
+    // The choices of the last close, applied over the defaults as a user would pick them:
+    // curve, grade, selection style, strata, thickness, the table's layer, result name.
+    // True when any was remembered.
+    virtual bool RestoreChoices();
+    virtual void RememberChoices();
+    // A file name in the project folder for a saved table or picture: the result name
+    // and the method, made safe ("GR_标准化_直方图法.xls").
+    std::string SuggestedFilePath(const std::string& extension);
+
     IGridCtrl* WellGrid();
     const WellTableColumns& Columns() const { return columns_; }
     // The number a cell or edit text stands for; kMissingValue when it is no number.
@@ -174,6 +189,7 @@ private:
     void RegisterWrittenName(bool existing);
 
     WellTableColumns columns_;
+    bool unsavedAnalysis_ = false;
     std::optional<std::string> analysedSettings_;
     std::vector<std::string> analysedTexts_;
 };
