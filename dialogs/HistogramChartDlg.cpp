@@ -6,6 +6,7 @@
 
 #include "charts/HistogramDrawStrategy.h"
 #include "dialogs/IntervalCount.h"
+#include "dialogs/RunPlan.h"
 #include "engine/Common.h"
 #include "host/TextConvert.h"
 #include "host/ui/DataExchange.h"
@@ -383,4 +384,21 @@ std::vector<int> CHistogramChartDlg::ResultColumns()
     for (int column = kResultColumn; grid != nullptr && column < grid->GetColumnCount(); ++column)
         columns.push_back(column);
     return columns;
+}
+
+void CHistogramChartDlg::AddPlanOptions(CRunPlan& plan)
+{
+    CKeyWellLayerDlg::AddPlanOptions(plan);
+    plan.List("key", FlaggedWells(Columns().KeyFlag));
+    plan.List("correct", FlaggedWells(Columns().CorrectedFlag));
+    if (IsDlgButtonChecked(kCheckMin))
+        plan.Text("min", GetDlgItemText(kEditMin));
+    if (IsDlgButtonChecked(kCheckMax))
+        plan.Text("max", GetDlgItemText(kEditMax));
+    if (IsDlgButtonChecked(kRadioIntervalCount))
+        plan.Text("bins", GetDlgItemText(kComboInterval));
+    else
+        plan.Text("step", GetDlgItemText(kEditStep));
+    if (!IsDlgButtonChecked(kCheckDrawLine))
+        plan.Flag("bars");
 }

@@ -50,6 +50,8 @@ protected:
     bool OnNotify(const CGridNotification& notification) override;
     // The bounds and the binning a correction was computed with.
     std::string MethodSettings() override;
+    // Key and corrected wells, bounds, binning and the chart's kind.
+    void AddPlanOptions(CRunPlan& plan) override;
 
     // The first steps of 分析: take the values, refresh, analyse, empty the result
     // column. False when the values cannot be taken or there is no facade.

@@ -6,7 +6,9 @@
 #include <iterator>
 
 #include "dialogs/ResultName.h"
+#include "dialogs/RunPlan.h"
 #include "engine/Common.h"
+#include "host/FileIo.h"
 #include "host/TextConvert.h"
 #include "host/ui/DataExchange.h"
 #include "host/ui/EntryText.h"
@@ -43,6 +45,7 @@ CKeyWellLayerDlg::CKeyWellLayerDlg(int templateId, IWindow* parent, WellTableCol
                   &Self::OnCbnSelchangeComboStratumThickStart);
     Connect<Self>(kButtonCalc, ControlEvent::Clicked, &Self::OnBnClickedButtonCalc);
     Connect<Self>(kComboCurve, ControlEvent::SelectionChanged, &Self::OnCbnSelchangeComboCurve);
+    Connect<Self>(kButtonSavePlan, ControlEvent::Clicked, &Self::OnBnClickedButtonSavePlan);
 }
 
 void CKeyWellLayerDlg::DoDataExchange(CDataExchange& dx)
@@ -874,4 +877,115 @@ void CKeyWellLayerDlg::RegisterWrittenName(bool existing)
     types->AddType(resultName_, "", "", "", 1);
     if (!types->SaveWellLogTypeList())
         MessageBox("曲线类型列表未能保存：\n" + types->GetLastError(), MessageButtons::Ok, MessageIcon::Error);
+}
+
+// ---- 保存方案 ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kPlanFileFilter = "方案文件 (*.json)|*.json||";
+
+std::string PlanMethodOf(int templateId)
+{
+    switch (templateId) {
+    case kMeanVarianceDialog:
+        return "meanvar";
+    case kTwoPointDialog:
+        return "twopoint";
+    case kTrendSurfaceDialog:
+        return "trend";
+    default:
+        return "histogram";
+    }
+}
+
+} // namespace
+
+std::vector<std::string> CKeyWellLayerDlg::FlaggedWells(int column)
+{
+    std::vector<std::string> wells;
+    IGridCtrl* grid = WellGrid();
+    for (int row = grid != nullptr ? grid->GetFixedRowCount() : 0; grid != nullptr && row < grid->GetRowCount(); ++row)
+        if (grid->GetItemText(row, column) == kGridTrue)
+            wells.push_back(grid->GetItemText(row, 0));
+    return wells;
+}
+
+std::vector<std::string> CKeyWellLayerDlg::DepthOverrides()
+{
+    IGridCtrl* grid = WellGrid();
+    if (grid == nullptr)
+        return {};
+    const int first = grid->GetFixedRowCount();
+    const std::vector<std::string> layers = ColumnTexts(columns_.Layer);
+    const std::vector<std::string> starts = ColumnTexts(columns_.Start);
+    const std::vector<std::string> ends = ColumnTexts(columns_.End);
+    // What the style fills in is found by letting it fill; the cells are put back after.
+    if (selectionStyle_ == kStyleLayer) {
+        if (!layers.empty())
+            OnLayerCellEdited(first);
+    } else {
+        for (int row = first; row < grid->GetRowCount(); ++row) {
+            if (selectionStyle_ == kStyleStratumRange)
+                SetGridWellStratumDepth(row);
+            else
+                SetGridWellStratumDepthThickStyle(row);
+        }
+    }
+    std::vector<std::string> overrides;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const int row = first + static_cast<int>(i);
+        const bool typed = grid->GetItemText(row, columns_.Start) != starts[i] || grid->GetItemText(row, columns_.End) != ends[i];
+        // A window the command line cannot type (an empty or no-number cell) stays as filled.
+        if (typed && TryParseDouble(starts[i]) && TryParseDouble(ends[i]))
+            overrides.push_back(grid->GetItemText(row, 0) + "=" + starts[i] + ":" + ends[i]);
+        grid->SetItemText(row, columns_.Layer, layers[i]);
+        SetDepthCells(row, starts[i], ends[i]);
+    }
+    grid->Invalidate();
+    return overrides;
+}
+
+void CKeyWellLayerDlg::AddPlanOptions(CRunPlan& plan)
+{
+    if (const std::string curve = SelectedText(kComboCurve); !curve.empty())
+        plan.Text("curve", curve);
+    if (const std::string grade = SelectedText(kComboLayerGrade); !grade.empty())
+        plan.Text("grade", grade);
+    IGridCtrl* grid = WellGrid();
+    if (selectionStyle_ == kStyleStratumRange) {
+        plan.List("range", {SelectedText(kComboStratumStart), SelectedText(kComboStratumEnd)});
+    } else if (selectionStyle_ == kStyleStratumThickness) {
+        plan.List("thick", {SelectedText(kComboStratumThickStart), GetDlgItemText(kEditThick)});
+    } else if (grid != nullptr && grid->GetRowCount() > grid->GetFixedRowCount()) {
+        const std::string layer(TrimWhitespace(grid->GetItemText(grid->GetFixedRowCount(), columns_.Layer)));
+        if (!layer.empty())
+            plan.Text("layer", layer);
+    }
+    if (const std::vector<std::string> depths = DepthOverrides(); !depths.empty())
+        plan.List("depth", depths);
+    plan.Text("result", GetDlgItemText(kEditResultName));
+}
+
+void CKeyWellLayerDlg::OnBnClickedButtonSavePlan()
+{
+    UpdateData(true);
+    CRunPlan plan(PlanMethodOf(TemplateId()));
+    AddPlanOptions(plan);
+    SaveFileOptions options;
+    options.filter = kPlanFileFilter;
+    options.defaultExtension = "json";
+    options.promptOverwrite = true;
+    options.hideReadOnly = true;
+    options.proposedName = SuggestedFilePath("json");
+    const std::optional<std::string> chosen = SaveFileDialog(options);
+    if (!chosen)
+        return;
+    const std::string path = CCommon::GetFileNameInsureExt(*chosen, ".json");
+    std::string error;
+    if (!WriteOutputFile(path, plan.Json(), error)) {
+        MessageBox("方案未能保存：" + path + "\n" + error, MessageButtons::Ok, MessageIcon::Error);
+        return;
+    }
+    MessageBox("方案已保存到 " + path, MessageButtons::Ok, MessageIcon::Information);
 }

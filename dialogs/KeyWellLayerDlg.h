@@ -15,6 +15,7 @@
 #include "host/ui/Dialog.h"
 
 struct WELLSTRATUM;
+class CRunPlan;
 class CWellStratum;
 class IComboBox;
 class IGridCtrl;
@@ -76,6 +77,8 @@ public:
     void OnBnClickedButtonCalc();
     // Proposes the result name for the chosen curve type and refreshes.
     void OnCbnSelchangeComboCurve();
+    // 保存方案: the settings as a one-run batch plan, in a file the user names.
+    void OnBnClickedButtonSavePlan();
 
     // Reads the table and the settings into the facade, recomputes and repaints.
     virtual void Refresh() = 0;
@@ -168,6 +171,12 @@ protected:
     // and the method, made safe ("GR_标准化_直方图法.xls").
     std::string SuggestedFilePath(const std::string& extension);
 
+    // The plan's options: curve, grade, standard layer, the depth cells that differ from
+    // what the style fills, result name; a method adds its own wells and settings.
+    virtual void AddPlanOptions(CRunPlan& plan);
+    // The names of the wells whose row has the column's flag set.
+    std::vector<std::string> FlaggedWells(int column);
+
     IGridCtrl* WellGrid();
     const WellTableColumns& Columns() const { return columns_; }
     // The number a cell or edit text stands for; kMissingValue when it is no number.
@@ -186,6 +195,9 @@ private:
     void SetDepthCells(int row, const std::string& start, const std::string& end);
     std::string AnalysisSettings();
     std::vector<std::string> ColumnTexts(int column);
+    // The "WELL=TOP:BOTTOM" of every row whose depth cells differ from what the selection
+    // style fills in.
+    std::vector<std::string> DepthOverrides();
     void RegisterWrittenName(bool existing);
 
     WellTableColumns columns_;

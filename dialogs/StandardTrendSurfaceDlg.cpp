@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogs/IntervalCount.h"
+#include "dialogs/RunPlan.h"
 #include "engine/Common.h"
 #include "host/BmpWriter.h"
 #include "host/TextCompare.h"
@@ -668,4 +669,26 @@ void CStandardTrendSurfaceDlg::CoverToSqlNum(std::string_view text, XlsCell& res
 void CStandardTrendSurfaceDlg::OnBnClickedButtonSaveToExcel()
 {
     WriteToExcel();
+}
+
+void CStandardTrendSurfaceDlg::AddPlanOptions(CRunPlan& plan)
+{
+    CKeyWellLayerDlg::AddPlanOptions(plan);
+    const std::vector<std::string> selected = FlaggedWells(kSelectColumn);
+    IGridCtrl* grid = WellGrid();
+    const int wells = grid != nullptr ? grid->GetRowCount() - grid->GetFixedRowCount() : 0;
+    if (static_cast<int>(selected.size()) == wells)
+        plan.Text("wells", "all");
+    else
+        plan.List("wells", selected);
+    plan.Text("feature", valueType_ == 1 ? "mean" : "peak");
+    plan.Text("bins", GetDlgItemText(kComboInterval));
+    if (const int degree = DegreeRowInTable(); degree > 0)
+        plan.Text("degree", std::to_string(degree));
+    if (gridType_ == 1)
+        plan.List("grid-step", {GetDlgItemText(kEditGridStepX), GetDlgItemText(kEditGridStepY)});
+    else
+        plan.List("grid-cells", {GetDlgItemText(kEditGridCountX), GetDlgItemText(kEditGridCountY)});
+    if (surfaceType_ == 1)
+        plan.Flag("residual");
 }

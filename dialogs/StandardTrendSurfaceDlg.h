@@ -72,6 +72,8 @@ protected:
     bool OnNotify(const CGridNotification& notification) override;
     // The degree, the feature and its interval count a correction was computed with.
     std::string MethodSettings() override;
+    // Selected wells, feature and its interval count, degree, grid and surface.
+    void AddPlanOptions(CRunPlan& plan) override;
 
 private:
     IGridCtrl* DegreeGrid();

@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "dialogs/RunPlan.h"
 #include "host/TextConvert.h"
 #include "resources/ResourceIds.h"
 
@@ -132,4 +133,11 @@ void CStandardTwoPointDlg::OnBnClickedButtonRevise()
     };
     Standardize(facade, steps);
     Refresh();
+}
+
+void CStandardTwoPointDlg::AddPlanOptions(CRunPlan& plan)
+{
+    CHistogramChartDlg::AddPlanOptions(plan);
+    plan.Text("low", GetDlgItemText(ResourceId::kEditLowPercent));
+    plan.Text("high", GetDlgItemText(ResourceId::kEditHighPercent));
 }

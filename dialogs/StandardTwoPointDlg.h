@@ -34,6 +34,7 @@ protected:
     bool OnInitDialog() override;
 
     std::string MethodSettings() override;
+    void AddPlanOptions(CRunPlan& plan) override;
 
 private:
     // The percentiles typed; false, with the message shown, unless 0 <= low < high <= 100.

@@ -1,0 +1,171 @@
+// A plan saved by a dialog's 保存方案, run by the real program's batch command on a copy of the
+// project, writes the very files the dialog's own 标准化 writes.
+#include "../dialogs/DialogFixture.h"
+#include "CliRunner.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "dialogs/StandardHistogramDlg.h"
+#include "dialogs/StandardMeanVarianceDlg.h"
+#include "dialogs/StandardTrendSurfaceDlg.h"
+#include "dialogs/StandardTwoPointDlg.h"
+#include "host/wells/ProjectFolder.h"
+
+namespace dialogtest {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using D = CStandardTrendSurfaceDlg;
+
+std::string ReadFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::map<std::string, std::string> Logs(const fs::path& project)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(project / "logs"))
+        files[entry.path().filename().string()] = ReadFile(entry.path());
+    return files;
+}
+
+struct WorkedDialog {
+    const char* name;
+    const char* method;
+    std::function<std::unique_ptr<CKeyWellLayerDlg>(DialogTest&)> open;
+    // Everything a user sets before 分析; differs from the defaults wherever it can.
+    std::function<void(CDialogScript&)> work;
+};
+
+class SavedPlanTest : public DialogTest, public ::testing::WithParamInterface<WorkedDialog> {
+public:
+    template <class Dialog>
+    std::unique_ptr<CKeyWellLayerDlg> OpenDialog() { return Open<Dialog>(); }
+};
+
+// A key-well table: key rows first, then the corrected ones.
+void FlagRows(CDialogScript& script, const std::vector<int>& keys, const std::vector<int>& corrected)
+{
+    std::vector<CDialogScript::CellEdit> edits;
+    for (int row : keys)
+        edits.push_back({row, 2, kGridTrue});
+    for (int row : corrected)
+        edits.push_back({row, 3, kGridTrue});
+    script.EditCells(kGridWell, edits);
+}
+
+const WorkedDialog kWorked[] = {
+    {"Histogram", "histogram", [](DialogTest& t) { return static_cast<SavedPlanTest&>(t).OpenDialog<CStandardHistogramDlg>(); },
+     [](CDialogScript& s) {
+         s.SelectEntry(kComboCurve, "GR");
+         s.SelectEntry(kComboLayerGrade, "一级");
+         s.PickRadio(kRadioStratumThickStyle);
+         s.SelectEntry(kComboStratumThickStart, "标准层");
+         s.TypeText(kEditThick, "18");
+         s.Click(kButtonCalc);
+         s.EditCells(kGridWell, {{3, 5, "1630.5"}, {3, 6, "1646"}}); // typed over the style's window
+         FlagRows(s, {1}, {2, 3, 4, 6});
+         s.TypeText(kEditResultName, "GR_plan");
+         s.Check(kCheckMin, true);
+         s.TypeText(kEditMin, "20");
+         s.PickRadio(kRadioIntervalStep);
+         s.TypeText(kEditStep, "4");
+         s.Check(kCheckDrawLine, false);
+     }},
+    {"MeanVariance", "meanvar", [](DialogTest& t) { return static_cast<SavedPlanTest&>(t).OpenDialog<CStandardMeanVarianceDlg>(); },
+     [](CDialogScript& s) {
+         s.SelectEntry(kComboCurve, "SP");
+         s.SelectEntry(kComboLayerGrade, "一级");
+         s.EditCell(kGridWell, 1, 4, "标准层");
+         s.EditCells(kGridWell, {{5, 5, "1620"}, {5, 6, "1650"}});
+         FlagRows(s, {1, 4}, {2, 3, 5, 6, 7, 8, 9, 10, 11, 12});
+         s.TypeText(kEditResultName, "SP_plan");
+         s.Check(kCheckMax, true);
+         s.TypeText(kEditMax, "-5");
+         s.PickRadio(kRadioIntervalCount);
+         s.TypeText(kComboInterval, "14");
+     }},
+    {"TwoPoint", "twopoint", [](DialogTest& t) { return static_cast<SavedPlanTest&>(t).OpenDialog<CStandardTwoPointDlg>(); },
+     [](CDialogScript& s) {
+         s.SelectEntry(kComboCurve, "GR");
+         s.SelectEntry(kComboLayerGrade, "一级");
+         s.PickRadio(kRadioStratumStyle);
+         s.SelectEntry(kComboStratumStart, "馆陶组");
+         s.SelectEntry(kComboStratumEnd, "标准层");
+         s.Click(kButtonCalc);
+         FlagRows(s, {2}, {1, 3, 5});
+         s.TypeText(kEditResultName, "GR_tp");
+         s.TypeText(kEditLowPercent, "10");
+         s.TypeText(kEditHighPercent, "85");
+     }},
+    {"TrendSurface", "trend", [](DialogTest& t) { return static_cast<SavedPlanTest&>(t).OpenDialog<D>(); },
+     [](CDialogScript& s) {
+         s.SelectEntry(kComboCurve, "AC");
+         s.SelectEntry(kComboLayerGrade, "一级");
+         s.EditCell(kGridWell, 1, D::kLayerColumn, "标准层");
+         s.EditCells(kGridWell, {{2, D::kSelectColumn, kGridFalse}, {1, D::kStartColumn, "1622"}});
+         s.TypeText(kEditResultName, "AC_plan");
+         s.PickRadio(kRadioValueMean);
+         s.Click(kButtonAdd);
+         s.EditCell(kGridDegree, 2, D::kDegreeSelectColumn, kGridTrue);
+         s.PickRadio(kRadioResidualSurface);
+     }},
+};
+
+TEST_P(SavedPlanTest, BatchOfTheSavedPlanWritesWhatTheDialogWrote)
+{
+    const WorkedDialog& worked = GetParam();
+    const fs::path dialogCopy = CopyDemoProject();
+    const fs::path batchCopy = fs::path(::testing::TempDir()) / (std::string("saved-plan-batch-") + worked.name);
+    fs::remove_all(batchCopy);
+    fs::copy(dialogCopy, batchCopy, fs::copy_options::recursive);
+    const auto original = Logs(dialogCopy);
+    ProjectOpenResult opened = OpenProjectFolder(dialogCopy);
+    ASSERT_TRUE(opened.store) << opened.error;
+    Install(std::move(opened.store));
+
+    auto dialog = worked.open(*this);
+    CDialogScript script = CDialogScript::Of(*dialog);
+    worked.work(script);
+    script.Click(kButtonAnalyse);
+    const fs::path plan = fs::path(::testing::TempDir()) / (std::string("saved-plan-") + worked.name);
+    toolkit_.QueueSaveFileAnswer(plan.string());
+    script.Click(kButtonSavePlan);
+    script.Click(kButtonRevise);
+    ASSERT_NE(Logs(dialogCopy), original) << "the dialog wrote nothing";
+
+    const fs::path planFile = plan.string() + ".json";
+    const json saved = json::parse(ReadFile(planFile));
+    ASSERT_EQ(saved["runs"].size(), 1u);
+    EXPECT_EQ(saved["runs"][0]["method"], worked.method);
+
+    const CliResult dry = RunCli({"batch", planFile.string(), batchCopy.string(), "--dry-run"});
+    ASSERT_EQ(dry.status, 0) << dry.err << "\n" << saved.dump(1);
+    EXPECT_EQ(Logs(batchCopy), original);
+    const CliResult run = RunCli({"batch", planFile.string(), batchCopy.string()});
+    ASSERT_EQ(run.status, 0) << run.err << "\n" << saved.dump(1);
+    const auto byDialog = Logs(dialogCopy);
+    const auto byBatch = Logs(batchCopy);
+    ASSERT_EQ(byBatch.size(), byDialog.size());
+    for (const auto& [file, bytes] : byDialog)
+        EXPECT_TRUE(byBatch.at(file) == bytes) << file << " differs\n" << saved.dump(1);
+    EXPECT_EQ(ReadFile(batchCopy / "curve_types.csv"), ReadFile(dialogCopy / "curve_types.csv"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, SavedPlanTest, ::testing::ValuesIn(kWorked),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace dialogtest
