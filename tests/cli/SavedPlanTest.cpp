@@ -143,6 +143,9 @@ TEST_P(SavedPlanTest, BatchOfTheSavedPlanWritesWhatTheDialogWrote)
     const fs::path plan = fs::path(::testing::TempDir()) / (std::string("saved-plan-") + worked.name);
     toolkit_.QueueSaveFileAnswer(plan.string());
     script.Click(kButtonSavePlan);
+    ASSERT_EQ(toolkit_.FileDialogs().size(), 1u);
+    EXPECT_EQ(fs::path(toolkit_.FileDialogs()[0].options.proposedName).parent_path(), dialogCopy);
+    EXPECT_EQ(fs::path(toolkit_.FileDialogs()[0].options.proposedName).extension(), ".json");
     script.Click(kButtonRevise);
     ASSERT_NE(Logs(dialogCopy), original) << "the dialog wrote nothing";
 
@@ -162,6 +165,31 @@ TEST_P(SavedPlanTest, BatchOfTheSavedPlanWritesWhatTheDialogWrote)
     for (const auto& [file, bytes] : byDialog)
         EXPECT_TRUE(byBatch.at(file) == bytes) << file << " differs\n" << saved.dump(1);
     EXPECT_EQ(ReadFile(batchCopy / "curve_types.csv"), ReadFile(dialogCopy / "curve_types.csv"));
+}
+
+using SavedPlanFileTest = DialogTest;
+
+// Cancelled, nothing is written; a plan that cannot be written is said so, with the file.
+TEST_F(SavedPlanFileTest, CancelWritesNothingAndAFailedWriteNamesTheFile)
+{
+    Install(KeyWellField({{"C1", {12, 22}}}));
+    auto dialog = Open<CStandardHistogramDlg>();
+    CDialogScript script = CDialogScript::Of(*dialog);
+    const fs::path folder = fs::path(::testing::TempDir()) / "saved-plan-files";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    toolkit_.QueueSaveFileAnswer(std::nullopt);
+    script.Click(kButtonSavePlan);
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_TRUE(toolkit_.Messages().empty());
+
+    const fs::path nowhere = folder / "no such folder" / "plan.json";
+    toolkit_.QueueSaveFileAnswer(nowhere.string());
+    script.Click(kButtonSavePlan);
+    ASSERT_EQ(toolkit_.Messages().size(), 1u);
+    EXPECT_EQ(toolkit_.Messages()[0].icon, MessageIcon::Error);
+    EXPECT_NE(toolkit_.Messages()[0].text.find(nowhere.string()), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(folder));
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, SavedPlanTest, ::testing::ValuesIn(kWorked),
