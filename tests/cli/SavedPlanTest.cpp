@@ -49,6 +49,11 @@ struct WorkedDialog {
     std::function<void(CDialogScript&)> work;
 };
 
+void PrintTo(const WorkedDialog& worked, std::ostream* out)
+{
+    *out << worked.name;
+}
+
 class SavedPlanTest : public DialogTest, public ::testing::WithParamInterface<WorkedDialog> {
 public:
     template <class Dialog>
