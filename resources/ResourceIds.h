@@ -14,7 +14,7 @@ inline constexpr int kButtonClose = 2;
 inline constexpr int kButtonRevise = 5037;
 inline constexpr int kButtonAnalyse = 5038;
 inline constexpr int kButtonSaveToExcel = 5039;
-inline constexpr int kButtonSavePlan = 5042; // 保存方案
+inline constexpr int kButtonSavePlan = 5050; // 保存方案
 inline constexpr int kPictureArea = 5036; // the histogram chart, the trend map
 
 // Key-well and standard-layer selection, in every dialog.
