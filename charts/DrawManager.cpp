@@ -90,12 +90,9 @@ void CDrawManager::Draw(IDeviceContext& dc, const CRect& rect)
 {
     dc.Rectangle(rect);
     const CRect plot = PlotArea(rect);
-    const ValueRange values = CalculatorManager
-                                  ? ValueRange{CalculatorManager->MinValue, CalculatorManager->MaxValue}
-                                  : ValueRange{};
-    const ValueRange percentages = CalculatorManager
-                                       ? ValueRange{CalculatorManager->MinFrequency, CalculatorManager->MaxFrequency}
-                                       : ValueRange{};
+    ValueRange values;
+    ValueRange percentages;
+    AxisRanges(values.Min, values.Max, percentages.Min, percentages.Max);
     HorizontalAxis->SetAxisValue(plot.left, plot.right, values.Min, values.Max);
     VerticalAxis->SetAxisValue(plot.bottom, plot.top, percentages.Min, percentages.Max);
     for (const std::unique_ptr<CWellDraw>& well : WellDraws) {
@@ -106,6 +103,14 @@ void CDrawManager::Draw(IDeviceContext& dc, const CRect& rect)
     }
     DrawHorizontalDecoration(dc, plot);
     DrawVerticalDecoration(dc, plot);
+}
+
+void CDrawManager::AxisRanges(double& minValue, double& maxValue, double& minPercent, double& maxPercent) const
+{
+    minValue = CalculatorManager ? CalculatorManager->MinValue : kMissingValue;
+    maxValue = CalculatorManager ? CalculatorManager->MaxValue : kMissingValue;
+    minPercent = CalculatorManager ? CalculatorManager->MinFrequency : kMissingValue;
+    maxPercent = CalculatorManager ? CalculatorManager->MaxFrequency : kMissingValue;
 }
 
 void CDrawManager::DrawHorizontalDecoration(IDeviceContext& dc, const CRect& plot) const

@@ -40,6 +40,11 @@ public:
     int RightMargin = 20;
     int TopMargin = 20;
 
+protected:
+    // The value and percentage ranges of the axes: the calculator manager's, missing
+    // without one.
+    virtual void AxisRanges(double& minValue, double& maxValue, double& minPercent, double& maxPercent) const;
+
 private:
     void DrawHorizontalDecoration(IDeviceContext& dc, const CRect& plot) const;
     void DrawVerticalDecoration(IDeviceContext& dc, const CRect& plot) const;

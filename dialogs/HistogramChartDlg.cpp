@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "charts/HistogramDrawStrategy.h"
+#include "charts/ResultHistogramChart.h"
 #include "dialogs/IntervalCount.h"
 #include "engine/Common.h"
 #include "host/TextConvert.h"
@@ -66,6 +67,8 @@ CHistogramChartDlg::CHistogramChartDlg(int templateId, IWindow* parent, std::vec
     Connect<Self>(kComboInterval, ControlEvent::SelectionChanged, &Self::OnCbnSelchangeComboInterval);
     Connect<Self>(kComboInterval, ControlEvent::EditChanged, &Self::OnCbnEditchangeComboInterval);
     Connect<Self>(kCheckDrawLine, ControlEvent::Clicked, &Self::OnBnClickedCheckDrawLine);
+    Connect<Self>(kRadioBeforeCorrection, ControlEvent::Clicked, &Self::OnBnClickedRadioCorrectionView);
+    Connect<Self>(kRadioAfterCorrection, ControlEvent::Clicked, &Self::OnBnClickedRadioCorrectionView);
     Connect<Self>(kButtonAnalyse, ControlEvent::Clicked, &Self::OnBnClickedButtonAnalyse);
     Connect<Self>(kButtonRevise, ControlEvent::Clicked, &Self::OnBnClickedButtonRevise);
     Connect<Self>(kButtonSaveToExcel, ControlEvent::Clicked, &Self::OnBnClickedButtonSaveToExcel);
@@ -85,6 +88,7 @@ bool CHistogramChartDlg::OnInitDialog()
     InitialStanardLayerSelStyle();
     SetDlgItemText(kComboInterval, "10");
     SetDlgItemText(kEditStep, "10");
+    CheckRadioButton(kRadioBeforeCorrection, kRadioAfterCorrection, kRadioBeforeCorrection);
     if (CWellDataManager::Instance() == nullptr)
         return true;
 
@@ -203,7 +207,37 @@ void CHistogramChartDlg::OnPaint()
         return;
     area->Show(true);
     const CRect rect = area->ClientRect();
+    if (ShowsAfterCorrection()) {
+        if (IDeviceContext* dc = area->GetDC())
+            ResultChart()->Draw(*dc, rect);
+        return;
+    }
     facade_->Draw(area->GetDC(), &rect);
+}
+
+bool CHistogramChartDlg::ShowsAfterCorrection()
+{
+    return IsDlgButtonChecked(kRadioAfterCorrection);
+}
+
+void CHistogramChartDlg::OnBnClickedRadioCorrectionView()
+{
+    Invalidate();
+}
+
+std::unique_ptr<CDrawManager> CHistogramChartDlg::ResultChart()
+{
+    auto chart = std::make_unique<CResultHistogramChart>(facade_ ? facade_->GetMinValue() : kMissingValue,
+                                                         facade_ ? facade_->GetMaxValue() : kMissingValue);
+    IGridCtrl* grid = WellGrid();
+    if (!facade_ || grid == nullptr)
+        return chart;
+    PreviewCorrections();
+    for (int i = 0; i < DataRowCount() && i < facade_->WellCount; ++i)
+        if (facade_->Records[static_cast<std::size_t>(i)]->Role == kRoleCorrected)
+            chart->AddWell(facade_->ResultHistogram(i).Percentages(), grid->GetItemBkColour(i + 1, Columns().Colour));
+    chart->AddReference(facade_->KeyWellHistogram());
+    return chart;
 }
 
 bool CHistogramChartDlg::OnNotify(const CGridNotification& notification)

@@ -37,6 +37,17 @@ void CStandardHistogramDlg::OnBnClickedButtonRevise()
         return;
     CStandardHistogram& facade = Histogram();
     facade.SetResultName(resultName_);
+    PreviewCorrections();
+    facade.Revise();
+    RegisterResultName(existing, facade.GetWriteFailures());
+    Refresh();
+}
+
+void CStandardHistogramDlg::PreviewCorrections()
+{
+    if (Facade() == nullptr)
+        return;
+    CStandardHistogram& facade = Histogram();
     IGridCtrl* grid = WellGrid();
     for (int i = 0; grid != nullptr && i < DataRowCount() && i < facade.WellCount; ++i) {
         const int role = facade.Records[static_cast<std::size_t>(i)]->Role;
@@ -48,7 +59,4 @@ void CStandardHistogramDlg::OnBnClickedButtonRevise()
             correction = 0.0;
         facade.SetCorrection(i, correction);
     }
-    facade.Revise();
-    RegisterResultName(existing, facade.GetWriteFailures());
-    Refresh();
 }

@@ -12,6 +12,7 @@ public:
 
     void OnBnClickedButtonAnalyse() override;
     void OnBnClickedButtonRevise() override;
+    void PreviewCorrections() override;
 
     CurveStandardSpace::CStandardHistogram& Histogram();
 };

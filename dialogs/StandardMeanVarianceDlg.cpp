@@ -37,3 +37,9 @@ void CStandardMeanVarianceDlg::OnBnClickedButtonRevise()
     RegisterResultName(existing, facade.GetWriteFailures());
     Refresh();
 }
+
+void CStandardMeanVarianceDlg::PreviewCorrections()
+{
+    if (Facade() != nullptr)
+        MeanVariance().Analyse();
+}

@@ -140,3 +140,9 @@ void CStandardTwoPointDlg::OnBnClickedButtonRevise()
         MessageBox(Lines(notWritten), MessageButtons::Ok, MessageIcon::Information);
     Refresh();
 }
+
+void CStandardTwoPointDlg::PreviewCorrections()
+{
+    if (Facade() != nullptr)
+        MapWellsFromTable();
+}

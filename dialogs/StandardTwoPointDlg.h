@@ -20,6 +20,7 @@ public:
 
     void OnBnClickedButtonAnalyse() override;
     void OnBnClickedButtonRevise() override;
+    void PreviewCorrections() override;
 
     CurveStandardSpace::CStandardTwoPoint& TwoPoint();
 

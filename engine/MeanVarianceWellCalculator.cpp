@@ -31,40 +31,52 @@ void CMeanVarianceWellCalculator::Analyse()
     StdDev = std::sqrt(squares / static_cast<double>(count));
 }
 
-void CMeanVarianceWellCalculator::FindKeyStatistics()
+void CMeanVarianceWellCalculator::KeyStatistics(double& mean, double& stdDev) const
 {
-    KeyMean = kMissingValue;
-    KeyStdDev = kMissingValue;
+    mean = kMissingValue;
+    stdDev = kMissingValue;
     if (Siblings == nullptr)
         return;
     for (const auto& sibling : *Siblings) {
         const auto* c = dynamic_cast<const CMeanVarianceWellCalculator*>(sibling.get());
         if (c != nullptr && c->GetRole() == kRoleKeyWell && c->HasStatistics()) {
-            KeyMean = c->Mean;
-            KeyStdDev = c->StdDev;
+            mean = c->Mean;
+            stdDev = c->StdDev;
             return;
         }
     }
 }
 
+void CMeanVarianceWellCalculator::FindKeyStatistics()
+{
+    KeyStatistics(KeyMean, KeyStdDev);
+}
+
 void CMeanVarianceWellCalculator::Revise()
 {
-    if (!HasStatistics())
-        return;
     FindKeyStatistics();
-    if (IsMissingValue(KeyMean) || IsMissingValue(KeyStdDev))
-        return;
-    if (GetRole() != kRoleCorrected) {
-        ReviseMappedCurve(*this, [](double v) { return v; });
-        return;
-    }
+    ReviseThroughResultMap(*this);
+}
+
+ResultValueMap CMeanVarianceWellCalculator::ResultMap() const
+{
+    if (!HasStatistics())
+        return {};
+    // The key wells' statistics as they are now, not as the last Revise found them.
+    double keyMean = kMissingValue;
+    double keyStdDev = kMissingValue;
+    KeyStatistics(keyMean, keyStdDev);
+    if (IsMissingValue(keyMean) || IsMissingValue(keyStdDev))
+        return {};
+    if (GetRole() != kRoleCorrected)
+        return [](double v) { return v; };
     if (!(StdDev > 0.0))
-        return;
-    const double a = KeyStdDev / StdDev;
+        return {};
+    const double a = keyStdDev / StdDev;
     if (!std::isfinite(a))
-        return;
-    const double b = KeyMean - a * Mean;
-    ReviseMappedCurve(*this, [a, b](double v) { return b + a * v; });
+        return {};
+    const double b = keyMean - a * Mean;
+    return [a, b](double v) { return b + a * v; };
 }
 
 std::string CMeanVarianceWellCalculator::ResultDescription() const

@@ -15,6 +15,7 @@ public:
     // the first key well: an unchanged copy. A corrected well with no spread (StdDev 0)
     // cannot be rescaled and gets no curve.
     void Revise() override;
+    ResultValueMap ResultMap() const override;
     std::string ResultDescription() const override;
 
     double Mean = kMissingValue;
@@ -25,6 +26,8 @@ public:
 private:
     bool HasStatistics() const { return !IsMissingValue(Mean) && !IsMissingValue(StdDev); }
     void FindKeyStatistics();
+    // The first key well's mean and deviation; missing without one that has statistics.
+    void KeyStatistics(double& mean, double& stdDev) const;
 };
 
 } // namespace CurveStandardSpace

@@ -1,5 +1,6 @@
 #include "engine/facade/StandardFacade.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "charts/HistogramWellDraw.h"
@@ -213,6 +214,32 @@ WriteOutcome CStandardFacade::GetWriteOutcome(int i) const
     const CCalculatorManager* manager = RevisingManager();
     const CWellCalculator* c = IsWell(i) && manager != nullptr ? manager->GetCalculator(i) : nullptr;
     return c != nullptr ? c->LastWrite : WriteOutcome{};
+}
+
+ResultValueMap CStandardFacade::ResultMap(int i) const
+{
+    const CCalculatorManager* manager = RevisingManager();
+    const CWellCalculator* c = IsWell(i) && manager != nullptr ? manager->GetCalculator(i) : nullptr;
+    return c != nullptr && c->GetRole() >= 0 ? c->ResultMap() : ResultValueMap{};
+}
+
+BinnedSamples CStandardFacade::ResultHistogram(int i) const
+{
+    const CHistogramWellCalculator* layout = HistogramCalculator(i);
+    const ResultValueMap map = ResultMap(i);
+    if (layout == nullptr || !map)
+        return {};
+    const CWellCurveData& record = *Records[static_cast<std::size_t>(i)];
+    const std::size_t n = std::min(record.Values.size(), record.Depths.size());
+    return BinMappedSamples(*layout, record.Depths.data(), record.Values.data(), n, map);
+}
+
+std::vector<HistogramBin> CStandardFacade::KeyWellHistogram() const
+{
+    for (int i = 0; i < WellCount; ++i)
+        if (const CHistogramWellCalculator* c = HistogramCalculator(i); c != nullptr && c->GetRole() == kRoleKeyWell)
+            return c->Bins;
+    return {};
 }
 
 } // namespace CurveStandardSpace

@@ -10,6 +10,7 @@
 #include "charts/DrawManager.h"
 #include "engine/CalculatorManager.h"
 #include "engine/HistogramWellCalculator.h"
+#include "engine/ResultHistogram.h"
 #include "welldata/WellCurveData.h"
 
 namespace CurveStandardSpace {
@@ -56,6 +57,16 @@ public:
     std::vector<WriteFailure> GetWriteFailures() const;
     // What the last Revise did for well i; NotWritten outside the wells.
     WriteOutcome GetWriteOutcome(int i) const;
+
+    // Well i's histogram as its result curve will have it if Revise ran now (with the
+    // corrections the method holds), binned like its chart; no bins when Revise would
+    // write the well no curve.
+    BinnedSamples ResultHistogram(int i) const;
+    // The key wells' pooled histogram the chart shows (the first key well's); empty
+    // without a key well.
+    std::vector<HistogramBin> KeyWellHistogram() const;
+    // The map Revise would write well i through now; empty for none.
+    ResultValueMap ResultMap(int i) const;
 
     std::vector<std::unique_ptr<CWellCurveData>> Records;
     std::unique_ptr<CCalculatorManager> HistogramManager;
