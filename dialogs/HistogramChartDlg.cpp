@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "charts/HistogramDrawStrategy.h"
 #include "charts/ResultHistogramChart.h"
+#include "charts/WellColour.h"
 #include "dialogs/IntervalCount.h"
 #include "engine/Common.h"
 #include "host/TextConvert.h"
@@ -23,15 +23,6 @@ constexpr int kDefaultBinCount = 10;
 constexpr double kSmallestStep = 0.000001;
 constexpr int kWellNameColumnWidth = 80;
 
-
-// Each component drawn in turn and reduced to 0..254: blue, then green, then red.
-RgbColour RandomWellColour()
-{
-    const int blue = std::rand() % 255;
-    const int green = std::rand() % 255;
-    const int red = std::rand() % 255;
-    return MakeRgb(red, green, blue);
-}
 
 std::vector<ExcelColumn> ExcelColumns(const std::vector<std::string>& resultHeadings)
 {
@@ -131,7 +122,7 @@ void CHistogramChartDlg::InitialGridControl(const std::vector<std::string>& stra
     const CWellPosition* wells = store->GetWellPosition();
     for (int i = 0; i < wells->GetCount(); ++i) {
         grid->InsertRow(wells->GetName(i));
-        grid->SetItemBkColour(i + 1, Columns().Colour, RandomWellColour());
+        grid->SetItemBkColour(i + 1, Columns().Colour, WellColour(wells->GetName(i)));
     }
 }
 
