@@ -58,6 +58,24 @@ std::string LogFileOf(const std::string& well)
     return " (" + log->GetStorage()->Describe() + ")";
 }
 
+// Every used well's statistics before and after, and the spread of their medians.
+nlohmann::ordered_json QcJson(CKeyWellLayerDlg& dialog, const CurveStandardSpace::CStandardFacade& facade)
+{
+    using namespace CurveStandardSpace;
+    using json = nlohmann::ordered_json;
+    const auto number = [](double v) { return IsMissingValue(v) ? json(nullptr) : json(v); };
+    const auto statistics = [&](const SampleStatistics& s) {
+        return json{{"n", s.N},          {"mean", number(s.Mean)}, {"std", number(s.Std)},
+                    {"p10", number(s.P10)}, {"p50", number(s.P50)},  {"p90", number(s.P90)}};
+    };
+    dialog.PreviewCorrections();
+    const FieldQc qc = facade.Statistics();
+    json wells = json::array();
+    for (const WellQc& well : qc.Wells)
+        wells.push_back({{"name", well.Name}, {"before", statistics(well.Before)}, {"after", statistics(well.After)}});
+    return {{"wells", wells}, {"spread", {{"before", number(qc.SpreadBefore)}, {"after", number(qc.SpreadAfter)}}}};
+}
+
 } // namespace
 
 void AddSelectionOptions(CLI::App& command, DialogOptions& options)
@@ -111,6 +129,7 @@ CDialogRun::CDialogRun(std::string method, const DialogOptions& options, CHeadle
                        CKeyWellLayerDlg& dialog, const CurveStandardSpace::CStandardFacade& facade,
                        WellTableLayout layout, std::ostream& err)
     : method_(std::move(method)),
+      dialog_(dialog),
       options_(options),
       toolkit_(toolkit),
       facade_(facade),
@@ -381,7 +400,8 @@ void CDialogRun::WriteJson(std::ostream& out)
                            {"curve", Script().Text(kComboCurve)},
                            {"result", ResultName()},
                            {"wells", wells},
-                           {"fit", fit ? CellNumber(*fit) : json(nullptr)}};
+                           {"fit", fit ? CellNumber(*fit) : json(nullptr)},
+                           {"qc", QcJson(dialog_, facade_)}};
     out << document.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
 }
 

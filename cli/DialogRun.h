@@ -136,6 +136,7 @@ private:
     std::string ResultName();
 
     std::string method_;
+    CKeyWellLayerDlg& dialog_;
     const DialogOptions& options_;
     CHeadlessToolkit& toolkit_;
     const CurveStandardSpace::CStandardFacade& facade_;

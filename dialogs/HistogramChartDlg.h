@@ -31,9 +31,6 @@ public:
     // 校正前 / 校正后: the chart shows the histograms before or after correction.
     void OnBnClickedRadioCorrectionView();
     bool ShowsAfterCorrection();
-    // Hands the corrections the table shows to the facade, as 标准化 would, without
-    // writing anything; the facade's result histograms then preview what is written.
-    virtual void PreviewCorrections() {}
     // The chart 校正后: each corrected well's result histogram in its colour and the key
     // wells' pooled one.
     std::unique_ptr<CurveStandardSpace::CDrawManager> ResultChart();

@@ -73,6 +73,10 @@ public:
 
     // Reads the table and the settings into the facade, recomputes and repaints.
     virtual void Refresh() = 0;
+    // Hands the corrections the table shows to the facade, as 标准化 would, without
+    // writing anything; the facade's result histograms and statistics then preview what
+    // is written.
+    virtual void PreviewCorrections() {}
 
     int GetCurrentGrade() const { return currentGrade_; }
     const std::string& GetResultName() const { return resultName_; }

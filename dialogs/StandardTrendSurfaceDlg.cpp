@@ -337,6 +337,20 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonRevise()
     if (!facade_ || !CheckResultName(existing))
         return;
     facade_->SetResultName(resultName_);
+    PreviewCorrections();
+    facade_->Revise();
+    RegisterResultName(existing, facade_->GetWriteFailures());
+    // The analysed curve itself was overwritten: its values and the fit are stale.
+    if (EqualsIgnoreCase(resultName_, GetDlgItemText(kComboCurve))) {
+        Refresh();
+        OnBnClickedButtonAnalyse();
+    }
+}
+
+void CStandardTrendSurfaceDlg::PreviewCorrections()
+{
+    if (!facade_)
+        return;
     CTrendSurfaceCalculator* trend = TrendCalculator();
     IGridCtrl* grid = WellGrid();
     for (int row = 1; grid != nullptr && row < grid->GetRowCount(); ++row) {
@@ -348,13 +362,6 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonRevise()
         if (std::fabs(residual + correction) < kShownZero)
             correction = -residual;
         facade_->SetCorrection(i, correction);
-    }
-    facade_->Revise();
-    RegisterResultName(existing, facade_->GetWriteFailures());
-    // The analysed curve itself was overwritten: its values and the fit are stale.
-    if (EqualsIgnoreCase(resultName_, GetDlgItemText(kComboCurve))) {
-        Refresh();
-        OnBnClickedButtonAnalyse();
     }
 }
 

@@ -48,6 +48,7 @@ public:
     void OnCbnSelchangeComboInterval();
     void OnCbnEditchangeComboInterval();
     void OnBnClickedButtonRevise();
+    void PreviewCorrections() override;
     void OnBnClickedButtonAnalyse();
     void OnBnClickedButtonAdd();
     void OnBnClickedButtonDelete();

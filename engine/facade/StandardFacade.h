@@ -11,6 +11,7 @@
 #include "engine/CalculatorManager.h"
 #include "engine/HistogramWellCalculator.h"
 #include "engine/ResultHistogram.h"
+#include "engine/WellStatistics.h"
 #include "welldata/WellCurveData.h"
 
 namespace CurveStandardSpace {
@@ -65,6 +66,8 @@ public:
     // The key wells' pooled histogram the chart shows (the first key well's); empty
     // without a key well.
     std::vector<HistogramBin> KeyWellHistogram() const;
+    // The statistics of every used well's window before and after Revise as things stand.
+    FieldQc Statistics() const;
     // The map Revise would write well i through now; empty for none.
     ResultValueMap ResultMap(int i) const;
 
