@@ -203,6 +203,8 @@ void CHistogramChartDlg::OnPaint()
             ResultChart()->Draw(*dc, rect);
         return;
     }
+    if (facade_->DrawManager)
+        DecorateChart(*facade_->DrawManager, false);
     facade_->Draw(area->GetDC(), &rect);
 }
 
@@ -228,7 +230,42 @@ std::unique_ptr<CDrawManager> CHistogramChartDlg::ResultChart()
         if (facade_->Records[static_cast<std::size_t>(i)]->Role == kRoleCorrected)
             chart->AddWell(facade_->ResultHistogram(i).Percentages(), grid->GetItemBkColour(i + 1, Columns().Colour));
     chart->AddReference(facade_->KeyWellHistogram());
+    DecorateChart(*chart, true);
     return chart;
+}
+
+void CHistogramChartDlg::DecorateChart(CDrawManager& chart, bool after)
+{
+    IGridCtrl* grid = WellGrid();
+    const std::string curve = GetDlgItemText(kComboCurve);
+    std::string unit;
+    CWellDataManager* store = CWellDataManager::Instance();
+    std::vector<LegendEntry> wells;
+    std::vector<LegendEntry> keyWells;
+    int used = 0;
+    for (int i = 0; facade_ && grid != nullptr && i < DataRowCount() && i < facade_->WellCount; ++i) {
+        const CWellCurveData& record = *facade_->Records[static_cast<std::size_t>(i)];
+        if (record.Role < 0)
+            continue;
+        ++used;
+        if (unit.empty() && store != nullptr)
+            if (CWellLog* log = store->GetWellLog(record.WellName))
+                if (const CWellLogColumn* column = log->GetColumn(curve))
+                    unit = column->GetUnit();
+        const LegendEntry entry{record.WellName, grid->GetItemBkColour(i + 1, Columns().Colour)};
+        if (record.Role == kRoleKeyWell)
+            keyWells.push_back(entry);
+        if (!after || record.Role == kRoleCorrected)
+            wells.push_back(entry);
+    }
+    chart.HorizontalTitle = unit.empty() ? curve : curve + " (" + unit + ")";
+    chart.VerticalTitle = "频率(%)";
+    std::vector<LegendEntry> legend = wells;
+    if (used > kLegendAllWells)
+        legend = after ? std::vector<LegendEntry>{} : keyWells;
+    if (after && !keyWells.empty())
+        legend.push_back({"关键井", kBlack});
+    chart.Legend = std::move(legend);
 }
 
 bool CHistogramChartDlg::OnNotify(const CGridNotification& notification)

@@ -34,6 +34,8 @@ public:
     // The chart 校正后: each corrected well's result histogram in its colour and the key
     // wells' pooled one.
     std::unique_ptr<CurveStandardSpace::CDrawManager> ResultChart();
+    // The axis titles and the legend of either chart; after: the 校正后 one.
+    void DecorateChart(CurveStandardSpace::CDrawManager& chart, bool after);
     void OnBnClickedButtonSaveToExcel();
     // Saves the well table as shown into a workbook the user names, then opens it.
     void WriteToExcel();
@@ -46,6 +48,8 @@ public:
     const CurveStandardSpace::CStandardFacade* Facade() const { return facade_.get(); }
 
     static constexpr int kResultColumn = 7;
+    // Up to this many wells each have a line in the legend; beyond it only the key wells.
+    static constexpr int kLegendAllWells = 20;
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;

@@ -133,3 +133,56 @@ TYPED_TEST(ResultPreview, TheAfterViewDrawsTheCorrectedWellsAndAThickReference)
 }
 
 } // namespace
+
+namespace {
+
+class ChartDecoration : public DialogTest {};
+
+std::vector<std::string> LegendTexts(const CDrawManager& chart)
+{
+    std::vector<std::string> names;
+    for (const LegendEntry& entry : chart.Legend)
+        names.push_back(entry.Name);
+    return names;
+}
+
+TEST_F(ChartDecoration, AxisTitlesAndALegendThatKeepsToTheKeyWellsBeyondTwentyWells)
+{
+    std::vector<std::pair<std::string, std::vector<double>>> others;
+    for (int i = 0; i < 19; ++i)
+        others.push_back({"C" + std::to_string(i), {1.0 + i, 2.0 + i}});
+    Install(KeyWellField(others));
+    CWellDataManager::Instance()->GetWellLog("K1")->GetColumn("GR")->SetUnit("API");
+    auto dialog = Open<CStandardHistogramDlg>();
+    auto script = CDialogScript::Of(*dialog);
+    script.EditCell(kGridWell, 1, 4, "L1");
+    Flag(script, 1, 2);
+    Flag(script, 2, 2);
+    for (int row = 3; row <= 20; ++row) // K3 and 17 more: 20 wells with the key wells
+        Flag(script, row, 3);
+    script.Click(kButtonAnalyse);
+
+    CDrawManager& before = *dialog->Facade()->DrawManager;
+    dialog->DecorateChart(before, false);
+    EXPECT_EQ(before.HorizontalTitle, "GR (API)");
+    EXPECT_EQ(before.VerticalTitle, "频率(%)");
+    EXPECT_EQ(before.Legend.size(), 20u);
+    EXPECT_EQ(before.Legend[0].Colour, script.Grid(kGridWell).GetItemBkColour(1, 1));
+    EXPECT_EQ(LegendTexts(*dialog->ResultChart()).back(), "关键井");
+
+    Flag(script, 21, 3); // the 21st well: only the key wells are named
+    dialog->DecorateChart(before, false);
+    EXPECT_EQ(LegendTexts(before), (std::vector<std::string>{"K1", "K2"}));
+    EXPECT_EQ(LegendTexts(*dialog->ResultChart()), std::vector<std::string>{"关键井"});
+
+    // The titles and every name are drawn.
+    CRecordingDeviceContext dc(600, 500);
+    script.Paint(kPictureArea, dc);
+    std::vector<std::string> texts;
+    for (const DrawOp& op : dc.OpsOfKind(DrawOpKind::TextOut))
+        texts.push_back(op.text);
+    for (const char* text : {"GR (API)", "频率(%)", "K1", "K2"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+}
+
+} // namespace
