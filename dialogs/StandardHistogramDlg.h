@@ -15,4 +15,8 @@ public:
     void PreviewCorrections() override;
 
     CurveStandardSpace::CStandardHistogram& Histogram();
+
+private:
+    // What 标准化 takes from the table; the preview takes the same.
+    RevisionSteps Steps();
 };

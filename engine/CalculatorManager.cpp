@@ -23,10 +23,15 @@ void CCalculatorManager::RunPass(const char* title, const std::function<void(int
     CProcessProgress progress;
     progress.SetTitle(title);
     progress.SetMaxValue(GetWellCount());
+    cancelled_ = false;
     for (int i = 0; i < GetWellCount(); ++i) {
         CWellCalculator* c = Calculators[static_cast<std::size_t>(i)].get();
         if (!TakesPart(c))
             continue;
+        if (progress.IsCancelled()) {
+            cancelled_ = true;
+            break;
+        }
         visit(i, *c);
         progress.StepTo(i);
     }
@@ -75,8 +80,11 @@ void CCalculatorManager::CalculateRange()
 void CCalculatorManager::Revise()
 {
     writeFailures_.clear();
+    // A well the pass does not reach, stopped by the user, keeps no outcome of an earlier run.
+    for (const auto& c : Calculators)
+        if (c != nullptr)
+            c->LastWrite = WriteOutcome{};
     RunPass("正在进行数据校正......", [this](int i, CWellCalculator& c) {
-        c.LastWrite = WriteOutcome{};
         c.Revise();
         if (c.LastWrite.Status == WriteStatus::SaveFailed)
             writeFailures_.push_back({i, c.GetWellName(), c.LastWrite.Error});

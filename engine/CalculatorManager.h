@@ -44,6 +44,8 @@ public:
     int GetWellCount() const { return static_cast<int>(Calculators.size()); }
 
     const std::vector<WriteFailure>& GetWriteFailures() const { return writeFailures_; }
+    // Whether the user stopped the last pass before it reached every well.
+    bool WasCancelled() const { return cancelled_; }
 
     CalculatorList Calculators;
     double MinValue = kMissingValue;
@@ -53,11 +55,13 @@ public:
 
 protected:
     static bool TakesPart(const CWellCalculator* calculator);
-    // Visits every calculator that takes part, in list order, under a progress window.
+    // Visits every calculator that takes part, in list order, under a progress window,
+    // until the user stops the pass.
     void RunPass(const char* title, const std::function<void(int, CWellCalculator&)>& visit);
 
 private:
     std::vector<WriteFailure> writeFailures_;
+    bool cancelled_ = false;
 };
 
 } // namespace CurveStandardSpace

@@ -31,25 +31,30 @@ void CMeanVarianceWellCalculator::Analyse()
     StdDev = std::sqrt(squares / static_cast<double>(count));
 }
 
-void CMeanVarianceWellCalculator::KeyStatistics(double& mean, double& stdDev) const
+const CMeanVarianceWellCalculator* CMeanVarianceWellCalculator::KeyStatisticsWell() const
 {
-    mean = kMissingValue;
-    stdDev = kMissingValue;
     if (Siblings == nullptr)
-        return;
+        return nullptr;
     for (const auto& sibling : *Siblings) {
         const auto* c = dynamic_cast<const CMeanVarianceWellCalculator*>(sibling.get());
-        if (c != nullptr && c->GetRole() == kRoleKeyWell && c->HasStatistics()) {
-            mean = c->Mean;
-            stdDev = c->StdDev;
-            return;
-        }
+        if (c != nullptr && c->GetRole() == kRoleKeyWell && c->HasStatistics())
+            return c;
     }
+    return nullptr;
 }
 
 void CMeanVarianceWellCalculator::FindKeyStatistics()
 {
-    KeyStatistics(KeyMean, KeyStdDev);
+    const CMeanVarianceWellCalculator* key = KeyStatisticsWell();
+    KeyMean = key != nullptr ? key->Mean : kMissingValue;
+    KeyStdDev = key != nullptr ? key->StdDev : kMissingValue;
+}
+
+bool CMeanVarianceWellCalculator::CanRevise() const
+{
+    if (!HasStatistics() || KeyStatisticsWell() == nullptr)
+        return false;
+    return GetRole() != kRoleCorrected || StdDev > 0.0;
 }
 
 void CMeanVarianceWellCalculator::Revise()
@@ -63,11 +68,11 @@ ResultValueMap CMeanVarianceWellCalculator::ResultMap() const
     if (!HasStatistics())
         return {};
     // The key wells' statistics as they are now, not as the last Revise found them.
-    double keyMean = kMissingValue;
-    double keyStdDev = kMissingValue;
-    KeyStatistics(keyMean, keyStdDev);
-    if (IsMissingValue(keyMean) || IsMissingValue(keyStdDev))
+    const CMeanVarianceWellCalculator* key = KeyStatisticsWell();
+    if (key == nullptr)
         return {};
+    const double keyMean = key->Mean;
+    const double keyStdDev = key->StdDev;
     if (GetRole() != kRoleCorrected)
         return [](double v) { return v; };
     if (!(StdDev > 0.0))

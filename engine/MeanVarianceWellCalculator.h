@@ -17,6 +17,11 @@ public:
     void Revise() override;
     ResultValueMap ResultMap() const override;
     std::string ResultDescription() const override;
+    // Whether Revise writes a curve: statistics of the well and of the key wells, and a
+    // spread to rescale for a corrected well.
+    bool CanRevise() const;
+    // The first key well is the reference; a later one holds no statistics of its own.
+    bool IsLaterKeyWell() const { return GetRole() == kRoleKeyWell && PooledGroup().empty(); }
 
     double Mean = kMissingValue;
     double StdDev = kMissingValue;
@@ -26,8 +31,8 @@ public:
 private:
     bool HasStatistics() const { return !IsMissingValue(Mean) && !IsMissingValue(StdDev); }
     void FindKeyStatistics();
-    // The first key well's mean and deviation; missing without one that has statistics.
-    void KeyStatistics(double& mean, double& stdDev) const;
+    // The first key well with statistics, or null.
+    const CMeanVarianceWellCalculator* KeyStatisticsWell() const;
 };
 
 } // namespace CurveStandardSpace

@@ -13,10 +13,15 @@ void CStandardFacade::ReadData()
     CProcessProgress progress;
     progress.SetTitle("正在读取数据......");
     progress.SetMaxValue(static_cast<int>(Records.size()));
+    cancelled_ = false;
     for (std::size_t i = 0; i < Records.size(); ++i) {
         CWellCurveData* record = Records[i].get();
         if (record == nullptr || record->Role < 0)
             continue;
+        if (progress.IsCancelled()) {
+            cancelled_ = true;
+            break;
+        }
         record->Read(); // a well that cannot be read simply has no samples
         progress.StepTo(static_cast<int>(i));
     }
@@ -25,8 +30,10 @@ void CStandardFacade::ReadData()
 
 void CStandardFacade::Calculate()
 {
-    if (HistogramManager)
+    if (HistogramManager) {
         HistogramManager->Calculate();
+        cancelled_ = HistogramManager->WasCancelled();
+    }
 }
 
 void CStandardFacade::Draw(IDeviceContext* dc, const CRect* rect)
@@ -37,14 +44,18 @@ void CStandardFacade::Draw(IDeviceContext* dc, const CRect* rect)
 
 void CStandardFacade::Analyse()
 {
-    if (CCalculatorManager* manager = RevisingManager())
+    if (CCalculatorManager* manager = RevisingManager()) {
         manager->Analyse();
+        cancelled_ = manager->WasCancelled();
+    }
 }
 
 void CStandardFacade::Revise()
 {
-    if (CCalculatorManager* manager = RevisingManager())
+    if (CCalculatorManager* manager = RevisingManager()) {
         manager->Revise();
+        cancelled_ = manager->WasCancelled();
+    }
 }
 
 void CStandardFacade::CalculateRange()

@@ -58,6 +58,9 @@ public:
     std::vector<WriteFailure> GetWriteFailures() const;
     // What the last Revise did for well i; NotWritten outside the wells.
     WriteOutcome GetWriteOutcome(int i) const;
+    // Whether the user stopped the last ReadData, Calculate, Analyse or Revise before it
+    // reached every well.
+    bool WasCancelled() const { return cancelled_; }
 
     // Well i's histogram as its result curve will have it if Revise ran now (with the
     // corrections the method holds), binned like its chart; no bins when Revise would
@@ -89,6 +92,8 @@ protected:
     virtual void ReleaseWells() {}
     virtual void CreateManagers();
     virtual void AddWell(int i, CWellCurveData& record, CHistogramWellCalculator& histogram);
+
+    bool cancelled_ = false;
 
 private:
     template <class Change>
