@@ -259,7 +259,8 @@ void CHistogramChartDlg::DecorateChart(CDrawManager& chart, bool after)
         const LegendEntry entry{record.WellName, grid->GetItemBkColour(i + 1, Columns().Colour)};
         if (record.Role == kRoleKeyWell)
             keyWells.push_back(entry);
-        if (!after || record.Role == kRoleCorrected)
+        // After correction a well that gets no curve has no histogram to name.
+        if (!after || (record.Role == kRoleCorrected && facade_->ResultMap(i)))
             wells.push_back(entry);
     }
     chart.HorizontalTitle = unit.empty() ? curve : curve + " (" + unit + ")";

@@ -3,6 +3,7 @@
 // its file, for each key-well method, with a correction edited by hand.
 #include "DialogFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -130,6 +131,13 @@ TYPED_TEST(ResultPreview, TheAfterViewDrawsTheCorrectedWellsAndAThickReference)
     }
     EXPECT_EQ(thickBlack, 1);
     EXPECT_GE(wells, 8);
+    // 文10-3 has no window, gets no curve and so is not named.
+    std::vector<std::string> names;
+    for (const LegendEntry& entry : this->dialog_->ResultChart()->Legend)
+        names.push_back(entry.Name);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "文10-3"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "W2"), 1);
+    EXPECT_EQ(names.back(), "关键井");
 }
 
 } // namespace
