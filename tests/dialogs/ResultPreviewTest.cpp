@@ -133,7 +133,8 @@ TYPED_TEST(ResultPreview, TheAfterViewDrawsTheCorrectedWellsAndAThickReference)
     EXPECT_GE(wells, 8);
     // 文10-3 has no window, gets no curve and so is not named.
     std::vector<std::string> names;
-    for (const LegendEntry& entry : this->dialog_->ResultChart()->Legend)
+    const auto chart = this->dialog_->ResultChart();
+    for (const LegendEntry& entry : chart->Legend)
         names.push_back(entry.Name);
     EXPECT_EQ(std::count(names.begin(), names.end(), "文10-3"), 0);
     EXPECT_EQ(std::count(names.begin(), names.end(), "W2"), 1);
