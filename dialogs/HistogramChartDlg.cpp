@@ -387,7 +387,12 @@ void CHistogramChartDlg::OnBnClickedButtonSaveToExcel()
 
 void CHistogramChartDlg::WriteToExcel()
 {
-    excel_.WriteToExcel(*this, WellGrid());
+    std::vector<XlsTable> sheets;
+    if (facade_) {
+        PreviewCorrections();
+        sheets.push_back(QcSheet(facade_->Statistics()));
+    }
+    excel_.WriteToExcel(*this, WellGrid(), sheets);
 }
 
 void CHistogramChartDlg::CoverToSqlNum(std::string_view text, XlsCell& result)

@@ -648,7 +648,12 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonSavePicture()
 
 void CStandardTrendSurfaceDlg::WriteToExcel()
 {
-    excel_.WriteToExcel(*this, WellGrid());
+    std::vector<XlsTable> sheets;
+    if (facade_) {
+        PreviewCorrections();
+        sheets.push_back(QcSheet(facade_->Statistics()));
+    }
+    excel_.WriteToExcel(*this, WellGrid(), sheets);
 }
 
 void CStandardTrendSurfaceDlg::CoverToSqlNum(std::string_view text, XlsCell& result)
