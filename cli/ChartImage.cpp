@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include <QBuffer>
+#include <QByteArray>
+
 #include "host/qt/QtRasterDeviceContext.h"
 #include "host/ui/DialogScript.h"
 
@@ -38,4 +41,20 @@ bool SaveChartImage(CDialogScript& script, int pictureAreaId, const std::string&
 bool PaintChartArea(CDialogScript& script, int pictureAreaId, std::string& error)
 {
     return PaintedImage(script, pictureAreaId, error) != nullptr;
+}
+
+bool ChartPng(CDialogScript& script, int pictureAreaId, std::string& png, std::string& error)
+{
+    const std::unique_ptr<CQtRasterDeviceContext> image = PaintedImage(script, pictureAreaId, error);
+    if (!image)
+        return false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image->Image().save(&buffer, "PNG")) {
+        error = "the chart cannot be encoded as PNG";
+        return false;
+    }
+    png.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return true;
 }

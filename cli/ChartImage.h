@@ -10,3 +10,6 @@ bool SaveChartImage(CDialogScript& script, int pictureAreaId, const std::string&
 // Paints the area once, as showing the dialog on a screen would, so that what the dialog
 // keeps of its picture exists; false with the reason when there is nothing to paint with.
 bool PaintChartArea(CDialogScript& script, int pictureAreaId, std::string& error);
+
+// The area painted as PNG bytes; false with the reason when there is nothing to paint with.
+bool ChartPng(CDialogScript& script, int pictureAreaId, std::string& png, std::string& error);
