@@ -23,6 +23,19 @@ std::unique_ptr<CQtRasterDeviceContext> PaintedImage(CDialogScript& script, int 
     return image;
 }
 
+bool EncodePng(const CQtRasterDeviceContext& image, std::string& png, std::string& error)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.Image().save(&buffer, "PNG")) {
+        error = "the picture cannot be encoded as PNG";
+        return false;
+    }
+    png.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return true;
+}
+
 } // namespace
 
 bool SaveChartImage(CDialogScript& script, int pictureAreaId, const std::string& path, std::string& error)
@@ -46,15 +59,16 @@ bool PaintChartArea(CDialogScript& script, int pictureAreaId, std::string& error
 bool ChartPng(CDialogScript& script, int pictureAreaId, std::string& png, std::string& error)
 {
     const std::unique_ptr<CQtRasterDeviceContext> image = PaintedImage(script, pictureAreaId, error);
-    if (!image)
-        return false;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image->Image().save(&buffer, "PNG")) {
-        error = "the chart cannot be encoded as PNG";
+    return image != nullptr && EncodePng(*image, png, error);
+}
+
+bool TrackPng(const CurveStandardSpace::LogTrack& track, int width, int height, std::string& png, std::string& error)
+{
+    CQtRasterDeviceContext image(width, height);
+    if (!image.IsValid()) {
+        error = "no picture of that size can be made";
         return false;
     }
-    png.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    return true;
+    CurveStandardSpace::DrawLogTrack(image, {0, 0, width, height}, track);
+    return EncodePng(image, png, error);
 }

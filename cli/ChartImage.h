@@ -2,6 +2,8 @@
 // The picture area of an open headless dialog painted into a PNG or BMP file.
 #include <string>
 
+#include "charts/LogTrackDraw.h"
+
 class CDialogScript;
 
 // False with the reason when the file was not written.
@@ -13,3 +15,6 @@ bool PaintChartArea(CDialogScript& script, int pictureAreaId, std::string& error
 
 // The area painted as PNG bytes; false with the reason when there is nothing to paint with.
 bool ChartPng(CDialogScript& script, int pictureAreaId, std::string& png, std::string& error);
+
+// A log track drawn into a width x height picture, as PNG bytes.
+bool TrackPng(const CurveStandardSpace::LogTrack& track, int width, int height, std::string& png, std::string& error);

@@ -441,6 +441,31 @@ void CDialogRun::SaveReport()
         picture("校正后（关键井合并直方图为黑色粗线）");
         Script().PickRadio(kRadioBeforeCorrection);
     }
+    constexpr int kTrackWidth = 160;
+    constexpr int kTrackHeight = 320;
+    for (int i = 0; i < facade_.WellCount; ++i) {
+        const auto& record = *facade_.Records[static_cast<std::size_t>(i)];
+        const CurveStandardSpace::ResultValueMap map = facade_.ResultMap(i);
+        const auto* window = facade_.HistogramManager ? facade_.HistogramManager->GetCalculator(i) : nullptr;
+        if (record.Role != CurveStandardSpace::kRoleCorrected && method_ != "trend")
+            continue;
+        if (!map || window == nullptr)
+            continue;
+        CurveStandardSpace::LogTrack track;
+        track.Title = record.WellName;
+        track.Depths = record.Depths;
+        track.Source = record.Values;
+        for (double v : record.Values)
+            track.Result.push_back(map(v));
+        track.WindowTop = window->TopDepth;
+        track.WindowBottom = window->BottomDepth;
+        if (!record.StratumName.empty())
+            track.Picks.push_back({record.StratumName, window->TopDepth});
+        std::string png;
+        if (!TrackPng(track, kTrackWidth, kTrackHeight, png, error))
+            throw std::runtime_error(options_.report->string() + ": " + error);
+        content.tracks.push_back({record.WellName, std::move(png)});
+    }
     if (!WriteOutputFile(*options_.report, ReportHtml(content), error))
         throw std::runtime_error(options_.report->string() + ": " + error);
 }

@@ -36,6 +36,7 @@ th, td { border: 1px solid #888; padding: 2pt 5pt; text-align: left; }
 td.n { text-align: right; }
 tr, img, figure { break-inside: avoid; page-break-inside: avoid; }
 img { max-width: 100%; }
+figure.track { display: inline-block; margin: 2pt; }
 )";
 
 void StatisticsCells(std::string& html, const CurveStandardSpace::SampleStatistics& s)
@@ -92,6 +93,12 @@ std::string ReportHtml(const ReportContent& content)
     for (const ReportPicture& picture : content.pictures)
         html += "<figure><img alt=\"" + Escaped(picture.caption) + "\" src=\"data:image/png;base64," +
                 Base64(picture.png) + "\"><figcaption>" + Escaped(picture.caption) + "</figcaption></figure>\n";
+    html += "</section>\n";
+
+    html += "<section>\n<h2>测井道（灰：原始曲线，红：校正后，蓝底：标准层窗口）</h2>\n";
+    for (const ReportPicture& track : content.tracks)
+        html += "<figure class=\"track\"><img alt=\"" + Escaped(track.caption) + "\" src=\"data:image/png;base64," +
+                Base64(track.png) + "\"><figcaption>" + Escaped(track.caption) + "</figcaption></figure>\n";
     html += "</section>\n";
 
     html += "<section>\n<h2>统计（窗口内样点）</h2>\n<table>\n<tr><th rowspan=\"2\">井名</th>"

@@ -21,6 +21,7 @@ struct ReportContent {
     std::vector<std::vector<std::string>> table;                 // the well table, headings first
     CurveStandardSpace::FieldQc qc;
     std::vector<ReportPicture> pictures;
+    std::vector<ReportPicture> tracks; // one per corrected well
 };
 
 std::string ReportHtml(const ReportContent& content);
