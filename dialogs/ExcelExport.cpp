@@ -117,10 +117,11 @@ XlsTable CWellTableExcelExport::MakeTable(const IGridCtrl* grid) const
     return table;
 }
 
-void CWellTableExcelExport::WriteToExcel(CDialog& dialog, const IGridCtrl* grid,
+void CWellTableExcelExport::WriteToExcel(CDialog& dialog, const IGridCtrl* grid, const std::string& proposedPath,
                                          const std::vector<XlsTable>& moreSheets) const
 {
     SaveFileOptions options;
+    options.proposedName = proposedPath;
     options.filter = kExcelFileFilter;
     options.defaultExtension = "xls";
     options.promptOverwrite = true;

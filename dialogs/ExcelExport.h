@@ -37,8 +37,9 @@ public:
 
     // Asks for the file, writes the workbook and opens it. A workbook already there is
     // replaced only once the new one is complete; a failure names the file and the reason.
-    // The sheets after the well table's are given.
-    void WriteToExcel(CDialog& dialog, const IGridCtrl* grid, const std::vector<XlsTable>& moreSheets = {}) const;
+    // The file dialog proposes proposedPath; the sheets after the well table's are given.
+    void WriteToExcel(CDialog& dialog, const IGridCtrl* grid, const std::string& proposedPath = {},
+                      const std::vector<XlsTable>& moreSheets = {}) const;
 
     // Every data row of the grid as the workbook stores it.
     XlsTable MakeTable(const IGridCtrl* grid) const;

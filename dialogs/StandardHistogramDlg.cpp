@@ -48,6 +48,8 @@ CKeyWellLayerDlg::RevisionSteps CStandardHistogramDlg::Steps()
     const auto shown = [this](int row) { return ReadNumber(WellGrid()->GetItemText(row, kResultColumn)); };
     RevisionSteps steps;
     steps.resultColumn = kResultColumn;
+    steps.method = "histogram";
+    steps.correctionColumns = ResultColumns();
     steps.reanalyse = [this] { OnBnClickedButtonAnalyse(); };
     steps.usable = [this, shown](int row) -> std::string {
         // A key well without a shown correction is the reference: its copy is written.
