@@ -19,7 +19,9 @@ struct ContourPassInput {
 
 // Triangulates, trims to the plot rectangle and draws, for i = 1 .. divisor - 2, the
 // level Low + (High - Low) * i / divisor. Nothing is drawn without a calculator, with
-// its X extent unset, or when the values span less than 0.0001 unscaled.
+// its X extent unset, or when the values span less than 0.0001 unscaled. A line at least
+// three labels long carries its unscaled level, centred halfway along it, where the label
+// stays inside the plot and clear of the others; the labels are written over all lines.
 void DrawContours(IDeviceContext& dc, IIsoline& isoline, const ContourPassInput& input);
 
 } // namespace CurveStandardSpace

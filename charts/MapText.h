@@ -1,0 +1,29 @@
+#pragma once
+// Text on the trend map: black glyphs inside a one-pixel white halo, so that a label
+// reads on the dark blue and red ends of the colour ramp as well as on the light ones.
+#include <string_view>
+#include <vector>
+
+#include "host/draw/DeviceContext.h"
+
+namespace CurveStandardSpace {
+
+// The text with its top-left corner at (x, y): white at the eight neighbouring offsets,
+// then black at (x, y), with a transparent background. The context's state is restored.
+void DrawHaloText(IDeviceContext& dc, int x, int y, std::string_view text);
+
+// Label boxes already placed on a map, so that a new one neither overlaps them nor leaves
+// its area.
+class LabelPlacer {
+public:
+    explicit LabelPlacer(const CRect& area) : area_(area) {}
+
+    // True and remembered when the box lies inside the area and overlaps no earlier box.
+    bool Place(const CRect& box);
+
+private:
+    CRect area_;
+    std::vector<CRect> placed_;
+};
+
+} // namespace CurveStandardSpace
