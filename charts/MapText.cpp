@@ -8,7 +8,7 @@ void DrawHaloText(IDeviceContext& dc, int x, int y, std::string_view text)
 {
     const ScopedBackgroundMode transparent(dc, BackgroundMode::Transparent);
     {
-        const ScopedTextColour halo(dc, kWhite);
+        const ScopedTextColour halo(dc, kHaloColour);
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
                 if (dx != 0 || dy != 0)

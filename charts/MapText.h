@@ -1,5 +1,5 @@
 #pragma once
-// Text on the trend map: black glyphs inside a one-pixel white halo, so that a label
+// Text on the trend map: black glyphs inside a one-pixel light halo, so that a label
 // reads on the dark blue and red ends of the colour ramp as well as on the light ones.
 #include <string_view>
 #include <vector>
@@ -8,7 +8,11 @@
 
 namespace CurveStandardSpace {
 
-// The text with its top-left corner at (x, y): white at the eight neighbouring offsets,
+// Light, but not the white of the well symbols' inside: that stays the one pure white
+// inside the map, where a world file's reader finds a well.
+inline constexpr RgbColour kHaloColour = MakeRgb(240, 240, 240);
+
+// The text with its top-left corner at (x, y): in the halo colour at the eight neighbouring offsets,
 // then black at (x, y), with a transparent background. The context's state is restored.
 void DrawHaloText(IDeviceContext& dc, int x, int y, std::string_view text);
 

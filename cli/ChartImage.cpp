@@ -39,3 +39,18 @@ bool PaintChartArea(CDialogScript& script, int pictureAreaId, std::string& error
 {
     return PaintedImage(script, pictureAreaId, error) != nullptr;
 }
+
+bool SavePaintedImage(int width, int height, const std::function<void(IDeviceContext&)>& paint,
+                      const std::string& path, std::string& error)
+{
+    CQtRasterDeviceContext image(width, height);
+    if (!image.IsValid()) {
+        error = path + ": the chart area has no size an image can take";
+        return false;
+    }
+    paint(image);
+    const ImageSaveResult saved = image.SaveImage(path);
+    if (!saved.Saved)
+        error = saved.Error;
+    return saved.Saved;
+}

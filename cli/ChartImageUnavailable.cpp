@@ -12,3 +12,10 @@ bool PaintChartArea(CDialogScript&, int, std::string& error)
     error = "this build of curvestd paints no pictures (built without Qt)";
     return false;
 }
+
+bool SavePaintedImage(int, int, const std::function<void(IDeviceContext&)>&, const std::string& path,
+                      std::string& error)
+{
+    error = path + ": this build of curvestd writes no images (built without Qt)";
+    return false;
+}

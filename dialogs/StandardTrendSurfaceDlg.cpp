@@ -591,6 +591,23 @@ void CStandardTrendSurfaceDlg::DrawTrendSurface()
         dc->BitBlt(0, 0, rect.Width(), rect.Height(), *offscreen_, 0, 0);
 }
 
+CSize CStandardTrendSurfaceDlg::PictureSize() const
+{
+    const DialogTemplate* dialog = Template();
+    const ControlTemplate* area = dialog != nullptr ? FindControlTemplate(*dialog, kPictureArea) : nullptr;
+    if (area == nullptr)
+        return {};
+    return DialogUnitsToPixels(area->rect.width, area->rect.height, DialogBaseUnits{});
+}
+
+void CStandardTrendSurfaceDlg::PaintPicture(IDeviceContext& target, const CRect& rect)
+{
+    if (!analysed_ || !facade_)
+        target.Rectangle(rect);
+    else
+        facade_->Draw(&target, &rect);
+}
+
 int CStandardTrendSurfaceDlg::SaveToBMP(const std::string& path, const CRect& rectangle)
 {
     const std::string file = CCommon::GetFileNameInsureExt(path, ".bmp");
@@ -607,7 +624,7 @@ int CStandardTrendSurfaceDlg::SaveToBMP(const std::string& path, const CRect& re
         return 0;
     }
     IBitmap* previous = context->SelectBitmap(bitmap.get());
-    context->BitBlt(rectangle.left, rectangle.top, width, height, *offscreen_, 0, 0);
+    PaintPicture(*context, CRect{0, 0, width, height});
     context->SelectBitmap(previous);
 
     std::vector<std::uint32_t> colours(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -647,10 +664,10 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonSavePicture()
     options.hideReadOnly = true;
     options.proposedName = SuggestedFilePath("bmp");
     const std::optional<std::string> chosen = SaveFileDialog(options);
-    IPictureArea* area = PictureArea(kPictureArea);
-    if (!chosen || area == nullptr)
+    if (!chosen)
         return;
-    SaveToBMP(*chosen, area->ClientRect());
+    const CSize size = PictureSize();
+    SaveToBMP(*chosen, CRect{0, 0, size.cx, size.cy});
 }
 
 // ---- the spreadsheet ----------------------------------------------------------------------------

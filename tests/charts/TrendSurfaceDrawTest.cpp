@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "charts/MapText.h"
 #include "engine/Common.h"
 #include "host/draw/RecordingDeviceContext.h"
 #include "tests/trend/TrendFixture.h"
@@ -371,7 +372,7 @@ TEST(TrendMap, LabelTouchingThePlotBorderIsDrawnOneBeyondIsNot)
     EXPECT_EQ(map.dc.OpsOfKind(DrawOpKind::Ellipse).size(), 4u);
 }
 
-// A well's name is black over a white copy at each of its eight neighbouring pixels, so it
+// A well's name is black over a light copy at each of its eight neighbouring pixels, so it
 // reads on the ramp's dark ends; the context's text colour is black again afterwards.
 TEST(TrendMap, WellLabelsHaveALightHalo)
 {
@@ -388,7 +389,7 @@ TEST(TrendMap, WellLabelsHaveALightHalo)
     std::vector<CPoint> halo;
     for (auto op = first; op != first + 8; ++op) {
         EXPECT_EQ(op->text, "W1");
-        EXPECT_EQ(op->textColour, kWhite);
+        EXPECT_EQ(op->textColour, kHaloColour);
         EXPECT_EQ(op->background, BackgroundMode::Transparent);
         halo.push_back({op->to.x - first[8].to.x, op->to.y - first[8].to.y});
     }
