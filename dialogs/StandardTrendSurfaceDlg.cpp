@@ -315,7 +315,8 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonAnalyse()
     const double fit = trend != nullptr ? trend->GetGoodnessOfFit() : kMissingValue;
     if (IGridCtrl* degrees = DegreeGrid(); degrees != nullptr && selected > 0 && !IsMissingValue(fit))
         degrees->SetItemText(selected, kDegreeFitColumn, FormatValue(RoundAsShown(fit), kValueDigits));
-    ApplyGridSettings();
+    if (IPictureArea* area = PictureArea(kPictureArea))
+        ApplyGridSettings(area->ClientRect());
     analysed_ = true;
     NoteAnalysis();
     mapDrawn_ = false;
@@ -354,13 +355,11 @@ std::string CStandardTrendSurfaceDlg::MethodSettings()
            GetDlgItemText(kComboInterval);
 }
 
-void CStandardTrendSurfaceDlg::ApplyGridSettings()
+void CStandardTrendSurfaceDlg::ApplyGridSettings(const CRect& rect)
 {
     CTrendSurfaceDraw* map = facade_ ? facade_->TrendDraw() : nullptr;
-    IPictureArea* area = PictureArea(kPictureArea);
-    if (map == nullptr || area == nullptr)
+    if (map == nullptr)
         return;
-    const CRect rect = area->ClientRect();
     if (gridType_ == 1) {
         map->GridStepX = CellStepFromStep(rect.Width(), AfxStringToFloat(GetDlgItemText(kEditGridStepX)));
         map->GridStepY = CellStepFromStep(rect.Height(), AfxStringToFloat(GetDlgItemText(kEditGridStepY)));
@@ -584,7 +583,7 @@ void CStandardTrendSurfaceDlg::DrawTrendSurface()
         target.Rectangle(rect);
     } else if (!mapDrawn_ || !copy) {
         // Straight into the area nothing keeps the map: it is drawn at every paint.
-        facade_->Draw(&target, &rect);
+        PaintPicture(target, rect);
         mapDrawn_ = copy;
     }
     if (copy)
@@ -602,10 +601,13 @@ CSize CStandardTrendSurfaceDlg::PictureSize() const
 
 void CStandardTrendSurfaceDlg::PaintPicture(IDeviceContext& target, const CRect& rect)
 {
-    if (!analysed_ || !facade_)
+    if (!analysed_ || !facade_) {
         target.Rectangle(rect);
-    else
-        facade_->Draw(&target, &rect);
+        return;
+    }
+    // The sample cells are counted in the picture's own pixels.
+    ApplyGridSettings(rect);
+    facade_->Draw(&target, &rect);
 }
 
 int CStandardTrendSurfaceDlg::SaveToBMP(const std::string& path, const CRect& rectangle)

@@ -92,8 +92,8 @@ private:
     void OnWellCellEdited(int row, int column);
     // Trend or residual map as the radios say; the map is drawn again at the next paint.
     void ApplySurfaceType();
-    // The isoline sample spacing from the grid settings and the map area's size.
-    void ApplyGridSettings();
+    // The isoline sample spacing from the grid settings for a map of the picture's size.
+    void ApplyGridSettings(const CRect& picture);
     // The off-screen copy of the map area's size, made from the area's context; false
     // when it cannot be made.
     bool EnsureOffscreenCopy(IDeviceContext& area, const CRect& rect);
