@@ -16,6 +16,8 @@ namespace {
 constexpr double kSmallestSpan = 0.0001;
 // A line shorter than this many times its label's width carries no label.
 constexpr double kLabelledLengthFactor = 3.0;
+// Space kept on either side of a level label, so that two never read as one number.
+constexpr int kLabelPadding = 3;
 
 struct ContourLabel {
     CRect box;
@@ -49,10 +51,10 @@ double PathLength(const tin::LevelLine& line)
     return length;
 }
 
-// The point halfway along the line.
-tin::Point2D Midway(const tin::LevelLine& line, double length)
+// The point at the fraction of the line's length along it.
+tin::Point2D Along(const tin::LevelLine& line, double length, double fraction)
 {
-    double left = length / 2;
+    double left = length * fraction;
     for (int i = 1; i < line.GetCount(); ++i) {
         const tin::Point2D& a = line.GetPoint(i - 1);
         const tin::Point2D& b = line.GetPoint(i);
@@ -91,6 +93,8 @@ void DrawContours(IDeviceContext& dc, IIsoline& isoline, const ContourPassInput&
         return;
     const int decimals = LevelDecimals(span / divisor / input.Scale);
     LabelPlacer placer(input.Plot);
+    for (const CRect& box : input.Reserved)
+        placer.Reserve(box);
     std::vector<ContourLabel> labels;
     // The level at (divisor - 1) / divisor is not drawn.
     for (int i = 1; i <= divisor - 2; ++i) {
@@ -104,12 +108,17 @@ void DrawContours(IDeviceContext& dc, IIsoline& isoline, const ContourPassInput&
             const double length = PathLength(line);
             if (length < kLabelledLengthFactor * extent.cx)
                 continue;
-            const tin::Point2D mid = Midway(line, length);
-            const int x = ChartGraphDraw::TruncateToPixel(mid.x) - extent.cx / 2;
-            const int y = ChartGraphDraw::TruncateToPixel(mid.y) - extent.cy / 2;
-            const CRect box{x, y, x + extent.cx, y + extent.cy};
-            if (placer.Place(box))
-                labels.push_back({box, text});
+            // Halfway where there is room, else a quarter from either end.
+            for (double fraction : {0.5, 0.25, 0.75}) {
+                const tin::Point2D at = Along(line, length, fraction);
+                const int x = ChartGraphDraw::TruncateToPixel(at.x) - extent.cx / 2;
+                const int y = ChartGraphDraw::TruncateToPixel(at.y) - extent.cy / 2;
+                const CRect box{x, y, x + extent.cx, y + extent.cy};
+                if (placer.Place({box.left - kLabelPadding, box.top, box.right + kLabelPadding, box.bottom})) {
+                    labels.push_back({box, text});
+                    break;
+                }
+            }
         }
     }
     // Over every line, so that no later line crosses a value.

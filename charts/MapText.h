@@ -24,6 +24,8 @@ public:
 
     // True and remembered when the box lies inside the area and overlaps no earlier box.
     bool Place(const CRect& box);
+    // A box later ones keep clear of, wherever it lies.
+    void Reserve(const CRect& box) { placed_.push_back(box); }
 
 private:
     CRect area_;

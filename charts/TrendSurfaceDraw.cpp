@@ -432,17 +432,24 @@ void CTrendSurfaceDraw::FinishPass(IDeviceContext& dc, const CRect& rect, const 
     input.High = ScaledMax;
     input.Scale = Scale;
     input.LevelDivisor = levelDivisor;
+    const std::vector<WellMark> marks = WellMarks(dc, plot);
+    for (const WellMark& mark : marks) {
+        input.Reserved.push_back(mark.symbol);
+        if (mark.label)
+            input.Reserved.push_back(*mark.label);
+    }
     DrawContours(dc, Lines(), input);
-    DrawWellSymbols(dc, plot);
+    DrawWellSymbols(dc, marks);
     DrawCoordinateTicks(dc, rect, plot);
     DrawLegend(dc, rect);
 }
 
-void CTrendSurfaceDraw::DrawWellSymbols(IDeviceContext& dc, const CRect& plot) const
+std::vector<CTrendSurfaceDraw::WellMark> CTrendSurfaceDraw::WellMarks(IDeviceContext& dc, const CRect& plot) const
 {
+    std::vector<WellMark> marks;
     const CTrendSurfaceCalculator* calc = TrendCalculator();
     if (calc == nullptr || !IsSet(calc->GetMinX()) || !IsSet(calc->GetMaxX()) || calc->GetWellCount() < 1)
-        return;
+        return marks;
     LabelPlacer labels(plot);
     for (int i = 0; i < calc->GetWellCount(); ++i) {
         const CTrendSurfaceWellCalculator* well = calc->GetWell(i);
@@ -452,14 +459,28 @@ void CTrendSurfaceDraw::DrawWellSymbols(IDeviceContext& dc, const CRect& plot) c
             continue;
         const int px = HorizontalAxis->TranslateValue(well->X);
         const int py = VerticalAxis->TranslateValue(well->Y);
-        const ScopedBackgroundMode transparent(dc, BackgroundMode::Transparent);
-        dc.Ellipse({px - kSymbolRadius, py - kSymbolRadius, px + kSymbolRadius, py + kSymbolRadius});
-        const std::string name = well->GetWellName();
-        const CSize extent = dc.GetTextExtent(name);
+        WellMark mark{{px - kSymbolRadius, py - kSymbolRadius, px + kSymbolRadius, py + kSymbolRadius},
+                      std::nullopt,
+                      well->GetWellName()};
+        const CSize extent = dc.GetTextExtent(mark.name);
         const int half = extent.cx / 2;
         const CRect box{px - half, py - kLabelGap - extent.cy, px + half, py - kLabelGap};
         if (labels.Place(box))
-            DrawHaloText(dc, box.left, box.top, name);
+            mark.label = box;
+        marks.push_back(std::move(mark));
+    }
+    return marks;
+}
+
+void CTrendSurfaceDraw::DrawWellSymbols(IDeviceContext& dc, const std::vector<WellMark>& marks) const
+{
+    for (const WellMark& mark : marks) {
+        {
+            const ScopedBackgroundMode transparent(dc, BackgroundMode::Transparent);
+            dc.Ellipse(mark.symbol);
+        }
+        if (mark.label)
+            DrawHaloText(dc, mark.label->left, mark.label->top, mark.name);
     }
 }
 

@@ -5,6 +5,7 @@
 // its left, and a colour legend in the lower left corner, under the easting labels.
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "charts/DrawManager.h"
@@ -82,7 +83,14 @@ private:
     void PaintImage(IDeviceContext& dc, const CRect& plot, const ValueGrid& grid, double zmin, double zmax);
     // Contours, well symbols and legend, the common end of both passes.
     void FinishPass(IDeviceContext& dc, const CRect& rect, const CRect& plot, int levelDivisor);
-    void DrawWellSymbols(IDeviceContext& dc, const CRect& plot) const;
+    // A used well's symbol and, when it fits the plot clear of the earlier ones, its label.
+    struct WellMark {
+        CRect symbol;
+        std::optional<CRect> label;
+        std::string name;
+    };
+    std::vector<WellMark> WellMarks(IDeviceContext& dc, const CRect& plot) const;
+    void DrawWellSymbols(IDeviceContext& dc, const std::vector<WellMark>& marks) const;
     // Ticks at round coordinates with their values, where a label fits the picture clear
     // of the others.
     void DrawCoordinateTicks(IDeviceContext& dc, const CRect& rect, const CRect& plot) const;

@@ -460,20 +460,33 @@ TEST(TrendMap, CoordinateTicksNameTheFieldPlaceOfTheirPixel)
 }
 
 // On the plane z = x / 10 the isolines are vertical: each value written along one is the
-// surface's value at the label's centre, the labels inside the plot and apart.
+// surface's value at the label's centre, the labels inside the plot, apart, and clear of
+// the wells' symbols and names.
 TEST(TrendMap, ContourValuesAreWrittenAlongTheirLines)
 {
     Map map;
     AddPlane(map.wells);
+    for (int i = 0; i <= 10; ++i) // a row of wells across the lines' middles
+        map.wells.Add(i * 10.0, 30.0, i * 1.0);
     map.Fit(1);
     map.draw.Draw(map.dc, kRect);
     const MapTransform& field = *map.draw.Georeference();
+    std::vector<CRect> wellMarks;
+    for (const DrawOp& op : map.dc.OpsOfKind(DrawOpKind::Ellipse))
+        wellMarks.push_back(op.rect);
+    for (const DrawOp& op : TextsInPlot(map.dc))
+        if (op.text.front() == 'W') {
+            const CSize extent = map.dc.GetTextExtent(op.text);
+            wellMarks.push_back({op.to.x, op.to.y, op.to.x + extent.cx, op.to.y + extent.cy});
+        }
     std::vector<CRect> boxes;
     for (const DrawOp& op : TextsInPlot(map.dc)) {
         if (op.text.front() == 'W')
             continue; // a well's name
         const CSize extent = map.dc.GetTextExtent(op.text);
         const CRect box{op.to.x, op.to.y, op.to.x + extent.cx, op.to.y + extent.cy};
+        for (const CRect& mark : wellMarks)
+            EXPECT_FALSE(box.Intersects(mark)) << op.text << " over a well";
         EXPECT_NEAR(std::stod(op.text), field.EastingOf(box.left + extent.cx / 2) / 10.0, 0.05) << op.text;
         EXPECT_LE(box.right, kPlot.right);
         EXPECT_LE(box.bottom, kPlot.bottom);
