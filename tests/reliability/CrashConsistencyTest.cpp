@@ -154,7 +154,13 @@ protected:
         return arguments;
     }
 
-    static std::vector<std::string> Standardize(const fs::path& project) { return Histogram(project, "W1", {"--yes"}); }
+    std::vector<std::string> Standardize(const fs::path& project) const
+    {
+        return Histogram(project, "W1", {"--yes", "--jobs", std::to_string(jobs_)});
+    }
+
+    // Kills the standardization at random moments of its writing; every log stays whole.
+    void ExpectKillsLeaveEveryLogOldOrNew();
 
     // The project opens with every well's log and no warning.
     static void ExpectOpensCleanly(const fs::path& project)
@@ -168,9 +174,10 @@ protected:
 
     ScratchFolder scratch_{"crash"};
     FolderSnapshot before_;
+    int jobs_ = 1;
 };
 
-TEST_F(CrashConsistencyTest, KilledStandardizationLeavesEveryLogWholeOldOrNew)
+void CrashConsistencyTest::ExpectKillsLeaveEveryLogOldOrNew()
 {
     const fs::path reference = Copy("reference");
     const microseconds writing = WritingTime(Standardize(reference), reference / "logs", scratch_.Path());
@@ -203,6 +210,18 @@ TEST_F(CrashConsistencyTest, KilledStandardizationLeavesEveryLogWholeOldOrNew)
             EXPECT_TRUE(finished.count(path) != 0 && finished.at(path) == bytes) << path;
         }
     }
+}
+
+TEST_F(CrashConsistencyTest, KilledStandardizationLeavesEveryLogWholeOldOrNew)
+{
+    ExpectKillsLeaveEveryLogOldOrNew();
+}
+
+// Eight wells written at once: a kill lands while several files are half way.
+TEST_F(CrashConsistencyTest, KilledStandardizationOnEightThreadsLeavesEveryLogWholeOldOrNew)
+{
+    jobs_ = 8;
+    ExpectKillsLeaveEveryLogOldOrNew();
 }
 
 // Whether this build's curvestd exports the table (the option arrived with the export).
