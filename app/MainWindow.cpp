@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include "app/WellListView.h"
+#include "app/WorkerSetting.h"
 #include "host/qt/QtControls.h"
 #include "host/ui/Dialog.h"
 #include "host/wells/ProjectFolder.h"
@@ -46,6 +47,8 @@ CMainWindow::CMainWindow(CToolkit& toolkit, QSettings* settings)
     panel->setWidget(warnings_);
     addDockWidget(Qt::BottomDockWidgetArea, panel);
     resizeDocks({panel}, {150}, Qt::Vertical);
+    if (settings_ != nullptr)
+        UseWorkerCount(nullptr, RememberedWorkerCount(*settings_));
     BuildMenus();
     ShowProject();
     resize(1200, 760);
@@ -58,6 +61,8 @@ void CMainWindow::BuildMenus()
     QMenu* project = menuBar()->addMenu(QStringLiteral("工区"));
     QAction* open = project->addAction(QStringLiteral("打开工区..."), this, [this] { ChooseProject(); });
     open->setShortcut(QKeySequence::Open);
+    project->addSeparator();
+    project->addAction(QStringLiteral("并行线程数..."), this, [this] { AskWorkerCount(this, settings_); });
     project->addSeparator();
     project->addAction(QStringLiteral("退出"), this, [this] { close(); });
 
