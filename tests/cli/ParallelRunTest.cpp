@@ -54,6 +54,19 @@ struct PoolCase {
     std::vector<std::string> options;
 };
 
+// A generated field with a few spoilt data lines, so that reading it warns.
+fs::path SpoiltField(const fs::path& scratch)
+{
+    const fs::path field = scratch / "generated";
+    fs::remove_all(field);
+    const CliResult made = RunCli({"make-demo", field.string(), "--wells", "40", "--samples", "3000"});
+    EXPECT_EQ(made.status, 0) << made.err;
+    SpoilDataLine(field / "logs" / "W2.las", 7);
+    SpoilDataLine(field / "logs" / "W5.las", 30);
+    SpoilDataLine(field / "logs" / "W7.las", 12);
+    return field;
+}
+
 const std::vector<std::string> kWindow = {"--curve", "GR", "--grade", "1", "--thick", "标准层", "18"};
 
 } // namespace
@@ -61,13 +74,7 @@ const std::vector<std::string> kWindow = {"--curve", "GR", "--grade", "1", "--th
 TEST(ParallelRun, EveryMethodWritesAndPrintsWhatOneThreadDoes)
 {
     const fs::path scratch = CopyDemoProject().parent_path();
-    const fs::path field = scratch / "generated";
-    fs::remove_all(field);
-    const CliResult made = RunCli({"make-demo", field.string(), "--wells", "40", "--samples", "3000"});
-    ASSERT_EQ(made.status, 0) << made.err;
-    SpoilDataLine(field / "logs" / "W2.las", 7);
-    SpoilDataLine(field / "logs" / "W5.las", 30);
-    SpoilDataLine(field / "logs" / "W7.las", 12);
+    const fs::path field = SpoiltField(scratch);
 
     // Several key wells next to each other, so the first one pools the samples of others
     // that calculate at the same time.
@@ -108,6 +115,20 @@ TEST(ParallelRun, EveryMethodWritesAndPrintsWhatOneThreadDoes)
             EXPECT_TRUE(files["1"]["logs/W8.las"] != ReadFile(field / "logs" / "W8.las")) << "the run wrote";
         }
     }
+}
+
+TEST(ParallelRun, OpeningListsWhatOneThreadListsInItsOrder)
+{
+    const fs::path field = SpoiltField(CopyDemoProject().parent_path());
+    // A header that cannot be read, so the opening itself warns too.
+    std::ofstream(field / "logs" / "W3.las", std::ios::binary | std::ios::trunc) << "~V\n VERS. 2.0\n";
+    const CliResult one = RunCli({"info", field.string(), "--json", "--jobs", "1"});
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_NE(one.out.find("W3.las"), std::string::npos);
+    const CliResult many = RunCli({"info", field.string(), "--json", "--jobs", "8"});
+    EXPECT_EQ(many.status, one.status);
+    EXPECT_EQ(many.out, one.out);
+    EXPECT_EQ(many.err, one.err);
 }
 
 TEST(ParallelRun, JobsIsANumberOfAtLeastOne)
