@@ -3,6 +3,7 @@
 #include "cli/ChartImage.h"
 #include "cli/ExitStatus.h"
 #include "cli/ProjectSession.h"
+#include "cli/StopSignals.h"
 #include "dialogs/KeyWellLayerDlg.h"
 #include "engine/facade/StandardFacade.h"
 #include "host/FileIo.h"
@@ -113,6 +114,7 @@ CDialogRun::CDialogRun(std::string method, const DialogOptions& options, CHeadle
     : method_(std::move(method)),
       options_(options),
       toolkit_(toolkit),
+      dialog_(dialog),
       facade_(facade),
       layout_(layout),
       script_(std::make_unique<CDialogScript>(CDialogScript::Of(dialog))),
@@ -140,11 +142,13 @@ void CDialogRun::Run()
     ApplySettings();
     StopOnMessage();
     Script().Click(kButtonAnalyse);
+    StopOnSignal();
     StopOnMessage();
     if (!options_.analyseOnly) {
         if (options_.yes)
             toolkit_.QueueAnswer(MessageResult::Yes);
         Script().Click(kButtonRevise);
+        StopOnSignal();
         StopAfterWriting();
     }
     if (options_.xls)
@@ -171,12 +175,22 @@ void CDialogRun::Report(const ShownMessage& message)
     err_ << '\n';
 }
 
+void CDialogRun::StopOnSignal()
+{
+    // The messages the stopped step showed (the wells written and not) are on stderr already.
+    if (CStopSignals::Received() != 0)
+        throw StoppedBySignal("stopped by a signal");
+}
+
 void CDialogRun::StopOnMessage()
 {
     const auto& messages = toolkit_.Messages();
-    for (; seen_ < messages.size(); ++seen_)
-        if (messages[seen_].answer != MessageResult::Yes && messages[seen_].icon != MessageIcon::Information)
-            throw StoppedByMessage(messages[seen_].text);
+    for (; seen_ < messages.size(); ++seen_) {
+        const ShownMessage& message = messages[seen_];
+        // A notice of what was done (written wells, a saved table) lets the run go on.
+        if (message.answer != MessageResult::Yes && message.icon != MessageIcon::Information)
+            throw StoppedByMessage(message.text);
+    }
 }
 
 // A message after wells were written (a save that failed) does not hide them: the run
@@ -280,6 +294,9 @@ void CDialogRun::TypeDepths()
         if (!TryParseDouble(top) || !TryParseDouble(bottom))
             throw UsageError("--depth: \"" + depth + "\" has no depths TOP:BOTTOM");
         const int row = RowOf(depth.substr(0, equals));
+        if (!dialog_.RowHasStandardLayer(row))
+            throw UsageError("--depth " + depth + ": the well has no standard layer to override; choose one with "
+                             "--layer, --range or --thick that the well has");
         edits.push_back({row, layout_.start, top});
         edits.push_back({row, layout_.end, bottom});
     }
@@ -405,29 +422,40 @@ int RunDialogCommand(const DialogOptions& options, const DialogMaker& makeDialog
         return kExitFailure;
     }
     session.ReportNewWarnings(err);
+    CStopSignals stopSignals;
     CTerminalProgress progress = CTerminalProgress::ForStderr();
+    progress.SetStopRequest([] { return CStopSignals::Received() != 0; });
     ScopedProcessDialog progressWindow(&progress);
     CResourceChain resources;
     StartCurveStdModule(resources);
     CHeadlessToolkit toolkit(resources);
     const std::unique_ptr<CKeyWellLayerDlg> dialog = makeDialog(toolkit.Desktop());
     int status = kExitOk;
-    try {
-        if (!dialog->Create())
-            throw std::runtime_error("the dialog cannot be opened");
-        const std::unique_ptr<CDialogRun> run = makeRun(*dialog, toolkit, err);
-        run->Run();
+    std::unique_ptr<CDialogRun> run;
+    const auto writeResult = [&] {
         if (options.json)
             run->WriteJson(out);
         else
             run->WriteTable(out);
+    };
+    try {
+        if (!dialog->Create())
+            throw std::runtime_error("the dialog cannot be opened");
+        run = makeRun(*dialog, toolkit, err);
+        run->Run();
+        writeResult();
         if (run->Incomplete())
             status = kExitFailure; // what failed is on stderr already
+    } catch (const StoppedBySignal&) {
+        writeResult(); // what was written before the stop
+        status = kExitSignal + CStopSignals::Received();
     } catch (const UsageError& e) {
         err << "error: " << e.what() << '\n';
         status = kExitUsage;
     } catch (const StoppedByMessage&) {
         status = kExitFailure; // the message is on stderr already
+        if (CStopSignals::Received() != 0)
+            status = kExitSignal + CStopSignals::Received();
     } catch (const std::exception& e) {
         err << "error: " << e.what() << '\n';
         status = kExitFailure;

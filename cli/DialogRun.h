@@ -35,6 +35,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A signal asked the run to stop: what was written stays, nothing more is done.
+class StoppedBySignal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A message box that ended a step: the run stops there.
 class StoppedByMessage : public std::runtime_error {
 public:
@@ -121,6 +127,8 @@ protected:
     void StopOnMessage();
     // The same after the standardization, which may have written some wells already.
     void StopAfterWriting();
+    // Ends the run after a step a signal stopped.
+    void StopOnSignal();
     // The table row of the well; a usage error when the project has none of that name.
     int RowOf(const std::string& well);
     // Selects the entry of a box; a usage error when the box does not offer it.
@@ -138,6 +146,7 @@ private:
     std::string method_;
     const DialogOptions& options_;
     CHeadlessToolkit& toolkit_;
+    CKeyWellLayerDlg& dialog_;
     const CurveStandardSpace::CStandardFacade& facade_;
     WellTableLayout layout_;
     std::unique_ptr<CDialogScript> script_;
@@ -153,7 +162,8 @@ using RunMaker =
 
 // Opens the project and the dialog, runs and prints the result. Returns the exit status:
 // 0 done, 2 an option names what the project or the dialog does not offer, 1 anything
-// else (a dialog message that stops the run, I/O).
+// else (a dialog message that stops the run, I/O), 128 + the signal after SIGINT or
+// SIGTERM (the pass stops between wells; the table and the wells written are printed).
 int RunDialogCommand(const DialogOptions& options, const DialogMaker& makeDialog, const RunMaker& makeRun,
                      std::ostream& out, std::ostream& err);
 

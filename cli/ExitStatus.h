@@ -7,6 +7,7 @@ enum ExitStatus : int {
     kExitOk = 0,
     kExitFailure = 1, // bad project, I/O error, a dialog message that stops the run
     kExitUsage = 2,   // the command line itself is wrong
+    kExitSignal = 128, // plus the signal that stopped the run
 };
 
 } // namespace cli

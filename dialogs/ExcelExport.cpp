@@ -133,5 +133,6 @@ void CWellTableExcelExport::WriteToExcel(CDialog& dialog, const IGridCtrl* grid)
         dialog.MessageBox(std::string(kExcelFailedMessage) + "\n" + error, MessageButtons::Ok, MessageIcon::Error);
         return;
     }
+    dialog.MessageBox("井表已保存到 " + path, MessageButtons::Ok, MessageIcon::Information);
     dialog.ShellOpen(path);
 }

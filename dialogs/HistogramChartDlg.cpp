@@ -152,6 +152,10 @@ void CHistogramChartDlg::Refresh()
             return;
         }
     }
+    // A fixed bound or a step must be a number; the message says which.
+    if ((minimumFixed_ && !ReadNumberEdit(kEditMin, "最小值")) || (maximumFixed_ && !ReadNumberEdit(kEditMax, "最大值")) ||
+        (!countMode && !ReadNumberEdit(kEditStep, "步长")))
+        return;
     ReadWellTable(*facade_, curve);
     facade_->ReadData();
     if (!(minimumFixed_ && maximumFixed_)) {
@@ -212,6 +216,7 @@ bool CHistogramChartDlg::OnNotify(const CGridNotification& notification)
         if (notification.code == kGridNotifyEndEdit) {
             if (notification.column == Columns().Layer)
                 OnLayerCellEdited(notification.row);
+            OnFlagCellEdited(notification.row, notification.column);
             Refresh();
         } else if (notification.code == kGridNotifyHeaderClick && notification.row == 0 &&
                    IsFlagColumn(notification.column)) {
@@ -221,10 +226,18 @@ bool CHistogramChartDlg::OnNotify(const CGridNotification& notification)
     return CKeyWellLayerDlg::OnNotify(notification);
 }
 
+std::string CHistogramChartDlg::MethodSettings()
+{
+    const auto bound = [this](bool fixed, int id) { return fixed ? GetDlgItemText(id) : std::string("-"); };
+    return bound(minimumFixed_, kEditMin) + '\x1f' + bound(maximumFixed_, kEditMax) + '\x1f' +
+           (IsDlgButtonChecked(kRadioIntervalCount) ? "n" + GetDlgItemText(kComboInterval) : "s" + GetDlgItemText(kEditStep));
+}
+
 bool CHistogramChartDlg::RefreshAndAnalyse()
 {
     if (!UpdateData(true) || !facade_)
         return false;
+    ReportReversedWindows();
     Refresh();
     facade_->Analyse();
     if (IGridCtrl* grid = WellGrid())

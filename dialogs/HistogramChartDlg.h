@@ -46,6 +46,8 @@ protected:
     bool OnInitDialog() override;
     void OnPaint() override;
     bool OnNotify(const CGridNotification& notification) override;
+    // The bounds and the binning a correction was computed with.
+    std::string MethodSettings() override;
 
     // The first steps of 分析: take the values, refresh, analyse, empty the result
     // column. False when the values cannot be taken or there is no facade.

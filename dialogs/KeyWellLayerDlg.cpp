@@ -1,5 +1,6 @@
 #include "dialogs/KeyWellLayerDlg.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dialogs/ResultName.h"
@@ -365,6 +366,9 @@ void CKeyWellLayerDlg::OnCbnSelchangeComboStratumThickStart()
 
 void CKeyWellLayerDlg::OnBnClickedButtonCalc()
 {
+    UpdateData(true);
+    if (selectionStyle_ == kStyleStratumThickness && !ReadNumberEdit(kEditThick, "厚度"))
+        return;
     SetGridAllWellDepth();
 }
 
@@ -394,17 +398,239 @@ bool CKeyWellLayerDlg::IsFlagColumn(int column) const
     return column >= 0 && (column == columns_.KeyFlag || column == columns_.CorrectedFlag);
 }
 
+void CKeyWellLayerDlg::OnFlagCellEdited(int row, int column)
+{
+    IGridCtrl* grid = WellGrid();
+    if (grid == nullptr || columns_.KeyFlag < 0 || !IsFlagColumn(column) || grid->GetItemText(row, column) != kGridTrue)
+        return;
+    const int other = column == columns_.KeyFlag ? columns_.CorrectedFlag : columns_.KeyFlag;
+    if (grid->GetItemText(row, other) == kGridTrue)
+        grid->SetItemText(row, other, kGridFalse);
+}
+
 void CKeyWellLayerDlg::OnFlagHeaderClicked(int column)
 {
     IGridCtrl* grid = WellGrid();
-    if (grid == nullptr || !IsFlagColumn(column) || grid->GetRowCount() <= grid->GetFixedRowCount())
+    if (grid == nullptr || !IsFlagColumn(column))
         return;
-    const int first = grid->GetFixedRowCount();
-    const char* flag = grid->GetItemText(first, column) == kGridTrue ? kGridFalse : kGridTrue;
-    for (int row = first; row < grid->GetRowCount(); ++row)
+    const bool keyWells = columns_.KeyFlag >= 0;
+    const auto isKey = [&](int row) { return keyWells && grid->GetItemText(row, columns_.KeyFlag) == kGridTrue; };
+    // The corrected column leaves the key wells alone.
+    std::vector<int> rows;
+    for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row)
+        if (column != columns_.CorrectedFlag || !isKey(row))
+            rows.push_back(row);
+    if (rows.empty())
+        return;
+    const char* flag = grid->GetItemText(rows.front(), column) == kGridTrue ? kGridFalse : kGridTrue;
+    for (int row : rows) {
         grid->SetItemText(row, column, flag);
+        OnFlagCellEdited(row, column);
+    }
     grid->Invalidate();
     Refresh();
+}
+
+// ---- the standard layer and the window of a row ------------------------------------------
+
+bool CKeyWellLayerDlg::RowHasStandardLayer(int row)
+{
+    IGridCtrl* grid = WellGrid();
+    if (grid == nullptr)
+        return false;
+    std::string stratum;
+    GetSelStratumName(row, stratum);
+    return !stratum.empty() && FindWellStratum(grid->GetItemText(row, 0), stratum) != nullptr;
+}
+
+std::string CKeyWellLayerDlg::WindowProblem(int row)
+{
+    IGridCtrl* grid = WellGrid();
+    if (grid == nullptr || !RowHasStandardLayer(row))
+        return kNoStandardLayerReason;
+    const auto top = TryParseDouble(grid->GetItemText(row, columns_.Start));
+    const auto bottom = TryParseDouble(grid->GetItemText(row, columns_.End));
+    if (!top || !bottom)
+        return kNoWindowReason;
+    if (*top > *bottom)
+        return kReversedWindowReason;
+    return {};
+}
+
+std::string CKeyWellLayerDlg::MissingCorrectionReason(int row)
+{
+    std::string problem = WindowProblem(row);
+    return problem.empty() ? std::string(kNoCorrectionReason) : problem;
+}
+
+int CKeyWellLayerDlg::RowRole(int row)
+{
+    IGridCtrl* grid = WellGrid();
+    const auto isTrue = [&](int column) {
+        return grid != nullptr && column >= 0 && grid->GetItemText(row, column) == kGridTrue;
+    };
+    if (isTrue(columns_.KeyFlag))
+        return kRoleKeyWell;
+    return isTrue(columns_.CorrectedFlag) ? kRoleCorrected : kRoleUnused;
+}
+
+bool CKeyWellLayerDlg::ReportReversedWindows()
+{
+    IGridCtrl* grid = WellGrid();
+    if (grid == nullptr)
+        return false;
+    std::string wells;
+    for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row) {
+        if (RowRole(row) == kRoleUnused || WindowProblem(row) != kReversedWindowReason)
+            continue;
+        wells += "\n" + grid->GetItemText(row, 0) + "：" + grid->GetItemText(row, columns_.Start) + " > " +
+                 grid->GetItemText(row, columns_.End);
+    }
+    if (wells.empty())
+        return false;
+    MessageBox("以下井的起始深度大于终止深度，这些井没有校正量：" + wells, MessageButtons::Ok, MessageIcon::Warning);
+    return true;
+}
+
+std::optional<double> CKeyWellLayerDlg::ReadNumberEdit(int id, const char* field)
+{
+    const std::string text = GetDlgItemText(id);
+    if (TrimWhitespace(text).empty())
+        return kMissingValue;
+    if (const auto value = TryParseDouble(TrimWhitespace(text)))
+        return *value;
+    MessageBox(std::string(field) + "“" + text + "”不是数字。", MessageButtons::Ok, MessageIcon::Warning);
+    return std::nullopt;
+}
+
+// ---- corrections computed for other settings ---------------------------------------------
+
+std::vector<std::string> CKeyWellLayerDlg::ColumnTexts(int column)
+{
+    std::vector<std::string> texts;
+    IGridCtrl* grid = WellGrid();
+    for (int row = grid != nullptr ? grid->GetFixedRowCount() : 0; grid != nullptr && row < grid->GetRowCount(); ++row)
+        texts.push_back(grid->GetItemText(row, column));
+    return texts;
+}
+
+std::string CKeyWellLayerDlg::AnalysisSettings()
+{
+    // The radios as shown, without an exchange that would also take back the result name.
+    const int style = GetCheckedRadioButton(kRadioLayerStyle, kRadioStratumThickStyle);
+    std::string key = SelectedText(kComboCurve) + '\x1f' + SelectedText(kComboLayerGrade) + '\x1f' +
+                      std::to_string(style) + '\x1f' + MethodSettings();
+    IGridCtrl* grid = WellGrid();
+    for (int row = grid != nullptr ? grid->GetFixedRowCount() : 0; grid != nullptr && row < grid->GetRowCount(); ++row) {
+        std::string stratum;
+        GetSelStratumName(row, stratum);
+        key += '\x1e' + std::to_string(RowRole(row)) + '\x1f' + stratum + '\x1f' +
+               grid->GetItemText(row, columns_.Start) + '\x1f' + grid->GetItemText(row, columns_.End);
+    }
+    return key;
+}
+
+void CKeyWellLayerDlg::RememberAnalysis(int resultColumn)
+{
+    analysedSettings_ = AnalysisSettings();
+    analysedTexts_ = ColumnTexts(resultColumn);
+}
+
+bool CKeyWellLayerDlg::HasStaleCorrections(int resultColumn)
+{
+    if (!analysedSettings_ || *analysedSettings_ == AnalysisSettings())
+        return false;
+    const std::vector<std::string> shown = ColumnTexts(resultColumn);
+    for (std::size_t i = 0; i < shown.size() && i < analysedTexts_.size(); ++i)
+        if (!shown[i].empty() && shown[i] == analysedTexts_[i])
+            return true; // computed, not typed
+    return false;
+}
+
+// ---- 标准化 ------------------------------------------------------------------------------
+
+bool CKeyWellLayerDlg::Standardize(CStandardFacade& facade, const RevisionSteps& steps)
+{
+    IGridCtrl* grid = WellGrid();
+    if (grid == nullptr)
+        return false;
+    if (!CheckResultNameRules())
+        return false;
+    // Reading the table exchanges the dialog's data again; the checked name is kept.
+    const std::string name = resultName_;
+    if (steps.resultColumn >= 0 && HasStaleCorrections(steps.resultColumn)) {
+        const MessageResult answer =
+            MessageBox(kStaleCorrectionQuestion, MessageButtons::YesNoCancel, MessageIcon::Question);
+        if (answer == MessageResult::Cancel)
+            return false;
+        if (answer == MessageResult::Yes && steps.reanalyse)
+            steps.reanalyse();
+    }
+
+    const int first = grid->GetFixedRowCount();
+    const int wells = std::min(grid->GetRowCount() - first, facade.WellCount);
+    std::vector<std::string> reasons(static_cast<std::size_t>(std::max(wells, 0)));
+    std::vector<bool> skipped(reasons.size(), false);
+    RevisionReport report;
+    report.resultName = name;
+    bool anyCorrected = false;
+    for (int i = 0; i < wells; ++i) {
+        const int role = RowRole(first + i);
+        if (role == kRoleUnused)
+            continue;
+        std::string& reason = reasons[static_cast<std::size_t>(i)] = steps.usable(first + i);
+        skipped[static_cast<std::size_t>(i)] = !reason.empty();
+        if (reason.empty() && role == kRoleCorrected)
+            anyCorrected = true;
+        if (!reason.empty())
+            report.skipped.push_back({grid->GetItemText(first + i, 0), reason});
+    }
+    if (!anyCorrected) {
+        MessageBox(RevisionSummary(report), MessageButtons::Ok, MessageIcon::Warning);
+        return false;
+    }
+    resultName_ = name;
+    bool existing = false;
+    if (!ConfirmResultNameOverwrite(existing))
+        return false;
+    facade.SetResultName(resultName_);
+    steps.apply(skipped);
+    facade.Revise();
+
+    report.skipped.clear();
+    report.attempted = true;
+    bool saveFailed = false;
+    report.cancelled = facade.WasCancelled();
+    for (int i = 0; i < wells; ++i) {
+        if (RowRole(first + i) == kRoleUnused)
+            continue;
+        const std::string well = grid->GetItemText(first + i, 0);
+        const WriteOutcome outcome = facade.GetWriteOutcome(i);
+        const std::string& planned = reasons[static_cast<std::size_t>(i)];
+        if (outcome.Status == WriteStatus::Written) {
+            report.written.push_back(well);
+            if (!outcome.Notice.empty())
+                report.notices.push_back({well, outcome.Notice});
+        }
+        else if (outcome.Status == WriteStatus::SaveFailed) {
+            report.skipped.push_back({well, "保存失败：" + outcome.Error});
+            saveFailed = true;
+        }
+        else if (!planned.empty())
+            report.skipped.push_back({well, planned});
+        else
+            report.skipped.push_back({well, report.cancelled ? kCancelledReason : MissingCorrectionReason(first + i)});
+    }
+    if (!report.NothingWritten())
+        RegisterWrittenName(existing);
+    // A notice when it went as planned; a file that could not be saved is an error.
+    MessageIcon icon = MessageIcon::Information;
+    if (saveFailed)
+        icon = MessageIcon::Error;
+    else if (report.NothingWritten())
+        icon = MessageIcon::Warning;
+    MessageBox(RevisionSummary(report), MessageButtons::Ok, icon);
+    return !report.NothingWritten();
 }
 
 // ---- the table read into the facade -------------------------------------------------------
@@ -476,12 +702,10 @@ void CKeyWellLayerDlg::OnCbnSelchangeComboCurve()
     Refresh();
 }
 
-bool CKeyWellLayerDlg::CheckResultName(bool& existing)
+bool CKeyWellLayerDlg::CheckResultNameRules()
 {
-    existing = false;
     CWellDataManager* store = CWellDataManager::Instance();
-    CWellLogTypeManager* types = store != nullptr ? store->GetWellLogTypeManager() : nullptr;
-    if (types == nullptr || !UpdateData(true))
+    if (store == nullptr || !UpdateData(true))
         return false;
     resultName_ = std::string(TrimWhitespace(resultName_));
     switch (CheckResultNameText(resultName_)) {
@@ -503,6 +727,16 @@ bool CKeyWellLayerDlg::CheckResultName(bool& existing)
             return false;
         }
     }
+    return true;
+}
+
+bool CKeyWellLayerDlg::ConfirmResultNameOverwrite(bool& existing)
+{
+    existing = false;
+    CWellDataManager* store = CWellDataManager::Instance();
+    CWellLogTypeManager* types = store != nullptr ? store->GetWellLogTypeManager() : nullptr;
+    if (types == nullptr)
+        return false;
     std::vector<std::string> registered;
     types->GetTypeList(registered);
     for (const std::string& type : registered) {
@@ -516,20 +750,15 @@ bool CKeyWellLayerDlg::CheckResultName(bool& existing)
     return true;
 }
 
-void CKeyWellLayerDlg::RegisterResultName(bool existing, const std::vector<WriteFailure>& failures)
+void CKeyWellLayerDlg::RegisterWrittenName(bool existing)
 {
     if (IComboBox* box = ComboBox(kComboCurve); box != nullptr && box->FindString(resultName_) == kComboNoEntry)
         box->AddString(resultName_);
-    std::string problems;
-    for (const WriteFailure& failure : failures)
-        problems += "\n" + failure.WellName + ": " + failure.Error;
     CWellDataManager* store = CWellDataManager::Instance();
-    if (!existing && store != nullptr) {
-        CWellLogTypeManager* types = store->GetWellLogTypeManager();
-        types->AddType(resultName_, "", "", "", 1);
-        if (!types->SaveWellLogTypeList())
-            problems += "\n" + types->GetLastError();
-    }
-    if (!problems.empty())
-        MessageBox("以下结果未能保存：" + problems, MessageButtons::Ok, MessageIcon::Error);
+    if (existing || store == nullptr)
+        return;
+    CWellLogTypeManager* types = store->GetWellLogTypeManager();
+    types->AddType(resultName_, "", "", "", 1);
+    if (!types->SaveWellLogTypeList())
+        MessageBox("曲线类型列表未能保存：\n" + types->GetLastError(), MessageButtons::Ok, MessageIcon::Error);
 }

@@ -4,9 +4,12 @@
 // of choosing the standard layer (分层, 界限点, 界限点+厚度), the curve type list, and
 // the result name with its checks and registration. Reads the host's well data store;
 // a dialog opened without a store shows empty boxes and no table.
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "dialogs/RevisionReport.h"
 #include "engine/facade/StandardFacade.h"
 #include "host/ui/Dialog.h"
 
@@ -77,26 +80,69 @@ public:
     int GetCurrentGrade() const { return currentGrade_; }
     const std::string& GetResultName() const { return resultName_; }
 
+    // Whether the row's well has a pick of the standard layer its row names.
+    bool RowHasStandardLayer(int row);
+    // Why the row's window cannot give a correction (no standard layer, no window, a
+    // top below the bottom); empty when it can.
+    std::string WindowProblem(int row);
+
 protected:
     void DoDataExchange(CDataExchange& dx) override;
 
     // The layer chosen in one row of the table goes to every row, with its depths.
     void OnLayerCellEdited(int row);
     bool IsFlagColumn(int column) const;
-    // A click on a flag column's header sets the whole column to the opposite of row 1,
-    // then refreshes.
+    // A row is a key well or a corrected well, never both: ticking one flag clears the
+    // other.
+    void OnFlagCellEdited(int row, int column);
+    // A click on a flag column's header sets the column to the opposite of its first
+    // row, then refreshes; the corrected column takes only the rows that are no key wells,
+    // and a ticked key column clears the corrected one.
     void OnFlagHeaderClicked(int column);
+
+    // ---- 标准化, the same rules in every method ---------------------------------------
+    // What a method tells Standardize.
+    struct RevisionSteps {
+        int resultColumn = -1;                  // the corrections shown; -1 for none
+        std::function<void()> reanalyse;        // 分析 again
+        // Empty when the row's well can be written, otherwise why not.
+        std::function<std::string(int row)> usable;
+        // Hands the corrections to the facade; skipped[i] for well i is true when it
+        // must get no curve.
+        std::function<void(const std::vector<bool>& skipped)> apply;
+    };
+    // Asks about corrections computed for other settings, writes only the wells with a
+    // usable correction, registers the result name when a well was written and says
+    // what was done. Nothing is written, asked or registered when no corrected well has
+    // a usable correction. True when a curve was written.
+    bool Standardize(CurveStandardSpace::CStandardFacade& facade, const RevisionSteps& steps);
+    // Why a row's well has no correction: its window's problem, else "没有校正量".
+    std::string MissingCorrectionReason(int row);
+    // The role the table gives the row: key, corrected or unused.
+    int RowRole(int row);
+
+    // After 分析: the result column shows corrections computed for the current settings.
+    void RememberAnalysis(int resultColumn);
+    // Whether a correction shown was computed for other settings; typed ones count as
+    // shown.
+    bool HasStaleCorrections(int resultColumn);
+    // The settings a correction depends on besides the table and the standard layer.
+    virtual std::string MethodSettings() { return {}; }
+    // Names the used wells whose window has its top below its bottom; false without one.
+    bool ReportReversedWindows();
+    // A number edit's value: nullopt and a message naming the field when the text is no
+    // number; missing when it is empty.
+    std::optional<double> ReadNumberEdit(int id, const char* field);
 
     // Roles, names, grade, curve and depth window of every well go to the facade.
     void ReadWellTable(CurveStandardSpace::CStandardFacade& facade, const std::string& curveName);
 
     // The checks before anything is written under the result name; false when one of
-    // them stopped the standardization. existing: the name is a registered curve type.
-    bool CheckResultName(bool& existing);
-    // After the writing: the name joins the curve box and, when new, the curve types.
-    // Wells whose curve could not be stored and a type list that could not be saved are
-    // reported to the user.
-    void RegisterResultName(bool existing, const std::vector<CurveStandardSpace::WriteFailure>& failures);
+    // them stopped the standardization.
+    // The name's own rules (trimmed into resultName_), with a message when it breaks one.
+    bool CheckResultNameRules();
+    // The question before an existing curve type is written over; existing tells.
+    bool ConfirmResultNameOverwrite(bool& existing);
 
     IGridCtrl* WellGrid();
     const WellTableColumns& Columns() const { return columns_; }
@@ -114,6 +160,11 @@ private:
     // The well's pick of the stratum in the current grade, or null.
     WELLSTRATUM* FindWellStratum(const std::string& wellName, const std::string& stratumName);
     void SetDepthCells(int row, const std::string& start, const std::string& end);
+    std::string AnalysisSettings();
+    std::vector<std::string> ColumnTexts(int column);
+    void RegisterWrittenName(bool existing);
 
     WellTableColumns columns_;
+    std::optional<std::string> analysedSettings_;
+    std::vector<std::string> analysedTexts_;
 };

@@ -20,6 +20,8 @@ void CStandardHistogramDlg::OnBnClickedButtonAnalyse()
 {
     if (!RefreshAndAnalyse())
         return;
+    if (Facade()->WasCancelled())
+        return; // a stopped pass leaves the column empty
     CStandardHistogram& facade = Histogram();
     for (int i = 0; i < DataRowCount() && i < facade.WellCount; ++i) {
         const int role = facade.Records[static_cast<std::size_t>(i)]->Role;
@@ -28,27 +30,34 @@ void CStandardHistogramDlg::OnBnClickedButtonAnalyse()
     }
     if (IGridCtrl* grid = WellGrid())
         grid->Invalidate();
+    RememberAnalysis(kResultColumn);
 }
 
 void CStandardHistogramDlg::OnBnClickedButtonRevise()
 {
-    bool existing = false;
-    if (Facade() == nullptr || !CheckResultName(existing))
+    if (Facade() == nullptr || WellGrid() == nullptr)
         return;
     CStandardHistogram& facade = Histogram();
-    facade.SetResultName(resultName_);
-    IGridCtrl* grid = WellGrid();
-    for (int i = 0; grid != nullptr && i < DataRowCount() && i < facade.WellCount; ++i) {
-        const int role = facade.Records[static_cast<std::size_t>(i)]->Role;
-        if (role != kRoleKeyWell && role != kRoleCorrected)
-            continue;
-        // The correction the table shows, typed ones included; an empty cell shifts by 0.
-        double correction = ReadNumber(grid->GetItemText(i + 1, kResultColumn));
-        if (IsMissingValue(correction))
-            correction = 0.0;
-        facade.SetCorrection(i, correction);
-    }
-    facade.Revise();
-    RegisterResultName(existing, facade.GetWriteFailures());
+    IGridCtrl& grid = *WellGrid();
+    // The correction the table shows, typed ones included.
+    const auto shown = [&](int row) { return ReadNumber(grid.GetItemText(row, kResultColumn)); };
+    RevisionSteps steps;
+    steps.resultColumn = kResultColumn;
+    steps.reanalyse = [this] { OnBnClickedButtonAnalyse(); };
+    steps.usable = [&](int row) -> std::string {
+        // A key well without a shown correction is the reference: its copy is written.
+        if (!IsMissingValue(shown(row)) || RowRole(row) == kRoleKeyWell)
+            return {};
+        return MissingCorrectionReason(row);
+    };
+    steps.apply = [&](const std::vector<bool>& skipped) {
+        for (int i = 0; i < static_cast<int>(skipped.size()); ++i) {
+            const double correction = shown(i + 1);
+            facade.SetCorrection(i, skipped[static_cast<std::size_t>(i)] ? kMissingValue
+                                    : IsMissingValue(correction)          ? 0.0
+                                                                          : correction);
+        }
+    };
+    Standardize(facade, steps);
     Refresh();
 }

@@ -16,7 +16,7 @@ CStandardMeanVariance& CStandardMeanVarianceDlg::MeanVariance()
 
 void CStandardMeanVarianceDlg::OnBnClickedButtonAnalyse()
 {
-    if (!RefreshAndAnalyse())
+    if (!RefreshAndAnalyse() || Facade()->WasCancelled())
         return;
     // The key wells share one mean, shown once.
     const CStandardMeanVariance& facade = MeanVariance();
@@ -25,15 +25,26 @@ void CStandardMeanVarianceDlg::OnBnClickedButtonAnalyse()
 
 void CStandardMeanVarianceDlg::OnBnClickedButtonRevise()
 {
-    bool existing = false;
-    if (Facade() == nullptr || !CheckResultName(existing))
+    if (Facade() == nullptr)
         return;
     CStandardMeanVariance& facade = MeanVariance();
-    // The statistics are always taken afresh; the 均值 column is for display only.
-    Refresh();
-    facade.Analyse();
-    facade.SetResultName(resultName_);
-    facade.Revise();
-    RegisterResultName(existing, facade.GetWriteFailures());
+    // The statistics are always taken afresh, and shown: what is written is what the
+    // 均值 column shows, so no correction is ever stale here.
+    OnBnClickedButtonAnalyse();
+    if (facade.WasCancelled())
+        return;
+    RevisionSteps steps;
+    steps.usable = [&](int row) -> std::string {
+        const CMeanVarianceWellCalculator* well = facade.GetWell(row - 1);
+        if (well == nullptr || well->CanRevise())
+            return {};
+        if (well->IsLaterKeyWell())
+            return kPooledKeyWellReason;
+        if (!IsMissingValue(well->StdDev) && !(well->StdDev > 0.0))
+            return "窗口内曲线没有变化";
+        return MissingCorrectionReason(row);
+    };
+    steps.apply = [](const std::vector<bool>&) {}; // a well that cannot be rescaled writes nothing
+    Standardize(facade, steps);
     Refresh();
 }

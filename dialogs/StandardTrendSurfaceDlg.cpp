@@ -293,6 +293,9 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonAnalyse()
     facade_->Degree = degreeRow;
     if (trend != nullptr)
         trend->SetDegree(degreeRow);
+    ReportReversedWindows();
+    if (!CheckDegreeAgainstWells(degreeRow))
+        return;
     facade_->Analyse();
 
     if (IGridCtrl* grid = WellGrid()) {
@@ -313,6 +316,38 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonAnalyse()
     analysed_ = true;
     mapDrawn_ = false;
     Invalidate();
+    RememberAnalysis(kCorrectionColumn);
+}
+
+bool CStandardTrendSurfaceDlg::CheckDegreeAgainstWells(int degree)
+{
+    CTrendSurfaceCalculator* trend = TrendCalculator();
+    if (trend == nullptr)
+        return true;
+    int wells = 0;
+    for (int i = 0; i < facade_->WellCount; ++i) {
+        const CTrendSurfaceWellCalculator* well = trend->GetWell(i);
+        if (well != nullptr && well->GetRole() >= 0 && !IsMissingValue(well->X) && !IsMissingValue(well->Y) &&
+            !IsMissingValue(well->GetFeatureValue()))
+            ++wells;
+    }
+    const int needed = CTrendSurfaceCalculator::GetTermCount(degree);
+    if (wells >= needed)
+        return true;
+    MessageBox("趋势面次数" + std::to_string(degree) + "需要至少" + std::to_string(needed) + "口井，现有" +
+                   std::to_string(wells) + "口",
+               MessageButtons::Ok, MessageIcon::Warning);
+    if (IGridCtrl* grid = WellGrid())
+        for (int row = 1; row < grid->GetRowCount(); ++row)
+            grid->SetItemText(row, kCorrectionColumn, "");
+    analysed_ = false;
+    return false;
+}
+
+std::string CStandardTrendSurfaceDlg::MethodSettings()
+{
+    return std::to_string(DegreeRowInTable()) + '\x1f' + std::to_string(valueType_) + '\x1f' +
+           GetDlgItemText(kComboInterval);
 }
 
 void CStandardTrendSurfaceDlg::ApplyGridSettings()
@@ -333,26 +368,30 @@ void CStandardTrendSurfaceDlg::ApplyGridSettings()
 
 void CStandardTrendSurfaceDlg::OnBnClickedButtonRevise()
 {
-    bool existing = false;
-    if (!facade_ || !CheckResultName(existing))
-        return;
-    facade_->SetResultName(resultName_);
-    CTrendSurfaceCalculator* trend = TrendCalculator();
     IGridCtrl* grid = WellGrid();
-    for (int row = 1; grid != nullptr && row < grid->GetRowCount(); ++row) {
-        const int i = row - 1;
-        const std::string typed(TrimWhitespace(grid->GetItemText(row, kCorrectionColumn)));
-        double correction = typed.empty() ? kMissingValue : ReadNumber(typed);
-        const double residual = trend != nullptr ? trend->GetResidual(i) : kMissingValue;
-        // A correction left as shown was rounded for the table: write the exact one.
-        if (std::fabs(residual + correction) < kShownZero)
-            correction = -residual;
-        facade_->SetCorrection(i, correction);
-    }
-    facade_->Revise();
-    RegisterResultName(existing, facade_->GetWriteFailures());
+    if (!facade_ || grid == nullptr)
+        return;
+    CTrendSurfaceCalculator* trend = TrendCalculator();
+    const auto shown = [&](int row) { return ReadNumber(grid->GetItemText(row, kCorrectionColumn)); };
+    RevisionSteps steps;
+    steps.resultColumn = kCorrectionColumn;
+    steps.reanalyse = [this] {
+        Refresh();
+        OnBnClickedButtonAnalyse();
+    };
+    steps.usable = [&](int row) { return IsMissingValue(shown(row)) ? MissingCorrectionReason(row) : std::string(); };
+    steps.apply = [&](const std::vector<bool>& skipped) {
+        for (int i = 0; i < static_cast<int>(skipped.size()); ++i) {
+            double correction = skipped[static_cast<std::size_t>(i)] ? kMissingValue : shown(i + 1);
+            const double residual = trend != nullptr ? trend->GetResidual(i) : kMissingValue;
+            // A correction left as shown was rounded for the table: write the exact one.
+            if (!IsMissingValue(correction) && std::fabs(residual + correction) < kShownZero)
+                correction = -residual;
+            facade_->SetCorrection(i, correction);
+        }
+    };
     // The analysed curve itself was overwritten: its values and the fit are stale.
-    if (EqualsIgnoreCase(resultName_, GetDlgItemText(kComboCurve))) {
+    if (Standardize(*facade_, steps) && EqualsIgnoreCase(resultName_, GetDlgItemText(kComboCurve))) {
         Refresh();
         OnBnClickedButtonAnalyse();
     }

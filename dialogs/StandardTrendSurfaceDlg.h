@@ -66,6 +66,8 @@ protected:
     bool OnInitDialog() override;
     void OnPaint() override;
     bool OnNotify(const CGridNotification& notification) override;
+    // The degree, the feature and its interval count a correction was computed with.
+    std::string MethodSettings() override;
 
 private:
     IGridCtrl* DegreeGrid();
@@ -74,6 +76,8 @@ private:
     CurveStandardSpace::CTrendSurfaceCalculator* TrendCalculator();
     // The degree's row becomes the selected one and the fit is gone.
     void SelectDegree(int row);
+    // False, with a message, when fewer wells have a value than the degree has terms.
+    bool CheckDegreeAgainstWells(int degree);
     void OnDegreeSelectEdited(int row);
     void OnWellCellEdited(int row, int column);
     // Trend or residual map as the radios say; the map is drawn again at the next paint.

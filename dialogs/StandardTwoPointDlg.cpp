@@ -1,29 +1,11 @@
 #include "dialogs/StandardTwoPointDlg.h"
 
-#include <algorithm>
 #include <tuple>
 
 #include "host/TextConvert.h"
 #include "resources/ResourceIds.h"
 
 using namespace CurveStandardSpace;
-
-namespace {
-
-std::string NotWrittenLine(const std::string& well, const char* reason)
-{
-    return std::string("未写入：") + well + "（" + reason + "）";
-}
-
-std::string Lines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += (text.empty() ? "" : "\n") + line;
-    return text;
-}
-
-} // namespace
 
 CStandardTwoPointDlg::CStandardTwoPointDlg(IWindow* parent)
     : CHistogramChartDlg(ResourceId::kTwoPointDialog, parent, {"低值", "高值"}, std::make_unique<CStandardTwoPoint>())
@@ -62,81 +44,90 @@ void CStandardTwoPointDlg::OnBnClickedButtonAnalyse()
     facade.SetPercentiles(low, high);
     if (!RefreshAndAnalyse())
         return;
+    if (facade.WasCancelled())
+        return; // a stopped pass leaves the columns empty
     analysed_ = {low, high};
     ShowKeyWellResults([&facade](int i) { return std::vector<double>{facade.GetLow(i), facade.GetHigh(i)}; });
+    RememberAnalysis(kLowColumn);
 }
 
-CStandardTwoPointDlg::TableMapping CStandardTwoPointDlg::MapWellsFromTable()
+std::string CStandardTwoPointDlg::MethodSettings()
 {
-    TableMapping result;
-    std::vector<std::string>& notWritten = result.notWritten;
-    CStandardTwoPoint& facade = TwoPoint();
-    IGridCtrl* grid = WellGrid();
-    if (grid == nullptr)
-        return result;
-    const int wells = std::min(DataRowCount(), facade.WellCount);
-    const auto role = [&](int i) { return facade.Records[static_cast<std::size_t>(i)]->Role; };
-    const auto cell = [&](int i, int column) { return ReadNumber(grid->GetItemText(i + 1, column)); };
+    return CHistogramChartDlg::MethodSettings() + '\x1f' + GetDlgItemText(ResourceId::kEditLowPercent) + '\x1f' +
+           GetDlgItemText(ResourceId::kEditHighPercent);
+}
 
-    TwoPointMapping reference;
-    int firstKey = -1;
-    for (int i = 0; i < wells && firstKey < 0; ++i) {
-        if (role(i) == kRoleKeyWell) {
-            firstKey = i;
-            reference = {cell(i, kLowColumn), cell(i, kHighColumn), cell(i, kLowColumn), cell(i, kHighColumn)};
+CStandardTwoPointDlg::TableReference CStandardTwoPointDlg::ReferenceFromTable()
+{
+    TableReference reference;
+    IGridCtrl* grid = WellGrid();
+    for (int row = 1; grid != nullptr && row <= DataRowCount(); ++row) {
+        if (RowRole(row) == kRoleKeyWell) {
+            reference = {row, ReadNumber(grid->GetItemText(row, kLowColumn)),
+                         ReadNumber(grid->GetItemText(row, kHighColumn))};
+            break;
         }
     }
-    for (int i = 0; i < wells; ++i) {
-        TwoPointMapping mapping;
-        if (i == firstKey) {
-            mapping = reference;
-        } else if (role(i) == kRoleCorrected) {
-            mapping = {cell(i, kLowColumn), cell(i, kHighColumn), reference.ToLow, reference.ToHigh};
-            const std::string& well = facade.Records[static_cast<std::size_t>(i)]->WellName;
-            if (!mapping.HasReference())
-                notWritten.push_back(NotWrittenLine(well, "没有参考值"));
-            else if (IsMissingValue(mapping.FromLow) || IsMissingValue(mapping.FromHigh))
-                notWritten.push_back(NotWrittenLine(well, "没有低值或高值"));
-            else if (!mapping.IsUsable())
-                notWritten.push_back(NotWrittenLine(well, "低值等于高值"));
-            else
-                result.mapped.push_back(i);
-        }
-        facade.SetMapping(i, mapping);
-    }
-    return result;
+    return reference;
+}
+
+TwoPointMapping CStandardTwoPointDlg::MappingOfRow(int row, const TableReference& reference)
+{
+    if (row == reference.row)
+        return {reference.low, reference.high, reference.low, reference.high};
+    if (RowRole(row) != kRoleCorrected)
+        return {};
+    IGridCtrl& grid = *WellGrid();
+    return {ReadNumber(grid.GetItemText(row, kLowColumn)), ReadNumber(grid.GetItemText(row, kHighColumn)),
+            reference.low, reference.high};
+}
+
+std::string CStandardTwoPointDlg::WhyNotWritten(int row, const TableReference& reference)
+{
+    if (RowRole(row) == kRoleKeyWell && row != reference.row)
+        return kPooledKeyWellReason;
+    const auto pairProblem = [&] {
+        const std::string problem = WindowProblem(row);
+        return problem.empty() ? std::string(kNoPairReason) : problem;
+    };
+    const TwoPointMapping mapping = MappingOfRow(row, reference);
+    if (row == reference.row)
+        return mapping.HasReference() ? std::string() : pairProblem();
+    if (!mapping.HasReference())
+        return kNoReferenceReason;
+    if (IsMissingValue(mapping.FromLow) || IsMissingValue(mapping.FromHigh))
+        return pairProblem();
+    return mapping.IsUsable() ? std::string() : std::string(kLowEqualsHighReason);
 }
 
 void CStandardTwoPointDlg::OnBnClickedButtonRevise()
 {
-    bool existing = false;
-    if (Facade() == nullptr || !CheckResultName(existing))
+    if (Facade() == nullptr || WellGrid() == nullptr)
         return;
     double low = 0.0;
     double high = 0.0;
-    if (analysed_)
-        std::tie(low, high) = *analysed_;
-    else if (!ReadPercentiles(low, high))
+    if (!analysed_ && !ReadPercentiles(low, high))
         return;
     CStandardTwoPoint& facade = TwoPoint();
-    facade.SetPercentiles(low, high); // what the descriptions name
-    facade.SetResultName(resultName_);
-    TableMapping table = MapWellsFromTable();
-    std::vector<std::string>& notWritten = table.notWritten;
-    if (table.mapped.empty()) {
-        // A reference copy alone standardizes nothing: nothing is written or registered.
-        MessageBox(std::string(kNothingWrittenMessage) + (notWritten.empty() ? "" : "\n" + Lines(notWritten)),
-                   MessageButtons::Ok, MessageIcon::Warning);
-        return;
-    }
-    facade.Revise();
-    for (int i : table.mapped) {
-        const std::string& well = facade.Records[static_cast<std::size_t>(i)]->WellName;
-        if (facade.GetWriteOutcome(i).Status == WriteStatus::NotWritten)
-            notWritten.push_back(NotWrittenLine(well, "无法生成结果曲线"));
-    }
-    RegisterResultName(existing, facade.GetWriteFailures());
-    if (!notWritten.empty())
-        MessageBox(Lines(notWritten), MessageButtons::Ok, MessageIcon::Information);
+    // Read once 分析 (if asked for again) has run: the table is what is written.
+    std::optional<TableReference> reference;
+    const auto shownReference = [&]() -> const TableReference& {
+        if (!reference)
+            reference = ReferenceFromTable();
+        return *reference;
+    };
+    RevisionSteps steps;
+    steps.resultColumn = kLowColumn;
+    steps.reanalyse = [this] { OnBnClickedButtonAnalyse(); };
+    steps.usable = [&](int row) { return WhyNotWritten(row, shownReference()); };
+    steps.apply = [&](const std::vector<bool>& skipped) {
+        if (analysed_)
+            std::tie(low, high) = *analysed_;
+        facade.SetPercentiles(low, high); // what the descriptions name
+        for (int i = 0; i < static_cast<int>(skipped.size()); ++i)
+            facade.SetMapping(i, skipped[static_cast<std::size_t>(i)] ? TwoPointMapping{}
+                                                                      : MappingOfRow(i + 1, shownReference()));
+    };
+    Standardize(facade, steps);
     Refresh();
 }

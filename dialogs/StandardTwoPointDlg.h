@@ -2,7 +2,7 @@
 // 曲线标准化-两点法: every corrected well's low and high percentiles over its standard layer
 // are mapped onto those of the key wells pooled. 两点分析 shows the reference pair in the
 // first key well's row and each corrected well's own pair; 标准化 writes the mapping the
-// table shows, edited cells included, and lists the corrected wells it could not write.
+// table shows, edited cells included, by the rules every dialog shares.
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,7 +12,11 @@
 #include "engine/facade/StandardTwoPoint.h"
 
 inline constexpr const char* kPercentileMessage = "百分位应满足 0 ≤ 低百分位 < 高百分位 ≤ 100。";
-inline constexpr const char* kNothingWrittenMessage = "没有一口井可以写入结果曲线。";
+
+// Why a corrected well's pair cannot be mapped.
+inline constexpr const char* kNoReferenceReason = "没有参考值";
+inline constexpr const char* kNoPairReason = "没有低值或高值";
+inline constexpr const char* kLowEqualsHighReason = "低值等于高值";
 
 class CStandardTwoPointDlg : public CHistogramChartDlg {
 public:
@@ -29,15 +33,22 @@ public:
 protected:
     bool OnInitDialog() override;
 
+    std::string MethodSettings() override;
+
 private:
     // The percentiles typed; false, with the message shown, unless 0 <= low < high <= 100.
     bool ReadPercentiles(double& low, double& high);
-    struct TableMapping {
-        std::vector<int> mapped;             // the corrected wells with a usable mapping
-        std::vector<std::string> notWritten; // "未写入：well（reason）" for the others
+    // The pair the table shows in the first key well's row, and that row (-1 without one).
+    struct TableReference {
+        int row = -1;
+        double low = kMissingValue;
+        double high = kMissingValue;
     };
-    // Gives every well the mapping its row and the first key well's row show.
-    TableMapping MapWellsFromTable();
+    TableReference ReferenceFromTable();
+    // The mapping a row's well gets from what the table shows.
+    CurveStandardSpace::TwoPointMapping MappingOfRow(int row, const TableReference& reference);
+    // Empty when the row's well can be written, otherwise why not.
+    std::string WhyNotWritten(int row, const TableReference& reference);
 
     std::optional<std::pair<double, double>> analysed_; // the percentiles of the last analysis
 };

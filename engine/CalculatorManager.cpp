@@ -31,7 +31,7 @@ void CCalculatorManager::RunPass(const char* title, const std::function<void(int
         if (pass.Lead < 0 && c->GetRole() == kRoleKeyWell)
             pass.Lead = i;
     }
-    RunWellPass(pass, [&](int i) { visit(i, *Calculators[static_cast<std::size_t>(i)]); });
+    cancelled_ = !RunWellPass(pass, [&](int i) { visit(i, *Calculators[static_cast<std::size_t>(i)]); });
 }
 
 void CCalculatorManager::Calculate()
@@ -79,10 +79,11 @@ void CCalculatorManager::CalculateRange()
 void CCalculatorManager::Revise()
 {
     writeFailures_.clear();
-    RunPass("正在进行数据校正......", [](int, CWellCalculator& c) {
-        c.LastWrite = WriteOutcome{};
-        c.Revise();
-    });
+    // A well the pass does not reach, stopped by the user, keeps no outcome of an earlier run.
+    for (const auto& c : Calculators)
+        if (c != nullptr)
+            c->LastWrite = WriteOutcome{};
+    RunPass("正在进行数据校正......", [](int, CWellCalculator& c) { c.Revise(); });
     for (int i = 0; i < GetWellCount(); ++i) {
         const CWellCalculator* c = Calculators[static_cast<std::size_t>(i)].get();
         if (TakesPart(c) && c->LastWrite.Status == WriteStatus::SaveFailed)

@@ -44,6 +44,8 @@ public:
     int GetWellCount() const { return static_cast<int>(Calculators.size()); }
 
     const std::vector<WriteFailure>& GetWriteFailures() const { return writeFailures_; }
+    // Whether the user stopped the last pass before it reached every well.
+    bool WasCancelled() const { return cancelled_; }
 
     CalculatorList Calculators;
     double MinValue = kMissingValue;
@@ -54,12 +56,13 @@ public:
 protected:
     static bool TakesPart(const CWellCalculator* calculator);
     // Visits every calculator that takes part under a progress window, on the worker
-    // pool: a visit changes only its own calculator; the first key well, which pools the
-    // key wells' samples, is visited before the others.
+    // pool, until the user stops the pass: a visit changes only its own calculator; the
+    // first key well, which pools the key wells' samples, is visited before the others.
     void RunPass(const char* title, const std::function<void(int, CWellCalculator&)>& visit);
 
 private:
     std::vector<WriteFailure> writeFailures_;
+    bool cancelled_ = false;
 };
 
 } // namespace CurveStandardSpace

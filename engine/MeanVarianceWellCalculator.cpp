@@ -31,20 +31,30 @@ void CMeanVarianceWellCalculator::Analyse()
     StdDev = std::sqrt(squares / static_cast<double>(count));
 }
 
-void CMeanVarianceWellCalculator::FindKeyStatistics()
+const CMeanVarianceWellCalculator* CMeanVarianceWellCalculator::KeyStatisticsWell() const
 {
-    KeyMean = kMissingValue;
-    KeyStdDev = kMissingValue;
     if (Siblings == nullptr)
-        return;
+        return nullptr;
     for (const auto& sibling : *Siblings) {
         const auto* c = dynamic_cast<const CMeanVarianceWellCalculator*>(sibling.get());
-        if (c != nullptr && c->GetRole() == kRoleKeyWell && c->HasStatistics()) {
-            KeyMean = c->Mean;
-            KeyStdDev = c->StdDev;
-            return;
-        }
+        if (c != nullptr && c->GetRole() == kRoleKeyWell && c->HasStatistics())
+            return c;
     }
+    return nullptr;
+}
+
+void CMeanVarianceWellCalculator::FindKeyStatistics()
+{
+    const CMeanVarianceWellCalculator* key = KeyStatisticsWell();
+    KeyMean = key != nullptr ? key->Mean : kMissingValue;
+    KeyStdDev = key != nullptr ? key->StdDev : kMissingValue;
+}
+
+bool CMeanVarianceWellCalculator::CanRevise() const
+{
+    if (!HasStatistics() || KeyStatisticsWell() == nullptr)
+        return false;
+    return GetRole() != kRoleCorrected || StdDev > 0.0;
 }
 
 void CMeanVarianceWellCalculator::Revise()

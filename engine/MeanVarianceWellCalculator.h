@@ -16,6 +16,11 @@ public:
     // cannot be rescaled and gets no curve.
     void Revise() override;
     std::string ResultDescription() const override;
+    // Whether Revise writes a curve: statistics of the well and of the key wells, and a
+    // spread to rescale for a corrected well.
+    bool CanRevise() const;
+    // The first key well is the reference; a later one holds no statistics of its own.
+    bool IsLaterKeyWell() const { return GetRole() == kRoleKeyWell && PooledGroup().empty(); }
 
     double Mean = kMissingValue;
     double StdDev = kMissingValue;
@@ -25,6 +30,8 @@ public:
 private:
     bool HasStatistics() const { return !IsMissingValue(Mean) && !IsMissingValue(StdDev); }
     void FindKeyStatistics();
+    // The first key well with statistics, or null.
+    const CMeanVarianceWellCalculator* KeyStatisticsWell() const;
 };
 
 } // namespace CurveStandardSpace

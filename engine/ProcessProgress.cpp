@@ -44,6 +44,12 @@ void CProcessProgress::StepTo(int position)
         window_->SetPos(position);
 }
 
+bool CProcessProgress::IsCancelled() const
+{
+    const CProcessDialog* window = window_ != nullptr ? window_ : AfxGetProcessDialog();
+    return window != nullptr && window->IsCancelled();
+}
+
 void CProcessProgress::Close()
 {
     if (window_ != nullptr) {

@@ -24,6 +24,9 @@ public:
     void SetMaxValue(int maximum);
     void StepTo(int position);
     void Close();
+    // Whether the user asked the pass to stop; asked of the installed window even before
+    // this pass opened it, so that a stop requested outside it (a signal) counts too.
+    bool IsCancelled() const;
 
     bool IsWindowOpen() const { return window_ != nullptr; }
 

@@ -41,6 +41,8 @@ bool RunWellPass(const WellPass& pass, const std::function<void(int)>& visit)
         visited[static_cast<std::size_t>(order[static_cast<std::size_t>(item)])] = 1;
         progress.StepTo(wells[static_cast<std::size_t>(finished++)]);
     };
+    // 取消, or a signal to the command line tool: no well starts any more, those in hand finish.
+    run.stop = [&] { return progress.IsCancelled(); };
 
     bool complete = true;
     if (leadFirst) {

@@ -18,8 +18,9 @@ struct WellPass {
 // Visits every well of the pass once, several at a time on the worker pool, so visit
 // must touch only its own well's objects (and read the lead's). The bar steps as wells
 // finish, through the same positions as one thread visiting in order. Warnings and
-// errors the store gets during a visit reach it after the pass, in well order. Returns
-// whether every well was visited (false when the pass was stopped).
+// errors the store gets during a visit reach it after the pass, in well order. When the
+// user stops the pass, no well starts any more and those in hand are finished. Returns
+// whether every well was visited.
 bool RunWellPass(const WellPass& pass, const std::function<void(int)>& visit);
 
 } // namespace CurveStandardSpace

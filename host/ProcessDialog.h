@@ -12,6 +12,9 @@ public:
     virtual void SetPos(int position) = 0;
     // Closes the window; it may be shown again by a later pass.
     virtual void Uninitialize() = 0;
+    // True once the user asked the running pass to stop (取消 in the window, a signal to
+    // the command line tool). A pass asks between wells, so every file stays whole.
+    virtual bool IsCancelled() const { return false; }
 };
 
 // The installed window, or null.
@@ -35,3 +38,8 @@ private:
 // Milliseconds of a steady clock; wraps around like the host's tick count, so compare
 // two readings by their signed difference.
 std::uint32_t GetTickCount();
+
+// Makes GetTickCount read another clock (null: the steady clock again) and returns the
+// previous one; a test makes every pass slow enough to show its progress window.
+using TickSource = std::uint32_t (*)();
+TickSource InstallTickSource(TickSource source);

@@ -2,6 +2,7 @@
 // Progress window of the command line tool: one line with a bar, redrawn in place.
 // It draws only on a terminal, so redirected output and logs stay clean.
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "host/ProcessDialog.h"
@@ -17,6 +18,9 @@ public:
     void SetTitle(const std::string& title) override;
     void SetPos(int position) override;
     void Uninitialize() override;
+    bool IsCancelled() const override { return stopRequested_ && stopRequested_(); }
+    // What tells the running pass to stop (a signal received); none by default.
+    void SetStopRequest(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
 
     bool IsDrawing() const { return drawing_; }
 
@@ -29,4 +33,5 @@ private:
     int maximum_ = 0;
     int position_ = 0;
     std::string title_;
+    std::function<bool()> stopRequested_;
 };

@@ -127,6 +127,16 @@ void SetWorkerCount(int count)
     configuredWorkers.store(count > 0 ? count : 0);
 }
 
+ScopedWorkerCount::ScopedWorkerCount(int count) : previous_(configuredWorkers.load())
+{
+    SetWorkerCount(count);
+}
+
+ScopedWorkerCount::~ScopedWorkerCount()
+{
+    SetWorkerCount(previous_);
+}
+
 bool RunOnPool(int count, int threads, const WorkPoolRun& run)
 {
     if (count <= 0)

@@ -9,6 +9,18 @@ int WorkerCount();
 // 0 or less goes back to the default.
 void SetWorkerCount(int count);
 
+// Sets the worker count for a scope, then puts back the setting it found.
+class ScopedWorkerCount {
+public:
+    explicit ScopedWorkerCount(int count);
+    ~ScopedWorkerCount();
+    ScopedWorkerCount(const ScopedWorkerCount&) = delete;
+    ScopedWorkerCount& operator=(const ScopedWorkerCount&) = delete;
+
+private:
+    int previous_;
+};
+
 struct WorkPoolRun {
     // Runs on a worker thread, at most once per item; items run in any order, several at a time.
     std::function<void(int)> work;

@@ -16,13 +16,15 @@ void CStandardFacade::ReadData()
         if (Records[i] != nullptr && Records[i]->Role >= 0)
             pass.Wells.push_back(static_cast<int>(i));
     // A well that cannot be read simply has no samples.
-    RunWellPass(pass, [this](int i) { Records[static_cast<std::size_t>(i)]->Read(); });
+    cancelled_ = !RunWellPass(pass, [this](int i) { Records[static_cast<std::size_t>(i)]->Read(); });
 }
 
 void CStandardFacade::Calculate()
 {
-    if (HistogramManager)
+    if (HistogramManager) {
         HistogramManager->Calculate();
+        cancelled_ = HistogramManager->WasCancelled();
+    }
 }
 
 void CStandardFacade::Draw(IDeviceContext* dc, const CRect* rect)
@@ -33,14 +35,18 @@ void CStandardFacade::Draw(IDeviceContext* dc, const CRect* rect)
 
 void CStandardFacade::Analyse()
 {
-    if (CCalculatorManager* manager = RevisingManager())
+    if (CCalculatorManager* manager = RevisingManager()) {
         manager->Analyse();
+        cancelled_ = manager->WasCancelled();
+    }
 }
 
 void CStandardFacade::Revise()
 {
-    if (CCalculatorManager* manager = RevisingManager())
+    if (CCalculatorManager* manager = RevisingManager()) {
         manager->Revise();
+        cancelled_ = manager->WasCancelled();
+    }
 }
 
 void CStandardFacade::CalculateRange()

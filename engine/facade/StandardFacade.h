@@ -56,6 +56,9 @@ public:
     std::vector<WriteFailure> GetWriteFailures() const;
     // What the last Revise did for well i; NotWritten outside the wells.
     WriteOutcome GetWriteOutcome(int i) const;
+    // Whether the user stopped the last ReadData, Calculate, Analyse or Revise before it
+    // reached every well.
+    bool WasCancelled() const { return cancelled_; }
 
     std::vector<std::unique_ptr<CWellCurveData>> Records;
     std::unique_ptr<CCalculatorManager> HistogramManager;
@@ -75,6 +78,8 @@ protected:
     virtual void ReleaseWells() {}
     virtual void CreateManagers();
     virtual void AddWell(int i, CWellCurveData& record, CHistogramWellCalculator& histogram);
+
+    bool cancelled_ = false;
 
 private:
     template <class Change>

@@ -2,9 +2,14 @@
 
 namespace CurveStandardSpace {
 
+const CMeanVarianceWellCalculator* CStandardMeanVariance::GetWell(int i) const
+{
+    return static_cast<const CMeanVarianceWellCalculator*>(MethodCalculator(i));
+}
+
 double CStandardMeanVariance::GetMean(int i) const
 {
-    const auto* c = static_cast<const CMeanVarianceWellCalculator*>(MethodCalculator(i));
+    const CMeanVarianceWellCalculator* c = GetWell(i);
     return c != nullptr ? c->Mean : kMissingValue;
 }
 

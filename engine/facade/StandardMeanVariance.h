@@ -10,6 +10,8 @@ class CStandardMeanVariance : public CStandardKeyWellMethod {
 public:
     // Mean of well i after Analyse; kMissingValue before, without data or outside the wells.
     double GetMean(int i) const;
+    // The well's calculator, or null outside the wells.
+    const CMeanVarianceWellCalculator* GetWell(int i) const;
 
 protected:
     std::unique_ptr<CWellCalculator> MakeMethodCalculator() const override

@@ -170,7 +170,12 @@ std::unique_ptr<CQtControl> CQtDialogWindow::MakeControl(const ControlTemplate& 
     }
     case ControlKind::Grid: {
         auto* grid = new CQtGridWidget(parent, [this, id](int code, int row, int column) {
-            sink_.OnGridNotify(CGridNotification{id, code, row, column});
+            if (AcceptsEvents())
+                sink_.OnGridNotify(CGridNotification{id, code, row, column});
+        });
+        grid->SetRefusalNotify([this, id](int row, int column, const std::string& reason) {
+            if (AcceptsEvents())
+                sink_.OnGridEditRefused(id, row, column, reason);
         });
         made = std::make_unique<CQtGrid>(control, grid);
         break;
@@ -250,9 +255,16 @@ void CQtDialogWindow::OnRadioClicked(int id)
     Report(id, ControlEvent::Clicked);
 }
 
+bool CQtDialogWindow::AcceptsEvents() const
+{
+    // A pass showing progress processes events; none may start another handler of the
+    // dialog, or close it, under the running pass.
+    return IsOpen() && !CQtProgressWindow::AnyOpen();
+}
+
 void CQtDialogWindow::Report(int id, ControlEvent event)
 {
-    if (IsOpen())
+    if (AcceptsEvents())
         sink_.OnControlEvent(id, event);
 }
 

@@ -83,6 +83,7 @@ private:
     // Enter: the default button's click, when it is usable; OK without one.
     void PressEnter();
     void OnRadioClicked(int id);
+    bool AcceptsEvents() const;
     void Report(int id, ControlEvent event);
     void ScheduleRender(int delayMs = 0);
     void Render();

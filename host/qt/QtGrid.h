@@ -25,8 +25,12 @@ class CQtGridWidget final : public QTableView {
 public:
     // Gets the code (kGridNotifyEndEdit or kGridNotifyHeaderClick), row and column.
     using Notify = std::function<void(int code, int row, int column)>;
+    // Gets the row, the column and why the cell refused what was typed.
+    using NotifyRefusal = std::function<void(int row, int column, const std::string& reason)>;
 
     CQtGridWidget(QWidget* parent, Notify notify);
+
+    void SetRefusalNotify(NotifyRefusal notify) { model_->SetRefusalNotify(std::move(notify)); }
 
     CQtGridModel& Model() { return *model_; }
     const CGridCells& Cells() const { return model_->Cells(); }

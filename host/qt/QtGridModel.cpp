@@ -152,6 +152,11 @@ bool CQtGridModel::CommitText(int row, int column, std::string_view text)
         break;
     }
     case GridCellKind::Number:
+        if (const std::string refusal = NumberCellRefusal(text); !refusal.empty()) {
+            if (refused_)
+                refused_(row, column, refusal);
+            return false;
+        }
         break;
     }
     SetText(row, column, text);

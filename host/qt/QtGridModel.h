@@ -16,10 +16,13 @@ class CQtGridModel final : public QAbstractTableModel {
 public:
     // Gets the grid row and column of every edit the user ends.
     using Edited = std::function<void(int row, int column)>;
+    // Gets the grid row and column of an edit the cell refused, and why.
+    using Refused = std::function<void(int row, int column, const std::string& reason)>;
 
     CQtGridModel(QObject* parent, Edited edited);
 
     const CGridCells& Cells() const { return cells_; }
+    void SetRefusalNotify(Refused refused) { refused_ = std::move(refused); }
 
     // The dialog's changes, each announced to the views.
     void Clear();
@@ -34,7 +37,8 @@ public:
     bool SetBkColour(int row, int column, RgbColour colour);
 
     // The user's edits, by the rules of the cell's kind: false for one the cell does not
-    // take; every one taken is reported.
+    // take; every one taken is reported. A number cell takes a number or nothing; other
+    // text keeps the old one and the refusal is reported with its reason.
     bool ToggleCheck(int row, int column);
     bool CommitText(int row, int column, std::string_view text);
     bool CommitColour(int row, int column, RgbColour colour);
@@ -59,4 +63,5 @@ private:
 
     CGridCells cells_;
     Edited edited_;
+    Refused refused_;
 };

@@ -1,7 +1,9 @@
 #pragma once
-// The host's progress window on screen: a modal QProgressDialog without a cancel
-// button. CProcessProgress decides when it opens (a pass still in its first half after
-// 300 ms); any call opens it and Uninitialize closes it.
+// The host's progress window on screen: a modal QProgressDialog over the active dialog
+// with a 取消 button. CProcessProgress decides when it opens (a pass still in its first
+// half after 300 ms); any call opens it and Uninitialize closes it. 取消, Esc and the
+// window's close button all ask the pass to stop; the window stays, modal, until the
+// pass has stopped, so the dialog below cannot be used or closed under a running pass.
 #include <memory>
 #include <string>
 
@@ -21,6 +23,7 @@ public:
     void SetTitle(const std::string& title) override;
     void SetPos(int position) override;
     void Uninitialize() override;
+    bool IsCancelled() const override { return cancelled_; }
 
     // The open dialog, or null.
     QProgressDialog* Dialog() const { return dialog_; }
@@ -30,6 +33,9 @@ public:
 private:
     QProgressDialog& Open();
 
+    void Cancel();
+
     QPointer<QProgressDialog> dialog_;
     bool counted_ = false; // in the count of open windows
+    bool cancelled_ = false; // for the pass the open window belongs to
 };

@@ -207,6 +207,11 @@ void CDialog::OnGridNotify(const CGridNotification& notification)
     OnNotify(notification);
 }
 
+void CDialog::OnGridEditRefused(int, int, int, const std::string& reason)
+{
+    MessageBox(reason, MessageButtons::Ok, MessageIcon::Warning);
+}
+
 void CDialog::OnPaintRequest()
 {
     OnPaint();

@@ -95,6 +95,7 @@ protected:
 private:
     void OnControlEvent(int controlId, ControlEvent event) override;
     void OnGridNotify(const CGridNotification& notification) override;
+    void OnGridEditRefused(int gridId, int row, int column, const std::string& reason) override;
     void OnPaintRequest() override;
 
     template <class Control>

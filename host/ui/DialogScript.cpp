@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/ui/Dialog.h"
+#include "host/ui/GridCells.h"
 #include "host/ui/HeadlessDialogWindow.h"
 
 namespace {
@@ -189,7 +190,8 @@ void CDialogScript::NotifyEndEdit(int gridId, int row, int column)
 void CDialogScript::EditCell(int gridId, int row, int column, std::string_view text)
 {
     auto& grid = UsableAs<CHeadlessGrid>(gridId, "grid");
-    CheckCellText(gridId, grid, row, column, text);
+    if (!CheckCellText(gridId, grid, row, column, text))
+        return;
     grid.SetItemText(row, column, text);
     NotifyEndEdit(gridId, row, column);
 }
@@ -197,15 +199,18 @@ void CDialogScript::EditCell(int gridId, int row, int column, std::string_view t
 void CDialogScript::EditCells(int gridId, const std::vector<CellEdit>& edits)
 {
     auto& grid = UsableAs<CHeadlessGrid>(gridId, "grid");
+    bool accepted = true;
     for (const CellEdit& edit : edits)
-        CheckCellText(gridId, grid, edit.row, edit.column, edit.text);
+        accepted = CheckCellText(gridId, grid, edit.row, edit.column, edit.text) && accepted;
+    if (!accepted)
+        return;
     for (const CellEdit& edit : edits)
         grid.SetItemText(edit.row, edit.column, edit.text);
     if (!edits.empty())
         NotifyEndEdit(gridId, edits.back().row, edits.back().column);
 }
 
-void CDialogScript::CheckCellText(int gridId, IGridCtrl& grid, int row, int column, std::string_view text)
+bool CDialogScript::CheckCellText(int gridId, IGridCtrl& grid, int row, int column, std::string_view text)
 {
     CheckCell(grid, row, column);
     const std::string where = Named(gridId) + " cell (" + std::to_string(row) + ", " + std::to_string(column) + ")";
@@ -222,10 +227,17 @@ void CDialogScript::CheckCellText(int gridId, IGridCtrl& grid, int row, int colu
             Refuse(where + " offers no \"" + std::string(text) + "\"");
         break;
     }
-    case GridCellKind::Fixed:
     case GridCellKind::Number:
+        if (std::string refusal = NumberCellRefusal(text); !refusal.empty()) {
+            // As on screen: the cell keeps its text and the dialog hears why.
+            window_.Sink().OnGridEditRefused(gridId, row, column, refusal);
+            return false;
+        }
+        break;
+    case GridCellKind::Fixed:
         break;
     }
+    return true;
 }
 
 void CDialogScript::EditCellColour(int gridId, int row, int column, RgbColour colour)

@@ -52,7 +52,7 @@ public:
     void EditCell(int gridId, int row, int column, std::string_view text);
     void EditCellColour(int gridId, int row, int column, RgbColour colour);
     // Pastes texts into several cells at once: each is checked as EditCell checks it (one
-    // refused changes none), then one end-of-edit notification fires, for the last cell.
+    // refused changes none, a number cell's refusal told to the dialog), then one end-of-edit notification fires, for the last cell.
     struct CellEdit {
         int row = 0;
         int column = 0;
@@ -97,7 +97,9 @@ private:
     Control& As(int id, const char* kindName);
     void RequireOpen() const;
     void CheckCell(IGridCtrl& grid, int row, int column);
-    void CheckCellText(int gridId, IGridCtrl& grid, int row, int column, std::string_view text);
+    // Refuses an edit the cell cannot take; false, with the dialog told why, for a
+    // number cell given what is no number.
+    bool CheckCellText(int gridId, IGridCtrl& grid, int row, int column, std::string_view text);
     void Select(IComboBox& box, int index);
     void NotifyEndEdit(int gridId, int row, int column);
 

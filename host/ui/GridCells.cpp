@@ -1,5 +1,20 @@
 #include "host/ui/GridCells.h"
 
+#include <cmath>
+
+#include "host/TextConvert.h"
+
+std::string NumberCellRefusal(std::string_view typed)
+{
+    const std::string_view text = TrimWhitespace(typed);
+    if (text.empty())
+        return {};
+    // "nan" and "inf" parse, but no depth or correction is one of them.
+    if (const auto value = TryParseDouble(text); value && std::isfinite(*value))
+        return {};
+    return "“" + std::string(typed) + "”不是数字，单元格保留原来的内容。";
+}
+
 void CGridCells::Clear()
 {
     fixedRows_ = 0;

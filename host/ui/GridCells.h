@@ -10,6 +10,10 @@
 #include "host/draw/Colour.h"
 #include "host/ui/GridTypes.h"
 
+// Why a number cell refuses the text a user typed, empty when it takes it: a number
+// (blanks around it allowed) or nothing at all.
+std::string NumberCellRefusal(std::string_view typed);
+
 class CGridCells {
 public:
     void Clear();

@@ -7,7 +7,7 @@ enum class GridCellKind : int {
     Colour = 11,   // the cell's background colour is its value
     Check = 8,     // text "TRUE" or "FALSE"
     List = 6,      // one of the column's list of strings
-    Number = 2,    // editable text
+    Number = 2,    // a number, or nothing
 };
 
 inline constexpr const char* kGridTrue = "TRUE";

@@ -3,6 +3,8 @@
 IControl::~IControl() = default;
 IWindow::~IWindow() = default;
 IDialogEventSink::~IDialogEventSink() = default;
+
+void IDialogEventSink::OnGridEditRefused(int, int, int, const std::string&) {}
 IDialogWindow::~IDialogWindow() = default;
 
 CToolkit::CToolkit(const CResourceChain& resources) : resources_(resources) {}

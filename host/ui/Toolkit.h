@@ -64,6 +64,8 @@ public:
     virtual ~IDialogEventSink();
     virtual void OnControlEvent(int controlId, ControlEvent event) = 0;
     virtual void OnGridNotify(const CGridNotification& notification) = 0;
+    // A cell refused what the user typed and kept its text; reason says why.
+    virtual void OnGridEditRefused(int gridId, int row, int column, const std::string& reason);
     // The picture areas' contexts are available while this runs.
     virtual void OnPaintRequest() = 0;
 };

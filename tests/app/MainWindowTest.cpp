@@ -91,7 +91,9 @@ TEST_F(AppTest, MenuOpensTheMethodAndTheWellListShowsTheWrittenCurve)
         CQtDialogWindow& dialog = dynamic_cast<CQtDialogWidget&>(modal).Window();
         RunScriptedAnalysis(Method::Histogram, dialog);
         resultName = dialog.FindControl(ResourceId::kEditResultName)->GetText();
+        CMessageBoxAnswer summary(QMessageBox::Ok);
         dynamic_cast<QAbstractButton&>(*dialog.FindQtControl(ResourceId::kButtonRevise)->Widget()).click();
+        EXPECT_TRUE(summary.Text().contains(QStringLiteral("口井已写入"))) << summary.Text().toStdString();
         dynamic_cast<QAbstractButton&>(*dialog.FindQtControl(ResourceId::kButtonClose)->Widget()).click();
     });
     window_->MethodAction(Method::Histogram).trigger();

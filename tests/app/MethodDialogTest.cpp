@@ -165,10 +165,11 @@ TEST_P(MethodDialogTest, StandardizationWritesTheCurveTheHeadlessRunWrites)
     const std::string resultName = dialog_->GetDlgItemText(kEditResultName);
     std::vector<std::string> shown; // what 标准化 said, to compare with the headless run
     {
-        CMessageBoxAnswer answer(QMessageBox::Ok);
+        CMessageBoxAnswer summary(QMessageBox::Ok);
         ClickWidget(kButtonRevise);
-        if (answer.Answered())
-            shown.push_back(ToUtf8(answer.Text()));
+        ASSERT_TRUE(summary.Answered());
+        shown.push_back(ToUtf8(summary.Text()));
+        EXPECT_NE(shown.back().find("口井已写入"), std::string::npos) << shown.back();
     }
     ClickWidget(kButtonClose);
     EXPECT_FALSE(dialog_->IsOpen());
@@ -190,6 +191,7 @@ TEST_P(MethodDialogTest, StandardizationWritesTheCurveTheHeadlessRunWrites)
     ASSERT_TRUE(batch->Create());
     CDialogScript user = CDialogScript::Of(*batch);
     ChooseWellsAndStandardize(user);
+    // The same wells written and the same ones listed as not written, in the same words.
     std::vector<std::string> headlessShown;
     for (const ShownMessage& message : headless.Messages())
         headlessShown.push_back(message.text);

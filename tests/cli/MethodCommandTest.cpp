@@ -210,7 +210,14 @@ TEST(TwoPointCommand, WellsWithoutAPairAreListedAndARunWritingNoneFails)
     some.insert(some.end(), layer.begin(), layer.end());
     const CliResult run = RunCli(some);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("未写入：文10-3（没有低值或高值）"), std::string::npos) << run.err;
+    // The dialog's summary: the written wells' encoding change, then the wells not written.
+    EXPECT_NE(run.err.find("curvestd: 3口井已写入 GR_标准化，2口井未写入\n"
+                           "已写入：W1（converted from ASCII to UTF-8 with BOM: the new curve names need it）\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("未写入：文10-3（没有深度窗口）\n未写入：塔3（关键井，样点已并入第一口关键井）"),
+              std::string::npos)
+        << run.err;
     EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
               "井名    井颜色   关键井  被校正井  标准层  起始深度  终止深度  低值                高值");
     for (const char* well : {"W1", "W2", "W5"})
@@ -224,7 +231,7 @@ TEST(TwoPointCommand, WellsWithoutAPairAreListedAndARunWritingNoneFails)
     none.insert(none.end(), layer.begin(), layer.end());
     const CliResult failed = RunCli(none);
     EXPECT_EQ(failed.status, 1);
-    EXPECT_NE(failed.err.find("没有一口井可以写入结果曲线。"), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("没有写入 GR_标准化：没有一口被校正井有可用的校正量。"), std::string::npos) << failed.err;
     EXPECT_TRUE(Logs(untouched) == before);
     EXPECT_EQ(ReadFile(untouched / "curve_types.csv"), types) << "the result name is not registered";
 }
@@ -307,6 +314,9 @@ TEST(MethodCommand, StoppingMessagesAndBadOptionsWriteNothing)
         EXPECT_EQ(run.status, c.status) << c.extra[0] << " " << c.extra[1 % c.extra.size()] << "\n" << run.err;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
     }
+    const CliResult noLayer = RunCli({"histogram", project.string(), "--key", "W1", "--depth", "W2=1600:1650"});
+    EXPECT_EQ(noLayer.status, 2) << "a window typed for a row without a standard layer";
+    EXPECT_NE(noLayer.err.find("the well has no standard layer"), std::string::npos) << noLayer.err;
     const CliResult noCurve = RunCli({"histogram", project.string(), "--curve", "XX", "--key", "W1"});
     EXPECT_EQ(noCurve.status, 2);
     EXPECT_NE(noCurve.err.find("no curve type \"XX\""), std::string::npos) << noCurve.err;
@@ -339,8 +349,17 @@ TEST(MethodCommand, RunsOnTheReaderFixtureProject)
 {
     // A1 and 井2 have logs, B3 has none; 井2's pick has no thickness, so its window is typed.
     const auto project = CopyFixtureProject("mini");
-    const CliResult run = RunCli({"meanvar", project.string(), "--curve", "GR", "--key", "A1", "--range", "K1", "K1",
-                                  "--grade", "一级", "--depth", "井2=999:1001", "--json"});
+    const std::vector<std::string> command = {"meanvar", project.string(), "--curve", "GR", "--key", "A1", "--range",
+                                              "K1", "K1", "--grade", "一级", "--depth", "井2=999:1001", "--json"};
+    // No corrected well can be rescaled: nothing is written, the reasons are given.
+    const CliResult refused = RunCli(command);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("未写入：井2（窗口内曲线没有变化）\n未写入：B3（没有标准层）"), std::string::npos)
+        << refused.err;
+
+    std::vector<std::string> analyse = command;
+    analyse.push_back("--analyse-only");
+    const CliResult run = RunCli(analyse);
     ASSERT_EQ(run.status, 0) << run.err;
     const json doc = json::parse(run.out);
     ASSERT_EQ(doc["wells"].size(), 3u);
@@ -436,18 +455,21 @@ TEST(MethodCommand, WritingTheResultKeepsEveryOtherCurveOfCorpusFiles)
         std::filesystem::copy_file(std::filesystem::path(CURVESTD_TEST_DATA) / "las" / file,
                                    project / "logs" / (well + ".las"));
         wells += well + "\n";
-        tops += well + ",1,L,1669,2\n";
+        // The wrapped file's few rows lie higher up.
+        tops += well + (well == "sample_wrapped" ? ",1,L,909.5,0.5\n" : ",1,L,1669,2\n");
     }
     std::ofstream(project / "wells.csv") << wells;
     std::ofstream(project / "tops.csv") << tops;
     const ProjectCurves before = ReadCurves(project);
-    const CliResult run = RunCli({"histogram", project.string(), "--curve", "DT", "--key", "sample", "--grade", "1",
-                                  "--layer", "L"});
+    // Fixed bounds give the files' constant densities a histogram, so every well has a
+    // correction to write.
+    const CliResult run = RunCli({"histogram", project.string(), "--curve", "RHOB", "--key", "sample", "--grade",
+                                  "1", "--layer", "L", "--min", "2000", "--max", "3000"});
     ASSERT_EQ(run.status, 0) << run.err;
     int written = 0;
-    ExpectOnlyTheResultAdded(before, ReadCurves(project), "DT", "DT_标准化", "直方图法标准化 校正量 ", written);
+    ExpectOnlyTheResultAdded(before, ReadCurves(project), "RHOB", "RHOB_标准化", "直方图法标准化 校正量 ", written);
     EXPECT_EQ(written, static_cast<int>(files.size()));
-    EXPECT_NE(run.out.find("written: DT_标准化 in sample_wrapped (logs/sample_wrapped.las) (converted from ASCII to "
+    EXPECT_NE(run.out.find("written: RHOB_标准化 in sample_wrapped (logs/sample_wrapped.las) (converted from ASCII to "
                            "UTF-8 with BOM: the new curve names need it)\n"),
               std::string::npos)
         << run.out;

@@ -142,7 +142,7 @@ TEST(TrendCommand, TableShowsTheWellsAndTheFitAndWrongOptionsAreUsageErrors)
 {
     const fs::path project = CopyDemoProject();
     const fs::path png = project.parent_path() / "residual.png";
-    const CliResult run = RunCli(Trend(project, {"--wells", "W1,W2,W3,W4,W5", "--degree", "2", "--grid-step", "20",
+    const CliResult run = RunCli(Trend(project, {"--wells", "W1,W2,W3,W4,W5", "--degree", "1", "--grid-step", "20",
                                                  "20", "--residual", "--analyse-only", "--chart", png.string()}));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "井名    选择   标准层  起始深度  终止深度  特征值      校正值");
@@ -159,6 +159,12 @@ TEST(TrendCommand, TableShowsTheWellsAndTheFitAndWrongOptionsAreUsageErrors)
         const CliResult refused = RunCli(Trend(project, options));
         EXPECT_EQ(refused.status, 2) << options[0] << "\n" << refused.err;
     }
+    // Six terms of degree 2 cannot be fitted to five wells: said, and nothing written.
+    const CliResult tooHigh = RunCli(Trend(project, {"--wells", "W1,W2,W3,W4,W5", "--degree", "2"}));
+    EXPECT_EQ(tooHigh.status, 1);
+    EXPECT_NE(tooHigh.err.find("趋势面次数2需要至少6口井，现有5口"), std::string::npos) << tooHigh.err;
+    EXPECT_EQ(tooHigh.out, "");
+
     const CliResult interval = RunCli(Trend(project, {"--bins", "1"}));
     EXPECT_EQ(interval.status, 1);
     EXPECT_NE(interval.err.find("间隔数应在2到1000之间。"), std::string::npos) << interval.err;

@@ -152,7 +152,9 @@ TEST_F(ExcelExport, TrendTableHasThreeTextAndFourNumberColumns)
     EXPECT_TRUE(options.proposedName.empty());
     EXPECT_TRUE(options.promptOverwrite);
     EXPECT_TRUE(ReadsBackAs(opened, ExpectedTable(grid, kTrendColumns, nlohmann::json::object())));
-    EXPECT_TRUE(toolkit_.Messages().empty());
+    ASSERT_EQ(toolkit_.Messages().size(), 1u);
+    EXPECT_EQ(toolkit_.Messages()[0].text, "井表已保存到 " + opened.string()) << "the file written is named";
+    EXPECT_EQ(toolkit_.Messages()[0].icon, MessageIcon::Information);
 }
 
 TEST_F(ExcelExport, TwoThousandWellsSpanTheStringTableOverContinueRecords)
@@ -179,7 +181,6 @@ TEST_F(ExcelExport, KeyWellTablesHaveFourTextColumnsAndTheirNumberColumns)
         auto script = CDialogScript::Of(dialog);
         script.EditCell(kGridWell, 1, 4, "L1");
         Flag(script, 1, 2);
-        Flag(script, 1, 3); // both flags: exported as both
         Flag(script, 2, 3);
         script.EditCell(kGridWell, 3, 5, "");
         script.Click(kButtonAnalyse);
@@ -199,6 +200,8 @@ TEST_F(ExcelExport, KeyWellTablesHaveFourTextColumnsAndTheirNumberColumns)
     ASSERT_FALSE(grid.GetItemText(2, 7).empty()) << "the mean is exported";
     const fs::path meanFile = Export(*meanVariance, "meanvar");
     EXPECT_TRUE(ReadsBackAs(meanFile, ExpectedTable(grid, KeyWellColumns({"均值"}), nlohmann::json::object())));
+    ASSERT_FALSE(toolkit_.Messages().empty());
+    EXPECT_EQ(toolkit_.Messages().back().text, "井表已保存到 " + meanFile.string());
 
     Install(field());
     auto twoPoint = Open<CStandardTwoPointDlg>();
@@ -208,7 +211,7 @@ TEST_F(ExcelExport, KeyWellTablesHaveFourTextColumnsAndTheirNumberColumns)
     const fs::path twoPointFile = Export(*twoPoint, "twopoint");
     EXPECT_TRUE(ReadsBackAs(twoPointFile,
                             ExpectedTable(twoPointGrid, KeyWellColumns({"低值", "高值"}), nlohmann::json::object())));
-    EXPECT_TRUE(toolkit_.Messages().empty());
+    EXPECT_EQ(toolkit_.Messages().back().text, "井表已保存到 " + twoPointFile.string());
 }
 
 TEST_F(ExcelExport, AFailedExportTellsTheFileAndTheReasonAndOpensNothing)

@@ -1,9 +1,14 @@
 // The histogram dialog end to end: flags, 分析, 标准化 and the histogram settings.
 #include "DialogFixture.h"
 
+#include <cmath>
+#include <functional>
+
 #include "charts/HistogramDrawStrategy.h"
 #include "charts/HistogramWellDraw.h"
 #include "dialogs/StandardHistogramDlg.h"
+#include "host/ProcessDialog.h"
+#include "host/WorkPool.h"
 #include "host/draw/RecordingDeviceContext.h"
 
 using namespace dialogtest;
@@ -85,7 +90,8 @@ TEST_F(HistogramDialog, AnalyseFillsCorrectionsAndReviseWritesTheShiftedCurves)
     EXPECT_EQ(Column(script, 7), (std::vector<std::string>{"0", "20", ""}));
 
     script.Click(kButtonRevise);
-    EXPECT_TRUE(toolkit_.Messages().empty()) << MessageTexts().front();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"2口井已写入 GR_标准化，0口井未写入"});
+    EXPECT_EQ(toolkit_.Messages()[0].icon, MessageIcon::Information);
     EXPECT_EQ(CurveValues("K", "GR_标准化"), kKeyValues);
     EXPECT_EQ(CurveValues("A", "GR_标准化"), Shifted(kCorrectedValues, 20));
     EXPECT_TRUE(CurveValues("U", "GR_标准化").empty());
@@ -98,22 +104,43 @@ TEST_F(HistogramDialog, AnalyseFillsCorrectionsAndReviseWritesTheShiftedCurves)
 
     // A correction typed into the table is the one written; the name is not registered twice.
     script.EditCell(kGridWell, 2, 7, "-2.5");
+    toolkit_.ClearMessages();
     toolkit_.QueueAnswer(MessageResult::Yes);
     script.Click(kButtonRevise);
-    ASSERT_EQ(toolkit_.Messages().size(), 1u);
+    ASSERT_EQ(toolkit_.Messages().size(), 2u);
     EXPECT_EQ(toolkit_.Messages()[0].text, "曲线结果名称已经存在，要覆盖已有曲线吗？");
     EXPECT_EQ(CurveValues("A", "GR_标准化"), Shifted(kCorrectedValues, -2.5));
     CWellDataManager::Instance()->GetWellLogTypeManager()->GetTypeList(types);
     EXPECT_EQ(types.size(), 2u);
 }
 
-TEST_F(HistogramDialog, ReviseWithoutAnalyseShiftsByWhatTheEmptyCellsGive)
+TEST_F(HistogramDialog, ReviseBeforeAnalyseWritesNothingAndSaysWhy)
 {
     Select();
     auto script = Script();
     script.Click(kButtonRevise);
-    EXPECT_EQ(CurveValues("K", "GR_标准化"), kKeyValues);
-    EXPECT_EQ(CurveValues("A", "GR_标准化"), kCorrectedValues);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"没有写入 GR_标准化：没有一口被校正井有可用的校正量。\n"
+                                                       "未写入：A（没有校正量）"});
+    EXPECT_TRUE(CurveValues("K", "GR_标准化").empty()) << "no key-well copy alone";
+    EXPECT_TRUE(CurveValues("A", "GR_标准化").empty());
+    std::vector<std::string> types;
+    CWellDataManager::Instance()->GetWellLogTypeManager()->GetTypeList(types);
+    EXPECT_EQ(types, std::vector<std::string>{"GR"}) << "not registered";
+}
+
+TEST_F(HistogramDialog, OnlyWellsWithAUsableCorrectionAreWrittenAndTheOthersAreListed)
+{
+    Select();
+    auto script = Script();
+    Flag(script, 3, 3);
+    script.EditCell(kGridWell, 3, 5, ""); // U: a window without a top
+    script.Click(kButtonAnalyse);
+    EXPECT_EQ(Column(script, 7), (std::vector<std::string>{"0", "20", ""}));
+    script.Click(kButtonRevise);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"2口井已写入 GR_标准化，1口井未写入\n"
+                                                       "未写入：U（没有深度窗口）"});
+    EXPECT_EQ(CurveValues("A", "GR_标准化"), Shifted(kCorrectedValues, 20));
+    EXPECT_TRUE(CurveValues("U", "GR_标准化").empty()) << "no unchanged copy";
 }
 
 TEST_F(HistogramDialog, IntervalCountOutsideTwoToThousandIsRefused)
@@ -157,7 +184,7 @@ TEST_F(HistogramDialog, UnusableStepsFallBackToTenIntervals)
     const Case cases[] = {
         {"0", kCountModeCount, 10},   {"0.05", kCountModeCount, 10}, // 2000 intervals
         {"0.5", kCountModeWidth, 200}, {"60", kCountModeCount, 10},  // 1 interval
-        {"-0.5", kCountModeCount, 10}, {"abc", kCountModeCount, 10},
+        {"-0.5", kCountModeCount, 10},
     };
     for (const Case& c : cases) {
         script.TypeText(kEditStep, c.step);
@@ -243,10 +270,133 @@ TEST_F(DialogTest, FailedSavesAreReportedWithTheWellAndTheReason)
     script.EditCell(kGridWell, 1, 4, "L1");
     Flag(script, 1, 2);
     Flag(script, 2, 3);
+    script.EditCell(kGridWell, 2, 7, "1"); // a typed correction
     script.Click(kButtonRevise);
-    EXPECT_EQ(MessageTexts(),
-              std::vector<std::string>{"以下结果未能保存：\nF: logs/F.las: No space left on device"});
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"1口井已写入 GR_标准化，1口井未写入\n"
+                                                       "未写入：F（保存失败：logs/F.las: No space left on device）"});
     EXPECT_EQ(CurveValues("K", "GR_标准化"), kKeyValues) << "the other wells are written";
+}
+
+} // namespace
+
+namespace {
+
+// A progress window whose 取消 the user presses when the condition holds.
+class StoppingWindow : public CProcessDialog {
+public:
+    explicit StoppingWindow(std::function<bool()> stopWhen) : stopWhen_(std::move(stopWhen)) {}
+    void SetMaxValue(int) override {}
+    void SetTitle(const std::string&) override {}
+    void SetPos(int) override {}
+    void Uninitialize() override {}
+    bool IsCancelled() const override { return stopWhen_(); }
+
+private:
+    std::function<bool()> stopWhen_;
+};
+
+TEST_F(HistogramDialog, AStoppedStandardizationListsTheWellsWrittenAndNotWritten)
+{
+    Select();
+    auto script = Script();
+    script.Click(kButtonAnalyse);
+
+    // One well after the other: the stop is asked after the well it waits for, and reads
+    // the store, which workers would be writing.
+    const ScopedWorkerCount oneAtATime(1);
+    StoppingWindow stopAfterTheFirstWell([] { return !CurveValues("K", "GR_标准化").empty(); });
+    ScopedProcessDialog installed(&stopAfterTheFirstWell);
+    script.Click(kButtonRevise);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"标准化已取消：1口井已写入 GR_标准化，1口井未写入\n"
+                                                       "未写入：A（已取消）"});
+    EXPECT_EQ(CurveValues("K", "GR_标准化"), kKeyValues);
+    EXPECT_TRUE(CurveValues("A", "GR_标准化").empty());
+}
+
+TEST_F(HistogramDialog, CorrectionsOfOtherSettingsAreNotWrittenWithoutAsking)
+{
+    struct Case {
+        const char* name;
+        MessageResult answer;
+        double written; // A's shift, NaN: nothing written
+    };
+    const Case cases[] = {
+        {"是 analyses again", MessageResult::Yes, -40},
+        {"否 writes what is shown", MessageResult::No, 20},
+        {"取消 writes nothing", MessageResult::Cancel, std::nan("")},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Select();
+        auto script = Script();
+        script.Click(kButtonAnalyse);
+        ASSERT_EQ(Column(script, 7)[1], "20");
+        script.EditCell(kGridWell, 2, 5, "5"); // A's window keeps only 99: its peak moves
+        toolkit_.ClearMessages();
+        toolkit_.QueueAnswer(c.answer);
+        script.Click(kButtonRevise);
+        ASSERT_FALSE(toolkit_.Messages().empty()) << c.name;
+        EXPECT_EQ(toolkit_.Messages()[0].text, "校正量是按之前的标准层计算的，是否重新分析？") << c.name;
+        EXPECT_EQ(toolkit_.Messages()[0].buttons, MessageButtons::YesNoCancel) << c.name;
+        if (std::isnan(c.written))
+            EXPECT_TRUE(CurveValues("A", "GR_标准化").empty()) << c.name;
+        else
+            EXPECT_EQ(CurveValues("A", "GR_标准化"), Shifted(kCorrectedValues, c.written)) << c.name;
+    }
+
+    // Corrections typed after the change count as shown: no question.
+    SetUp();
+    Select();
+    auto script = Script();
+    script.Click(kButtonAnalyse);
+    script.EditCell(kGridWell, 2, 5, "5");
+    script.EditCell(kGridWell, 1, 7, "1");
+    script.EditCell(kGridWell, 2, 7, "5");
+    toolkit_.ClearMessages();
+    script.Click(kButtonRevise);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"2口井已写入 GR_标准化，0口井未写入"});
+    EXPECT_EQ(CurveValues("K", "GR_标准化"), Shifted(kKeyValues, 1));
+    EXPECT_EQ(CurveValues("A", "GR_标准化"), Shifted(kCorrectedValues, 5));
+}
+
+TEST_F(HistogramDialog, WhatIsNoNumberIsRefusedAndSaidSo)
+{
+    Select();
+    auto script = Script();
+    script.Click(kButtonAnalyse);
+    toolkit_.ClearMessages();
+    script.EditCell(kGridWell, 2, 5, "abc");
+    EXPECT_EQ(script.Grid(kGridWell).GetItemText(2, 5), "0") << "the cell keeps its text";
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"“abc”不是数字，单元格保留原来的内容。"});
+    EXPECT_EQ(Column(script, 7)[1], "20") << "nothing was cleared";
+
+    script.EditCell(kGridWell, 2, 5, "nan");
+    EXPECT_EQ(script.Grid(kGridWell).GetItemText(2, 5), "0");
+    script.EditCell(kGridWell, 2, 5, " 12.5 ");
+    EXPECT_EQ(script.Grid(kGridWell).GetItemText(2, 5), " 12.5 ") << "a number with blanks is taken";
+
+    // A fixed bound that is no number stops the refresh with a message.
+    toolkit_.ClearMessages();
+    script.Check(kCheckMin, true);
+    script.TypeText(kEditMin, "1o");
+    script.PressEnter();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"最小值“1o”不是数字。"});
+}
+
+TEST_F(HistogramDialog, AReversedWindowIsNamedAtTheAnalysis)
+{
+    Select();
+    auto script = Script();
+    script.EditCell(kGridWell, 2, 5, "900");
+    script.EditCell(kGridWell, 2, 6, "100");
+    toolkit_.ClearMessages();
+    script.Click(kButtonAnalyse);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"以下井的起始深度大于终止深度，这些井没有校正量：\nA：900 > 100"});
+    EXPECT_EQ(Column(script, 7)[1], "");
+    toolkit_.ClearMessages();
+    script.Click(kButtonRevise);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"没有写入 GR_标准化：没有一口被校正井有可用的校正量。\n"
+                                                       "未写入：A（起始深度大于终止深度）"});
 }
 
 } // namespace

@@ -184,7 +184,34 @@ TEST_F(KeyWellLayer, HeaderClickTogglesTheWholeFlagColumn)
     EXPECT_EQ(Column(script, 5), (std::vector<std::string>(4, "")));
 }
 
-TEST_F(KeyWellLayer, TableIsReadIntoTheFacadeWithKeyWellsWinning)
+TEST_F(KeyWellLayer, ARowIsAKeyWellOrACorrectedWellNeverBoth)
+{
+    Install(BoundaryField());
+    auto dialog = Open<CStandardHistogramDlg>();
+    auto script = CDialogScript::Of(*dialog);
+    using Texts = std::vector<std::string>;
+
+    Flag(script, 1, 2);
+    script.ClickHeader(kGridWell, 3); // the wells that are no key wells
+    EXPECT_EQ(Column(script, 2), (Texts{"TRUE", "", "", ""}));
+    EXPECT_EQ(Column(script, 3), (Texts{"", "TRUE", "TRUE", "TRUE"}));
+    script.ClickHeader(kGridWell, 3);
+    EXPECT_EQ(Column(script, 3), (Texts{"", "FALSE", "FALSE", "FALSE"}));
+    script.ClickHeader(kGridWell, 3);
+
+    Flag(script, 2, 2); // a corrected well ticked as key well is no longer corrected
+    EXPECT_EQ(Column(script, 3), (Texts{"", "FALSE", "TRUE", "TRUE"}));
+    Flag(script, 1, 3); // and the other way round
+    EXPECT_EQ(Column(script, 2), (Texts{"FALSE", "TRUE", "", ""}));
+    EXPECT_EQ(dialog->Histogram().Records[0]->Role, kRoleCorrected);
+    EXPECT_EQ(dialog->Histogram().Records[1]->Role, kRoleKeyWell);
+
+    script.ClickHeader(kGridWell, 2); // every row a key well, none corrected
+    EXPECT_EQ(Column(script, 2), (Texts(4, "TRUE")));
+    EXPECT_EQ(Column(script, 3), (Texts(4, "FALSE")));
+}
+
+TEST_F(KeyWellLayer, TableIsReadIntoTheFacade)
 {
     Install(BoundaryField());
     auto dialog = Open<CStandardHistogramDlg>();
@@ -192,7 +219,6 @@ TEST_F(KeyWellLayer, TableIsReadIntoTheFacadeWithKeyWellsWinning)
 
     script.EditCell(kGridWell, 1, 4, "A");
     Flag(script, 1, 2);
-    Flag(script, 1, 3);
     Flag(script, 2, 3);
     script.EditCellColour(kGridWell, 2, 1, MakeRgb(1, 2, 3));
     const auto& facade = dialog->Histogram();

@@ -63,7 +63,11 @@ TEST_F(MeanVarianceDialog, ReviseComputesTheStatisticsItself)
 {
     auto script = CDialogScript::Of(*dialog_);
     script.Click(kButtonRevise);
-    EXPECT_TRUE(toolkit_.Messages().empty());
+    ASSERT_EQ(toolkit_.Messages().size(), 1u);
+    EXPECT_EQ(toolkit_.Messages()[0].text, "3口井已写入 GR_标准化，2口井未写入\n"
+                                           "未写入：K2（关键井，样点已并入第一口关键井）\n"
+                                           "未写入：K3（关键井，样点已并入第一口关键井）");
+    EXPECT_EQ(Column(script, 7), (std::vector<std::string>{"25", "", "", "2", "6"})) << "what is written is shown";
     ExpectStandardized();
 
     // After an explicit analysis, and with a 均值 cell edited, the same curves come out.

@@ -62,16 +62,22 @@ protected:
         script.EditCell(kGridWell, 1, 4, "L1");
         Flag(script, 1, 2);
         Flag(script, 2, 3);
+        script.Click(kButtonAnalyse);
     }
 
-    // Types the name and presses 标准化; the messages it showed.
+    // Types the name and presses 标准化; the refusals and questions it showed (the
+    // summary of a finished run left out).
     std::vector<std::string> Revise(const std::string& name)
     {
         auto script = CDialogScript::Of(*dialog_);
         toolkit_.ClearMessages();
         script.TypeText(kEditResultName, name);
         script.Click(kButtonRevise);
-        return MessageTexts();
+        std::vector<std::string> texts;
+        for (const ShownMessage& message : toolkit_.Messages())
+            if (message.icon != MessageIcon::Information)
+                texts.push_back(message.text);
+        return texts;
     }
 
     static std::vector<std::string> Types()

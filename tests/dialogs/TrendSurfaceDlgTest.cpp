@@ -360,7 +360,8 @@ TEST_F(TrendDialog, OverwritingTheAnalysedCurveAnalysesAgainOnTheCorrectedValues
     toolkit_.QueueAnswer(MessageResult::Yes);
     script.Click(kButtonRevise);
 
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"曲线结果名称已经存在，要覆盖已有曲线吗？"});
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{"曲线结果名称已经存在，要覆盖已有曲线吗？", "6口井已写入 GR，0口井未写入"}));
     EXPECT_TRUE(dialog_->IsAnalysed());
     for (int i = 0; i < 6; ++i) {
         EXPECT_NEAR(Trend().GetFeatureValue(i), trend[static_cast<std::size_t>(i)], 1e-9) << "moved onto the plane";

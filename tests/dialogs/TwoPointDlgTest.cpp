@@ -2,8 +2,11 @@
 #include "DialogFixture.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "dialogs/StandardTwoPointDlg.h"
+#include "host/ProcessDialog.h"
+#include "host/WorkPool.h"
 
 using namespace dialogtest;
 using namespace CurveStandardSpace;
@@ -116,7 +119,10 @@ TEST_F(TwoPointDialog, StandardizationWritesTheMappingTheCellsShowAndListsTheOth
     EXPECT_EQ(c2->GetDescription(), "GR 两点法标准化 5%/95% 参考 11.5/38.5 本井 5.1/8");
     EXPECT_TRUE(Registered("GR_标准化"));
     ASSERT_EQ(toolkit_.Messages().size(), 1u);
-    EXPECT_EQ(toolkit_.Messages()[0].text, "未写入：C3（低值等于高值）\n未写入：C4（没有低值或高值）");
+    EXPECT_EQ(toolkit_.Messages()[0].text, "3口井已写入 GR_标准化，4口井未写入\n"
+                                           "未写入：K2（关键井，样点已并入第一口关键井）\n"
+                                           "未写入：K3（关键井，样点已并入第一口关键井）\n"
+                                           "未写入：C3（低值等于高值）\n未写入：C4（没有低值或高值）");
     EXPECT_EQ(toolkit_.Messages()[0].icon, MessageIcon::Information);
 }
 
@@ -125,13 +131,82 @@ TEST_F(TwoPointDialog, WithNoWellToMapNothingIsWrittenOrRegistered)
     // Before any analysis the table holds no pair at all.
     Script().Click(kButtonRevise);
     ASSERT_EQ(toolkit_.Messages().size(), 1u);
-    EXPECT_EQ(toolkit_.Messages()[0].text, std::string(kNothingWrittenMessage) +
-                                               "\n未写入：C1（没有参考值）\n未写入：C2（没有参考值）"
-                                               "\n未写入：C3（没有参考值）\n未写入：C4（没有参考值）");
+    EXPECT_EQ(toolkit_.Messages()[0].text, "没有写入 GR_标准化：没有一口被校正井有可用的校正量。"
+                                           "\n未写入：K1（没有低值或高值）"
+                                           "\n未写入：K2（关键井，样点已并入第一口关键井）"
+                                           "\n未写入：K3（关键井，样点已并入第一口关键井）"
+                                           "\n未写入：C1（没有参考值）\n未写入：C2（没有参考值）"
+                                           "\n未写入：C3（没有参考值）\n未写入：C4（没有参考值）");
     EXPECT_EQ(toolkit_.Messages()[0].icon, MessageIcon::Warning);
     for (const char* well : {"K1", "C1", "C2"})
         EXPECT_TRUE(CurveValues(well, "GR_标准化").empty()) << well;
     EXPECT_FALSE(Registered("GR_标准化"));
+}
+
+TEST_F(TwoPointDialog, PairsOfOtherPercentilesAreNotWrittenWithoutAsking)
+{
+    struct Case {
+        const char* name;
+        MessageResult answer;
+        TwoPointMapping c1;         // what C1 gets
+        const char* description;    // of C1's curve
+    };
+    const Case cases[] = {
+        {"是 analyses at the new percentiles", MessageResult::Yes, {1.5, 2.5, 17.5, 32.5},
+         "GR 两点法标准化 25%/75% 参考 17.5/32.5 本井 1.5/2.5"},
+        {"否 writes the pairs shown, named by their percentiles", MessageResult::No, {1.1, 2.9, 11.5, 38.5},
+         "GR 两点法标准化 5%/95% 参考 11.5/38.5 本井 1.1/2.9"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        auto script = Script();
+        script.Click(kButtonAnalyse);
+        script.TypeText(kEditLowPercent, "25");
+        script.TypeText(kEditHighPercent, "75");
+        toolkit_.ClearMessages();
+        toolkit_.QueueAnswer(c.answer);
+        script.Click(kButtonRevise);
+        ASSERT_FALSE(toolkit_.Messages().empty()) << c.name;
+        EXPECT_EQ(toolkit_.Messages()[0].text, kStaleCorrectionQuestion) << c.name;
+        ExpectValuesNear(CurveValues("C1", "GR_标准化"), Mapped({1, 3, M}, c.c1), 1e-12);
+        EXPECT_EQ(CWellDataManager::Instance()->GetWellLog("C1")->GetColumn("GR_标准化")->GetDescription(),
+                  c.description)
+            << c.name;
+    }
+}
+
+// A progress window whose 取消 the user presses when the condition holds.
+class StoppingWindow : public CProcessDialog {
+public:
+    explicit StoppingWindow(std::function<bool()> stopWhen) : stopWhen_(std::move(stopWhen)) {}
+    void SetMaxValue(int) override {}
+    void SetTitle(const std::string&) override {}
+    void SetPos(int) override {}
+    void Uninitialize() override {}
+    bool IsCancelled() const override { return stopWhen_(); }
+
+private:
+    std::function<bool()> stopWhen_;
+};
+
+TEST_F(TwoPointDialog, AStoppedStandardizationListsTheWellsWrittenAndNotWritten)
+{
+    auto script = Script();
+    script.Click(kButtonAnalyse);
+    // One well after the other: the stop is asked after the well it waits for, and reads
+    // the store, which workers would be writing.
+    const ScopedWorkerCount oneAtATime(1);
+    StoppingWindow stopAfterC1([] { return !CurveValues("C1", "GR_标准化").empty(); });
+    ScopedProcessDialog installed(&stopAfterC1);
+    script.Click(kButtonRevise);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"标准化已取消：2口井已写入 GR_标准化，5口井未写入\n"
+                                                       "未写入：K2（关键井，样点已并入第一口关键井）\n"
+                                                       "未写入：K3（关键井，样点已并入第一口关键井）\n"
+                                                       "未写入：C2（已取消）\n"
+                                                       "未写入：C3（低值等于高值）\n"
+                                                       "未写入：C4（没有低值或高值）"});
+    EXPECT_TRUE(CurveValues("C2", "GR_标准化").empty());
+    EXPECT_TRUE(Registered("GR_标准化")) << "the wells written carry the name";
 }
 
 } // namespace

@@ -15,13 +15,6 @@ namespace {
 using namespace CurveStandardSpace;
 using namespace std::chrono_literals;
 
-// Sets the worker count for a test's scope.
-class ScopedWorkers {
-public:
-    explicit ScopedWorkers(int n) { SetWorkerCount(n); }
-    ~ScopedWorkers() { SetWorkerCount(0); }
-};
-
 // Counts the wells done, and notes it at each position update.
 class LiveProgressWindow : public testfield::RecordingProgressWindow {
 public:
@@ -41,7 +34,7 @@ private:
 
 TEST(WellPass, WarningsReachTheStoreInWellOrderWhateverOrderTheWellsFinishIn)
 {
-    ScopedWorkers workers(4);
+    const ScopedWorkerCount workers(4);
     ScopedWellDataManager store(std::make_unique<CWellDataManager>());
     WellPass pass;
     pass.Maximum = 12;
@@ -63,7 +56,7 @@ TEST(WellPass, WarningsReachTheStoreInWellOrderWhateverOrderTheWellsFinishIn)
 
 TEST(WellPass, TheLeadIsVisitedAloneBeforeTheOthers)
 {
-    ScopedWorkers workers(4);
+    const ScopedWorkerCount workers(4);
     std::atomic<bool> leadDone{false};
     std::atomic<int> beforeLead{0};
     WellPass pass;
@@ -85,7 +78,7 @@ TEST(WellPass, TheLeadIsVisitedAloneBeforeTheOthers)
 
 TEST(WellPass, TheBarStepsAsWellsFinishThroughTheOneThreadPositions)
 {
-    ScopedWorkers workers(2);
+    const ScopedWorkerCount workers(2);
     std::atomic<int> done{0};
     LiveProgressWindow window(done);
     const ScopedProcessDialog installed(&window);
@@ -106,4 +99,32 @@ TEST(WellPass, TheBarStepsAsWellsFinishThroughTheOneThreadPositions)
         }
     }
     EXPECT_LT(window.doneAtUpdate.front(), 20) << "the bar moved while wells were still in hand";
+}
+
+TEST(WellPass, AStoppedPassFinishesTheWellsInHandAndKeepsTheirWarnings)
+{
+    const ScopedWorkerCount workers(4);
+    ScopedWellDataManager store(std::make_unique<CWellDataManager>());
+    std::atomic<int> done{0};
+    struct StoppingWindow : testfield::RecordingProgressWindow {
+        explicit StoppingWindow(const std::atomic<int>& finished) : finished_(finished) {}
+        bool IsCancelled() const override { return finished_.load() >= 2; }
+        const std::atomic<int>& finished_;
+    } window(done);
+    const ScopedProcessDialog installed(&window);
+    WellPass pass;
+    pass.Maximum = 40;
+    for (int i = 0; i < 40; ++i)
+        pass.Wells.push_back(i);
+    std::atomic<int> started{0};
+    const bool complete = RunWellPass(pass, [&](int i) {
+        ++started;
+        std::this_thread::sleep_for(5ms);
+        store->AddWarningOnce({"logs/W" + std::to_string(i) + ".las", 1, "bad line"});
+        ++done;
+    });
+    EXPECT_FALSE(complete);
+    EXPECT_LT(started.load(), 40);
+    EXPECT_EQ(done.load(), started.load()) << "every well in hand was finished";
+    EXPECT_EQ(static_cast<int>(store->Warnings().size()), done.load());
 }

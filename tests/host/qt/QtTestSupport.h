@@ -24,6 +24,7 @@ public:
 
 private:
     std::function<void(QWidget&)> answer_;
+    std::function<bool(QWidget&)> accepts_;
     std::unique_ptr<QTimer> timer_;
     bool answered_ = false;
 };

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QAbstractItemModelTester>
@@ -184,6 +185,31 @@ TEST_F(QtToolkitTest, EnterClicksTheDefaultButtonAndEscapeCancels)
     QTest::keyClick(&window.Widget(), Qt::Key_Escape);
     EXPECT_FALSE(dialog.IsOpen());
     EXPECT_EQ(window.Result(), kIdCancel);
+}
+
+// While a pass shows its progress window, nothing the events bring starts a handler of
+// the dialog or closes it.
+TEST_F(QtToolkitTest, ADialogTakesNoEventsUnderARunningPass)
+{
+    CProbeDialog dialog(parent_.get());
+    auto& window = Show(dialog);
+    CQtProgressWindow progress;
+    ScopedProcessDialog installed(&progress);
+    std::uint32_t now = 1000;
+    CurveStandardSpace::CProcessProgress pass([&now] { return now; });
+    pass.SetMaxValue(10);
+    now += 301;
+    pass.StepTo(1);
+    ASSERT_TRUE(CQtProgressWindow::AnyOpen());
+
+    WidgetOf<QPushButton>(window, kButtonAnalyse).click();
+    QTest::keyClick(&window.Widget(), Qt::Key_Escape);
+    EXPECT_TRUE(dialog.events.empty());
+    EXPECT_TRUE(dialog.IsOpen());
+
+    pass.Close();
+    WidgetOf<QPushButton>(window, kButtonAnalyse).click();
+    EXPECT_EQ(dialog.events, (std::vector{std::make_pair(kButtonAnalyse, ControlEvent::Clicked)}));
 }
 
 TEST_F(QtToolkitTest, ModalRunEndsWithTheButtonThatClosedIt)
@@ -524,6 +550,64 @@ TEST(QtProgressWindowTest, OpensOnlyForAPassLongerThan300Ms)
     slow.Close();
     EXPECT_EQ(window.Dialog(), nullptr);
     EXPECT_FALSE(CQtProgressWindow::AnyOpen());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QtGridTest, ANumberCellRefusesWhatIsNoNumberAndSaysWhy)
+{
+    grid_->SetItemText(2, 4, "1500");
+    DoubleClick(2, 4);
+    auto* edit = table_->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->clear();
+    QTest::keyClicks(edit, "abc");
+    CMessageBoxAnswer answer(QMessageBox::Ok);
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return answer.Answered(); }));
+    EXPECT_EQ(answer.Text(), QStringLiteral("“abc”不是数字，单元格保留原来的内容。"));
+    EXPECT_EQ(grid_->GetItemText(2, 4), "1500");
+    EXPECT_EQ(ShownText(1, 4), QStringLiteral("1500"));
+    EXPECT_TRUE(Notifications().empty()) << "no end of edit for a refused text";
+}
+
+// 取消, Esc and the close button all ask the running pass to stop; the window stays
+// modal until the pass has stopped, and the next pass starts afresh.
+TEST(QtProgressWindowTest, EveryWayOfCancellingAsksThePassToStopAndTheWindowStays)
+{
+    TestApplication();
+    CQtProgressWindow window;
+    ScopedProcessDialog installed(&window);
+    const std::vector<std::function<void(QProgressDialog&)>> ways = {
+        [](QProgressDialog& dialog) { dialog.findChild<QPushButton*>()->click(); },
+        [](QProgressDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); },
+        [](QProgressDialog& dialog) { dialog.close(); },
+    };
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::uint32_t now = 1000;
+        CurveStandardSpace::CProcessProgress pass([&now] { return now; });
+        pass.SetTitle("正在进行数据校正......");
+        pass.SetMaxValue(10);
+        now += 301;
+        pass.StepTo(1);
+        ASSERT_NE(window.Dialog(), nullptr);
+        auto* cancel = window.Dialog()->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->text(), QStringLiteral("取消"));
+        EXPECT_TRUE(window.Dialog()->isModal());
+        EXPECT_FALSE(pass.IsCancelled());
+
+        ways[i](*window.Dialog());
+        EXPECT_TRUE(pass.IsCancelled());
+        EXPECT_TRUE(window.Dialog()->isVisible());
+        EXPECT_TRUE(window.Dialog()->labelText().endsWith(QStringLiteral("正在取消……")));
+        EXPECT_FALSE(cancel->isEnabled());
+        pass.Close();
+        EXPECT_FALSE(window.IsCancelled());
+    }
 }
 
 } // namespace

@@ -1,0 +1,111 @@
+// 分析 and 标准化 on a 300-well field whose first reading of the logs happens during a
+// pass with its progress window on screen (a clock that makes every pass slow shows the
+// window of each, as a field of 20000 samples per curve does on its own).
+#include <QHeaderView>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/MethodDialogs.h"
+#include "demo/FieldGenerator.h"
+#include "host/ProcessDialog.h"
+#include "host/qt/QtControls.h"
+#include "host/qt/QtDialogDriver.h"
+#include "host/qt/QtDialogWindow.h"
+#include "host/qt/QtGrid.h"
+#include "host/ui/Dialog.h"
+#include "resources/ResourceIds.h"
+#include "tests/app/AppFixture.h"
+#include "tests/host/qt/QtTestSupport.h"
+
+namespace apptest {
+namespace {
+
+using namespace ResourceId;
+
+constexpr int kWells = 300;
+constexpr int kResultColumn = 7;
+
+// Every reading 400 ms after the one before.
+std::uint32_t SlowClock()
+{
+    static std::uint32_t now = 0;
+    return now += 400;
+}
+
+class LargeFieldTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        demo::FieldOptions options;
+        options.wells = kWells;
+        options.samples = 2000; // enough to hold the standard layer in every well
+        std::string error;
+        const auto folder = field_->Folder() / "large";
+        ASSERT_TRUE(demo::GenerateField(folder, options, error)) << error;
+        ASSERT_TRUE(window_->OpenProject(FromUtf8(folder.string())));
+        previousClock_ = InstallTickSource(&SlowClock);
+    }
+    void TearDown() override
+    {
+        InstallTickSource(previousClock_);
+        AppTest::TearDown();
+    }
+
+    TickSource previousClock_ = nullptr;
+};
+
+TEST_F(LargeFieldTest, TheFirstAnalysisFillsEveryCorrectionAndOnlyThoseAreWritten)
+{
+    std::unique_ptr<CDialog> dialog = MakeMethodDialog(Method::Histogram, window_->HostWindow());
+    ASSERT_TRUE(dialog->Create());
+    auto& window = dynamic_cast<CQtDialogWindow&>(*dialog->Window());
+    window.Widget().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.Widget()));
+    auto& table = dynamic_cast<CQtGridWidget&>(*window.FindQtControl(kGridWell)->Widget());
+    IGridCtrl& grid = *dialog->Grid(kGridWell);
+
+    // Whether a progress window showed, seen from the events it lets run.
+    bool progressShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { progressShown = progressShown || progress_->Dialog() != nullptr; });
+    watch.start(1);
+
+    CQtDialogDriver user(window);
+    ASSERT_TRUE(user.SelectEntry(kComboLayerGrade, "一级"));
+    ASSERT_TRUE(user.EditCell(kGridWell, 1, 4, "标准层"));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.CellRect(1, 2).center());
+    QHeaderView& header = *table.horizontalHeader();
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
+                      QPoint(header.sectionViewportPosition(3) + header.sectionSize(3) / 2, header.height() / 2));
+    EXPECT_EQ(grid.GetItemText(1, 3), "") << "the key well is not also corrected";
+    QTest::mouseClick(window.FindQtControl(kButtonAnalyse)->Widget(), Qt::LeftButton);
+    EXPECT_TRUE(progressShown);
+
+    // The first 分析 computes what a second one computes.
+    std::vector<std::string> first;
+    int corrected = 0;
+    for (int row = 1; row < grid.GetRowCount(); ++row) {
+        first.push_back(grid.GetItemText(row, kResultColumn));
+        corrected += first.back().empty() ? 0 : 1;
+    }
+    ASSERT_GT(corrected, kWells / 2);
+    QTest::mouseClick(window.FindQtControl(kButtonAnalyse)->Widget(), Qt::LeftButton);
+    for (int row = 1; row < grid.GetRowCount(); ++row)
+        EXPECT_EQ(grid.GetItemText(row, kResultColumn), first[static_cast<std::size_t>(row - 1)]) << row;
+
+    CMessageBoxAnswer summary(QMessageBox::Ok);
+    QTest::mouseClick(window.FindQtControl(kButtonRevise)->Widget(), Qt::LeftButton);
+    ASSERT_TRUE(summary.Answered());
+    EXPECT_TRUE(summary.Text().startsWith(
+        QStringLiteral("%1口井已写入 AC_标准化，%2口井未写入").arg(corrected).arg(kWells - corrected)))
+        << summary.Text().toStdString();
+    EXPECT_EQ(static_cast<int>(CurveOfEveryWell("AC_标准化").size()), corrected) << "no unchanged copies";
+}
+
+} // namespace
+} // namespace apptest
