@@ -198,7 +198,9 @@ void CrashConsistencyTest::ExpectKillsLeaveEveryLogOldOrNew()
     }
     RecordProperty("kills_while_running", interrupted);
     RecordProperty("kills_between_two_wells", halfway);
-    EXPECT_GE(halfway, kKills / 2) << "too few kills landed while the logs were being written";
+    // On eight threads the writing is short beside the start and its timing varies more,
+    // so fewer kills land inside it.
+    EXPECT_GE(halfway, jobs_ > 1 ? kKills / 4 : kKills / 2) << "too few kills landed while the logs were being written";
 
     // Running again over what a kill left finishes the job. (The curve type list may stay
     // unwritten: the result's name is already among the curves of the logs.)
