@@ -141,8 +141,11 @@ double RunTimed(std::vector<std::string> arguments, const fs::path& output)
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
+        // What the run says per well goes beside its output, not onto the report.
+        const std::string errors = output.string() + ".err";
         const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || ::dup2(fd, 1) < 0)
+        const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || err < 0 || ::dup2(fd, 1) < 0 || ::dup2(err, 2) < 0)
             ::_exit(127);
         ::execv(argv[0], argv.data());
         ::_exit(127);
@@ -151,7 +154,7 @@ double RunTimed(std::vector<std::string> arguments, const fs::path& output)
     ::waitpid(child, &status, 0);
     const double seconds = Seconds(std::chrono::steady_clock::now() - start);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed (status %d); its output is in %s\n", arguments[0].c_str(), status,
+        std::fprintf(stderr, "%s failed (status %d); its output is in %s(.err)\n", arguments[0].c_str(), status,
                      output.c_str());
         return -1.0;
     }
