@@ -4,6 +4,10 @@
 // opens each method's modal dialog over the open project. The well list is shown again
 // after a dialog closes, so that written curves appear.
 #include <array>
+#include <string>
+#include <vector>
+#include <functional>
+#include <memory>
 
 #include <QMainWindow>
 #include <QString>
@@ -11,8 +15,13 @@
 #include "app/MethodDialogs.h"
 #include "host/qt/QtToolkit.h"
 
+struct CurveChange;
+class CQtChoiceStore;
 class QAction;
+class QLineEdit;
 class QListWidget;
+class QMenu;
+class QTreeWidgetItem;
 class QSettings;
 class QTreeWidget;
 
@@ -33,22 +42,57 @@ public:
     void RunMethod(Method method);
     // Shows the open project's wells and warnings again.
     void ShowProject();
+    // 运行记录: the project's runs, newest first.
+    void ShowRuns();
+    // 撤销上次标准化: puts back the files of the last run not undone, under the project
+    // lock, tells the user what was put back and left alone, and reads the project again.
+    void UndoLastRun();
+    // The curve manager: deletes or renames the curve in the wells (none: every well that
+    // has it) under the project lock, tells the user what was done and reads the project again.
+    void RemoveCurve(const std::string& name, const std::vector<std::string>& wells);
+    void RenameCurve(const std::string& name, const std::string& newName, const std::vector<std::string>& wells);
 
     IWindow& HostWindow() { return host_; }
     QTreeWidget& WellList() { return *wells_; }
+    // Shows only the wells whose name contains its text (any case).
+    QLineEdit& WellFilter() { return *filter_; }
+    // The right-click menu of a well's row (or of one of its curve or pick rows).
+    std::unique_ptr<QMenu> WellMenu(QTreeWidgetItem& item);
+    // The LAS file of the well named by the row, empty without one.
+    QString WellFile(const QTreeWidgetItem& item) const;
+    // How a folder is opened in the desktop's file manager; the toolkit's by default.
+    void SetFolderOpener(std::function<void(const QString&)> open) { openFolder_ = std::move(open); }
+    QMenu& HelpMenu() { return *help_; }
     QListWidget& WarningList() { return *warnings_; }
     QAction& MethodAction(Method method);
+    QAction& RunsAction() { return *runsAction_; }
+    QAction& UndoAction() { return *undoAction_; }
     const QString& ProjectFolder() const { return folder_; }
 
 private:
     void BuildMenus();
+    void ChangeCurve(const CurveChange& change);
+    // The curve manager's entries in the menu of a curve row of the well list.
+    void AddCurveActions(QMenu& menu, const QTreeWidgetItem& item);
+    std::vector<std::string> SelectedWells() const;
+    void BuildHelpMenu();
+    void ApplyWellFilter();
+    void ShowAbout();
+    void ShowHowTo();
     void ChooseProject();
     void ShowError(const QString& text);
 
     CQtWindow host_;
     QSettings* settings_;
     QTreeWidget* wells_;
+    QLineEdit* filter_;
     QListWidget* warnings_;
     std::array<QAction*, 4> methodActions_{};
+    QAction* runsAction_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QMenu* help_ = nullptr;
+    std::function<void(const QString&)> openFolder_;
     QString folder_;
+    // The open project's remembered dialog choices; none without settings.
+    std::unique_ptr<CQtChoiceStore> choices_;
 };

@@ -13,6 +13,7 @@
 #include "host/qt/QtDialogDriver.h"
 #include "host/qt/QtDialogWindow.h"
 #include "host/ui/Dialog.h"
+#include "host/ui/DialogLayout.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -98,6 +99,10 @@ bool SaveScreenshots(CMainWindow& window, const QString& folder, QString& error)
             return false;
         }
         ShowAndWait(open->Widget());
+        // The template's size, whatever the screen of the run allows.
+        const CSize size = CDialogLayout(open->Template(), open->BaseUnits()).TemplateSize();
+        open->Widget().resize(size.cx, size.cy);
+        SettleEvents();
         RunScriptedAnalysis(entry.method, *open);
         open->PaintNow();
         SettleEvents();

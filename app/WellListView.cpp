@@ -46,6 +46,7 @@ QString AddCurves(QTreeWidgetItem& well, CWellLog* log)
         const CWellLogColumn* curve = log->GetColumnByIndex(i);
         auto* child = new QTreeWidgetItem(&well);
         child->setText(kWellColumnName, FromUtf8(curve->GetName()));
+        child->setData(kWellColumnName, kCurveItemRole, true);
         child->setText(kWellColumnCurves, CurveDetail(*curve));
         names << FromUtf8(curve->GetName());
     }

@@ -10,6 +10,8 @@ struct ProjectWarning;
 
 // Columns of the well list.
 enum WellListColumn : int { kWellColumnName, kWellColumnX, kWellColumnY, kWellColumnCurves, kWellColumnStrata };
+// Item data of the name column that marks a curve's row (Qt::UserRole).
+inline constexpr int kCurveItemRole = 0x0100;
 
 // Replaces the list's rows by the store's wells, in the field's order. A well's row lists
 // its curves and strata; its children give each curve's unit and samples and each pick's

@@ -1,4 +1,4 @@
-// curvestd-gui [PROJECT] [--screenshot DIR]: the desktop application. Without PROJECT it
+// curvestd-gui [PROJECT] [--screenshot DIR] [--lang zh|en]: the desktop application. Without PROJECT it
 // opens the folder opened last. --screenshot renders the window and the method dialogs
 // into PNG files on the offscreen platform and exits.
 #include <cstring>
@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QSettings>
+#include <QTranslator>
 
+#include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/Screenshots.h"
 #include "host/ProcessDialog.h"
@@ -49,7 +51,14 @@ int main(int argc, char** argv)
                                          QStringLiteral("Save screenshots of the window and the dialogs into DIR and exit."),
                                          QStringLiteral("DIR"));
     parser.addOption(screenshots);
+    const QCommandLineOption language(QStringLiteral("lang"),
+                                      QStringLiteral("Language of Qt's own texts: zh (default) or en; "
+                                                     "an English LANG picks en too."),
+                                      QStringLiteral("LANG"));
+    parser.addOption(language);
     parser.process(application);
+    const std::unique_ptr<QTranslator> qtTexts =
+        InstallQtTranslations(application, ChooseLanguage(parser.value(language), MessageLocale()));
 
     CResourceChain resources;
     StartCurveStdModule(resources);

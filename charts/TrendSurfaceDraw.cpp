@@ -216,17 +216,51 @@ void CTrendSurfaceDraw::Draw(IDeviceContext& dc, const CRect& rect)
     if (calc == nullptr)
         return;
     const CRect plot = PlotArea(rect);
-    // North up. When all wells share one X (or Y) the axis has no scale and puts every
-    // well in the middle of its pixel range.
-    HorizontalAxis->SetAxisValue(plot.left + kWellInsetX, plot.right - kWellInsetX, calc->GetMinX(),
-                                 calc->GetMaxX());
-    VerticalAxis->SetAxisValue(plot.bottom - kWellInsetY, plot.top + kWellInsetY, calc->GetMinY(), calc->GetMaxY());
-    if (!IsSet(calc->GetMinX()) || !IsSet(calc->GetMaxX()))
+    georeference_.reset();
+    if (!IsSet(calc->GetMinX()) || !IsSet(calc->GetMaxX()) || !IsSet(calc->GetMinY()) || !IsSet(calc->GetMaxY())) {
+        HorizontalAxis->SetAxisValue(plot.left + kWellInsetX, plot.right - kWellInsetX, calc->GetMinX(),
+                                     calc->GetMaxX());
+        VerticalAxis->SetAxisValue(plot.bottom - kWellInsetY, plot.top + kWellInsetY, calc->GetMinY(),
+                                   calc->GetMaxY());
         return;
+    }
+    FitAxes(plot);
     if (ResidualMode)
         DrawResidualSurface(dc, rect, plot);
     else
         DrawTrendSurface(dc, rect, plot);
+}
+
+void CTrendSurfaceDraw::FitAxes(const CRect& plot)
+{
+    const CTrendSurfaceCalculator& calc = *TrendCalculator();
+    const double minX = calc.GetMinX();
+    const double minY = calc.GetMinY();
+    const double spanX = calc.GetMaxX() - minX;
+    const double spanY = calc.GetMaxY() - minY;
+    const int width = std::max(1, plot.Width() - 2 * kWellInsetX);
+    const int height = std::max(1, plot.Height() - 2 * kWellInsetY);
+    double metres = std::max(spanX / width, spanY / height);
+    // Every well at one point: any scale shows it; one metre a pixel.
+    if (!(metres > 0.0) || !std::isfinite(metres))
+        metres = 1.0;
+    // Whole pixels for the extent, its value ends moved to match, so that both axes have
+    // exactly the one scale; the extent centred in the inset plot area.
+    const int pixelsX = ChartGraphDraw::TruncateToPixel(std::round(spanX / metres));
+    const int pixelsY = ChartGraphDraw::TruncateToPixel(std::round(spanY / metres));
+    const int left = plot.left + kWellInsetX + (width - pixelsX) / 2;
+    const int bottom = plot.bottom - kWellInsetY - (height - pixelsY) / 2;
+    if (pixelsX > 0)
+        HorizontalAxis->SetAxisValue(left, left + pixelsX, minX, minX + pixelsX * metres);
+    else // no span: the wells in the middle of the inset range
+        HorizontalAxis->SetAxisValue(plot.left + kWellInsetX, plot.right - kWellInsetX, minX, minX);
+    if (pixelsY > 0)
+        VerticalAxis->SetAxisValue(bottom, bottom - pixelsY, minY, minY + pixelsY * metres);
+    else
+        VerticalAxis->SetAxisValue(plot.bottom - kWellInsetY, plot.top + kWellInsetY, minY, minY);
+    const double columnOfMinX = HorizontalAxis->TranslateValue(minX);
+    const double rowOfMinY = VerticalAxis->TranslateValue(minY);
+    georeference_ = MapTransform{minX - columnOfMinX * metres, minY + rowOfMinY * metres, metres};
 }
 
 void CTrendSurfaceDraw::DrawTrendSurface(IDeviceContext& dc, const CRect& rect, const CRect& plot)
@@ -236,11 +270,7 @@ void CTrendSurfaceDraw::DrawTrendSurface(IDeviceContext& dc, const CRect& rect, 
     const int h = plot.Height();
     if (w <= 0 || h <= 0 || !ValueGrid::Fits(w, h))
         return;
-    const double minX = calc.GetMinX();
-    const double maxY = calc.GetMaxY();
-    const double dx = (calc.GetMaxX() - minX) / w;
-    const double dy = (calc.GetMinY() - maxY) / h;
-
+    const MapTransform& map = *georeference_;
     ValueGrid grid(w, h);
     double zmin = kMissingValue;
     double zmax = -kMissingValue;
@@ -248,9 +278,9 @@ void CTrendSurfaceDraw::DrawTrendSurface(IDeviceContext& dc, const CRect& rect, 
     double* z = grid.Data();
     int index = 0;
     for (int i = 0; i <= w; ++i) {
-        const double x = i * dx + minX;
+        const double x = map.EastingOf(plot.left + i);
         for (int j = 0; j <= h; ++j, ++index) {
-            const double value = calc.Evaluate(x, j * dy + maxY);
+            const double value = calc.Evaluate(x, map.NorthingOf(plot.top + j));
             if (value < zmin)
                 zmin = value;
             if (value > zmax)

@@ -3,6 +3,7 @@
 // at the wells spread by inverse distance, isolines over it, every used well as a small
 // circle with its name, and a colour legend in the lower left corner.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "charts/DrawManager.h"
@@ -14,6 +15,18 @@
 namespace CurveStandardSpace {
 
 class CTrendSurfaceCalculator;
+
+// Where the map's pixels lie in the field: pixel column p of the drawing holds easting
+// OriginX + p * MetresPerPixel, pixel row q northing OriginY - q * MetresPerPixel. One
+// scale for both axes, so the field keeps its shape.
+struct MapTransform {
+    double OriginX = 0.0;
+    double OriginY = 0.0;
+    double MetresPerPixel = 1.0;
+
+    double EastingOf(double column) const { return OriginX + column * MetresPerPixel; }
+    double NorthingOf(double row) const { return OriginY - row * MetresPerPixel; }
+};
 
 // A well's residual at its pixel position.
 struct ResidualPoint {
@@ -28,8 +41,11 @@ public:
     ~CTrendSurfaceDraw() override;
 
     // The whole map inside rect. CalculatorManager must be the trend surface calculator;
-    // without one only the outer rectangle is drawn.
+    // without one only the outer rectangle is drawn. The wells' extent is fitted into the
+    // plot area at one scale and centred; the surface fills the plot area around it.
     void Draw(IDeviceContext& dc, const CRect& rect) override;
+    // The last drawn map's pixels in the field; nothing before a map with wells was drawn.
+    const std::optional<MapTransform>& Georeference() const { return georeference_; }
 
     // The ramp colour of value on a scale of 0..range: blue, cyan, green, yellow, red;
     // black below the scale and for an empty range, magenta above the scale.
@@ -52,6 +68,9 @@ public:
 private:
     class ValueGrid;
 
+    // Sets both axes to one scale, the wells' extent centred in the inset plot area.
+    void FitAxes(const CRect& plot);
+
     CTrendSurfaceCalculator* TrendCalculator() const;
     IIsoline& Lines();
     void DrawTrendSurface(IDeviceContext& dc, const CRect& rect, const CRect& plot);
@@ -64,6 +83,8 @@ private:
     void FinishPass(IDeviceContext& dc, const CRect& rect, const CRect& plot, int levelDivisor);
     void DrawWellSymbols(IDeviceContext& dc, const CRect& plot) const;
     void DrawLegend(IDeviceContext& dc, const CRect& rect) const;
+
+    std::optional<MapTransform> georeference_;
 };
 
 } // namespace CurveStandardSpace

@@ -17,5 +17,9 @@ void RegisterHistogramCommand(CLI::App& app, CommandAction& action);
 void RegisterMeanVarianceCommand(CLI::App& app, CommandAction& action);
 void RegisterTwoPointCommand(CLI::App& app, CommandAction& action);
 void RegisterTrendCommand(CLI::App& app, CommandAction& action);
+void RegisterRunsCommand(CLI::App& app, CommandAction& action);
+void RegisterUndoCommand(CLI::App& app, CommandAction& action);
+void RegisterCurvesCommand(CLI::App& app, CommandAction& action);
+void RegisterBatchCommand(CLI::App& app, CommandAction& action);
 
 } // namespace cli

@@ -33,7 +33,7 @@ public:
     CTrendRun(const TrendOptions& options, CHeadlessToolkit& toolkit, D& dialog, std::ostream& err)
         : CDialogRun("trend", options, toolkit, dialog, *dialog.Facade(),
                      WellTableLayout{D::kLayerColumn, D::kStartColumn, D::kEndColumn, D::kCorrectionColumn}, err),
-          options_(options)
+          options_(options), dialog_(dialog)
     {
     }
 
@@ -91,9 +91,14 @@ protected:
     // A .bmp is what 导出图片 saves of the map area once it has been shown.
     void SaveChart() override
     {
-        if (!IsBmp(*options_.chart))
-            return CDialogRun::SaveChart();
         std::string error;
+        if (!IsBmp(*options_.chart)) {
+            CDialogRun::SaveChart();
+            // Beside the picture, so that a GIS places the map.
+            if (!dialog_.WriteMapWorldFile(options_.chart->string(), error))
+                throw std::runtime_error(error);
+            return;
+        }
         if (!PaintChartArea(Script(), kPictureArea, error))
             throw std::runtime_error(error);
         Toolkit().QueueSaveFileAnswer(options_.chart->string());
@@ -120,6 +125,7 @@ private:
     }
 
     const TrendOptions& options_;
+    D& dialog_;
 };
 
 } // namespace

@@ -22,6 +22,10 @@ int main(int argc, char** argv)
     cli::RegisterMeanVarianceCommand(app, action);
     cli::RegisterTwoPointCommand(app, action);
     cli::RegisterTrendCommand(app, action);
+    cli::RegisterRunsCommand(app, action);
+    cli::RegisterUndoCommand(app, action);
+    cli::RegisterCurvesCommand(app, action);
+    cli::RegisterBatchCommand(app, action);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -117,9 +117,10 @@ XlsTable CWellTableExcelExport::MakeTable(const IGridCtrl* grid) const
     return table;
 }
 
-void CWellTableExcelExport::WriteToExcel(CDialog& dialog, const IGridCtrl* grid) const
+void CWellTableExcelExport::WriteToExcel(CDialog& dialog, const IGridCtrl* grid, const std::string& proposedPath) const
 {
     SaveFileOptions options;
+    options.proposedName = proposedPath;
     options.filter = kExcelFileFilter;
     options.defaultExtension = "xls";
     options.promptOverwrite = true;

@@ -33,7 +33,8 @@ public:
 
     // Asks for the file, writes the workbook and opens it. A workbook already there is
     // replaced only once the new one is complete; a failure names the file and the reason.
-    void WriteToExcel(CDialog& dialog, const IGridCtrl* grid) const;
+    // The file dialog proposes proposedPath.
+    void WriteToExcel(CDialog& dialog, const IGridCtrl* grid, const std::string& proposedPath = {}) const;
 
     // Every data row of the grid as the workbook stores it.
     XlsTable MakeTable(const IGridCtrl* grid) const;

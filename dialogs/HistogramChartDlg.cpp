@@ -101,7 +101,40 @@ bool CHistogramChartDlg::OnInitDialog()
     CheckRadioButton(kRadioIntervalCount, kRadioIntervalStep, kRadioIntervalCount);
     FillIntervalEntries(ComboBox(kComboInterval));
     OnBnClickedRadioInterval();
+    if (RestoreChoices())
+        Refresh();
     return true;
+}
+
+void CHistogramChartDlg::RememberChoices()
+{
+    CKeyWellLayerDlg::RememberChoices();
+    for (int id : {kCheckMin, kCheckMax, kCheckDrawLine, kRadioIntervalCount})
+        RememberChoice("check" + AfxIntToString(id), IsDlgButtonChecked(id) ? "1" : "0");
+    for (int id : {kEditMin, kEditMax, kComboInterval, kEditStep})
+        RememberChoice("text" + AfxIntToString(id), GetDlgItemText(id));
+}
+
+bool CHistogramChartDlg::RestoreChoices()
+{
+    bool any = false;
+    for (int id : {kEditMin, kEditMax, kComboInterval, kEditStep})
+        if (const std::optional<std::string> text = RememberedChoice("text" + AfxIntToString(id))) {
+            SetDlgItemText(id, *text);
+            any = true;
+        }
+    for (int id : {kCheckMin, kCheckMax, kCheckDrawLine, kRadioIntervalCount})
+        if (const std::optional<std::string> checked = RememberedChoice("check" + AfxIntToString(id))) {
+            CheckDlgButton(id, *checked == "1");
+            any = true;
+        }
+    if (IsDlgButtonChecked(kRadioIntervalCount) == IsDlgButtonChecked(kRadioIntervalStep))
+        CheckDlgButton(kRadioIntervalStep, !IsDlgButtonChecked(kRadioIntervalCount));
+    UpdateData(true);
+    OnBnClickedCheckMin();
+    OnBnClickedCheckMax();
+    OnBnClickedRadioInterval();
+    return CKeyWellLayerDlg::RestoreChoices() || any;
 }
 
 void CHistogramChartDlg::InitialGridControl(const std::vector<std::string>& strata)
@@ -160,10 +193,14 @@ void CHistogramChartDlg::Refresh()
     facade_->ReadData();
     if (!(minimumFixed_ && maximumFixed_)) {
         facade_->CalculateRange();
+        // No data gives no bound: an empty edit, not the missing-value marker.
+        const auto boundText = [](double bound) {
+            return IsMissingValue(bound) ? std::string() : FormatValue(bound, kValueDigits);
+        };
         if (!minimumFixed_)
-            SetDlgItemText(kEditMin, FormatValue(facade_->GetMinValue(), kValueDigits));
+            SetDlgItemText(kEditMin, boundText(facade_->GetMinValue()));
         if (!maximumFixed_)
-            SetDlgItemText(kEditMax, FormatValue(facade_->GetMaxValue(), kValueDigits));
+            SetDlgItemText(kEditMax, boundText(facade_->GetMaxValue()));
     }
     const double minimum = ReadNumber(GetDlgItemText(kEditMin));
     facade_->SetMinValue(minimum);
@@ -244,6 +281,7 @@ bool CHistogramChartDlg::RefreshAndAnalyse()
         for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row)
             for (std::size_t k = 0; k < resultHeadings_.size(); ++k)
                 grid->SetItemText(row, kResultColumn + static_cast<int>(k), "");
+    NoteAnalysis();
     return true;
 }
 
@@ -324,7 +362,7 @@ void CHistogramChartDlg::OnBnClickedButtonSaveToExcel()
 
 void CHistogramChartDlg::WriteToExcel()
 {
-    excel_.WriteToExcel(*this, WellGrid());
+    excel_.WriteToExcel(*this, WellGrid(), SuggestedFilePath("xls"));
 }
 
 void CHistogramChartDlg::CoverToSqlNum(std::string_view text, XlsCell& result)
@@ -336,4 +374,13 @@ void CHistogramChartDlg::OnBnClickedCheckDrawLine()
 {
     UpdateData(true);
     Refresh();
+}
+
+std::vector<int> CHistogramChartDlg::ResultColumns()
+{
+    std::vector<int> columns;
+    IGridCtrl* grid = WellGrid();
+    for (int column = kResultColumn; grid != nullptr && column < grid->GetColumnCount(); ++column)
+        columns.push_back(column);
+    return columns;
 }

@@ -40,6 +40,8 @@ public:
     const CurveStandardSpace::CStandardFacade* Facade() const { return facade_.get(); }
 
     static constexpr int kResultColumn = 7;
+    // The result columns of the well table, kResultColumn on.
+    std::vector<int> ResultColumns();
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;
@@ -52,6 +54,9 @@ protected:
     // The first steps of 分析: take the values, refresh, analyse, empty the result
     // column. False when the values cannot be taken or there is no facade.
     bool RefreshAndAnalyse();
+    // The histogram settings besides the base's choices.
+    bool RestoreChoices() override;
+    void RememberChoices() override;
     // Result column `result` (0 for the first) of the row; a missing value leaves it as it is.
     void SetResultCell(int row, double value, int result = 0);
     // The results of 分析 of a key-well method: each corrected well's row shows its own

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 
 #include "dialogs/ResultName.h"
 #include "engine/Common.h"
 #include "host/TextConvert.h"
 #include "host/ui/DataExchange.h"
 #include "host/ui/EntryText.h"
+#include "host/wells/ProjectFolder.h"
 #include "host/wells/WellData.h"
 #include "resources/ResourceIds.h"
 
@@ -595,10 +598,13 @@ bool CKeyWellLayerDlg::Standardize(CStandardFacade& facade, const RevisionSteps&
         return false;
     facade.SetResultName(resultName_);
     steps.apply(skipped);
+    CRunRecording recording(steps.method);
     facade.Revise();
 
     report.skipped.clear();
     report.attempted = true;
+    CRunRecording::Outcome recorded;
+    recorded.correctionColumns = steps.correctionColumns;
     bool saveFailed = false;
     report.cancelled = facade.WasCancelled();
     for (int i = 0; i < wells; ++i) {
@@ -616,13 +622,18 @@ bool CKeyWellLayerDlg::Standardize(CStandardFacade& facade, const RevisionSteps&
             report.skipped.push_back({well, "保存失败：" + outcome.Error});
             saveFailed = true;
         }
-        else if (!planned.empty())
-            report.skipped.push_back({well, planned});
-        else
-            report.skipped.push_back({well, report.cancelled ? kCancelledReason : MissingCorrectionReason(first + i)});
+        else {
+            const std::string why = !planned.empty()     ? planned
+                                    : report.cancelled   ? std::string(kCancelledReason)
+                                                         : MissingCorrectionReason(first + i);
+            report.skipped.push_back({well, why});
+            recorded.notWrittenWhy[i] = why;
+        }
     }
     if (!report.NothingWritten())
         RegisterWrittenName(existing);
+    recorded.newType = !existing && !report.NothingWritten();
+    FinishRunRecord(recording, facade, recorded);
     // A notice when it went as planned; a file that could not be saved is an error.
     MessageIcon icon = MessageIcon::Information;
     if (saveFailed)
@@ -750,8 +761,110 @@ bool CKeyWellLayerDlg::ConfirmResultNameOverwrite(bool& existing)
     return true;
 }
 
+void CKeyWellLayerDlg::FinishRunRecord(CRunRecording& recording, const CStandardFacade& facade,
+                                       const CRunRecording::Outcome& outcome)
+{
+    std::string error;
+    if (!recording.Finish(*this, facade, outcome, error))
+        MessageBox("运行记录未能保存：\n" + error, MessageButtons::Ok, MessageIcon::Error);
+}
+
+void CKeyWellLayerDlg::OnCancel()
+{
+    if (unsavedAnalysis_ &&
+        MessageBox(kUnsavedAnalysisQuestion, MessageButtons::YesNo, MessageIcon::Question) != MessageResult::Yes)
+        return;
+    RememberChoices();
+    CDialog::OnCancel();
+}
+
+namespace {
+
+constexpr int kStyleRadios[] = {kRadioLayerStyle, kRadioStratumStyle, kRadioStratumThickStyle};
+
+} // namespace
+
+void CKeyWellLayerDlg::RememberChoices()
+{
+    UpdateData(true);
+    RememberChoice("curve", SelectedText(kComboCurve));
+    RememberChoice("result", resultName_);
+    RememberChoice("grade", SelectedText(kComboLayerGrade));
+    RememberChoice("style", AfxIntToString(selectionStyle_));
+    RememberChoice("from", SelectedText(kComboStratumStart));
+    RememberChoice("to", SelectedText(kComboStratumEnd));
+    RememberChoice("thickBase", SelectedText(kComboStratumThickStart));
+    RememberChoice("thick", GetDlgItemText(kEditThick));
+    IGridCtrl* grid = WellGrid();
+    const bool rows = grid != nullptr && grid->GetRowCount() > grid->GetFixedRowCount();
+    RememberChoice("layer", rows ? grid->GetItemText(grid->GetFixedRowCount(), columns_.Layer) : std::string());
+}
+
+bool CKeyWellLayerDlg::RestoreChoices()
+{
+    bool any = false;
+    const auto pick = [this, &any](int id, const char* key) {
+        const std::optional<std::string> value = RememberedChoice(key);
+        IComboBox* box = ComboBox(id);
+        if (!value || box == nullptr)
+            return;
+        any = true;
+        const int index = box->FindStringExact(*value);
+        if (index == kComboNoEntry || index == box->GetCurSel())
+            return;
+        box->SetCurSel(index);
+        RaiseControlEvent(id, ControlEvent::SelectionChanged);
+    };
+    pick(kComboCurve, "curve");
+    pick(kComboLayerGrade, "grade");
+    if (const std::optional<std::string> style = RememberedChoice("style")) {
+        any = true;
+        const std::optional<int> index = TryParseInt(*style);
+        if (index && *index >= 0 && *index < static_cast<int>(std::size(kStyleRadios))) {
+            for (int i = 0; i < static_cast<int>(std::size(kStyleRadios)); ++i)
+                CheckDlgButton(kStyleRadios[i], i == *index);
+            RaiseControlEvent(kStyleRadios[*index], ControlEvent::Clicked);
+        }
+    }
+    if (const std::optional<std::string> thick = RememberedChoice("thick"))
+        SetDlgItemText(kEditThick, *thick);
+    pick(kComboStratumStart, "from");
+    pick(kComboStratumEnd, "to");
+    pick(kComboStratumThickStart, "thickBase");
+    IGridCtrl* grid = WellGrid();
+    const std::optional<std::string> layer = RememberedChoice("layer");
+    if (layer && !layer->empty() && selectionStyle_ == kStyleLayer && grid != nullptr &&
+        grid->GetRowCount() > grid->GetFixedRowCount()) {
+        const std::vector<std::string> strata = grid->GetColumnList(columns_.Layer);
+        if (std::find(strata.begin(), strata.end(), *layer) != strata.end()) {
+            const int first = grid->GetFixedRowCount();
+            grid->SetItemText(first, columns_.Layer, *layer);
+            RaiseGridNotification(CGridNotification{kGridWell, kGridNotifyEndEdit, first, columns_.Layer});
+        }
+    }
+    if (const std::optional<std::string> result = RememberedChoice("result"); result && !result->empty()) {
+        SetDlgItemText(kEditResultName, *result);
+        UpdateData(true);
+    }
+    return any;
+}
+
+std::string CKeyWellLayerDlg::SuggestedFilePath(const std::string& extension)
+{
+    UpdateData(true);
+    const DialogTemplate* dialog = Template();
+    std::string method = dialog != nullptr ? dialog->title : std::string();
+    if (const auto dash = method.rfind('-'); dash != std::string::npos)
+        method.erase(0, dash + 1);
+    const std::string name = SafeLogFileStem(resultName_ + "_" + method) + "." + extension;
+    CWellDataManager* store = CWellDataManager::Instance();
+    const std::string folder = store != nullptr ? store->GetProjectFolder() : std::string();
+    return folder.empty() ? name : (std::filesystem::path(folder) / name).string();
+}
+
 void CKeyWellLayerDlg::RegisterWrittenName(bool existing)
 {
+    unsavedAnalysis_ = false;
     if (IComboBox* box = ComboBox(kComboCurve); box != nullptr && box->FindString(resultName_) == kComboNoEntry)
         box->AddString(resultName_);
     CWellDataManager* store = CWellDataManager::Instance();

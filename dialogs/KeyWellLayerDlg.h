@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialogs/RevisionReport.h"
+#include "dialogs/RunRecording.h"
 #include "engine/facade/StandardFacade.h"
 #include "host/ui/Dialog.h"
 
@@ -34,6 +35,8 @@ enum SelectionStyle : int {
     kStyleStratumRange = 1,      // 界限点: from one stratum to another
     kStyleStratumThickness = 2,  // 界限点+厚度: one stratum plus a thickness
 };
+
+inline constexpr const char* kUnsavedAnalysisQuestion = "分析结果还没有标准化写入，仍要关闭吗？";
 
 class CKeyWellLayerDlg : public CDialog {
 public:
@@ -78,6 +81,8 @@ public:
     virtual void Refresh() = 0;
 
     int GetCurrentGrade() const { return currentGrade_; }
+    int SelectionStyle() const { return selectionStyle_; }
+    const WellTableColumns& TableColumns() const { return columns_; }
     const std::string& GetResultName() const { return resultName_; }
 
     // Whether the row's well has a pick of the standard layer its row names.
@@ -104,6 +109,8 @@ protected:
     // What a method tells Standardize.
     struct RevisionSteps {
         int resultColumn = -1;                  // the corrections shown; -1 for none
+        std::string method;                     // the run record's name of the method
+        std::vector<int> correctionColumns;     // the columns the run record keeps per well
         std::function<void()> reanalyse;        // 分析 again
         // Empty when the row's well can be written, otherwise why not.
         std::function<std::string(int row)> usable;
@@ -143,6 +150,23 @@ protected:
     bool CheckResultNameRules();
     // The question before an existing curve type is written over; existing tells.
     bool ConfirmResultNameOverwrite(bool& existing);
+    // Appends the run to the project's run record; a record that cannot be written is
+    // reported to the user.
+    void FinishRunRecord(CRunRecording& recording, const CurveStandardSpace::CStandardFacade& facade,
+                         const CRunRecording::Outcome& outcome);
+
+    // An analysis was shown that no 标准化 has written yet: closing asks first.
+    void NoteAnalysis() { unsavedAnalysis_ = true; }
+    // Closing remembers the choices.
+    void OnCancel() override;
+    // The choices of the last close, applied over the defaults as a user would pick them:
+    // curve, grade, selection style, strata, thickness, the table's layer, result name.
+    // True when any was remembered.
+    virtual bool RestoreChoices();
+    virtual void RememberChoices();
+    // A file name in the project folder for a saved table or picture: the result name
+    // and the method, made safe ("GR_标准化_直方图法.xls").
+    std::string SuggestedFilePath(const std::string& extension);
 
     IGridCtrl* WellGrid();
     const WellTableColumns& Columns() const { return columns_; }
@@ -165,6 +189,7 @@ private:
     void RegisterWrittenName(bool existing);
 
     WellTableColumns columns_;
+    bool unsavedAnalysis_ = false;
     std::optional<std::string> analysedSettings_;
     std::vector<std::string> analysedTexts_;
 };

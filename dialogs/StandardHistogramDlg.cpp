@@ -43,6 +43,8 @@ void CStandardHistogramDlg::OnBnClickedButtonRevise()
     const auto shown = [&](int row) { return ReadNumber(grid.GetItemText(row, kResultColumn)); };
     RevisionSteps steps;
     steps.resultColumn = kResultColumn;
+    steps.method = "histogram";
+    steps.correctionColumns = ResultColumns();
     steps.reanalyse = [this] { OnBnClickedButtonAnalyse(); };
     steps.usable = [&](int row) -> std::string {
         // A key well without a shown correction is the reference: its copy is written.

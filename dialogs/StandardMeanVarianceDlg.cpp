@@ -34,6 +34,8 @@ void CStandardMeanVarianceDlg::OnBnClickedButtonRevise()
     if (facade.WasCancelled())
         return;
     RevisionSteps steps;
+    steps.method = "meanvar";
+    steps.correctionColumns = ResultColumns();
     steps.usable = [&](int row) -> std::string {
         const CMeanVarianceWellCalculator* well = facade.GetWell(row - 1);
         if (well == nullptr || well->CanRevise())

@@ -11,6 +11,7 @@
 #include "host/BmpWriter.h"
 #include "host/TextCompare.h"
 #include "host/TextConvert.h"
+#include "host/WorldFile.h"
 #include "host/ui/DataExchange.h"
 #include "host/wells/WellData.h"
 #include "resources/ResourceIds.h"
@@ -154,6 +155,8 @@ bool CStandardTrendSurfaceDlg::OnInitDialog()
     InitCurveList(); // proposes the result name and refreshes
     InitIntervalNumList();
     InitTrendSurfaceGrid();
+    if (RestoreChoices())
+        Refresh();
     return true;
 }
 
@@ -314,6 +317,7 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonAnalyse()
         degrees->SetItemText(selected, kDegreeFitColumn, FormatValue(RoundAsShown(fit), kValueDigits));
     ApplyGridSettings();
     analysed_ = true;
+    NoteAnalysis();
     mapDrawn_ = false;
     Invalidate();
     RememberAnalysis(kCorrectionColumn);
@@ -375,6 +379,8 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonRevise()
     const auto shown = [&](int row) { return ReadNumber(grid->GetItemText(row, kCorrectionColumn)); };
     RevisionSteps steps;
     steps.resultColumn = kCorrectionColumn;
+    steps.method = "trend";
+    steps.correctionColumns = {kCorrectionColumn};
     steps.reanalyse = [this] {
         Refresh();
         OnBnClickedButtonAnalyse();
@@ -614,7 +620,22 @@ int CStandardTrendSurfaceDlg::SaveToBMP(const std::string& path, const CRect& re
         MessageBox(std::string(kPictureFailedMessage) + "\n" + error, MessageButtons::Ok, MessageIcon::Error);
         return 0;
     }
+    if (!WriteMapWorldFile(file, error)) {
+        MessageBox(std::string(kPictureFailedMessage) + "\n" + error, MessageButtons::Ok, MessageIcon::Error);
+        return 0;
+    }
     return 1;
+}
+
+bool CStandardTrendSurfaceDlg::WriteMapWorldFile(const std::string& picture, std::string& error) const
+{
+    const CTrendSurfaceDraw* map = facade_ ? facade_->TrendDraw() : nullptr;
+    if (map == nullptr || !map->Georeference())
+        return true;
+    // The picture's first pixel is the map area's.
+    const MapTransform& field = *map->Georeference();
+    return WriteWorldFile(picture, WorldFileGeometry{field.MetresPerPixel, field.EastingOf(0), field.NorthingOf(0)},
+                          error);
 }
 
 void CStandardTrendSurfaceDlg::OnBnClickedButtonSavePicture()
@@ -624,6 +645,7 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonSavePicture()
     options.defaultExtension = "bmp";
     options.promptOverwrite = true;
     options.hideReadOnly = true;
+    options.proposedName = SuggestedFilePath("bmp");
     const std::optional<std::string> chosen = SaveFileDialog(options);
     IPictureArea* area = PictureArea(kPictureArea);
     if (!chosen || area == nullptr)
@@ -635,7 +657,7 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonSavePicture()
 
 void CStandardTrendSurfaceDlg::WriteToExcel()
 {
-    excel_.WriteToExcel(*this, WellGrid());
+    excel_.WriteToExcel(*this, WellGrid(), SuggestedFilePath("xls"));
 }
 
 void CStandardTrendSurfaceDlg::CoverToSqlNum(std::string_view text, XlsCell& result)

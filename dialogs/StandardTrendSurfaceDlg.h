@@ -36,8 +36,12 @@ public:
     // Shows the map area from the off-screen copy, drawing the map into it first when it
     // changed.
     void DrawTrendSurface();
-    // Saves the last picture of the map area as a 32-bit BMP file: 1 saved, 0 not.
+    // Saves the last picture of the map area as a 32-bit BMP file and its world file
+    // beside it: 1 saved, 0 not.
     int SaveToBMP(const std::string& path, const CRect& rectangle);
+    // The world file of a picture of the whole map area, beside it; true without a map to
+    // place (nothing written), false with the reason when it cannot be written.
+    bool WriteMapWorldFile(const std::string& picture, std::string& error) const;
     void WriteToExcel();
     static void CoverToSqlNum(std::string_view text, XlsCell& result);
 

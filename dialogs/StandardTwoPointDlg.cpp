@@ -118,6 +118,8 @@ void CStandardTwoPointDlg::OnBnClickedButtonRevise()
     };
     RevisionSteps steps;
     steps.resultColumn = kLowColumn;
+    steps.method = "twopoint";
+    steps.correctionColumns = ResultColumns();
     steps.reanalyse = [this] { OnBnClickedButtonAnalyse(); };
     steps.usable = [&](int row) { return WhyNotWritten(row, shownReference()); };
     steps.apply = [&](const std::vector<bool>& skipped) {

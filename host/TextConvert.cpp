@@ -7,8 +7,9 @@
 
 std::string AfxFloatToString(double value)
 {
+    constexpr int kSignificantDigits = 15;
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, kSignificantDigits);
     return std::string(buffer, result.ptr);
 }
 

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-// Shortest text that reads back as exactly the same double ("1.5", "0.1", "1e+300").
+// At most 15 significant digits, trailing zeros dropped, so that a value rounded in
+// binary reads as typed ("-1.5272" for -1.5272000000000001, "0.1", "1e+300").
 std::string AfxFloatToString(double value);
 std::string AfxIntToString(int value);
 // Plain decimal notation, never an exponent: at most `digits` significant digits (1..17),

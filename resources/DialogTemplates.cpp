@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "host/ui/DialogLayout.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -15,9 +16,13 @@ struct Flags {
     bool groupStart = false;
     bool enabled = true;
     bool sorted = false;
+    GrowDirection grows{};
 };
 
 constexpr Flags kGroupStart{.groupStart = true};
+// The well table takes the height a larger dialog gains, the chart both.
+constexpr Flags kGrowsTall{.grows = {.tall = true}};
+constexpr Flags kGrowsBoth{.grows = {.wide = true, .tall = true}};
 constexpr Flags kSorted{.sorted = true};
 constexpr Flags kDisabled{.enabled = false};
 
@@ -29,7 +34,8 @@ ControlTemplate Control(int id, ControlKind kind, std::string caption, DialogRec
                            .rect = rect,
                            .groupStart = flags.groupStart,
                            .enabled = flags.enabled,
-                           .sorted = flags.sorted};
+                           .sorted = flags.sorted,
+                           .grows = flags.grows};
 }
 
 ControlTemplate Frame(std::string caption, DialogRect rect)
@@ -58,7 +64,7 @@ DialogTemplate BuildHistogram()
     DialogTemplate dialog = Dialog(kHistogramDialog, "曲线标准化-直方图法", 712, 342);
     dialog.controls = {
         Frame("关键井标准层选择", {7, 7, 357, 191}),
-        Control(kGridWell, K::Grid, "", {19, 21, 332, 167}),
+        Control(kGridWell, K::Grid, "", {19, 21, 332, 167}, kGrowsTall),
         Frame("曲线选择", {7, 201, 202, 53}),
         Label("曲线类型", {19, 217, 39, 14}),
         Control(kComboCurve, K::DropDownList, "", {71, 216, 100, 68}, kSorted),
@@ -90,7 +96,7 @@ DialogTemplate BuildHistogram()
         Control(kRadioIntervalStep, K::RadioButton, "步长", {228, 297, 47, 13}),
         Control(kEditStep, K::Edit, "", {284, 296, 71, 13}),
         Frame("直方图", {376, 7, 329, 303}),
-        Control(kPictureArea, K::PictureArea, "", {391, 21, 300, 259}),
+        Control(kPictureArea, K::PictureArea, "", {391, 21, 300, 259}, kGrowsBoth),
         Control(kCheckDrawLine, K::CheckBox, "折线图", {523, 287, 55, 13}),
         Control(kButtonRefresh, K::DefaultPushButton, "刷新", {389, 315, 50, 14}),
         Control(kButtonAnalyse, K::PushButton, "分析", {453, 315, 50, 14}),
@@ -187,13 +193,26 @@ DialogTemplate BuildTwoPoint()
     return dialog;
 }
 
+// The template made taller by `extra` dialog units, laid out as a resized dialog is:
+// the growing controls take the height, what lies below them moves down.
+void GiveHeight(DialogTemplate& dialog, int extra)
+{
+    const DialogBaseUnits identity{4, 8}; // pixels equal dialog units
+    const CDialogLayout layout(dialog, identity);
+    const std::vector<CRect> placed = layout.Place(CSize{dialog.width, dialog.height + extra});
+    for (std::size_t i = 0; i < dialog.controls.size(); ++i)
+        dialog.controls[i].rect = {placed[i].left, placed[i].top, placed[i].Width(), placed[i].Height()};
+    dialog.height += extra;
+}
+
 DialogTemplate BuildTrendSurface()
 {
     using K = ControlKind;
     DialogTemplate dialog = Dialog(kTrendSurfaceDialog, "曲线标准化-趋势面法", 693, 342);
     dialog.controls = {
-        Frame("关键井标准层选择", {7, 7, 352, 125}),
-        Control(kGridWell, K::Grid, "", {14, 17, 338, 109}),
+        // No key wells here: the table selects the wells and their standard layer.
+        Frame("标准层选择", {7, 7, 352, 125}),
+        Control(kGridWell, K::Grid, "", {14, 17, 338, 109}, kGrowsTall),
         Frame("曲线选择", {7, 133, 133, 71}),
         Label("曲线类型", {14, 149, 39, 14}),
         Control(kComboCurve, K::DropDownList, "", {53, 148, 77, 68}, kSorted),
@@ -235,7 +254,7 @@ DialogTemplate BuildTrendSurface()
         Control(kButtonAdd, K::PushButton, "增加", {296, 273, 50, 14}),
         Control(kButtonDelete, K::PushButton, "删除", {296, 297, 50, 14}),
         Frame("趋势面", {366, 7, 320, 303}),
-        Control(kPictureArea, K::PictureArea, "", {374, 17, 305, 263}),
+        Control(kPictureArea, K::PictureArea, "", {374, 17, 305, 263}, kGrowsBoth),
         Control(kRadioTrendSurface, K::RadioButton, "趋势面", {430, 292, 40, 10}, kGroupStart),
         Control(kRadioResidualSurface, K::RadioButton, "残差面", {496, 292, 40, 10}),
         Control(kButtonSavePicture, K::PushButton, "导出图片", {570, 290, 50, 14}),
@@ -245,6 +264,9 @@ DialogTemplate BuildTrendSurface()
         Control(kButtonSaveToExcel, K::PushButton, "保存为Xls", {565, 321, 50, 14}),
         Control(kButtonClose, K::PushButton, "关闭", {629, 321, 50, 14}),
     };
+    // Room for twelve wells in the table.
+    constexpr int kTwelveRowsMore = 34;
+    GiveHeight(dialog, kTwelveRowsMore);
     return dialog;
 }
 

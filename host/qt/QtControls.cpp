@@ -1,7 +1,11 @@
 #include "host/qt/QtControls.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyle>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,6 +155,16 @@ void CQtButton::SetCheck(bool checked)
 bool CQtButton::GetCheck() const
 {
     return button_->isChecked();
+}
+
+void CQtDropDownWidget::showPopup()
+{
+    constexpr int kEntryPadding = 16;
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(i)));
+    view()->setMinimumWidth(widest + kEntryPadding + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    QComboBox::showPopup();
 }
 
 CQtComboBox::CQtComboBox(const ControlTemplate& control, QComboBox* box)

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QComboBox>
 #include <QWidget>
 
 #include "host/qt/QtRasterDeviceContext.h"
@@ -16,7 +17,6 @@
 #include "host/ui/DialogTemplate.h"
 
 class QAbstractButton;
-class QComboBox;
 class QLineEdit;
 
 std::string ToUtf8(const QString& text);
@@ -76,6 +76,14 @@ public:
 
 private:
     QAbstractButton* button_;
+};
+
+// A drop-down box whose open list is wide enough for its longest entry, however narrow
+// the box itself.
+class CQtDropDownWidget final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override;
 };
 
 // Drop-down boxes. QComboBox selects entries on its own (the first one added, the next

@@ -12,7 +12,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "host/qt/QtGrid.h"
 #include "host/qt/QtProgressWindow.h"
@@ -61,6 +64,45 @@ private:
     std::function<void()> pressEnter_;
 };
 
+QScreen* ScreenOf(const QWidget& widget)
+{
+    if (const QWidget* parent = widget.parentWidget(); parent != nullptr && parent->window()->screen() != nullptr)
+        return parent->window()->screen();
+    return widget.screen() != nullptr ? widget.screen() : QGuiApplication::primaryScreen();
+}
+
+// Room the window manager's frame takes around a window's contents; a guess until the
+// parent shows its own.
+QSize FrameMarginsOf(const QWidget& widget)
+{
+    constexpr int kGuessedWidth = 16;
+    constexpr int kGuessedHeight = 40;
+    if (const QWidget* parent = widget.parentWidget(); parent != nullptr && parent->window()->isVisible()) {
+        const QWidget* window = parent->window();
+        const QSize margins = window->frameGeometry().size() - window->geometry().size();
+        if (margins.width() > 0 || margins.height() > 0)
+            return margins;
+    }
+    return {kGuessedWidth, kGuessedHeight};
+}
+
+// Centred over the parent's window, kept inside the screen's available area.
+void CentreOverParent(QWidget& widget)
+{
+    const QScreen* screen = ScreenOf(widget);
+    if (screen == nullptr)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QWidget* parent = widget.parentWidget();
+    const QRect over = parent != nullptr && parent->window()->isVisible() ? parent->window()->frameGeometry() : available;
+    const QSize frame = FrameMarginsOf(widget);
+    const QSize outer = widget.size() + frame;
+    QPoint topLeft = over.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    topLeft.setX(std::clamp(topLeft.x(), available.left(), std::max(available.left(), available.right() + 1 - outer.width())));
+    topLeft.setY(std::clamp(topLeft.y(), available.top(), std::max(available.top(), available.bottom() + 1 - outer.height())));
+    widget.move(topLeft);
+}
+
 } // namespace
 
 CQtDialogWidget::CQtDialogWidget(QWidget* parent, CQtDialogWindow& window, Hooks hooks)
@@ -70,8 +112,23 @@ CQtDialogWidget::CQtDialogWidget(QWidget* parent, CQtDialogWindow& window, Hooks
 
 void CQtDialogWidget::showEvent(QShowEvent* event)
 {
+    if (!placedOnScreen_) {
+        placedOnScreen_ = true;
+        CentreOverParent(*this);
+    }
     QDialog::showEvent(event);
     hooks_.shown();
+}
+
+CQtDialogContents::CQtDialogContents(QWidget* parent, std::function<void()> resized)
+    : QWidget(parent), resized_(std::move(resized))
+{
+}
+
+void CQtDialogContents::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    resized_();
 }
 
 CQtDialogWindow::CQtDialogWindow(const DialogTemplate& dialog, QWidget* parent, IDialogEventSink& sink)
@@ -85,11 +142,41 @@ CQtDialogWindow::CQtDialogWindow(const DialogTemplate& dialog, QWidget* parent, 
     widget_->setWindowTitle(FromUtf8(dialog.title));
     widget_->setFont(DialogFontOf(dialog));
     base_ = DialogBaseUnitsOf(widget_->font());
-    const CSize size = DialogUnitsToPixels(dialog.width, dialog.height, base_);
-    widget_->setFixedSize(size.cx, size.cy);
+    layout_.emplace(dialog, base_);
+    auto* scroll = new QScrollArea(widget_);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* contents = new CQtDialogContents(scroll, [this] { PlaceControls(); });
+    const CSize minimum = layout_->MinimumSize();
+    contents->setMinimumSize(minimum.cx, minimum.cy);
+    contents_ = contents;
     controls_.reserve(dialog.controls.size());
     for (const auto& control : dialog.controls)
         controls_.push_back(MakeControl(control));
+    scroll->setWidget(contents);
+    auto* box = new QVBoxLayout(widget_);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(scroll);
+    FitToScreen();
+}
+
+void CQtDialogWindow::FitToScreen()
+{
+    const CSize wanted = layout_->TemplateSize();
+    QSize size(wanted.cx, wanted.cy);
+    if (const QScreen* screen = ScreenOf(*widget_))
+        size = size.boundedTo(screen->availableGeometry().size() - FrameMarginsOf(*widget_));
+    widget_->resize(size);
+    contents_->resize(size.expandedTo(contents_->minimumSize()));
+}
+
+void CQtDialogWindow::PlaceControls()
+{
+    const std::vector<CRect> placed = layout_->Place(CSize{contents_->width(), contents_->height()});
+    for (std::size_t i = 0; i < controls_.size() && i < placed.size(); ++i)
+        Place(placed[i], *controls_[i]->Widget());
+    if (widget_->isVisible())
+        ScheduleRender();
 }
 
 CQtDialogWindow::~CQtDialogWindow()
@@ -99,9 +186,8 @@ CQtDialogWindow::~CQtDialogWindow()
     delete widget_.data();
 }
 
-void CQtDialogWindow::Place(const ControlTemplate& control, QWidget& widget) const
+void CQtDialogWindow::Place(const CRect& pixels, QWidget& widget)
 {
-    const CRect pixels = DialogUnitsToPixels(control.rect, base_);
     int height = pixels.Height();
     // A drop-down box's template height includes its open list.
     if (dynamic_cast<QComboBox*>(&widget) != nullptr)
@@ -111,7 +197,7 @@ void CQtDialogWindow::Place(const ControlTemplate& control, QWidget& widget) con
 
 std::unique_ptr<CQtControl> CQtDialogWindow::MakeControl(const ControlTemplate& control)
 {
-    QWidget* parent = widget_;
+    QWidget* parent = contents_;
     const int id = control.id;
     std::unique_ptr<CQtControl> made;
     switch (control.kind) {
@@ -154,7 +240,7 @@ std::unique_ptr<CQtControl> CQtDialogWindow::MakeControl(const ControlTemplate& 
     }
     case ControlKind::DropDownList:
     case ControlKind::DropDownEdit: {
-        auto* box = new QComboBox(parent);
+        auto* box = new CQtDropDownWidget(parent);
         if (control.kind == ControlKind::DropDownEdit) {
             box->setEditable(true);
             box->setInsertPolicy(QComboBox::NoInsert);
@@ -187,7 +273,7 @@ std::unique_ptr<CQtControl> CQtDialogWindow::MakeControl(const ControlTemplate& 
         break;
     }
     }
-    Place(control, *made->Widget());
+    Place(DialogUnitsToPixels(control.rect, base_), *made->Widget());
     return made;
 }
 
@@ -206,7 +292,7 @@ IControl* CQtDialogWindow::FindControl(int id)
 
 CRect CQtDialogWindow::ClientRect() const
 {
-    return CRect{0, 0, widget_->width(), widget_->height()};
+    return CRect{0, 0, contents_->width(), contents_->height()};
 }
 
 void CQtDialogWindow::Invalidate()

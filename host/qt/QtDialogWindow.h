@@ -15,6 +15,7 @@
 #include <QPointer>
 
 #include "host/qt/QtControls.h"
+#include "host/ui/DialogLayout.h"
 #include "host/ui/DialogTemplate.h"
 #include "host/ui/Toolkit.h"
 
@@ -48,6 +49,20 @@ protected:
 private:
     CQtDialogWindow& window_;
     Hooks hooks_;
+    bool placedOnScreen_ = false;
+};
+
+// The pane that holds a dialog's controls, inside a scroll area that scrolls only when
+// the dialog is smaller than its growing controls allow.
+class CQtDialogContents final : public QWidget {
+public:
+    CQtDialogContents(QWidget* parent, std::function<void()> resized);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::function<void()> resized_;
 };
 
 class CQtDialogWindow final : public IDialogWindow {
@@ -70,6 +85,8 @@ public:
     void PaintNow();
 
     QDialog& Widget() { return *widget_; }
+    // The pane the controls sit on.
+    QWidget& Contents() { return *contents_; }
     DialogBaseUnits BaseUnits() const { return base_; }
     const DialogTemplate& Template() const { return template_; }
     std::optional<int> Result() const { return result_; }
@@ -79,7 +96,10 @@ private:
     static constexpr int kBusyRetryMs = 50;
 
     std::unique_ptr<CQtControl> MakeControl(const ControlTemplate& control);
-    void Place(const ControlTemplate& control, QWidget& widget) const;
+    void PlaceControls();
+    static void Place(const CRect& pixels, QWidget& widget);
+    // Template size, or the screen's available area when that is smaller.
+    void FitToScreen();
     // Enter: the default button's click, when it is usable; OK without one.
     void PressEnter();
     void OnRadioClicked(int id);
@@ -91,7 +111,9 @@ private:
     const DialogTemplate& template_;
     IDialogEventSink& sink_;
     QPointer<CQtDialogWidget> widget_;
+    QWidget* contents_ = nullptr;
     DialogBaseUnits base_;
+    std::optional<CDialogLayout> layout_;
     std::vector<std::unique_ptr<CQtControl>> controls_;
     std::vector<CQtPictureArea*> pictureAreas_;
     std::optional<int> result_;

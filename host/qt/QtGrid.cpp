@@ -1,6 +1,13 @@
 #include "host/qt/QtGrid.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QToolTip>
 
 #include "host/qt/QtGridDelegates.h"
 
@@ -20,6 +27,13 @@ CQtGridWidget::CQtGridWidget(QWidget* parent, Notify notify)
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { OnClicked(index); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { ShowColumns(); });
     connect(model_, &QAbstractItemModel::columnsInserted, this, [this] { ShowColumns(); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { ScheduleFit(); });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { ScheduleFit(); });
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, [this] { ScheduleFit(); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (!sizingColumns_)
+            sizedByHand_.insert(column);
+    });
     SetSingleRowSelection(false);
     SetRowResize(true);
     ShowColumns();
@@ -36,18 +50,112 @@ QStyledItemDelegate* CQtGridWidget::DelegateOf(GridCellKind kind)
 void CQtGridWidget::ShowColumns()
 {
     horizontalHeader()->setVisible(model_->HeaderRows() > 0);
-    for (int column = 0; column < Cells().ColumnCount(); ++column) {
+    sizedByHand_.clear();
+    for (int column = 0; column < Cells().ColumnCount(); ++column)
         setItemDelegateForColumn(column, DelegateOf(Cells().ColumnKind(column)));
-        setColumnWidth(column, Cells().ColumnWidth(column));
-    }
+    FitColumns();
 }
 
 bool CQtGridWidget::SetColumnWidth(int column, int width)
 {
     if (!model_->SetColumnWidth(column, width))
         return false;
-    setColumnWidth(column, width);
+    sizedByHand_.erase(column);
+    sizingColumns_ = true;
+    setColumnWidth(column, std::max(width, ContentWidth(column)));
+    sizingColumns_ = false;
     return true;
+}
+
+void CQtGridWidget::ScheduleFit()
+{
+    if (fitScheduled_)
+        return;
+    fitScheduled_ = true;
+    QTimer::singleShot(0, this, [this] { FitColumns(); });
+}
+
+int CQtGridWidget::ContentWidth(int column) const
+{
+    constexpr int kCellPadding = 12;
+    int width = 0;
+    const QFontMetrics metrics = fontMetrics();
+    for (int row = 0; row < Cells().RowCount(); ++row)
+        if (model_->data(model_->IndexOf(row, column), Qt::DisplayRole).isValid())
+            width = std::max(width, metrics.horizontalAdvance(FromUtf8(Cells().Text(row, column))));
+    if (Cells().ColumnKind(column) == GridCellKind::List) {
+        // The drop-down's arrow beside the longest entry.
+        const int arrow = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        for (const std::string& entry : Cells().ColumnList(column))
+            width = std::max(width, metrics.horizontalAdvance(FromUtf8(entry)) + arrow);
+    }
+    if (model_->HeaderRows() > 0)
+        width = std::max(width, horizontalHeader()->sectionSizeHint(column) - kCellPadding);
+    return width + kCellPadding;
+}
+
+void CQtGridWidget::FitColumns()
+{
+    fitScheduled_ = false;
+    sizingColumns_ = true;
+    for (int column = 0; column < Cells().ColumnCount(); ++column)
+        if (!sizedByHand_.contains(column))
+            setColumnWidth(column, std::max(Cells().ColumnWidth(column), ContentWidth(column)));
+    sizingColumns_ = false;
+}
+
+std::vector<int> CQtGridWidget::SelectedRows() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes())
+        rows.push_back(model_->GridRow(index));
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+bool CQtGridWidget::SetChecks(const std::vector<int>& rows, int column, bool on)
+{
+    bool changed = false;
+    for (int row : rows)
+        if (IsDataCell(row, column) && Cells().ColumnKind(column) == GridCellKind::Check &&
+            (Cells().Text(row, column) == kGridTrue) != on)
+            changed = model_->ToggleCheck(row, column) || changed;
+    return changed;
+}
+
+void CQtGridWidget::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex current = currentIndex();
+    const int row = model_->GridRow(current);
+    const int column = current.column();
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && IsDataCell(row, column) &&
+        Cells().ColumnKind(column) == GridCellKind::Check) {
+        std::vector<int> rows = SelectedRows();
+        if (std::find(rows.begin(), rows.end(), row) == rows.end())
+            rows.push_back(row);
+        SetChecks(rows, column, Cells().Text(row, column) != kGridTrue);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+bool CQtGridWidget::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        constexpr int kCellPadding = 8;
+        if (index.isValid() && !text.isEmpty() &&
+            fontMetrics().horizontalAdvance(text) + kCellPadding > visualRect(index).width())
+            QToolTip::showText(help->globalPos(), text, this, visualRect(index));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QTableView::viewportEvent(event);
 }
 
 bool CQtGridWidget::SetColumnKind(int column, GridCellKind kind, std::vector<std::string> list)
@@ -75,10 +183,12 @@ QRect CQtGridWidget::CellRect(int row, int column) const
     return index.isValid() ? visualRect(index) : QRect();
 }
 
+// Row selection selects whole rows; Shift and Ctrl extend it either way, so that many
+// wells can be flagged at once.
 void CQtGridWidget::SetSingleRowSelection(bool on)
 {
     setSelectionBehavior(on ? SelectRows : SelectItems);
-    setSelectionMode(on ? SingleSelection : ExtendedSelection);
+    setSelectionMode(ExtendedSelection);
 }
 
 void CQtGridWidget::SetRowResize(bool on)
@@ -99,6 +209,10 @@ void CQtGridWidget::OnClicked(const QModelIndex& index)
     const int row = model_->GridRow(index);
     if (row >= 0 && row < Cells().FixedRowCount())
         ClickHeader(row, index.column());
+    // A plain click on a list cell opens its drop-down at once; Shift and Ctrl only select.
+    else if (IsDataCell(row, index.column()) && Cells().ColumnKind(index.column()) == GridCellKind::List &&
+             QApplication::keyboardModifiers() == Qt::NoModifier && !IsEditing())
+        edit(index);
 }
 
 CQtGrid::CQtGrid(const ControlTemplate& control, CQtGridWidget* grid) : CQtControl(control, grid), grid_(grid) {}

@@ -6,10 +6,17 @@
 //
 // The cells edit as their kind says: fixed cells not at all, check cells toggle "TRUE" /
 // "FALSE" on a click or the space bar, colour cells open a colour picker, list cells a
-// combo box of the column's list, number cells a line editor. Every finished edit and
-// every header click is reported with the host grid's notification codes.
+// combo box of the column's list on the first click, number cells a line editor. Every
+// finished edit and every header click is reported with the host grid's notification codes.
+//
+// With many rows selected, the space bar sets the focused check column of every selected
+// row to the focused cell's new state. Columns widen to their contents (never below the
+// width the dialog asked for) until the user sizes one by hand; a cell too narrow for its
+// text shows it whole in a tooltip.
 #include <functional>
 #include <map>
+#include <set>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -54,8 +61,19 @@ public:
     bool IsEditing() const { return state() == EditingState; }
     // Where a model cell shows in the viewport, for tests that click it.
     QRect CellRect(int row, int column) const;
+    // Grid rows with at least one selected cell, ascending.
+    std::vector<int> SelectedRows() const;
+    // Sets the check cells of the column in the rows to the state; false when none changed.
+    bool SetChecks(const std::vector<int>& rows, int column, bool on);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    void ScheduleFit();
+    void FitColumns();
+    int ContentWidth(int column) const;
     // Widths, delegates and the header after the columns changed.
     void ShowColumns();
     QStyledItemDelegate* DelegateOf(GridCellKind kind);
@@ -64,6 +82,9 @@ private:
     CQtGridModel* model_;
     Notify notify_;
     std::map<GridCellKind, QStyledItemDelegate*> delegates_; // children of the view, made on first use
+    std::set<int> sizedByHand_;
+    bool sizingColumns_ = false;
+    bool fitScheduled_ = false;
 };
 
 class CQtGrid final : public CQtControl, public IGridCtrl {

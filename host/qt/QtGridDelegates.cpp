@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include "host/qt/QtControls.h"
 #include "host/qt/QtGridModel.h"
@@ -44,9 +45,13 @@ bool IsKey(const QEvent* event, std::initializer_list<int> keys)
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
+// A plain left click: with Shift or Ctrl held a click only selects.
 bool IsLeftMouse(const QEvent* event, QEvent::Type type)
 {
-    return event->type() == type && static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (event->type() != type)
+        return false;
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    return mouse->button() == Qt::LeftButton && !(mouse->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
 }
 
 class CFixedCellDelegate final : public QStyledItemDelegate {
@@ -154,13 +159,18 @@ public:
         const CQtGridModel* model = ModelOf(index);
         if (model == nullptr)
             return nullptr;
-        auto* box = new QComboBox(parent);
+        auto* box = new CQtDropDownWidget(parent);
         for (const auto& entry : model->Cells().ColumnList(index.column()))
             box->addItem(FromUtf8(entry));
         auto* self = const_cast<CListCellDelegate*>(this);
         connect(box, &QComboBox::activated, self, [self, box] {
             emit self->commitData(box);
             emit self->closeEditor(box);
+        });
+        // The list shows with the editor: one click picks a stratum.
+        QTimer::singleShot(0, box, [box] {
+            if (box->isVisible())
+                box->showPopup();
         });
         return box;
     }

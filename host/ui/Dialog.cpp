@@ -90,6 +90,20 @@ bool CDialog::ShellOpen(const std::string& path)
     return toolkit != nullptr && toolkit->ShellOpen(path);
 }
 
+std::optional<std::string> CDialog::RememberedChoice(const std::string& key)
+{
+    CToolkit* toolkit = Toolkit();
+    IChoiceStore* store = toolkit != nullptr ? toolkit->ChoiceStore() : nullptr;
+    return store != nullptr ? store->Value(templateId_, key) : std::nullopt;
+}
+
+void CDialog::RememberChoice(const std::string& key, const std::string& value)
+{
+    CToolkit* toolkit = Toolkit();
+    if (IChoiceStore* store = toolkit != nullptr ? toolkit->ChoiceStore() : nullptr)
+        store->SetValue(templateId_, key, value);
+}
+
 void CDialog::Invalidate()
 {
     if (window_ != nullptr)

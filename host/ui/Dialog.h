@@ -49,6 +49,9 @@ public:
                              MessageIcon icon = MessageIcon::None);
     std::optional<std::string> SaveFileDialog(const SaveFileOptions& options);
     bool ShellOpen(const std::string& path);
+    // The dialog's remembered choice of the key, nothing when the toolkit remembers none.
+    std::optional<std::string> RememberedChoice(const std::string& key);
+    void RememberChoice(const std::string& key, const std::string& value);
     // Asks for a repaint of the whole dialog.
     void Invalidate();
 
@@ -82,6 +85,10 @@ protected:
     virtual void OnPaint();
     // Grid notifications; the default handling does nothing and returns false.
     virtual bool OnNotify(const CGridNotification& notification);
+
+    // Runs what a user's action on the control would run: its handler, or the default one.
+    void RaiseControlEvent(int controlId, ControlEvent event) { OnControlEvent(controlId, event); }
+    void RaiseGridNotification(const CGridNotification& notification) { OnGridNotify(notification); }
 
     // One handler per control and event; a later one replaces an earlier one.
     void Connect(int controlId, ControlEvent event, std::function<void()> handler);

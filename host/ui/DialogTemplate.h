@@ -25,6 +25,12 @@ enum class ControlKind {
     PictureArea,       // drawn by the dialog's paint handler
 };
 
+// Which way a control takes the room of a dialog resized beyond its template.
+struct GrowDirection {
+    bool wide = false;
+    bool tall = false;
+};
+
 // Position and size in dialog units: x and width in quarters of the font's average
 // character width, y and height in eighths of its height.
 struct DialogRect {
@@ -46,6 +52,7 @@ struct ControlTemplate {
     bool enabled = true;
     // Drop-down boxes only: entries kept in alphabetical order.
     bool sorted = false;
+    GrowDirection grows;
 };
 
 struct DialogFont {

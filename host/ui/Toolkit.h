@@ -12,6 +12,7 @@
 
 #include "host/draw/Geometry.h"
 #include "host/ui/Controls.h"
+#include "host/ui/ChoiceStore.h"
 #include "host/ui/DialogTemplate.h"
 #include "host/ui/GridTypes.h"
 
@@ -109,7 +110,13 @@ public:
     // Opens the file with the program the system associates with it.
     virtual bool ShellOpen(const std::string& path) = 0;
 
+    // Where dialogs remember their choices; null (the default) remembers nothing. The
+    // store must outlive its use.
+    IChoiceStore* ChoiceStore() const { return choices_; }
+    void SetChoiceStore(IChoiceStore* store) { choices_ = store; }
+
 private:
     const CResourceChain& resources_;
+    IChoiceStore* choices_ = nullptr;
     std::string applicationName_ = "curvestd";
 };

@@ -1,6 +1,7 @@
 #include "host/wells/LasLogStorage.h"
 
 #include "host/wells/FileAccess.h"
+#include "host/wells/FileReplaceJournal.h"
 #include "host/wells/LasWriter.h"
 
 #include <sys/stat.h>
@@ -342,10 +343,17 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
             return false;
         }
     }
+    IFileReplaceJournal* journal = log.GetManager() != nullptr ? log.GetManager()->GetReplaceJournal() : nullptr;
+    if (journal != nullptr && !journal->BeforeReplace(file_, reason)) {
+        error = file_.string() + ": " + reason;
+        return false;
+    }
     if (!WriteFileAtomically(file_, bytes, reason)) {
         error = file_.string() + ": " + reason;
         return false;
     }
+    if (journal != nullptr)
+        journal->AfterReplace(file_, bytes);
     if (haveOriginal && encoding != read)
         lastSaveNote_ = "converted from " +
                         std::string(read == TextEncoding::Utf8 ? "ASCII" : EncodingName(read)) +
@@ -354,6 +362,45 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
     isNew_ = false;
     readIdentity_ = IdentityOf(file_);
     RememberWritten(text, std::move(bytes), encoding);
+    return true;
+}
+
+bool LasLogStorage::EditFile(const CWellLog& log, const TextEdit& edit, std::string& error)
+{
+    saved_.reset();
+    lastSaveNote_.clear();
+    if (!readIdentity_ || IdentityOf(file_) != readIdentity_) {
+        error = readIdentity_ ? ChangedSinceRead(file_) : file_.string() + ": 文件尚未写入";
+        return false;
+    }
+    OriginalFile original;
+    if (!ReadOriginal(original, error))
+        return false;
+    const LasSource source{&original.file.header, original.file.text, &original.data, &original.spans};
+    std::string text;
+    std::string reason;
+    if (!edit(source, text, reason)) {
+        error = file_.string() + ": " + reason;
+        return false;
+    }
+    std::string bytes;
+    const TextEncoding encoding = EncodeToWrite(original.file.encoding, original.file.text, text, bytes);
+    IFileReplaceJournal* journal = log.GetManager() != nullptr ? log.GetManager()->GetReplaceJournal() : nullptr;
+    if (journal != nullptr && !journal->BeforeReplace(file_, reason)) {
+        error = file_.string() + ": " + reason;
+        return false;
+    }
+    if (!WriteFileAtomically(file_, bytes, reason)) {
+        error = file_.string() + ": " + reason;
+        return false;
+    }
+    if (journal != nullptr)
+        journal->AfterReplace(file_, bytes);
+    if (encoding != original.file.encoding)
+        lastSaveNote_ = "converted from " + std::string(EncodingName(original.file.encoding)) +
+                        " to UTF-8 with BOM: the new curve name needs it";
+    encoding_ = encoding;
+    readIdentity_ = IdentityOf(file_);
     return true;
 }
 

@@ -3,11 +3,13 @@
 // project opens, the data on first use, and saving rewrites the file atomically in
 // the encoding it came in.
 #include "host/wells/LasParser.h"
+#include "host/wells/LasWriter.h"
 #include "host/wells/TextEncoding.h"
 #include "host/wells/WellData.h"
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +53,11 @@ public:
 
     bool Load(CWellLog& log, std::vector<ProjectWarning>& warnings, std::string& error) override;
     bool Save(const CWellLog& log, std::string& error) override;
+    // Rewrites the file through `edit`, given the file as it is now (which must be the one
+    // read) and giving its new text; written as Save writes, the journal told. The log's
+    // curves in memory are then stale: release and reload it.
+    using TextEdit = std::function<bool(const LasSource& source, std::string& text, std::string& error)>;
+    bool EditFile(const CWellLog& log, const TextEdit& edit, std::string& error);
     std::string Describe() const override { return displayName_; }
 
     const std::filesystem::path& File() const { return file_; }

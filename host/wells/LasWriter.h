@@ -63,3 +63,13 @@ bool CanEditLas(const LasSource& source, const LasLogValues& log);
 // characters), delimited files keep their delimiter. New tokens are plain decimals of
 // at most 15 significant digits. False, as FormatLas, for a new name that cannot be written.
 bool EditLas(const LasSource& source, const LasLogValues& log, std::string& text, std::string& error);
+
+// The file's text without one curve, or with one curve renamed, and nothing else changed:
+// every other line and every token of every other curve keep their bytes. Removing takes
+// the ~C line and each value with the gap before it; renaming changes the mnemonic of the
+// ~C line (and of the ~A title when it lists the curves). The curve is found by name, exact
+// or else equal but for ASCII case. False with the reason: no such curve, a new name that
+// cannot be written or that another curve has, a wrapped file (removal only).
+bool RemoveLasCurve(const LasSource& source, std::string_view name, std::string& text, std::string& error);
+bool RenameLasCurve(const LasSource& source, std::string_view name, const std::string& newName, std::string& text,
+                    std::string& error);

@@ -373,6 +373,23 @@ void CWellLogTypeManager::AddType(std::string name, std::string f1, std::string 
     types_.push_back({std::move(name), std::move(f1), std::move(f2), std::move(f3), flag});
 }
 
+bool CWellLogTypeManager::RemoveType(std::string_view name)
+{
+    const auto found =
+        std::find_if(types_.begin(), types_.end(), [&](const CurveTypeEntry& type) { return EqualsIgnoreCase(type.name, name); });
+    if (found == types_.end())
+        return false;
+    types_.erase(found);
+    return true;
+}
+
+bool CWellLogTypeManager::IsInUse(std::string_view name) const
+{
+    std::vector<std::string> used;
+    GetUsedTypeList(used);
+    return std::any_of(used.begin(), used.end(), [&](const std::string& type) { return EqualsIgnoreCase(type, name); });
+}
+
 bool CWellLogTypeManager::SaveWellLogTypeList()
 {
     if (!storage_)

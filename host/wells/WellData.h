@@ -20,6 +20,7 @@
 class CWellDataManager;
 class CWellLog;
 struct StoreNotes;
+class IFileReplaceJournal;
 
 // Name lookups without building a string for each query.
 struct NameHash {
@@ -226,6 +227,10 @@ public:
     void GetTypeList(std::vector<std::string>& list) const;
     // A name equal to a registered one but for ASCII case is that type: nothing is added.
     void AddType(std::string name, std::string f1, std::string f2, std::string f3, int flag);
+    // Takes the type equal to the name but for ASCII case out of the registry; false when none is.
+    bool RemoveType(std::string_view name);
+    // Whether some log has a curve of that name (ignoring ASCII case); reads headers only.
+    bool IsInUse(std::string_view name) const;
     bool SaveWellLogTypeList();
     const std::vector<CurveTypeEntry>& Entries() const { return types_; }
     const CurveTypeEntry* Find(std::string_view name) const; // ignoring ASCII case
@@ -270,6 +275,9 @@ public:
     // The project folder the store was read from; empty for a store built in code.
     const std::string& GetProjectFolder() const { return projectFolder_; }
     void SetProjectFolder(std::string folder) { projectFolder_ = std::move(folder); }
+    // Told of every file a save replaces while set; null for none. Not owned.
+    IFileReplaceJournal* GetReplaceJournal() const { return replaceJournal_; }
+    void SetReplaceJournal(IFileReplaceJournal* journal) { replaceJournal_ = journal; }
 
     std::vector<ProjectWarning>& Warnings() { return warnings_; }
     const std::vector<ProjectWarning>& Warnings() const { return warnings_; }
@@ -296,6 +304,7 @@ private:
     std::size_t indexedWarnings_ = 0; // warnings_[0, indexedWarnings_) are in seenWarnings_
     std::string lastError_;
     std::string projectFolder_;
+    IFileReplaceJournal* replaceJournal_ = nullptr;
 };
 
 // What a thread's store calls left for the store while it was not theirs to change:

@@ -1,23 +1,34 @@
 #include "app/MainWindow.h"
 
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "app/Language.h"
 #include "app/Screenshots.h"
 #include "app/WellListView.h"
 #include "app/WorkerSetting.h"
 #include "host/WorkPool.h"
 #include "host/TextConvert.h"
 #include "host/qt/QtControls.h"
+#include "host/qt/QtDialogDriver.h"
 #include "host/qt/QtDialogWindow.h"
 #include "resources/ResourceIds.h"
 #include "tests/app/AppFixture.h"
@@ -116,7 +127,7 @@ TEST_F(AppTest, TheWorkerCountIsASettingTheNextStartKeeps)
                     return true;
         return false;
     };
-    EXPECT_TRUE(menuHolds(QStringLiteral("并行线程数...")));
+    EXPECT_TRUE(menuHolds(QStringLiteral("并行线程数(&J)...")));
     EXPECT_EQ(RememberedWorkerCount(*settings_), 0) << "the hardware threads unless chosen";
 
     UseWorkerCount(settings_.get(), 3);
@@ -129,6 +140,193 @@ TEST_F(AppTest, TheWorkerCountIsASettingTheNextStartKeeps)
     CMainWindow spoilt(*toolkit_, settings_.get());
     EXPECT_EQ(WorkerCount(), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
     SetWorkerCount(0);
+}
+
+// Runs the method's dialog from the menu: act plays the user, then 关闭 closes it.
+void RunDialog(CMainWindow& window, Method method, const std::function<void(CQtDialogWindow&)>& act)
+{
+    CModalAnswer user(
+        [&](QWidget& modal) {
+            CQtDialogWindow& dialog = dynamic_cast<CQtDialogWidget&>(modal).Window();
+            act(dialog);
+            CQtDialogDriver(dialog).Click(ResourceId::kButtonClose);
+        },
+        [](QWidget& modal) { return dynamic_cast<CQtDialogWidget*>(&modal) != nullptr; });
+    window.MethodAction(method).trigger();
+    ASSERT_TRUE(user.Answered());
+}
+
+TEST_F(AppTest, DialogsRememberTheLastChoicesOfEachProject)
+{
+    using namespace ResourceId;
+    auto text = [](CQtDialogWindow& dialog, int id) { return dialog.FindControl(id)->GetText(); };
+    auto checked = [](CQtDialogWindow& dialog, int id) {
+        return dynamic_cast<QAbstractButton&>(*dialog.FindQtControl(id)->Widget()).isChecked();
+    };
+    RunDialog(*window_, Method::Histogram, [](CQtDialogWindow& dialog) {
+        CQtDialogDriver user(dialog);
+        EXPECT_TRUE(user.SelectEntry(kComboCurve, "SP"));
+        EXPECT_TRUE(user.SelectEntry(kComboLayerGrade, "一级"));
+        EXPECT_TRUE(user.Click(kRadioStratumStyle));
+        EXPECT_TRUE(user.SelectEntry(kComboStratumStart, "馆陶组"));
+        EXPECT_TRUE(user.SelectEntry(kComboStratumEnd, "东营组"));
+        EXPECT_TRUE(user.Click(kCheckMin));
+        dialog.FindControl(kEditMin)->SetText("-12.5");
+        EXPECT_TRUE(user.Click(kRadioIntervalStep));
+        dialog.FindControl(kEditStep)->SetText("2.5");
+        dialog.FindControl(kEditResultName)->SetText("SP_新");
+    });
+    RunDialog(*window_, Method::Histogram, [&](CQtDialogWindow& dialog) {
+        EXPECT_EQ(text(dialog, kComboCurve), "SP");
+        EXPECT_EQ(text(dialog, kComboLayerGrade), "一级");
+        EXPECT_TRUE(checked(dialog, kRadioStratumStyle));
+        EXPECT_EQ(text(dialog, kComboStratumStart), "馆陶组");
+        EXPECT_EQ(text(dialog, kComboStratumEnd), "东营组");
+        EXPECT_TRUE(checked(dialog, kCheckMin));
+        EXPECT_TRUE(dialog.FindQtControl(kEditMin)->Widget()->isEnabled());
+        EXPECT_EQ(text(dialog, kEditMin), "-12.5");
+        EXPECT_TRUE(checked(dialog, kRadioIntervalStep));
+        EXPECT_EQ(text(dialog, kEditStep), "2.5");
+        EXPECT_EQ(text(dialog, kEditResultName), "SP_新");
+        // The well table's depths follow the restored strata, as if picked by hand.
+        auto& grid = dynamic_cast<IGridCtrl&>(*dialog.FindControl(kGridWell));
+        EXPECT_FALSE(grid.GetItemText(1, 5).empty());
+
+        // 保存为Xls proposes the result and the method in the project folder.
+        CModalAnswer files(
+            [&](QWidget& modal) {
+                auto& chooser = dynamic_cast<QFileDialog&>(modal);
+                EXPECT_EQ(QDir(chooser.directory()), QDir(FromUtf8(field_->Folder().string())));
+                EXPECT_EQ(QFileInfo(chooser.selectedFiles().value(0)).fileName(), QStringLiteral("SP_新_直方图法.xls"));
+                chooser.reject();
+            },
+            [](QWidget& modal) { return dynamic_cast<QFileDialog*>(&modal) != nullptr; });
+        CQtDialogDriver(dialog).Click(kButtonSaveToExcel);
+        EXPECT_TRUE(files.Answered());
+    });
+    // Another method keeps its own choices.
+    RunDialog(*window_, Method::MeanVariance, [&](CQtDialogWindow& dialog) {
+        EXPECT_EQ(text(dialog, kComboCurve), "AC");
+        EXPECT_TRUE(checked(dialog, kRadioLayerStyle));
+    });
+    // Another project starts from the defaults.
+    CFieldCopy other("other-field");
+    ASSERT_TRUE(window_->OpenProject(FromUtf8(other.Folder().string())));
+    RunDialog(*window_, Method::Histogram, [&](CQtDialogWindow& dialog) {
+        EXPECT_EQ(text(dialog, kComboCurve), "AC");
+        EXPECT_FALSE(checked(dialog, kCheckMin));
+    });
+}
+
+TEST_F(AppTest, TheFilterShowsTheWellsWhoseNameContainsItsText)
+{
+    QTreeWidget& list = window_->WellList();
+    auto shown = [&] {
+        QStringList names;
+        for (int i = 0; i < list.topLevelItemCount(); ++i)
+            if (!list.topLevelItem(i)->isHidden())
+                names << list.topLevelItem(i)->text(kWellColumnName);
+        return names;
+    };
+    window_->WellFilter().setText(QStringLiteral("w"));
+    EXPECT_EQ(shown(), (QStringList{"W1", "W2", "W3", "W4", "W5", "W6"})) << "any case";
+    window_->WellFilter().setText(QStringLiteral("塔"));
+    EXPECT_EQ(shown(), (QStringList{"塔1", "塔2", "塔3"}));
+    window_->ShowProject();
+    EXPECT_EQ(shown(), (QStringList{"塔1", "塔2", "塔3"})) << "a refreshed list keeps the filter";
+    window_->WellFilter().clear();
+    EXPECT_EQ(shown().size(), WellCount());
+}
+
+TEST_F(AppTest, AWellsMenuShowsItsCurvesAndOpensTheFolderOfItsFile)
+{
+    QString opened;
+    window_->SetFolderOpener([&](const QString& folder) { opened = folder; });
+    QTreeWidget& list = window_->WellList();
+    QTreeWidgetItem& well = *list.topLevelItem(0);
+    // From the well's row and from one of its curve rows alike.
+    for (QTreeWidgetItem* row : {&well, well.child(1)}) {
+        std::unique_ptr<QMenu> menu = window_->WellMenu(*row);
+        const QList<QAction*> actions = menu->actions();
+        ASSERT_EQ(actions.size(), 2);
+        list.collapseItem(&well);
+        actions[0]->trigger();
+        EXPECT_TRUE(well.isExpanded());
+        EXPECT_EQ(list.currentItem(), well.child(0));
+        actions[1]->trigger();
+        EXPECT_EQ(QDir(opened), QDir(FromUtf8((field_->Folder() / "logs").string())));
+    }
+}
+
+TEST_F(AppTest, MenusHaveMnemonicsShortcutsAndAHelpMenu)
+{
+    const char* shortcuts[] = {"Ctrl+1", "Ctrl+2", "Ctrl+3", "Ctrl+4"};
+    for (std::size_t i = 0; i < Methods().size(); ++i)
+        EXPECT_EQ(window_->MethodAction(Methods()[i].method).shortcut(), QKeySequence(QString::fromLatin1(shortcuts[i])));
+    QStringList menus;
+    for (QAction* menu : window_->menuBar()->actions())
+        menus << menu->text();
+    EXPECT_EQ(menus, (QStringList{"工区(&F)", "曲线标准化(&S)", "运行记录(&R)", "帮助(&H)"}));
+    QStringList help;
+    for (QAction* action : window_->HelpMenu().actions())
+        if (!action->isSeparator())
+            help << action->text();
+    EXPECT_EQ(help, (QStringList{"使用说明(&U)", "关于(&A)"}));
+
+    CModalAnswer about([&](QWidget& modal) {
+        const auto& box = dynamic_cast<QMessageBox&>(modal);
+        EXPECT_TRUE(box.text().contains(QString::fromLatin1(qVersion())));
+        EXPECT_TRUE(box.text().contains(QStringLiteral("CGAL")));
+        EXPECT_TRUE(box.text().contains(QStringLiteral("LGPL")));
+        modal.close();
+    });
+    window_->HelpMenu().actions().back()->trigger();
+    EXPECT_TRUE(about.Answered());
+    CModalAnswer howTo([&](QWidget& modal) {
+        const auto& box = dynamic_cast<QMessageBox&>(modal);
+        for (const char* method : {"直方图法", "均值方差法", "两点法", "趋势面法"})
+            EXPECT_TRUE(box.text().contains(QString::fromUtf8(method))) << method;
+        modal.close();
+    });
+    window_->HelpMenu().actions().front()->trigger();
+    EXPECT_TRUE(howTo.Answered());
+}
+
+} // namespace
+} // namespace apptest
+
+namespace apptest {
+namespace {
+
+TEST(Language, ChineseUnlessEnglishIsAskedFor)
+{
+    const struct {
+        const char* option;
+        const char* locale;
+        UiLanguage expected;
+    } cases[] = {
+        {"", "", UiLanguage::Chinese},
+        {"", "zh_CN.UTF-8", UiLanguage::Chinese},
+        {"", "en_US.UTF-8", UiLanguage::English},
+        {"", "C.UTF-8", UiLanguage::Chinese},
+        {"en", "zh_CN.UTF-8", UiLanguage::English},
+        {"zh", "en_US.UTF-8", UiLanguage::Chinese},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseLanguage(QString::fromLatin1(c.option), QString::fromLatin1(c.locale)), c.expected)
+            << c.option << " / " << c.locale;
+}
+
+TEST(Language, ChineseLoadsQtsOwnTranslations)
+{
+    QApplication& application = TestApplication();
+    EXPECT_EQ(InstallQtTranslations(application, UiLanguage::English), nullptr);
+    const std::unique_ptr<QTranslator> chinese = InstallQtTranslations(application, UiLanguage::Chinese);
+    ASSERT_NE(chinese, nullptr) << "qtbase_zh_CN.qm is missing";
+    QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("q"), QMessageBox::Yes | QMessageBox::No);
+    EXPECT_NE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
+    EXPECT_NE(box.button(QMessageBox::Yes)->text(), QStringLiteral("Yes"));
+    QCoreApplication::removeTranslator(chinese.get());
 }
 
 } // namespace

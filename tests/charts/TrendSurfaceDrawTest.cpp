@@ -114,24 +114,31 @@ void AddPlane(TrendWells& wells)
             wells.Add(i * 25.0, k * 20.0, i * 2.5);
 }
 
-TEST(TrendMap, TrendImageSpansTheExtentAcrossThePlotArea)
+TEST(TrendMap, TrendImageIsTheSurfaceAtEachPixelsPlaceInTheField)
 {
     Map map;
     AddPlane(map.wells);
     map.Fit(1);
     map.draw.Draw(map.dc, kRect);
-    // Column i of 400 holds x = i / 4, so the value range 0..10 maps onto 0..1020.
+    ASSERT_TRUE(map.draw.Georeference());
+    const MapTransform& field = *map.draw.Georeference();
+    const double zmin = map.draw.ScaledMin / map.draw.Scale;
+    const double range = map.draw.ScaledMax / map.draw.Scale - zmin;
+    // z = x / 10 wherever the pixel lies, beyond the wells' extent too.
     for (int i : {1, 150, 199, 399}) {
-        const int v = static_cast<int>(i * 2.55); // no column near a colour boundary
-        EXPECT_EQ(map.dc.GetPixel(kPlot.left + i, kPlot.top + 150), CTrendSurfaceDraw::GetRampColor(v, 1020))
+        const int v = static_cast<int>((field.EastingOf(kPlot.left + i) / 10.0 - zmin) * 1020 / range);
+        const RgbColour shown = map.dc.GetPixel(kPlot.left + i, kPlot.top + 150);
+        EXPECT_TRUE(shown == CTrendSurfaceDraw::GetRampColor(v, 1020) ||
+                    shown == CTrendSurfaceDraw::GetRampColor(v - 1, 1020) ||
+                    shown == CTrendSurfaceDraw::GetRampColor(v + 1, 1020))
             << "column " << i;
     }
     // The plot frame is drawn over the image's border.
     EXPECT_EQ(map.dc.GetPixel(kPlot.left, kPlot.top + 150), kBlack);
     EXPECT_EQ(map.dc.GetPixel(kPlot.right, kPlot.top + 150), kBlack);
-    EXPECT_DOUBLE_EQ(map.draw.Scale, 10.0);
-    EXPECT_NEAR(map.draw.ScaledMin, 0.0, 1e-9);
-    EXPECT_NEAR(map.draw.ScaledMax, 100.0, 1e-9);
+    // The plot's surface: x / 10 from its left to its right column.
+    EXPECT_NEAR(map.draw.ScaledMin / map.draw.Scale, field.EastingOf(kPlot.left) / 10.0, 1e-9);
+    EXPECT_NEAR(map.draw.ScaledMax / map.draw.Scale, field.EastingOf(kPlot.right) / 10.0, 1e-9);
     // Every well has a circle; labels need room and so only some are drawn.
     EXPECT_EQ(map.dc.OpsOfKind(DrawOpKind::Ellipse).size(), 20u);
     // Beyond the 4 frame lines and the 70 legend lines: the isolines of the plane, 18
@@ -175,6 +182,52 @@ TEST(TrendMap, FlatSurfaceIsGreenWithWellsAndLegend)
     EXPECT_EQ(texts.back().text, FormatValue(5.0, 4));
 }
 
+// The map's geometry through its georeference: every well symbol's pixel lies where the
+// well is in the field, at one scale on both axes, and the map sits centred in the plot.
+TEST(TrendMap, WellsSitAtTheirFieldPlaceAtOneScaleOnBothAxes)
+{
+    Map map;
+    AddPlane(map.wells); // 100 m wide, 60 m high
+    map.Fit(1);
+    for (bool residual : {false, true}) {
+        map.dc.ClearOps();
+        map.draw.ResidualMode = residual;
+        map.draw.Draw(map.dc, kRect);
+        ASSERT_TRUE(map.draw.Georeference());
+        const MapTransform& field = *map.draw.Georeference();
+        // 340 x 260 pixels inside the insets: the width decides, 100 / 340 m a pixel.
+        EXPECT_DOUBLE_EQ(field.MetresPerPixel, 100.0 / 340.0);
+        const auto circles = map.dc.OpsOfKind(DrawOpKind::Ellipse);
+        ASSERT_EQ(circles.size(), 20u);
+        int top = kRect.bottom;
+        int bottom = 0;
+        for (std::size_t k = 0; k < circles.size(); ++k) {
+            const int cx = circles[k].rect.left + 2;
+            const int cy = circles[k].rect.top + 2;
+            const double x = static_cast<double>(k / 4) * 25.0;
+            const double y = static_cast<double>(k % 4) * 20.0;
+            EXPECT_NEAR(field.EastingOf(cx), x, field.MetresPerPixel) << k;
+            EXPECT_NEAR(field.NorthingOf(cy), y, field.MetresPerPixel) << k;
+            top = std::min(top, cy);
+            bottom = std::max(bottom, cy);
+        }
+        // 60 m high at the same scale: 204 pixels, centred in 40..300.
+        EXPECT_NEAR(bottom - top, 204, 1);
+        EXPECT_NEAR((top + bottom) / 2.0, 170.0, 1.0);
+        // Everything drawn stays inside the picture, the legend included.
+        for (const DrawOp& op : map.dc.Ops()) {
+            EXPECT_GE(std::min(op.to.x, op.rect.left), kRect.left);
+            EXPECT_LE(std::max(op.to.x, op.rect.right), kRect.right);
+            EXPECT_LE(std::max(op.to.y, op.rect.bottom), kRect.bottom);
+            if (op.kind == DrawOpKind::TextOut) {
+                const CSize extent = map.dc.GetTextExtent(op.text);
+                EXPECT_LE(op.to.x + extent.cx, kRect.right) << op.text;
+                EXPECT_LE(op.to.y + extent.cy, kRect.bottom) << op.text;
+            }
+        }
+    }
+}
+
 TEST(TrendMap, LegendBarAndLabels)
 {
     Map map;
@@ -189,11 +242,15 @@ TEST(TrendMap, LegendBarAndLabels)
     const DrawOp& top = texts[texts.size() - 3];
     const DrawOp& middle = texts[texts.size() - 2];
     const DrawOp& bottom = texts[texts.size() - 1];
-    EXPECT_EQ(top.text, FormatValue(10.0, 4));
+    // The surface's values over the plot: x / 10 at its left and right columns.
+    const MapTransform& field = *map.draw.Georeference();
+    const double high = field.EastingOf(kPlot.right) / 10.0;
+    const double low = field.EastingOf(kPlot.left) / 10.0;
+    EXPECT_EQ(top.text, FormatValue(high, 4));
     EXPECT_EQ(top.to, (CPoint{30, 330}));
-    EXPECT_EQ(middle.text, FormatValue(5.0, 4));
+    EXPECT_EQ(middle.text, FormatValue((high + low) / 2, 4));
     EXPECT_EQ(middle.to, (CPoint{30, 365 - 8}));
-    EXPECT_EQ(bottom.text, FormatValue(0.0, 4));
+    EXPECT_EQ(bottom.text, FormatValue(low, 4));
     EXPECT_EQ(bottom.to, (CPoint{30, 400 - 16}));
     EXPECT_EQ(bottom.background, BackgroundMode::Transparent);
     EXPECT_EQ(map.dc.GetBkMode(), BackgroundMode::Opaque);

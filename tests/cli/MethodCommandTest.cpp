@@ -219,7 +219,7 @@ TEST(TwoPointCommand, WellsWithoutAPairAreListedAndARunWritingNoneFails)
               std::string::npos)
         << run.err;
     EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
-              "井名    井颜色   关键井  被校正井  标准层  起始深度  终止深度  低值                高值");
+              "井名    井颜色   关键井  被校正井  标准层  起始深度  终止深度  低值        高值");
     for (const char* well : {"W1", "W2", "W5"})
         EXPECT_NE(run.out.find("written: GR_标准化 in " + std::string(well) + " "), std::string::npos) << well;
     EXPECT_EQ(run.out.find("written: GR_标准化 in 文10-3"), std::string::npos);

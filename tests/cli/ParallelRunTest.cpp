@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -19,14 +20,31 @@ std::string ReadFile(const fs::path& file)
     return text.str();
 }
 
-// Every file under the folder by relative path, with its bytes.
+std::string Replaced(std::string text, const std::string& from, const std::string& to);
+
+// Every file under the folder by relative path, with its bytes; the run's id (its backup
+// folder's name) and its clock time, which no two runs share, are masked.
 std::map<std::string, std::string> Files(const fs::path& folder)
 {
     std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
+    std::string runId;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        if (entry.is_directory() && fs::relative(entry.path().parent_path(), folder) == ".curvestd/backup")
+            runId = entry.path().filename().string();
         if (entry.is_regular_file())
-            files[fs::relative(entry.path(), folder).string()] = ReadFile(entry.path());
-    return files;
+            files[name] = ReadFile(entry.path());
+    }
+    if (runId.empty())
+        return files;
+    std::map<std::string, std::string> masked;
+    for (auto& [name, bytes] : files) {
+        std::string text = Replaced(bytes, runId, "RUN");
+        if (name == "runs.jsonl")
+            text = std::regex_replace(text, std::regex(R"("time":\s*"[^"]*")"), R"("time":"TIME")");
+        masked[Replaced(name, runId, "RUN")] = std::move(text);
+    }
+    return masked;
 }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to)

@@ -138,6 +138,80 @@ TEST(TrendCommand, DegreeOneOnTheMeansMovesEveryWindowMeanOntoTheFittedPlane)
     }
 }
 
+// The six numbers of a world file, read as a GIS reads them.
+std::vector<double> ReadWorldFile(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::vector<double> numbers;
+    for (std::string line; std::getline(in, line);)
+        numbers.push_back(std::stod(line));
+    return numbers;
+}
+
+// A 32-bit BMP's pixel at column x and row y from the top, as 0xRRGGBB.
+std::uint32_t BmpPixel(const std::string& bmp, int x, int y)
+{
+    auto i32 = [&bmp](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int k = 3; k >= 0; --k)
+            v = (v << 8) | static_cast<unsigned char>(bmp[at + static_cast<std::size_t>(k)]);
+        return static_cast<std::int32_t>(v);
+    };
+    const int width = i32(18);
+    const int height = i32(22);
+    const std::size_t offset = static_cast<std::size_t>(i32(10));
+    const std::size_t at = offset + (static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) +
+                                     static_cast<std::size_t>(x)) * 4;
+    return (static_cast<std::uint32_t>(static_cast<unsigned char>(bmp[at + 2])) << 16) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(bmp[at + 1])) << 8) |
+           static_cast<unsigned char>(bmp[at]);
+}
+
+TEST(TrendCommand, AMapPictureHasAWorldFileThatPlacesEveryWellOnItsSymbol)
+{
+    const fs::path project = CopyDemoProject();
+    const fs::path bmpFile = project.parent_path() / "map.bmp";
+    const fs::path pngFile = project.parent_path() / "map.png";
+    for (const fs::path& picture : {bmpFile, pngFile}) {
+        const CliResult run = RunCli(Trend(project, {"--analyse-only", "--json", "--chart", picture.string()}));
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    const std::vector<double> world = ReadWorldFile(project.parent_path() / "map.bpw");
+    ASSERT_EQ(world.size(), 6u);
+    EXPECT_EQ(ReadWorldFile(project.parent_path() / "map.pgw"), world) << "the same map in both pictures";
+    const double size = world[0];
+    EXPECT_GT(size, 0.0);
+    EXPECT_EQ(world[1], 0.0);
+    EXPECT_EQ(world[2], 0.0);
+    EXPECT_EQ(world[3], -size) << "square pixels, rows running south";
+
+    std::string bmp;
+    {
+        std::ifstream in(bmpFile, std::ios::binary);
+        bmp.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ProjectOpenResult opened = OpenProjectFolder(project);
+    ASSERT_TRUE(opened.store) << opened.error;
+    const CWellPosition& wells = *opened.store->GetWellPosition();
+    int placed = 0;
+    for (int i = 0; i < wells.GetCount(); ++i) {
+        const WELLPOSITION* well = wells.GetData(wells.GetName(i));
+        if (well == nullptr || well->GetX(0) == 0.0)
+            continue;
+        const int column = static_cast<int>(std::floor((well->GetX(0) - world[4]) / size + 0.5));
+        const int row = static_cast<int>(std::floor((world[5] - well->GetY(0)) / size + 0.5));
+        // The symbol's white inside, a colour no surface, isoline or label has, within
+        // a pixel of where the world file puts the well.
+        bool found = false;
+        for (int dx = -1; dx <= 1 && !found; ++dx)
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                found = BmpPixel(bmp, column + dx, row + dy) == 0xFFFFFFu;
+        EXPECT_TRUE(found) << wells.GetName(i) << " at " << column << "," << row;
+        placed += found ? 1 : 0;
+    }
+    EXPECT_GE(placed, 10);
+}
+
 TEST(TrendCommand, TableShowsTheWellsAndTheFitAndWrongOptionsAreUsageErrors)
 {
     const fs::path project = CopyDemoProject();

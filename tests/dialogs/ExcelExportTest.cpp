@@ -149,7 +149,8 @@ TEST_F(ExcelExport, TrendTableHasThreeTextAndFourNumberColumns)
     const SaveFileOptions& options = toolkit_.FileDialogs()[0].options;
     EXPECT_EQ(options.filter, "Microsoft Office Excel 工作簿(*.xls)|*.xls||");
     EXPECT_EQ(options.defaultExtension, "xls");
-    EXPECT_TRUE(options.proposedName.empty());
+    // A store built in code has no project folder: the bare suggested name.
+    EXPECT_EQ(options.proposedName, dialog_->GetResultName() + "_趋势面法.xls");
     EXPECT_TRUE(options.promptOverwrite);
     EXPECT_TRUE(ReadsBackAs(opened, ExpectedTable(grid, kTrendColumns, nlohmann::json::object())));
     ASSERT_EQ(toolkit_.Messages().size(), 1u);

@@ -400,3 +400,31 @@ TEST_F(HistogramDialog, AReversedWindowIsNamedAtTheAnalysis)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HistogramDialog, ClosingWithAnAnalysisNotWrittenAsksFirst)
+{
+    auto script = Script();
+    script.Click(kButtonClose);
+    EXPECT_FALSE(script.IsOpen()) << "nothing analysed: closes at once";
+    EXPECT_TRUE(toolkit_.Messages().empty());
+
+    dialog_ = Open<CStandardHistogramDlg>();
+    Select();
+    auto analysed = Script();
+    analysed.Click(kButtonAnalyse);
+    toolkit_.QueueAnswer(MessageResult::No);
+    analysed.Click(kButtonClose);
+    ASSERT_EQ(toolkit_.Messages().size(), 1u);
+    EXPECT_EQ(toolkit_.Messages().back().text, kUnsavedAnalysisQuestion);
+    EXPECT_TRUE(analysed.IsOpen()) << "No keeps the dialog and its analysis";
+
+    analysed.Click(kButtonRevise);
+    toolkit_.ClearMessages();
+    analysed.Click(kButtonClose);
+    EXPECT_TRUE(toolkit_.Messages().empty()) << "written: nothing to lose";
+    EXPECT_FALSE(analysed.IsOpen());
+}
+
+} // namespace

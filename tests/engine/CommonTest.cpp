@@ -63,8 +63,8 @@ TEST(CommonFormatValue, RoundsSmallValuesAndShowsLargeOnesUnrounded)
     // 32^6 = 2^30 exceeds the limit too; 31.5^6 does not.
     EXPECT_EQ(FormatValue(32.1234567, 6), "32.1234567");
     EXPECT_EQ(FormatValue(31.12345678, 6), "31.123457");
-    EXPECT_EQ(FormatValue(3e9, 0), "3e+09");
-    EXPECT_EQ(FormatValue(3.4028234663852886e38, 6), "3.4028234663852886e+38");
+    EXPECT_EQ(FormatValue(3e9, 0), "3000000000");
+    EXPECT_EQ(FormatValue(3.4028234663852886e38, 6), "3.40282346638529e+38");
 }
 
 TEST(CommonFileName, InsuresTheExtension)

@@ -7,17 +7,27 @@
 #include <limits>
 #include <random>
 
-TEST(FloatToString, IsShortestRoundTripText)
+TEST(FloatToString, GivesAtMostFifteenSignificantDigits)
 {
     const struct {
         double value;
         const char* text;
-    } cases[] = {{0.0, "0"}, {1.5, "1.5"}, {0.1, "0.1"}, {-2.0, "-2"}, {123456.789, "123456.789"}, {1e300, "1e+300"}};
+    } cases[] = {{0.0, "0"},
+                 {1.5, "1.5"},
+                 {0.1, "0.1"},
+                 {-2.0, "-2"},
+                 {123456.789, "123456.789"},
+                 {1e300, "1e+300"},
+                 {-1.5272000000000001, "-1.5272"},
+                 {37.131759999999986, "37.13176"},
+                 {0.1 + 0.2, "0.3"},
+                 {1.0 / 3.0, "0.333333333333333"},
+                 {3.4028234663852886e38, "3.40282346638529e+38"}};
     for (const auto& c : cases)
         EXPECT_EQ(AfxFloatToString(c.value), c.text) << c.value;
 }
 
-TEST(FloatToString, ReadsBackExactly)
+TEST(FloatToString, ReadsBackWithinTheLastPrintedDigit)
 {
     std::mt19937_64 engine(7);
     for (int i = 0; i < 2000; ++i) {
@@ -25,8 +35,9 @@ TEST(FloatToString, ReadsBackExactly)
         do {
             const auto bits = engine();
             std::memcpy(&v, &bits, sizeof v);
-        } while (!std::isfinite(v));
-        ASSERT_EQ(AfxStringToFloat(AfxFloatToString(v)), v);
+        } while (!std::isfinite(v) || v == 0.0);
+        const double back = AfxStringToFloat(AfxFloatToString(v));
+        ASSERT_LE(std::fabs(back - v), std::fabs(v) * 5e-15) << AfxFloatToString(v);
     }
 }
 

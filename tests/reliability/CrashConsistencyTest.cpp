@@ -105,6 +105,18 @@ FileStates Classify(const FolderSnapshot& now, const FolderSnapshot& before, con
 {
     FileStates states;
     for (const auto& [path, bytes] : now) {
+        // A backup is the file as it was, whole; the run record is whole lines.
+        if (const std::string kept = BackedUpPath(path); !kept.empty()) {
+            if (before.count(kept) == 0 || before.at(kept) != bytes)
+                states.problems += "backup not whole: " + path + "\n";
+            continue;
+        }
+        if (path == "runs.jsonl") {
+            states.problems += RunRecordProblems(bytes);
+            continue;
+        }
+        if (IsRunRecordPath(path))
+            continue; // the backup folders
         const auto old = before.find(path);
         const auto done = after.find(path);
         const bool changedByRun = old == before.end() || done == after.end() || old->second != done->second;
@@ -118,7 +130,7 @@ FileStates Classify(const FolderSnapshot& now, const FolderSnapshot& before, con
             states.problems += "left behind: " + path + "\n";
     }
     for (const auto& [path, bytes] : before)
-        if (now.count(path) == 0)
+        if (now.count(path) == 0 && !IsRunRecordPath(path))
             states.problems += "lost: " + path + "\n";
     return states;
 }
@@ -207,8 +219,9 @@ void CrashConsistencyTest::ExpectKillsLeaveEveryLogOldOrNew()
     const ProcessResult again = RunCurvestd(Standardize(killed), scratch_.Path());
     ASSERT_EQ(again.status, std::optional<int>(0)) << Describe(again);
     const FolderSnapshot finished = Snapshot(killed);
+    EXPECT_EQ(RunRecordProblems(finished.count("runs.jsonl") ? finished.at("runs.jsonl") : ""), "");
     for (const auto& [path, bytes] : after) {
-        if (path.ends_with(".las")) {
+        if (path.ends_with(".las") && BackedUpPath(path).empty()) {
             EXPECT_TRUE(finished.count(path) != 0 && finished.at(path) == bytes) << path;
         }
     }

@@ -133,6 +133,8 @@ TEST(NameSafetyTest, StandardizingWellsOfHostileNamesWritesOnlyTheirLogs)
         const auto old = before.find(path);
         const bool changed = old == before.end() || old->second != bytes;
         const bool expected = path.starts_with("deep/er/project/logs/w") || path == "deep/er/project/curve_types.csv" ||
+                              path == "deep/er/project/runs.jsonl" || path.starts_with("deep/er/project/.curvestd/backup/") ||
+                              path == "deep/er/project/.curvestd/" ||
                               path.ends_with(".out") || path.ends_with(".err");
         if (changed && !expected)
             unexpected += path + "\n";

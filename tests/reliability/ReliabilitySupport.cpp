@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -220,6 +222,35 @@ std::string Differences(const FolderSnapshot& before, const FolderSnapshot& afte
         if (before.count(path) == 0)
             text += "added: " + path + "\n";
     return text;
+}
+
+std::string BackedUpPath(const std::string& path)
+{
+    constexpr std::string_view kBackups = ".curvestd/backup/";
+    if (!path.starts_with(kBackups) || path.ends_with("/"))
+        return {};
+    const std::size_t run = path.find('/', kBackups.size());
+    return run == std::string::npos ? std::string() : path.substr(run + 1);
+}
+
+bool IsRunRecordPath(const std::string& path)
+{
+    return path == "runs.jsonl" || path.starts_with(".curvestd/");
+}
+
+std::string RunRecordProblems(const std::string& bytes)
+{
+    std::string problems;
+    std::istringstream lines(bytes);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        const auto entry = nlohmann::json::parse(line, nullptr, false);
+        if (entry.is_discarded() || !entry.is_object())
+            problems += "runs.jsonl:" + std::to_string(number) + " is no whole record\n";
+    }
+    if (!bytes.empty() && bytes.back() != '\n')
+        problems += "runs.jsonl does not end with a line break\n";
+    return problems;
 }
 
 std::string ReadBytes(const fs::path& file)

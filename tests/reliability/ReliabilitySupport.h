@@ -80,6 +80,15 @@ FolderSnapshot Snapshot(const fs::path& folder);
 // The paths that differ between two snapshots, for failure messages; empty when equal.
 std::string Differences(const FolderSnapshot& before, const FolderSnapshot& after);
 
+// A run keeps each file it replaces under .curvestd/backup/<run id>/ at its path in the
+// project, and records itself in runs.jsonl.
+// The project path a backup in the snapshot keeps ("logs/W1.las"); empty for a path that is
+// no backup file.
+std::string BackedUpPath(const std::string& path);
+bool IsRunRecordPath(const std::string& path);
+// Lines of the run record that are no whole JSON object, one per line; empty when all are.
+std::string RunRecordProblems(const std::string& bytes);
+
 std::string ReadBytes(const fs::path& file);
 void WriteBytes(const fs::path& file, const std::string& bytes);
 

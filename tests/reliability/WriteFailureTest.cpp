@@ -156,6 +156,12 @@ TEST_F(FullDiskTest, DiskFillingUpHalfwayLeavesEveryLogWholeOldOrNew)
     int written = 0;
     int kept = 0;
     for (const auto& [path, bytes] : Snapshot(project)) {
+        if (const std::string kept = BackedUpPath(path); !kept.empty()) {
+            EXPECT_TRUE(before.count(kept) != 0 && before.at(kept) == bytes) << path << " is no whole backup";
+            continue;
+        }
+        if (IsRunRecordPath(path))
+            continue;
         const bool log = path.ends_with(".las");
         if (before.count(path) != 0 && before.at(path) == bytes)
             kept += log;

@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -253,7 +256,7 @@ TEST_F(QtToolkitTest, DropDownBoxesFollowTheHeadlessRules)
     for (const ControlKind kind : {ControlKind::DropDownList, ControlKind::DropDownEdit}) {
         for (const bool sorted : {false, true}) {
             SCOPED_TRACE(testing::Message() << "editable " << (kind == ControlKind::DropDownEdit) << " sorted " << sorted);
-            const ControlTemplate control{.id = 7, .kind = kind, .caption = "", .rect = {0, 0, 50, 12}, .sorted = sorted};
+            const ControlTemplate control{.id = 7, .kind = kind, .caption = "", .rect = {0, 0, 50, 12}, .sorted = sorted, .grows = {}};
             CHeadlessComboBox headless(control, CRect{0, 0, 50, 12});
             QWidget owner;
             auto* widget = new QComboBox(&owner);
@@ -424,13 +427,61 @@ TEST_F(QtGridTest, NumberAndListCellsEditThroughTheirEditors)
     ASSERT_EQ(Notifications().size(), 1u);
     EXPECT_EQ(Notifications().back(), EndEdit(2, 4));
 
-    DoubleClick(1, 3);
+    // One click opens the list; picking an entry ends the edit.
+    QTest::mouseClick(table_->viewport(), Qt::LeftButton, {}, CellCentre(1, 3));
     auto* box = table_->viewport()->findChild<QComboBox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->count(), 2);
-    QTest::keyClick(box, Qt::Key_Down);
-    EXPECT_EQ(grid_->GetItemText(1, 3), "标准层");
+    ASSERT_TRUE(WaitFor([&] { return box->view()->isVisible(); }));
+    box->view()->setCurrentIndex(box->model()->index(1, 0));
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([&] { return grid_->GetItemText(1, 3) == "砂层"; })) << grid_->GetItemText(1, 3);
     EXPECT_EQ(Notifications().back(), EndEdit(1, 3));
+}
+
+TEST_F(QtGridTest, SpaceSetsTheFocusedFlagOfEverySelectedRowAndModifiedClicksOnlySelect)
+{
+    // Row selection, as the dialogs set it.
+    grid_->InsertRow("W3");
+    grid_->SetItemText(2, 2, kGridTrue);
+    QTest::mouseClick(table_->viewport(), Qt::LeftButton, {}, CellCentre(1, 0));
+    QTest::mouseClick(table_->viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCentre(2, 0));
+    QTest::mouseClick(table_->viewport(), Qt::LeftButton, Qt::ControlModifier, CellCentre(3, 2));
+    EXPECT_NE(grid_->GetItemText(3, 2), kGridTrue) << "a Ctrl click selects, it does not toggle";
+    EXPECT_EQ(table_->SelectedRows(), (std::vector<int>{1, 2, 3}));
+
+    // The focused cell (row 3) was off: every selected row turns on; only changes notify.
+    QTest::keyClick(table_->viewport(), Qt::Key_Space);
+    for (int row : {1, 2, 3})
+        EXPECT_EQ(grid_->GetItemText(row, 2), kGridTrue) << row;
+    EXPECT_EQ(Notifications(), (std::vector<CGridNotification>{EndEdit(1, 2), EndEdit(3, 2)}));
+    QTest::keyClick(table_->viewport(), Qt::Key_Space);
+    for (int row : {1, 2, 3})
+        EXPECT_EQ(grid_->GetItemText(row, 2), kGridFalse) << row;
+}
+
+TEST_F(QtGridTest, ColumnsWidenToTheirTextUntilSizedByHand)
+{
+    const char* longDepth = "-1234.56789012345";
+    grid_->SetColumnWidth(4, 20);
+    grid_->SetItemText(1, 4, longDepth);
+    const int textWidth = table_->fontMetrics().horizontalAdvance(QString::fromUtf8(longDepth));
+    ASSERT_TRUE(WaitFor([&] { return table_->columnWidth(4) > textWidth; })) << table_->columnWidth(4);
+    EXPECT_GT(table_->columnWidth(3), table_->fontMetrics().horizontalAdvance(QStringLiteral("标准层")))
+        << "a list column fits its longest entry";
+    EXPECT_EQ(grid_->GetColumnWidth(4), 20) << "the asked width stays the grid's";
+
+    const int narrow = std::max(table_->horizontalHeader()->minimumSectionSize(), textWidth / 2);
+    table_->horizontalHeader()->resizeSection(4, narrow);
+    grid_->SetItemText(2, 4, "-98765.4321098765");
+    QTest::qWait(20);
+    EXPECT_EQ(table_->columnWidth(4), narrow) << "a column sized by hand keeps its width";
+    // Too narrow now: the full value shows in a tooltip.
+    QHelpEvent help(QEvent::ToolTip, CellCentre(1, 4), table_->viewport()->mapToGlobal(CellCentre(1, 4)));
+    QApplication::sendEvent(table_->viewport(), &help);
+    EXPECT_TRUE(WaitFor([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), QString::fromUtf8(longDepth));
+    QToolTip::hideText();
 }
 
 TEST_F(QtGridTest, FixedCellsDoNotEdit)
@@ -454,6 +505,20 @@ TEST_F(QtGridTest, ColourCellsPickTheirColourInAColourDialog)
     EXPECT_EQ(grid_->GetItemBkColour(2, 1), MakeRgb(10, 20, 30));
     ASSERT_FALSE(Notifications().empty());
     EXPECT_EQ(Notifications().back(), EndEdit(2, 1));
+}
+
+TEST_F(QtToolkitTest, ADropDownsListIsWideEnoughForItsLongestStratum)
+{
+    CProbeDialog dialog(parent_.get());
+    CQtDialogWindow& window = Show(dialog);
+    const QString longest = QStringLiteral("沙河街组三段下亚段底界");
+    dialog.ComboBox(kComboStratumStart)->AddString("Es1");
+    dialog.ComboBox(kComboStratumStart)->AddString(longest.toStdString());
+    auto& box = WidgetOf<QComboBox>(window, kComboStratumStart);
+    ASSERT_LT(box.width(), box.fontMetrics().horizontalAdvance(longest));
+    box.showPopup();
+    EXPECT_GE(box.view()->width(), box.fontMetrics().horizontalAdvance(longest));
+    box.hidePopup();
 }
 
 TEST_F(QtToolkitTest, PictureAreaShowsWhatThePaintHandlerDrew)

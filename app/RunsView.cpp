@@ -1,0 +1,119 @@
+#include "app/RunsView.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "host/qt/QtControls.h"
+#include "host/runs/RunLog.h"
+#include "host/runs/RunUndo.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+QString Text(const json& value)
+{
+    if (value.is_null())
+        return QStringLiteral("-");
+    return FromUtf8(value.is_string() ? value.get<std::string>() : value.dump());
+}
+
+QString Field(const json& entry, const char* key)
+{
+    return entry.contains(key) ? Text(entry[key]) : QString();
+}
+
+QTreeWidgetItem* Child(QTreeWidgetItem& parent, const QStringList& columns)
+{
+    return new QTreeWidgetItem(&parent, columns);
+}
+
+void AddWells(QTreeWidgetItem& run, const json& wells)
+{
+    auto* group = Child(run, {QStringLiteral("井")});
+    for (const json& well : wells) {
+        QStringList corrections;
+        if (well.contains("correction") && well["correction"].is_array())
+            for (const json& value : well["correction"])
+                corrections << Field(value, "column") + QLatin1Char(' ') + Field(value, "text");
+        const bool written = well.value("written", well.value("done", false));
+        Child(*group, {Field(well, "name"), Field(well, "role"),
+                       Field(well, "top") + QStringLiteral(" – ") + Field(well, "bottom"), corrections.join(QStringLiteral("; ")),
+                       written ? QStringLiteral("已写入") : QStringLiteral("未写入：") + Field(well, "why_not")});
+    }
+}
+
+} // namespace
+
+void FillRunTree(QTreeWidget& tree, const RunLogContents& contents)
+{
+    tree.clear();
+    tree.setColumnCount(5);
+    tree.setHeaderLabels({QStringLiteral("运行"), QStringLiteral("时间"), QStringLiteral("类别"), QStringLiteral("内容"),
+                          QStringLiteral("撤销")});
+    for (auto run = contents.runs.rbegin(); run != contents.runs.rend(); ++run) {
+        QString what;
+        if (run->contains("method"))
+            what = Field(*run, "method") + QLatin1Char(' ') + Field(*run, "curve") + QStringLiteral(" → ") +
+                   Field(*run, "result");
+        else if (run->contains("action"))
+            what = Field(*run, "action") + QLatin1Char(' ') + Field(*run, "curve") +
+                   ((*run)["new_name"].is_string() ? QStringLiteral(" → ") + Field(*run, "new_name") : QString());
+        else if (run->contains("undoes"))
+            what = QStringLiteral("撤销 ") + Field(*run, "undoes");
+        const std::string by = UndoneBy(contents.runs, (*run)["id"].is_string() ? (*run)["id"].get<std::string>() : "");
+        auto* item = new QTreeWidgetItem(&tree, {Field(*run, "id"), Field(*run, "time"), Field(*run, "kind"), what,
+                                                 by.empty() ? QString() : QStringLiteral("已由 %1 撤销").arg(FromUtf8(by))});
+        if (run->contains("method")) {
+            auto* settings = Child(*item, {QStringLiteral("设置"), Field(*run, "grade"), Field(*run, "selection"),
+                                           Field(*run, "layer")});
+            if ((*run)["settings"].is_object())
+                for (const auto& [key, value] : (*run)["settings"].items())
+                    Child(*settings, {FromUtf8(key), Text(value)});
+        }
+        if (run->contains("wells") && (*run)["wells"].is_array())
+            AddWells(*item, (*run)["wells"]);
+        if (run->contains("files") && (*run)["files"].is_array()) {
+            auto* files = Child(*item, {QStringLiteral("文件")});
+            for (const json& file : (*run)["files"])
+                Child(*files, {Field(file, "file"), Field(file, "backup")});
+        }
+    }
+}
+
+void ShowRunRecord(QWidget& parent, const std::filesystem::path& project)
+{
+    QDialog window(&parent);
+    window.setWindowTitle(QStringLiteral("运行记录"));
+    window.setSizeGripEnabled(true);
+    auto* layout = new QVBoxLayout(&window);
+    auto* tree = new QTreeWidget(&window);
+    tree->setObjectName(QStringLiteral("runs"));
+    FillRunTree(*tree, ReadRuns(project));
+    tree->header()->resizeSections(QHeaderView::ResizeToContents);
+    layout->addWidget(tree);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &window);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &window, &QDialog::reject);
+    layout->addWidget(buttons);
+    window.resize(900, 520);
+    window.exec();
+}
+
+QString UndoSummary(const UndoReport& report, bool done, const std::string& error)
+{
+    QStringList lines;
+    if (done)
+        lines << QStringLiteral("已撤销运行 %1。").arg(FromUtf8(report.runId));
+    else
+        lines << FromUtf8(error);
+    for (const std::string& file : report.restored)
+        lines << QStringLiteral("已恢复：") + FromUtf8(file);
+    for (const std::string& file : report.leftAlone)
+        lines << QStringLiteral("未恢复：") + FromUtf8(file);
+    for (const std::string& name : report.unregistered)
+        lines << QStringLiteral("已注销曲线类型：") + FromUtf8(name);
+    return lines.join(QLatin1Char('\n'));
+}

@@ -1,0 +1,85 @@
+#include "cli/CurvesCommand.h"
+
+#include "cli/Commands.h"
+#include "cli/DialogRun.h"
+#include "cli/ExitStatus.h"
+#include "cli/ProjectSession.h"
+#include "host/runs/CurveManager.h"
+#include "host/wells/ProjectLock.h"
+#include "host/wells/WellData.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <memory>
+
+namespace cli {
+namespace {
+
+int Change(const CurvesOptions& options, CWellDataManager& store, std::ostream& out, std::ostream& err)
+{
+    const bool rename = options.action == "mv";
+    if (rename && options.newName.empty())
+        throw UsageError("curves mv takes NAME NEW");
+    if (!rename && !options.newName.empty())
+        throw UsageError("curves rm takes NAME only, not \"" + options.newName + "\"");
+    const CurveChangeResult result =
+        ChangeCurve(store, options.project, {rename, options.name, options.newName, SplitList(options.wells)});
+    if (result.status == CurveChangeResult::Status::BadRequest)
+        throw UsageError(result.error);
+    for (const std::string& well : result.changed)
+        out << (rename ? "renamed: " : "removed: ") << options.name << (rename ? " -> " + options.newName : "")
+            << " in " << well << '\n';
+    for (const std::string& failure : result.failures)
+        err << "error: " << failure << '\n';
+    if (!result.error.empty())
+        err << "error: " << result.error << '\n';
+    return result.status == CurveChangeResult::Status::Done ? kExitOk : kExitFailure;
+}
+
+} // namespace
+
+int RunCurves(const CurvesOptions& options, std::ostream& out, std::ostream& err)
+{
+    if (options.action != "rm" && options.action != "mv") {
+        err << "error: curves takes rm or mv, not \"" << options.action << "\"\n";
+        return kExitUsage;
+    }
+    std::error_code ec;
+    std::unique_ptr<ProjectLock> lock;
+    if (std::filesystem::is_directory(options.project, ec)) {
+        std::string error;
+        lock = ProjectLock::Acquire(options.project, ProjectLock::kDefaultWait, error);
+        if (!lock) {
+            err << "error: " << error << '\n';
+            return kExitFailure;
+        }
+    }
+    ProjectSession session(options.project);
+    if (!session.IsOpen()) {
+        err << "error: " << session.Error() << '\n';
+        return kExitFailure;
+    }
+    session.ReportNewWarnings(err);
+    try {
+        return Change(options, *CWellDataManager::Instance(), out, err);
+    } catch (const UsageError& e) {
+        err << "error: " << e.what() << '\n';
+        return kExitUsage;
+    }
+}
+
+void RegisterCurvesCommand(CLI::App& app, CommandAction& action)
+{
+    auto options = std::make_shared<CurvesOptions>();
+    CLI::App* command = app.add_subcommand("curves", "Delete (rm NAME) or rename (mv NAME NEW) a curve in the wells' logs");
+    command->add_option("PROJECT", options->project, "project folder")->required();
+    command->add_option("ACTION", options->action, "rm or mv")->required();
+    command->add_option("NAME", options->name, "the curve")->required();
+    command->add_option("NEW", options->newName, "the new name (mv)");
+    command->add_option("--wells", options->wells, "the wells, W,W,... (default: every well that has the curve)")
+        ->delimiter(',');
+    command->callback([options, &action] { action = [options] { return RunCurves(*options, std::cout, std::cerr); }; });
+}
+
+} // namespace cli

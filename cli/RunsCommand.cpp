@@ -1,0 +1,143 @@
+#include "cli/RunsCommand.h"
+
+#include "cli/Commands.h"
+#include "cli/ExitStatus.h"
+#include "host/runs/RunLog.h"
+#include "host/runs/RunUndo.h"
+#include "host/wells/ProjectLock.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+
+namespace cli {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+std::string Text(const json& entry, const char* key)
+{
+    if (!entry.contains(key) || entry[key].is_null())
+        return "-";
+    return entry[key].is_string() ? entry[key].get<std::string>() : entry[key].dump();
+}
+
+void WriteRun(const json& run, const std::vector<json>& runs, std::ostream& out)
+{
+    out << Text(run, "id") << "  " << Text(run, "time") << "  " << Text(run, "kind");
+    if (run.contains("method"))
+        out << "  " << Text(run, "method") << "  " << Text(run, "curve") << " -> " << Text(run, "result");
+    if (run.contains("action"))
+        out << "  " << Text(run, "action") << "  " << Text(run, "curve");
+    if (run.contains("undoes"))
+        out << "  " << Text(run, "undoes");
+    if (const std::string by = UndoneBy(runs, Text(run, "id")); !by.empty())
+        out << "  (undone by " << by << ")";
+    out << '\n';
+    if (run.contains("method"))
+        out << "  grade " << Text(run, "grade") << ", selection " << Text(run, "selection") << ", layer "
+            << Text(run, "layer") << '\n';
+    if (run.contains("settings") && run["settings"].is_object())
+        for (const auto& [key, value] : run["settings"].items())
+            out << "  " << key << " = " << (value.is_string() ? value.get<std::string>() : value.dump()) << '\n';
+    if (run.contains("wells") && run["wells"].is_array())
+        for (const json& well : run["wells"]) {
+            out << "  well " << Text(well, "name") << "  " << Text(well, "role") << "  " << Text(well, "top") << ".."
+                << Text(well, "bottom");
+            if (well.contains("correction") && well["correction"].is_array())
+                for (const json& value : well["correction"])
+                    out << "  " << Text(value, "column") << " " << Text(value, "text");
+            out << "  " << (well.value("written", false) ? "written" : "not written: " + Text(well, "why_not")) << '\n';
+        }
+    if (run.contains("files") && run["files"].is_array())
+        for (const json& file : run["files"])
+            out << "  file " << Text(file, "file") << '\n';
+}
+
+} // namespace
+
+int RunRuns(const RunsOptions& options, std::ostream& out, std::ostream& err)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.project, ec)) {
+        err << "error: " << options.project.string() << ": 不是工区文件夹\n";
+        return kExitFailure;
+    }
+    const RunLogContents contents = ReadRuns(options.project);
+    for (const std::string& problem : contents.problems)
+        err << "warning: " << problem << '\n';
+    // A run that was killed kept its backups but never got its line: they are the files as
+    // they were before it, for a hand to put back.
+    const std::filesystem::path backups = options.project / kBackupFolder;
+    if (std::filesystem::is_directory(backups, ec))
+        for (const auto& folder : std::filesystem::directory_iterator(backups, ec)) {
+            const std::string id = folder.path().filename().string();
+            if (std::none_of(contents.runs.begin(), contents.runs.end(),
+                             [&](const json& run) { return run.value("id", std::string()) == id; }))
+                err << "warning: " << (std::filesystem::path(kBackupFolder) / id).generic_string()
+                    << ": 备份不属于任何运行记录（该次运行未完成），其中是运行前的文件\n";
+        }
+    if (options.json) {
+        json list = json::array();
+        for (auto run = contents.runs.rbegin(); run != contents.runs.rend(); ++run)
+            list.push_back(*run);
+        out << list.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
+        return kExitOk;
+    }
+    for (auto run = contents.runs.rbegin(); run != contents.runs.rend(); ++run)
+        WriteRun(*run, contents.runs, out);
+    return kExitOk;
+}
+
+int RunUndo(const UndoOptions& options, std::ostream& out, std::ostream& err)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.project, ec)) {
+        err << "error: " << options.project.string() << ": 不是工区文件夹\n";
+        return kExitFailure;
+    }
+    std::string error;
+    const std::unique_ptr<ProjectLock> lock = ProjectLock::Acquire(options.project, ProjectLock::kDefaultWait, error);
+    if (!lock) {
+        err << "error: " << error << '\n';
+        return kExitFailure;
+    }
+    UndoReport report;
+    const bool done = UndoRun(options.project, options.run, report, error);
+    for (const std::string& file : report.restored)
+        out << "restored: " << file << '\n';
+    for (const std::string& name : report.unregistered)
+        out << "unregistered: " << name << '\n';
+    for (const std::string& name : report.registered)
+        out << "registered: " << name << '\n';
+    for (const std::string& file : report.leftAlone)
+        err << "left alone: " << file << '\n';
+    if (!done) {
+        err << "error: " << error << '\n';
+        return kExitFailure;
+    }
+    out << "undone: " << report.runId << " (recorded as " << report.undoId << ")\n";
+    return report.leftAlone.empty() ? kExitOk : kExitFailure;
+}
+
+void RegisterRunsCommand(CLI::App& app, CommandAction& action)
+{
+    auto options = std::make_shared<RunsOptions>();
+    CLI::App* command = app.add_subcommand("runs", "List the recorded runs, newest first");
+    command->add_option("PROJECT", options->project, "project folder")->required();
+    command->add_flag("--json", options->json, "machine-readable output");
+    command->callback([options, &action] { action = [options] { return RunRuns(*options, std::cout, std::cerr); }; });
+}
+
+void RegisterUndoCommand(CLI::App& app, CommandAction& action)
+{
+    auto options = std::make_shared<UndoOptions>();
+    CLI::App* command = app.add_subcommand("undo", "Put back the files of a run (default: the last run)");
+    command->add_option("PROJECT", options->project, "project folder")->required();
+    command->add_option("RUN", options->run, "the run's id (see curvestd runs)");
+    command->callback([options, &action] { action = [options] { return RunUndo(*options, std::cout, std::cerr); }; });
+}
+
+} // namespace cli

@@ -1,0 +1,131 @@
+#include "host/runs/CurveManager.h"
+
+#include "host/TextCompare.h"
+#include "host/runs/RunLog.h"
+#include "host/wells/LasLogStorage.h"
+#include "host/wells/LasText.h"
+#include "host/wells/ProjectFolder.h"
+#include "host/wells/WellData.h"
+
+#include <algorithm>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+using Status = CurveChangeResult::Status;
+
+bool HoldsCurve(CWellLog& log, const std::string& name)
+{
+    for (int c = 0; c < log.GetColumnCount(); ++c)
+        if (EqualsIgnoreCase(log.GetColumnByIndex(c)->GetName(), name))
+            return true;
+    return false;
+}
+
+// The registry after the files: a name no log holds any more goes, a new name comes in.
+void FollowRegistry(const std::filesystem::path& project, const CurveChange& change, json& entry,
+                    std::vector<std::string>& failures)
+{
+    json registered = json::array();
+    json unregistered = json::array();
+    ProjectOpenResult opened = OpenProjectFolder(project);
+    if (opened.store) {
+        CWellLogTypeManager& types = *opened.store->GetWellLogTypeManager();
+        bool changed = false;
+        if (!types.IsInUse(change.name) && types.RemoveType(change.name)) {
+            unregistered.push_back(change.name);
+            changed = true;
+        }
+        if (change.rename && types.IsInUse(change.newName) && types.Find(change.newName) == nullptr) {
+            types.AddType(change.newName, "", "", "", 1);
+            registered.push_back(change.newName);
+            changed = true;
+        }
+        if (changed && !types.SaveWellLogTypeList())
+            failures.push_back(types.GetLastError());
+    } else {
+        failures.push_back(opened.error);
+    }
+    entry["registered"] = registered;
+    entry["unregistered"] = unregistered;
+}
+
+} // namespace
+
+CurveChangeResult ChangeCurve(CWellDataManager& store, const std::filesystem::path& project, const CurveChange& change)
+{
+    CurveChangeResult result;
+    const auto refuse = [&](std::string why) {
+        result.status = Status::BadRequest;
+        result.error = std::move(why);
+        return result;
+    };
+    if (change.rename && change.newName.empty())
+        return refuse("没有新名称");
+    std::string reason;
+    if (change.rename && !las_text::CheckCurveName(change.newName, reason))
+        return refuse("\"" + change.newName + "\": " + reason);
+    for (const std::string& well : change.wells)
+        if (store.GetWellPosition()->GetData(well) == nullptr)
+            return refuse("the project has no well \"" + well + "\"");
+
+    RunBackup backup(project, NewRunId());
+    store.SetReplaceJournal(&backup);
+    json entry = NewRunEntry(backup.RunId(), "curves");
+    entry["action"] = change.rename ? "mv" : "rm";
+    entry["curve"] = change.name;
+    entry["new_name"] = change.rename ? json(change.newName) : json(nullptr);
+    json records = json::array();
+    json files = json::array();
+    for (int i = 0; i < store.GetWellPosition()->GetCount(); ++i) {
+        const std::string well = store.GetWellPosition()->GetName(i);
+        const bool named = std::find(change.wells.begin(), change.wells.end(), well) != change.wells.end();
+        if (!change.wells.empty() && !named)
+            continue;
+        CWellLog* log = store.GetWellLog(well);
+        auto* las = log != nullptr ? dynamic_cast<LasLogStorage*>(log->GetStorage()) : nullptr;
+        json record = {{"name", well}, {"done", false}, {"why_not", nullptr}, {"file", nullptr}};
+        std::string error;
+        if (las == nullptr || !HoldsCurve(*log, change.name)) {
+            if (!named)
+                continue; // by default only the wells that have it
+            record["why_not"] = "井中没有曲线 " + change.name;
+        } else if (!log->IsLoaded() && !log->LoadFromFile()) {
+            error = log->GetLastError();
+        } else if (las->EditFile(
+                       *log,
+                       [&](const LasSource& source, std::string& text, std::string& why) {
+                           return change.rename ? RenameLasCurve(source, change.name, change.newName, text, why)
+                                                : RemoveLasCurve(source, change.name, text, why);
+                       },
+                       error)) {
+            record["done"] = true;
+            result.changed.push_back(well + " (" + las->Describe() + ")");
+        }
+        if (!error.empty()) {
+            record["why_not"] = error;
+            result.failures.push_back(well + ": " + error);
+        }
+        if (las != nullptr)
+            if (const auto replaced = backup.FileOf(las->File())) {
+                record["file"] = replaced->file;
+                files.push_back(FilesJson({*replaced})[0]);
+            }
+        records.push_back(std::move(record));
+    }
+    store.SetReplaceJournal(nullptr);
+    backup.DropUnused();
+    if (result.changed.empty() && result.failures.empty()) {
+        result.status = Status::Failed;
+        result.error = "no chosen well has a curve \"" + change.name + "\"";
+        return result;
+    }
+    entry["wells"] = std::move(records);
+    entry["files"] = std::move(files);
+    FollowRegistry(project, change, entry, result.failures);
+    if (!AppendRun(project, entry, reason))
+        result.failures.push_back(reason);
+    result.runId = backup.RunId();
+    result.status = result.failures.empty() ? Status::Done : Status::Failed;
+    return result;
+}

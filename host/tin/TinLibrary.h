@@ -1,0 +1,5 @@
+#pragma once
+// The triangulation library this build uses, for an about box.
+#include <string>
+
+std::string TinLibraryVersion();

@@ -1,0 +1,116 @@
+// 运行记录 and 撤销上次标准化 in the host window, after a standardization worked in its dialog.
+#include "app/MainWindow.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "app/Screenshots.h"
+#include "app/WellListView.h"
+#include "host/qt/QtControls.h"
+#include "host/qt/QtDialogWindow.h"
+#include "resources/ResourceIds.h"
+#include "tests/app/AppFixture.h"
+#include "tests/host/qt/QtTestSupport.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST_F(AppTest, RunRecordListsTheRunAndUndoPutsTheLogsBack)
+{
+    const fs::path demo = fs::path(CURVESTD_SOURCE_DIR) / "demo" / "field" / "logs";
+    std::string resultName;
+    std::string curve;
+    {
+        CModalAnswer user([&](QWidget& modal) {
+            CQtDialogWindow& dialog = dynamic_cast<CQtDialogWidget&>(modal).Window();
+            RunScriptedAnalysis(Method::Histogram, dialog);
+            resultName = dialog.FindControl(ResourceId::kEditResultName)->GetText();
+            curve = dialog.FindControl(ResourceId::kComboCurve)->GetText();
+            {
+                CMessageBoxAnswer summary(QMessageBox::Ok);
+                dynamic_cast<QAbstractButton&>(*dialog.FindQtControl(ResourceId::kButtonRevise)->Widget()).click();
+            }
+            dynamic_cast<QAbstractButton&>(*dialog.FindQtControl(ResourceId::kButtonClose)->Widget()).click();
+        });
+        window_->MethodAction(Method::Histogram).trigger();
+        ASSERT_TRUE(user.Answered());
+    }
+    ASSERT_NE(ReadFile(field_->Folder() / "logs" / "W2.las"), ReadFile(demo / "W2.las"));
+
+    QStringList runs;
+    QString wells;
+    {
+        CModalAnswer user([&](QWidget& modal) {
+            auto* tree = modal.findChild<QTreeWidget*>(QStringLiteral("runs"));
+            ASSERT_NE(tree, nullptr);
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                runs << tree->topLevelItem(i)->text(3);
+            QTreeWidgetItem& run = *tree->topLevelItem(0);
+            for (int i = 0; i < run.childCount(); ++i)
+                if (run.child(i)->text(0) == QStringLiteral("井"))
+                    wells = run.child(i)->child(0)->text(0) + QLatin1Char(' ') + run.child(i)->child(0)->text(1);
+            dynamic_cast<QDialog&>(modal).reject();
+        });
+        window_->RunsAction().trigger();
+        ASSERT_TRUE(user.Answered());
+    }
+    EXPECT_EQ(ToUtf8(runs.join(QLatin1Char('|'))), "histogram " + curve + " → " + resultName);
+    EXPECT_EQ(wells, QStringLiteral("W1 key"));
+
+    CMessageBoxAnswer ok(QMessageBox::Ok);
+    window_->UndoAction().trigger();
+    ASSERT_TRUE(ok.Answered());
+    EXPECT_TRUE(ok.Text().startsWith(QStringLiteral("已撤销运行"))) << ToUtf8(ok.Text());
+    for (const auto& entry : fs::directory_iterator(demo))
+        EXPECT_TRUE(ReadFile(field_->Folder() / "logs" / entry.path().filename()) == ReadFile(entry.path()))
+            << entry.path().filename();
+    // The well list is read again: the result curve is gone.
+    EXPECT_FALSE(window_->WellList().topLevelItem(2)->text(kWellColumnCurves).contains(FromUtf8(resultName)));
+}
+
+TEST_F(AppTest, CurveManagerDeletesAndRenamesAndUndoPutsTheFilesBack)
+{
+    const fs::path demo = fs::path(CURVESTD_SOURCE_DIR) / "demo" / "field" / "logs";
+    {
+        CMessageBoxAnswer ok(QMessageBox::Ok);
+        window_->RemoveCurve("SP", {"W1"});
+        ASSERT_TRUE(ok.Answered());
+        EXPECT_EQ(ToUtf8(ok.Text()), "已删除：W1 (logs/W1.las)");
+    }
+    EXPECT_FALSE(window_->WellList().topLevelItem(0)->text(kWellColumnCurves).contains(QStringLiteral("SP")));
+    EXPECT_TRUE(window_->WellList().topLevelItem(1)->text(kWellColumnCurves).contains(QStringLiteral("SP")));
+    {
+        CMessageBoxAnswer ok(QMessageBox::Ok);
+        window_->RenameCurve("GR", "GR_raw", {});
+        ASSERT_TRUE(ok.Answered());
+    }
+    for (int i = 0; i < window_->WellList().topLevelItemCount(); ++i)
+        EXPECT_TRUE(window_->WellList().topLevelItem(i)->text(kWellColumnCurves).contains(QStringLiteral("GR_raw"))) << i;
+    for (int k = 0; k < 2; ++k) {
+        CMessageBoxAnswer ok(QMessageBox::Ok);
+        window_->UndoAction().trigger();
+        ASSERT_TRUE(ok.Answered());
+    }
+    for (const auto& entry : fs::directory_iterator(demo))
+        EXPECT_TRUE(ReadFile(field_->Folder() / "logs" / entry.path().filename()) == ReadFile(entry.path()))
+            << entry.path().filename();
+}
+
+} // namespace
+} // namespace apptest

@@ -1,0 +1,110 @@
+// curvestd batch end to end on copies of the demo field.
+#include "CliRunner.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::map<std::string, std::string> Files(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files[fs::relative(entry.path(), folder).generic_string()] = bytes.str();
+    }
+    return files;
+}
+
+fs::path WritePlan(const fs::path& project, const json& plan)
+{
+    const fs::path file = project.parent_path() / (project.filename().string() + "-plan.json");
+    std::ofstream(file) << plan.dump();
+    return file;
+}
+
+json PlannedRun(const std::string& method, const std::string& curve, json extra = json::object())
+{
+    json options = {{"curve", curve}, {"grade", 1}, {"layer", "标准层"}};
+    if (method != "trend")
+        options["key"] = json::array({"W1"});
+    options.update(extra);
+    return {{"method", method}, {"options", options}};
+}
+
+json Recorded(const fs::path& project)
+{
+    const CliResult runs = RunCli({"runs", project.string(), "--json"});
+    return json::parse(runs.out);
+}
+
+TEST(BatchCommand, ThreeCurvePlanBecomesThreeRecordedRuns)
+{
+    const fs::path project = CopyDemoProject();
+    const fs::path plan = fs::path(CURVESTD_SOURCE_DIR) / "docs" / "three-curves.json"; // the README's plan
+    const auto before = Files(project);
+    const CliResult dry = RunCli({"batch", plan.string(), project.string(), "--dry-run"});
+    ASSERT_EQ(dry.status, 0) << dry.err;
+    EXPECT_NE(dry.out.find("校正量"), std::string::npos) << dry.out;
+    EXPECT_TRUE(Files(project) == before) << "a dry run writes nothing";
+
+    const CliResult batch = RunCli({"batch", plan.string(), project.string()});
+    ASSERT_EQ(batch.status, 0) << batch.err;
+    const json recorded = Recorded(project);
+    ASSERT_EQ(recorded.size(), 3u);
+    EXPECT_EQ(recorded[2]["curve"], "GR"); // newest first
+    EXPECT_EQ(recorded[1]["curve"], "SP");
+    EXPECT_EQ(recorded[0]["curve"], "AC");
+    EXPECT_EQ(recorded[0]["method"], "trend");
+}
+
+TEST(BatchCommand, PlanWithABadRunWritesNothingAndNamesTheRun)
+{
+    const fs::path project = CopyDemoProject();
+    const auto before = Files(project);
+    const struct {
+        json bad;
+        const char* message;
+    } cases[] = {
+        {PlannedRun("meanvar", "SP", {{"key", {"NOPE"}}}), "run 2 (meanvar): error: the project has no well \"NOPE\""},
+        {PlannedRun("meanvar", "XX"), "run 2 (meanvar): error: no curve type \"XX\""},
+        {PlannedRun("meanvar", "SP", {{"layer", "无此层"}}), "run 2 (meanvar): error: no stratum \"无此层\""},
+        {PlannedRun("trend", "AC", {{"degrees", 2}}), "run 2 (trend): The following arguments were not expected"},
+        {{{"method", "spline"}}, "run 2 (spline): unknown method"},
+        {PlannedRun("histogram", "GR", {{"bars", "yes"}}), "run 2 (histogram):"},
+    };
+    for (const auto& c : cases) {
+        const fs::path plan = WritePlan(project, {{"runs", {PlannedRun("histogram", "GR"), c.bad}}});
+        const CliResult batch = RunCli({"batch", plan.string(), project.string()});
+        EXPECT_EQ(batch.status, 2) << c.message;
+        EXPECT_NE(batch.err.find(c.message), std::string::npos) << batch.err;
+        EXPECT_TRUE(Files(project) == before) << c.message;
+    }
+}
+
+TEST(BatchCommand, FirstFailureStopsThePlanUnlessKeepGoing)
+{
+    // The second run writes under a name the first made: without "yes" it stops there.
+    const json runs = {PlannedRun("histogram", "GR"), PlannedRun("histogram", "GR"), PlannedRun("meanvar", "SP")};
+    for (const bool keepGoing : {false, true}) {
+        const fs::path project = CopyDemoProject();
+        const fs::path plan = WritePlan(project, {{"runs", runs}, {"keep_going", keepGoing}});
+        const CliResult batch = RunCli({"batch", plan.string(), project.string()});
+        EXPECT_EQ(batch.status, 1);
+        EXPECT_NE(batch.err.find("run 2 (histogram) failed"), std::string::npos) << batch.err;
+        const json recorded = Recorded(project);
+        ASSERT_EQ(recorded.size(), keepGoing ? 2u : 1u) << keepGoing;
+        EXPECT_EQ(recorded[0]["curve"], keepGoing ? "SP" : "GR");
+    }
+}
+
+} // namespace

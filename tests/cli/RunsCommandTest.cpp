@@ -1,0 +1,146 @@
+// curvestd runs and undo end to end on copies of the demo field.
+#include "CliRunner.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::map<std::string, std::string> Logs(const fs::path& project)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(project / "logs"))
+        files[entry.path().filename().string()] = ReadFile(entry.path());
+    return files;
+}
+
+CliResult Standardize(const fs::path& project, const std::string& method = "histogram", const std::string& curve = "GR")
+{
+    return RunCli({method, project.string(), "--curve", curve, "--grade", "1", "--layer", "标准层", "--key", "W1"});
+}
+
+json Runs(const fs::path& project)
+{
+    const CliResult runs = RunCli({"runs", project.string(), "--json"});
+    EXPECT_EQ(runs.status, 0) << runs.err;
+    return json::parse(runs.out);
+}
+
+TEST(UndoCommand, PutsBackEveryFileByteForByteAndUnregistersTheResult)
+{
+    const fs::path project = CopyDemoProject();
+    const auto before = Logs(project);
+    const CliResult run = Standardize(project);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_FALSE(Logs(project) == before);
+    ASSERT_NE(ReadFile(project / "curve_types.csv").find("GR_标准化"), std::string::npos);
+
+    const CliResult undo = RunCli({"undo", project.string()});
+    ASSERT_EQ(undo.status, 0) << undo.err;
+    EXPECT_TRUE(Logs(project) == before);
+    EXPECT_EQ(ReadFile(project / "curve_types.csv").find("GR_标准化"), std::string::npos);
+    EXPECT_NE(undo.out.find("unregistered: GR_标准化"), std::string::npos) << undo.out;
+
+    // Newest first: the undo names the run it undid, which is undone once only.
+    const json runs = Runs(project);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0]["kind"], "undo");
+    EXPECT_EQ(runs[0]["undoes"], runs[1]["id"]);
+    const CliResult again = RunCli({"undo", project.string(), runs[1]["id"].get<std::string>()});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("已由"), std::string::npos) << again.err;
+    EXPECT_EQ(RunCli({"undo", project.string()}).status, 1) << "nothing left to undo";
+}
+
+TEST(UndoCommand, LeavesAFileChangedSinceTheRunAlone)
+{
+    const fs::path project = CopyDemoProject();
+    const auto before = Logs(project);
+    ASSERT_EQ(Standardize(project).status, 0);
+    const fs::path edited = project / "logs" / "W2.las";
+    const std::string changed = ReadFile(edited) + "# checked by hand\n";
+    std::ofstream(edited, std::ios::binary | std::ios::trunc) << changed;
+
+    const CliResult undo = RunCli({"undo", project.string()});
+    EXPECT_EQ(undo.status, 1);
+    EXPECT_NE(undo.err.find("left alone: logs/W2.las"), std::string::npos) << undo.err;
+    EXPECT_EQ(ReadFile(edited), changed);
+    for (const auto& [name, bytes] : Logs(project)) {
+        if (name != "W2.las") {
+            EXPECT_TRUE(bytes == before.at(name)) << name;
+        }
+    }
+    // W2 still holds the result curve: its type stays registered.
+    EXPECT_NE(ReadFile(project / "curve_types.csv").find("GR_标准化"), std::string::npos);
+}
+
+TEST(UndoCommand, UndoesRunsOneAfterTheOtherBackToTheStart)
+{
+    const fs::path project = CopyDemoProject();
+    const auto original = Logs(project);
+    ASSERT_EQ(Standardize(project, "histogram", "GR").status, 0);
+    const auto afterFirst = Logs(project);
+    ASSERT_EQ(Standardize(project, "meanvar", "SP").status, 0);
+    const json runs = Runs(project);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0]["curve"], "SP");
+    ASSERT_EQ(RunCli({"undo", project.string(), runs[0]["id"].get<std::string>()}).status, 0);
+    EXPECT_TRUE(Logs(project) == afterFirst);
+    ASSERT_EQ(RunCli({"undo", project.string()}).status, 0); // the last run not undone: the first
+    EXPECT_TRUE(Logs(project) == original);
+}
+
+TEST(RunsCommand, BackupsBeyondTheKeptRunsArePruned)
+{
+    const fs::path project = CopyDemoProject();
+    fs::create_directories(project / ".curvestd");
+    std::ofstream(project / ".curvestd" / "settings.json") << R"({"keep_backups": 1})";
+    ASSERT_EQ(Standardize(project, "histogram", "GR").status, 0);
+    ASSERT_EQ(Standardize(project, "meanvar", "SP").status, 0);
+    const json runs = Runs(project);
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(project / ".curvestd" / "backup"))
+        kept.push_back(entry.path().filename().string());
+    EXPECT_EQ(kept, std::vector<std::string>{runs[0]["id"].get<std::string>()});
+
+    const CliResult text = RunCli({"runs", project.string()});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find("meanvar  SP -> SP_标准化"), std::string::npos) << text.out;
+    EXPECT_LT(text.out.find("meanvar"), text.out.find("histogram")) << "newest first";
+}
+
+TEST(RunsCommand, ALineThatIsNoRecordIsReportedAndTheOthersListed)
+{
+    const fs::path project = CopyDemoProject();
+    ASSERT_EQ(Standardize(project).status, 0);
+    std::ofstream(project / "runs.jsonl", std::ios::app) << "{\"id\": \"x\", broken\n";
+    ASSERT_EQ(Standardize(project, "meanvar", "SP").status, 0);
+    const CliResult runs = RunCli({"runs", project.string(), "--json"});
+    EXPECT_EQ(runs.status, 0);
+    EXPECT_NE(runs.err.find("runs.jsonl:2: 不是一条运行记录"), std::string::npos) << runs.err;
+    EXPECT_EQ(json::parse(runs.out).size(), 2u);
+    EXPECT_EQ(RunCli({"undo", project.string()}).status, 0) << "a bad line stops nothing";
+
+    // A run killed before its line was written left its backups: they are pointed out.
+    fs::create_directories(project / ".curvestd" / "backup" / "20260101T000000.000000Z" / "logs");
+    const CliResult again = RunCli({"runs", project.string()});
+    EXPECT_NE(again.err.find(".curvestd/backup/20260101T000000.000000Z: 备份不属于任何运行记录"), std::string::npos)
+        << again.err;
+}
+
+} // namespace
