@@ -106,8 +106,14 @@ bool SaveScreenshots(CMainWindow& window, const QString& folder, QString& error)
         RunScriptedAnalysis(entry.method, *open);
         open->PaintNow();
         SettleEvents();
-        const bool saved =
-            Save(open->Widget(), target.filePath(QString::fromLatin1(entry.fileStem) + QStringLiteral(".png")), error);
+        const QString stem = QString::fromLatin1(entry.fileStem);
+        bool saved = Save(open->Widget(), target.filePath(stem + QStringLiteral(".png")), error);
+        // The same analysis seen after correction, where the dialog offers the view.
+        if (saved && entry.method != Method::TrendSurface && CQtDialogDriver(*open).Click(kRadioAfterCorrection)) {
+            open->PaintNow();
+            SettleEvents();
+            saved = Save(open->Widget(), target.filePath(stem + QStringLiteral("-after.png")), error);
+        }
         dialog->EndDialog(kIdCancel);
         if (!saved)
             return false;

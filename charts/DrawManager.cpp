@@ -19,6 +19,9 @@ constexpr int kHorizontalTickLength = 5;
 constexpr int kHorizontalLabelGap = 3;
 constexpr int kMinorTickLength = 4;
 constexpr int kMajorTickLength = 6;
+constexpr int kTitleGap = 2;
+constexpr int kLegendPadding = 4;
+constexpr int kLegendSwatch = 12;
 
 struct ValueRange {
     double Min = kMissingValue;
@@ -81,21 +84,20 @@ CWellDraw* CDrawManager::GetWellDraw(int index) const
 
 CRect CDrawManager::PlotArea(const CRect& rect) const
 {
+    // The title's room: a line of text as tall as the value labels, which take kTitleGap less.
+    const int title = HorizontalTitle.empty() ? 0 : BottomMargin - kTitleGap;
     return {ClampToPixel(std::int64_t{rect.left} + LeftMargin), ClampToPixel(std::int64_t{rect.top} + TopMargin),
             ClampToPixel(std::int64_t{rect.right} - RightMargin),
-            ClampToPixel(std::int64_t{rect.bottom} - BottomMargin)};
+            ClampToPixel(std::int64_t{rect.bottom} - BottomMargin - title)};
 }
 
 void CDrawManager::Draw(IDeviceContext& dc, const CRect& rect)
 {
     dc.Rectangle(rect);
     const CRect plot = PlotArea(rect);
-    const ValueRange values = CalculatorManager
-                                  ? ValueRange{CalculatorManager->MinValue, CalculatorManager->MaxValue}
-                                  : ValueRange{};
-    const ValueRange percentages = CalculatorManager
-                                       ? ValueRange{CalculatorManager->MinFrequency, CalculatorManager->MaxFrequency}
-                                       : ValueRange{};
+    ValueRange values;
+    ValueRange percentages;
+    AxisRanges(values.Min, values.Max, percentages.Min, percentages.Max);
     HorizontalAxis->SetAxisValue(plot.left, plot.right, values.Min, values.Max);
     VerticalAxis->SetAxisValue(plot.bottom, plot.top, percentages.Min, percentages.Max);
     for (const std::unique_ptr<CWellDraw>& well : WellDraws) {
@@ -106,6 +108,61 @@ void CDrawManager::Draw(IDeviceContext& dc, const CRect& rect)
     }
     DrawHorizontalDecoration(dc, plot);
     DrawVerticalDecoration(dc, plot);
+    DrawTitles(dc, rect, plot);
+    DrawLegend(dc, plot);
+}
+
+void CDrawManager::DrawTitles(IDeviceContext& dc, const CRect& rect, const CRect& plot) const
+{
+    if (!HorizontalTitle.empty()) {
+        const CSize extent = dc.GetTextExtent(HorizontalTitle);
+        const int centre = static_cast<int>((std::int64_t{plot.left} + plot.right) / 2);
+        dc.TextOut(centre - extent.cx / 2, rect.bottom - kTitleGap - extent.cy, HorizontalTitle);
+    }
+    if (!VerticalTitle.empty()) {
+        const CSize extent = dc.GetTextExtent(VerticalTitle);
+        dc.TextOut(std::max(rect.left + kTitleGap, plot.left - extent.cx / 2), plot.top - extent.cy - kTitleGap,
+                   VerticalTitle);
+    }
+}
+
+void CDrawManager::DrawLegend(IDeviceContext& dc, const CRect& plot) const
+{
+    if (Legend.empty())
+        return;
+    int width = 0;
+    int line = kLegendSwatch;
+    for (const LegendEntry& entry : Legend) {
+        const CSize extent = dc.GetTextExtent(entry.Name);
+        width = std::max(width, extent.cx);
+        line = std::max(line, extent.cy);
+    }
+    const int boxWidth = kLegendPadding * 3 + kLegendSwatch + width;
+    const int boxHeight = kLegendPadding * 2 + line * static_cast<int>(Legend.size());
+    const CRect box{plot.right - boxWidth - kLegendPadding, plot.top + kLegendPadding, plot.right - kLegendPadding,
+                    plot.top + kLegendPadding + boxHeight};
+    dc.FillSolidRect(box, kWhite);
+    DrawLine(dc, box.left, box.top, box.right, box.top);
+    DrawLine(dc, box.right, box.top, box.right, box.bottom);
+    DrawLine(dc, box.right, box.bottom, box.left, box.bottom);
+    DrawLine(dc, box.left, box.bottom, box.left, box.top);
+    int y = box.top + kLegendPadding;
+    for (const LegendEntry& entry : Legend) {
+        const int swatchTop = y + (line - kLegendSwatch) / 2;
+        dc.FillSolidRect({box.left + kLegendPadding, swatchTop, box.left + kLegendPadding + kLegendSwatch,
+                          swatchTop + kLegendSwatch},
+                         entry.Colour);
+        dc.TextOut(box.left + kLegendPadding * 2 + kLegendSwatch, y, entry.Name);
+        y += line;
+    }
+}
+
+void CDrawManager::AxisRanges(double& minValue, double& maxValue, double& minPercent, double& maxPercent) const
+{
+    minValue = CalculatorManager ? CalculatorManager->MinValue : kMissingValue;
+    maxValue = CalculatorManager ? CalculatorManager->MaxValue : kMissingValue;
+    minPercent = CalculatorManager ? CalculatorManager->MinFrequency : kMissingValue;
+    maxPercent = CalculatorManager ? CalculatorManager->MaxFrequency : kMissingValue;
 }
 
 void CDrawManager::DrawHorizontalDecoration(IDeviceContext& dc, const CRect& plot) const

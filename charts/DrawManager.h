@@ -3,6 +3,7 @@
 // along the horizontal axis, share of samples per bin in percent up the vertical axis.
 // Also the base of the trend surface map, which reuses its fields.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "charts/AxisAlgorithm.h"
@@ -12,6 +13,12 @@
 namespace CurveStandardSpace {
 
 class CCalculatorManager;
+
+// One line of a chart's legend: a swatch of the colour and the name.
+struct LegendEntry {
+    std::string Name;
+    RgbColour Colour = 0;
+};
 
 class CDrawManager {
 public:
@@ -28,7 +35,7 @@ public:
     CWellDraw* GetWellDraw(int index) const; // null outside the list
     int GetWellDrawCount() const { return static_cast<int>(WellDraws.size()); }
 
-    // rect less the four margins.
+    // rect less the four margins, and below the plot the room of the horizontal title.
     CRect PlotArea(const CRect& rect) const;
 
     CCalculatorManager* CalculatorManager = nullptr; // not owned
@@ -39,10 +46,23 @@ public:
     int BottomMargin = 20;
     int RightMargin = 20;
     int TopMargin = 20;
+    // Axis titles: centred under the value labels, and above the percentage axis; empty
+    // draws none and takes no room.
+    std::string HorizontalTitle;
+    std::string VerticalTitle;
+    // Drawn in the plot's top right corner over a white box; empty draws none.
+    std::vector<LegendEntry> Legend;
+
+protected:
+    // The value and percentage ranges of the axes: the calculator manager's, missing
+    // without one.
+    virtual void AxisRanges(double& minValue, double& maxValue, double& minPercent, double& maxPercent) const;
 
 private:
     void DrawHorizontalDecoration(IDeviceContext& dc, const CRect& plot) const;
     void DrawVerticalDecoration(IDeviceContext& dc, const CRect& plot) const;
+    void DrawTitles(IDeviceContext& dc, const CRect& rect, const CRect& plot) const;
+    void DrawLegend(IDeviceContext& dc, const CRect& plot) const;
 };
 
 } // namespace CurveStandardSpace

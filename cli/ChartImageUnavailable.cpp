@@ -12,3 +12,15 @@ bool PaintChartArea(CDialogScript&, int, std::string& error)
     error = "this build of curvestd paints no pictures (built without Qt)";
     return false;
 }
+
+bool ChartPng(CDialogScript&, int, std::string&, std::string& error)
+{
+    error = "this build of curvestd paints no pictures (built without Qt)";
+    return false;
+}
+
+bool TrackPng(const CurveStandardSpace::LogTrack&, int, int, std::string&, std::string& error)
+{
+    error = "this build of curvestd paints no pictures (built without Qt)";
+    return false;
+}

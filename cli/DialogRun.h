@@ -63,6 +63,7 @@ struct DialogOptions {
     bool json = false;
     std::optional<std::filesystem::path> xls;
     std::optional<std::filesystem::path> chart;
+    std::optional<std::filesystem::path> report; // the QC report (.html)
 };
 
 // PROJECT, --curve, --result, --grade, --layer | --range | --thick and --depth.
@@ -140,6 +141,8 @@ private:
     void ChooseStandardLayer();
     void TypeDepths();
     void SaveTable();
+    // The QC report: settings, table, charts before and after, statistics.
+    void SaveReport();
     void Report(const ShownMessage& message);
     std::string ResultName();
 

@@ -117,7 +117,8 @@ XlsTable CWellTableExcelExport::MakeTable(const IGridCtrl* grid) const
     return table;
 }
 
-void CWellTableExcelExport::WriteToExcel(CDialog& dialog, const IGridCtrl* grid, const std::string& proposedPath) const
+void CWellTableExcelExport::WriteToExcel(CDialog& dialog, const IGridCtrl* grid, const std::string& proposedPath,
+                                         const std::vector<XlsTable>& moreSheets) const
 {
     SaveFileOptions options;
     options.proposedName = proposedPath;
@@ -130,10 +131,41 @@ void CWellTableExcelExport::WriteToExcel(CDialog& dialog, const IGridCtrl* grid,
         return;
     const std::string path = CCommon::GetFileNameInsureExt(*chosen, ".xls");
     std::string error;
-    if (!WriteXlsTable(path, MakeTable(grid), error)) {
+    std::vector<XlsTable> sheets = {MakeTable(grid)};
+    sheets.insert(sheets.end(), moreSheets.begin(), moreSheets.end());
+    if (!WriteXlsWorkbook(path, sheets, error)) {
         dialog.MessageBox(std::string(kExcelFailedMessage) + "\n" + error, MessageButtons::Ok, MessageIcon::Error);
         return;
     }
     dialog.MessageBox("井表已保存到 " + path, MessageButtons::Ok, MessageIcon::Information);
     dialog.ShellOpen(path);
+}
+
+XlsTable QcSheet(const CurveStandardSpace::FieldQc& qc)
+{
+    using CurveStandardSpace::SampleStatistics;
+    XlsTable table;
+    table.name = kExcelQcTableName;
+    table.columns = {"井名"};
+    for (const char* when : {"校正前", "校正后"})
+        for (const char* what : {"样点数", "均值", "标准差", "P10", "P50", "P90"})
+            table.columns.push_back(std::string(when) + what);
+    const auto number = [](double v) { return IsMissingValue(v) ? XlsCell{} : XlsCell{v}; };
+    const auto add = [&](std::vector<XlsCell>& row, const SampleStatistics& s) {
+        for (XlsCell cell : {XlsCell{static_cast<double>(s.N)}, number(s.Mean), number(s.Std), number(s.P10),
+                             number(s.P50), number(s.P90)})
+            row.push_back(std::move(cell));
+    };
+    for (const auto& well : qc.Wells) {
+        std::vector<XlsCell>& row = table.rows.emplace_back();
+        row.push_back(well.Name);
+        add(row, well.Before);
+        add(row, well.After);
+    }
+    std::vector<XlsCell> spread(table.columns.size());
+    spread[0] = std::string(kExcelSpreadRowName);
+    spread[5] = number(qc.SpreadBefore);
+    spread[11] = number(qc.SpreadAfter);
+    table.rows.push_back(std::move(spread));
+    return table;
 }

@@ -6,12 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/WellStatistics.h"
 #include "host/xls/XlsWriter.h"
 
 class CDialog;
 class IGridCtrl;
 
 inline constexpr const char* kExcelTableName = "KeyWellStandardLayer";
+// The second sheet: every used well's statistics before and after correction.
+inline constexpr const char* kExcelQcTableName = "QC";
+inline constexpr const char* kExcelSpreadRowName = "P50离散度";
 inline constexpr const char* kExcelFileFilter = "Microsoft Office Excel 工作簿(*.xls)|*.xls||";
 inline constexpr const char* kExcelFailedMessage = "Excel文件未能保存：";
 
@@ -33,8 +37,9 @@ public:
 
     // Asks for the file, writes the workbook and opens it. A workbook already there is
     // replaced only once the new one is complete; a failure names the file and the reason.
-    // The file dialog proposes proposedPath.
-    void WriteToExcel(CDialog& dialog, const IGridCtrl* grid, const std::string& proposedPath = {}) const;
+    // The file dialog proposes proposedPath; the sheets after the well table's are given.
+    void WriteToExcel(CDialog& dialog, const IGridCtrl* grid, const std::string& proposedPath = {},
+                      const std::vector<XlsTable>& moreSheets = {}) const;
 
     // Every data row of the grid as the workbook stores it.
     XlsTable MakeTable(const IGridCtrl* grid) const;
@@ -47,3 +52,7 @@ public:
 private:
     std::vector<ExcelColumn> columns_;
 };
+
+// The statistics as a sheet: 井名, then n, mean, std, P10, P50, P90 before and after; the last
+// row, kExcelSpreadRowName, holds the spread of the medians in the two P50 columns.
+XlsTable QcSheet(const CurveStandardSpace::FieldQc& qc);

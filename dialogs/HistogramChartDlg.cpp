@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "charts/HistogramDrawStrategy.h"
+#include "charts/ResultHistogramChart.h"
+#include "charts/WellColour.h"
 #include "dialogs/IntervalCount.h"
 #include "engine/Common.h"
 #include "host/TextConvert.h"
@@ -22,15 +23,6 @@ constexpr int kDefaultBinCount = 10;
 constexpr double kSmallestStep = 0.000001;
 constexpr int kWellNameColumnWidth = 80;
 
-
-// Each component drawn in turn and reduced to 0..254: blue, then green, then red.
-RgbColour RandomWellColour()
-{
-    const int blue = std::rand() % 255;
-    const int green = std::rand() % 255;
-    const int red = std::rand() % 255;
-    return MakeRgb(red, green, blue);
-}
 
 std::vector<ExcelColumn> ExcelColumns(const std::vector<std::string>& resultHeadings)
 {
@@ -66,6 +58,8 @@ CHistogramChartDlg::CHistogramChartDlg(int templateId, IWindow* parent, std::vec
     Connect<Self>(kComboInterval, ControlEvent::SelectionChanged, &Self::OnCbnSelchangeComboInterval);
     Connect<Self>(kComboInterval, ControlEvent::EditChanged, &Self::OnCbnEditchangeComboInterval);
     Connect<Self>(kCheckDrawLine, ControlEvent::Clicked, &Self::OnBnClickedCheckDrawLine);
+    Connect<Self>(kRadioBeforeCorrection, ControlEvent::Clicked, &Self::OnBnClickedRadioCorrectionView);
+    Connect<Self>(kRadioAfterCorrection, ControlEvent::Clicked, &Self::OnBnClickedRadioCorrectionView);
     Connect<Self>(kButtonAnalyse, ControlEvent::Clicked, &Self::OnBnClickedButtonAnalyse);
     Connect<Self>(kButtonRevise, ControlEvent::Clicked, &Self::OnBnClickedButtonRevise);
     Connect<Self>(kButtonSaveToExcel, ControlEvent::Clicked, &Self::OnBnClickedButtonSaveToExcel);
@@ -85,6 +79,7 @@ bool CHistogramChartDlg::OnInitDialog()
     InitialStanardLayerSelStyle();
     SetDlgItemText(kComboInterval, "10");
     SetDlgItemText(kEditStep, "10");
+    CheckRadioButton(kRadioBeforeCorrection, kRadioAfterCorrection, kRadioBeforeCorrection);
     if (CWellDataManager::Instance() == nullptr)
         return true;
 
@@ -160,7 +155,7 @@ void CHistogramChartDlg::InitialGridControl(const std::vector<std::string>& stra
     const CWellPosition* wells = store->GetWellPosition();
     for (int i = 0; i < wells->GetCount(); ++i) {
         grid->InsertRow(wells->GetName(i));
-        grid->SetItemBkColour(i + 1, Columns().Colour, RandomWellColour());
+        grid->SetItemBkColour(i + 1, Columns().Colour, WellColour(wells->GetName(i)));
     }
 }
 
@@ -244,7 +239,75 @@ void CHistogramChartDlg::OnPaint()
         return;
     area->Show(true);
     const CRect rect = area->ClientRect();
+    if (ShowsAfterCorrection()) {
+        if (IDeviceContext* dc = area->GetDC())
+            ResultChart()->Draw(*dc, rect);
+        return;
+    }
+    if (facade_->DrawManager)
+        DecorateChart(*facade_->DrawManager, false);
     facade_->Draw(area->GetDC(), &rect);
+}
+
+bool CHistogramChartDlg::ShowsAfterCorrection()
+{
+    return IsDlgButtonChecked(kRadioAfterCorrection);
+}
+
+void CHistogramChartDlg::OnBnClickedRadioCorrectionView()
+{
+    Invalidate();
+}
+
+std::unique_ptr<CDrawManager> CHistogramChartDlg::ResultChart()
+{
+    auto chart = std::make_unique<CResultHistogramChart>(facade_ ? facade_->GetMinValue() : kMissingValue,
+                                                         facade_ ? facade_->GetMaxValue() : kMissingValue);
+    IGridCtrl* grid = WellGrid();
+    if (!facade_ || grid == nullptr)
+        return chart;
+    PreviewCorrections();
+    for (int i = 0; i < DataRowCount() && i < facade_->WellCount; ++i)
+        if (facade_->Records[static_cast<std::size_t>(i)]->Role == kRoleCorrected)
+            chart->AddWell(facade_->ResultHistogram(i).Percentages(), grid->GetItemBkColour(i + 1, Columns().Colour));
+    chart->AddReference(facade_->KeyWellHistogram());
+    DecorateChart(*chart, true);
+    return chart;
+}
+
+void CHistogramChartDlg::DecorateChart(CDrawManager& chart, bool after)
+{
+    IGridCtrl* grid = WellGrid();
+    const std::string curve = GetDlgItemText(kComboCurve);
+    std::string unit;
+    CWellDataManager* store = CWellDataManager::Instance();
+    std::vector<LegendEntry> wells;
+    std::vector<LegendEntry> keyWells;
+    int used = 0;
+    for (int i = 0; facade_ && grid != nullptr && i < DataRowCount() && i < facade_->WellCount; ++i) {
+        const CWellCurveData& record = *facade_->Records[static_cast<std::size_t>(i)];
+        if (record.Role < 0)
+            continue;
+        ++used;
+        if (unit.empty() && store != nullptr)
+            if (CWellLog* log = store->GetWellLog(record.WellName))
+                if (const CWellLogColumn* column = log->GetColumn(curve))
+                    unit = column->GetUnit();
+        const LegendEntry entry{record.WellName, grid->GetItemBkColour(i + 1, Columns().Colour)};
+        if (record.Role == kRoleKeyWell)
+            keyWells.push_back(entry);
+        // After correction a well that gets no curve has no histogram to name.
+        if (!after || (record.Role == kRoleCorrected && facade_->ResultMap(i)))
+            wells.push_back(entry);
+    }
+    chart.HorizontalTitle = unit.empty() ? curve : curve + " (" + unit + ")";
+    chart.VerticalTitle = "频率(%)";
+    std::vector<LegendEntry> legend = wells;
+    if (used > kLegendAllWells)
+        legend = after ? std::vector<LegendEntry>{} : keyWells;
+    if (after && !keyWells.empty())
+        legend.push_back({"关键井", kBlack});
+    chart.Legend = std::move(legend);
 }
 
 bool CHistogramChartDlg::OnNotify(const CGridNotification& notification)
@@ -362,7 +425,12 @@ void CHistogramChartDlg::OnBnClickedButtonSaveToExcel()
 
 void CHistogramChartDlg::WriteToExcel()
 {
-    excel_.WriteToExcel(*this, WellGrid(), SuggestedFilePath("xls"));
+    std::vector<XlsTable> sheets;
+    if (facade_) {
+        PreviewCorrections();
+        sheets.push_back(QcSheet(facade_->Statistics()));
+    }
+    excel_.WriteToExcel(*this, WellGrid(), SuggestedFilePath("xls"), sheets);
 }
 
 void CHistogramChartDlg::CoverToSqlNum(std::string_view text, XlsCell& result)

@@ -28,6 +28,14 @@ public:
     void OnCbnSelchangeComboInterval();
     void OnCbnEditchangeComboInterval();
     void OnBnClickedCheckDrawLine();
+    // 校正前 / 校正后: the chart shows the histograms before or after correction.
+    void OnBnClickedRadioCorrectionView();
+    bool ShowsAfterCorrection();
+    // The chart 校正后: each corrected well's result histogram in its colour and the key
+    // wells' pooled one.
+    std::unique_ptr<CurveStandardSpace::CDrawManager> ResultChart();
+    // The axis titles and the legend of either chart; after: the 校正后 one.
+    void DecorateChart(CurveStandardSpace::CDrawManager& chart, bool after);
     void OnBnClickedButtonSaveToExcel();
     // Saves the well table as shown into a workbook the user names, then opens it.
     void WriteToExcel();
@@ -42,6 +50,8 @@ public:
     static constexpr int kResultColumn = 7;
     // The result columns of the well table, kResultColumn on.
     std::vector<int> ResultColumns();
+    // Up to this many wells each have a line in the legend; beyond it only the key wells.
+    static constexpr int kLegendAllWells = 20;
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;

@@ -644,6 +644,20 @@ bool CKeyWellLayerDlg::Standardize(CStandardFacade& facade, const RevisionSteps&
     return !report.NothingWritten();
 }
 
+void CKeyWellLayerDlg::ApplyUsableCorrections(CStandardFacade& facade, const RevisionSteps& steps)
+{
+    IGridCtrl* grid = WellGrid();
+    if (grid == nullptr || !steps.apply)
+        return;
+    const int first = grid->GetFixedRowCount();
+    const int wells = std::min(grid->GetRowCount() - first, facade.WellCount);
+    std::vector<bool> skipped(static_cast<std::size_t>(std::max(wells, 0)), false);
+    for (int i = 0; i < wells; ++i)
+        if (RowRole(first + i) != kRoleUnused && steps.usable)
+            skipped[static_cast<std::size_t>(i)] = !steps.usable(first + i).empty();
+    steps.apply(skipped);
+}
+
 // ---- the table read into the facade -------------------------------------------------------
 
 void CKeyWellLayerDlg::ReadWellTable(CStandardFacade& facade, const std::string& curveName)

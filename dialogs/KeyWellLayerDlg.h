@@ -79,6 +79,10 @@ public:
 
     // Reads the table and the settings into the facade, recomputes and repaints.
     virtual void Refresh() = 0;
+    // Hands the corrections the table shows to the facade, as 标准化 would, without
+    // writing anything; the facade's result histograms and statistics then preview what
+    // is written.
+    virtual void PreviewCorrections() {}
 
     int GetCurrentGrade() const { return currentGrade_; }
     int SelectionStyle() const { return selectionStyle_; }
@@ -123,6 +127,9 @@ protected:
     // what was done. Nothing is written, asked or registered when no corrected well has
     // a usable correction. True when a curve was written.
     bool Standardize(CurveStandardSpace::CStandardFacade& facade, const RevisionSteps& steps);
+    // Hands the facade what Standardize would, skipping the same wells, and writes
+    // nothing: a preview of the result then shows what is written.
+    void ApplyUsableCorrections(CurveStandardSpace::CStandardFacade& facade, const RevisionSteps& steps);
     // Why a row's well has no correction: its window's problem, else "没有校正量".
     std::string MissingCorrectionReason(int row);
     // The role the table gives the row: key, corrected or unused.

@@ -38,28 +38,38 @@ void CStandardHistogramDlg::OnBnClickedButtonRevise()
     if (Facade() == nullptr || WellGrid() == nullptr)
         return;
     CStandardHistogram& facade = Histogram();
-    IGridCtrl& grid = *WellGrid();
+    Standardize(facade, Steps());
+    Refresh();
+}
+
+CKeyWellLayerDlg::RevisionSteps CStandardHistogramDlg::Steps()
+{
     // The correction the table shows, typed ones included.
-    const auto shown = [&](int row) { return ReadNumber(grid.GetItemText(row, kResultColumn)); };
+    const auto shown = [this](int row) { return ReadNumber(WellGrid()->GetItemText(row, kResultColumn)); };
     RevisionSteps steps;
     steps.resultColumn = kResultColumn;
     steps.method = "histogram";
     steps.correctionColumns = ResultColumns();
     steps.reanalyse = [this] { OnBnClickedButtonAnalyse(); };
-    steps.usable = [&](int row) -> std::string {
+    steps.usable = [this, shown](int row) -> std::string {
         // A key well without a shown correction is the reference: its copy is written.
         if (!IsMissingValue(shown(row)) || RowRole(row) == kRoleKeyWell)
             return {};
         return MissingCorrectionReason(row);
     };
-    steps.apply = [&](const std::vector<bool>& skipped) {
+    steps.apply = [this, shown](const std::vector<bool>& skipped) {
         for (int i = 0; i < static_cast<int>(skipped.size()); ++i) {
             const double correction = shown(i + 1);
-            facade.SetCorrection(i, skipped[static_cast<std::size_t>(i)] ? kMissingValue
-                                    : IsMissingValue(correction)          ? 0.0
-                                                                          : correction);
+            Histogram().SetCorrection(i, skipped[static_cast<std::size_t>(i)] ? kMissingValue
+                                         : IsMissingValue(correction)          ? 0.0
+                                                                               : correction);
         }
     };
-    Standardize(facade, steps);
-    Refresh();
+    return steps;
+}
+
+void CStandardHistogramDlg::PreviewCorrections()
+{
+    if (Facade() != nullptr && WellGrid() != nullptr)
+        ApplyUsableCorrections(Histogram(), Steps());
 }

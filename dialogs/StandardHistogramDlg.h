@@ -12,6 +12,11 @@ public:
 
     void OnBnClickedButtonAnalyse() override;
     void OnBnClickedButtonRevise() override;
+    void PreviewCorrections() override;
 
     CurveStandardSpace::CStandardHistogram& Histogram();
+
+private:
+    // What 标准化 takes from the table; the preview takes the same.
+    RevisionSteps Steps();
 };

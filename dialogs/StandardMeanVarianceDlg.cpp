@@ -50,3 +50,9 @@ void CStandardMeanVarianceDlg::OnBnClickedButtonRevise()
     Standardize(facade, steps);
     Refresh();
 }
+
+void CStandardMeanVarianceDlg::PreviewCorrections()
+{
+    if (Facade() != nullptr)
+        MeanVariance().Analyse();
+}

@@ -11,6 +11,8 @@ public:
 
     void OnBnClickedButtonAnalyse() override;
     void OnBnClickedButtonRevise() override;
+    // 标准化 takes the statistics afresh: so does the preview.
+    void PreviewCorrections() override;
 
     CurveStandardSpace::CStandardMeanVariance& MeanVariance();
 };

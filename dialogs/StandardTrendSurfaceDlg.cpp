@@ -375,8 +375,16 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonRevise()
     IGridCtrl* grid = WellGrid();
     if (!facade_ || grid == nullptr)
         return;
-    CTrendSurfaceCalculator* trend = TrendCalculator();
-    const auto shown = [&](int row) { return ReadNumber(grid->GetItemText(row, kCorrectionColumn)); };
+    // The analysed curve itself was overwritten: its values and the fit are stale.
+    if (Standardize(*facade_, Steps()) && EqualsIgnoreCase(resultName_, GetDlgItemText(kComboCurve))) {
+        Refresh();
+        OnBnClickedButtonAnalyse();
+    }
+}
+
+CKeyWellLayerDlg::RevisionSteps CStandardTrendSurfaceDlg::Steps()
+{
+    const auto shown = [this](int row) { return ReadNumber(WellGrid()->GetItemText(row, kCorrectionColumn)); };
     RevisionSteps steps;
     steps.resultColumn = kCorrectionColumn;
     steps.method = "trend";
@@ -385,8 +393,11 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonRevise()
         Refresh();
         OnBnClickedButtonAnalyse();
     };
-    steps.usable = [&](int row) { return IsMissingValue(shown(row)) ? MissingCorrectionReason(row) : std::string(); };
-    steps.apply = [&](const std::vector<bool>& skipped) {
+    steps.usable = [this, shown](int row) {
+        return IsMissingValue(shown(row)) ? MissingCorrectionReason(row) : std::string();
+    };
+    steps.apply = [this, shown](const std::vector<bool>& skipped) {
+        CTrendSurfaceCalculator* trend = TrendCalculator();
         for (int i = 0; i < static_cast<int>(skipped.size()); ++i) {
             double correction = skipped[static_cast<std::size_t>(i)] ? kMissingValue : shown(i + 1);
             const double residual = trend != nullptr ? trend->GetResidual(i) : kMissingValue;
@@ -396,11 +407,13 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonRevise()
             facade_->SetCorrection(i, correction);
         }
     };
-    // The analysed curve itself was overwritten: its values and the fit are stale.
-    if (Standardize(*facade_, steps) && EqualsIgnoreCase(resultName_, GetDlgItemText(kComboCurve))) {
-        Refresh();
-        OnBnClickedButtonAnalyse();
-    }
+    return steps;
+}
+
+void CStandardTrendSurfaceDlg::PreviewCorrections()
+{
+    if (facade_ && WellGrid() != nullptr)
+        ApplyUsableCorrections(*facade_, Steps());
 }
 
 // ---- the degree table -------------------------------------------------------------------------
@@ -657,7 +670,12 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonSavePicture()
 
 void CStandardTrendSurfaceDlg::WriteToExcel()
 {
-    excel_.WriteToExcel(*this, WellGrid(), SuggestedFilePath("xls"));
+    std::vector<XlsTable> sheets;
+    if (facade_) {
+        PreviewCorrections();
+        sheets.push_back(QcSheet(facade_->Statistics()));
+    }
+    excel_.WriteToExcel(*this, WellGrid(), SuggestedFilePath("xls"), sheets);
 }
 
 void CStandardTrendSurfaceDlg::CoverToSqlNum(std::string_view text, XlsCell& result)

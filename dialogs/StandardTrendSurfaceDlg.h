@@ -52,6 +52,7 @@ public:
     void OnCbnSelchangeComboInterval();
     void OnCbnEditchangeComboInterval();
     void OnBnClickedButtonRevise();
+    void PreviewCorrections() override;
     void OnBnClickedButtonAnalyse();
     void OnBnClickedButtonAdd();
     void OnBnClickedButtonDelete();
@@ -74,6 +75,8 @@ protected:
     std::string MethodSettings() override;
 
 private:
+    // What 标准化 takes from the table; the preview takes the same.
+    RevisionSteps Steps();
     IGridCtrl* DegreeGrid();
     // The first row of the degree table whose 选择 is "TRUE", 0 when none is.
     int DegreeRowInTable();

@@ -133,3 +133,19 @@ void CStandardTwoPointDlg::OnBnClickedButtonRevise()
     Standardize(facade, steps);
     Refresh();
 }
+
+void CStandardTwoPointDlg::PreviewCorrections()
+{
+    if (Facade() == nullptr || WellGrid() == nullptr)
+        return;
+    // The mappings 标准化 hands over: the same rows skipped, the same pairs.
+    const TableReference reference = ReferenceFromTable();
+    RevisionSteps steps;
+    steps.usable = [&](int row) { return WhyNotWritten(row, reference); };
+    steps.apply = [&](const std::vector<bool>& skipped) {
+        for (int i = 0; i < static_cast<int>(skipped.size()); ++i)
+            TwoPoint().SetMapping(i, skipped[static_cast<std::size_t>(i)] ? TwoPointMapping{}
+                                                                           : MappingOfRow(i + 1, reference));
+    };
+    ApplyUsableCorrections(TwoPoint(), steps);
+}

@@ -24,6 +24,7 @@ public:
 
     void OnBnClickedButtonAnalyse() override;
     void OnBnClickedButtonRevise() override;
+    void PreviewCorrections() override;
 
     CurveStandardSpace::CStandardTwoPoint& TwoPoint();
 

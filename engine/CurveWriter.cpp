@@ -68,12 +68,18 @@ ResultCurveLabel LabelOf(const CWellCalculator& calculator, const SourceCurve& s
     return {source.Unit, done.empty() ? source.Name : source.Name + " " + done};
 }
 
-void ReviseShiftedCurve(CWellCalculator& calculator)
+ResultValueMap ShiftMap(const CWellCalculator& calculator)
 {
     const double correction = calculator.Correction;
     if (IsMissingValue(correction))
-        return;
-    ReviseMappedCurve(calculator, [correction](double v) { return v + correction; });
+        return {};
+    return [correction](double v) { return v + correction; };
+}
+
+void ReviseThroughResultMap(CWellCalculator& calculator)
+{
+    if (const ResultValueMap map = calculator.ResultMap())
+        ReviseMappedCurve(calculator, map);
 }
 
 } // namespace CurveStandardSpace

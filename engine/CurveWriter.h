@@ -37,10 +37,13 @@ WriteOutcome WriteResultCurve(CWellLog& log, CWellDataManager& store, const std:
 // followed by the calculator's description of what it did.
 ResultCurveLabel LabelOf(const CWellCalculator& calculator, const SourceCurve& source);
 
-// Writes the calculator's whole curve, each present value shifted by its Correction,
-// under its ResultName. Nothing is written without a correction or when a host object
-// is missing; the outcome goes to the calculator's LastWrite.
-void ReviseShiftedCurve(CWellCalculator& calculator);
+// v + Correction; empty without a correction.
+ResultValueMap ShiftMap(const CWellCalculator& calculator);
+
+// Writes the calculator's whole curve through its ResultMap under its ResultName.
+// Nothing is written without a map or when a host object is missing; the outcome goes to
+// the calculator's LastWrite.
+void ReviseThroughResultMap(CWellCalculator& calculator);
 
 // Writes the calculator's whole curve, each present value v as map(v), under its
 // ResultName. Nothing is written when a host object is missing or a mapped value is not

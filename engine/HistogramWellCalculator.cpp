@@ -132,7 +132,12 @@ void CHistogramWellCalculator::CalculateCorrection()
 
 void CHistogramWellCalculator::Revise()
 {
-    ReviseShiftedCurve(*this);
+    ReviseThroughResultMap(*this);
+}
+
+ResultValueMap CHistogramWellCalculator::ResultMap() const
+{
+    return ShiftMap(*this);
 }
 
 std::string CHistogramWellCalculator::ResultDescription() const

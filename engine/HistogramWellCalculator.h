@@ -23,6 +23,7 @@ public:
     void CalculateCorrection() override;
     // Writes the whole curve shifted by Correction under ResultName.
     void Revise() override;
+    ResultValueMap ResultMap() const override;
     std::string ResultDescription() const override;
 
     // Centre of the highest bin, or kMissingValue without one.

@@ -59,22 +59,29 @@ bool CMeanVarianceWellCalculator::CanRevise() const
 
 void CMeanVarianceWellCalculator::Revise()
 {
-    if (!HasStatistics())
-        return;
     FindKeyStatistics();
-    if (IsMissingValue(KeyMean) || IsMissingValue(KeyStdDev))
-        return;
-    if (GetRole() != kRoleCorrected) {
-        ReviseMappedCurve(*this, [](double v) { return v; });
-        return;
-    }
+    ReviseThroughResultMap(*this);
+}
+
+ResultValueMap CMeanVarianceWellCalculator::ResultMap() const
+{
+    if (!HasStatistics())
+        return {};
+    // The key wells' statistics as they are now, not as the last Revise found them.
+    const CMeanVarianceWellCalculator* key = KeyStatisticsWell();
+    if (key == nullptr)
+        return {};
+    const double keyMean = key->Mean;
+    const double keyStdDev = key->StdDev;
+    if (GetRole() != kRoleCorrected)
+        return [](double v) { return v; };
     if (!(StdDev > 0.0))
-        return;
-    const double a = KeyStdDev / StdDev;
+        return {};
+    const double a = keyStdDev / StdDev;
     if (!std::isfinite(a))
-        return;
-    const double b = KeyMean - a * Mean;
-    ReviseMappedCurve(*this, [a, b](double v) { return b + a * v; });
+        return {};
+    const double b = keyMean - a * Mean;
+    return [a, b](double v) { return b + a * v; };
 }
 
 std::string CMeanVarianceWellCalculator::ResultDescription() const

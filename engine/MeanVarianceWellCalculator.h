@@ -15,6 +15,7 @@ public:
     // the first key well: an unchanged copy. A corrected well with no spread (StdDev 0)
     // cannot be rescaled and gets no curve.
     void Revise() override;
+    ResultValueMap ResultMap() const override;
     std::string ResultDescription() const override;
     // Whether Revise writes a curve: statistics of the well and of the key wells, and a
     // spread to rescale for a corrected well.

@@ -58,10 +58,16 @@ void CTwoPointWellCalculator::Analyse()
 
 void CTwoPointWellCalculator::Revise()
 {
+    ReviseThroughResultMap(*this);
+}
+
+ResultValueMap CTwoPointWellCalculator::ResultMap() const
+{
     if (GetRole() == kRoleCorrected && Mapping.IsUsable())
-        ReviseMappedCurve(*this, [this](double v) { return Mapping.Apply(v); });
-    else if (GetRole() == kRoleKeyWell && FirstKeyWell() == this && Mapping.HasReference())
-        ReviseMappedCurve(*this, [](double v) { return v; });
+        return [mapping = Mapping](double v) { return mapping.Apply(v); };
+    if (GetRole() == kRoleKeyWell && FirstKeyWell() == this && Mapping.HasReference())
+        return [](double v) { return v; };
+    return {};
 }
 
 std::string CTwoPointWellCalculator::ResultDescription() const

@@ -46,6 +46,7 @@ public:
     // Corrected well: its whole curve through Mapping (nothing without a usable one); the
     // first key well: an unchanged copy once Mapping holds the reference; others: nothing.
     void Revise() override;
+    ResultValueMap ResultMap() const override;
     std::string ResultDescription() const override;
 
     double LowPercent = kDefaultLowPercentile;

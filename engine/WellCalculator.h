@@ -2,6 +2,7 @@
 // The per-well part of a standardization method: statistics of one well's samples
 // and the writing of its corrected curve.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ struct WriteOutcome {
     std::string Notice; // what the store did beyond writing, for the user (a file's encoding changed)
 };
 
+// How a result curve's values follow from the source curve's: each present value v is
+// written as map(v). Empty: the well gets no curve.
+using ResultValueMap = std::function<double(double)>;
+
 // What a result curve says of itself in its file: the source curve's unit and what was done.
 struct ResultCurveLabel {
     std::string Unit;
@@ -50,6 +55,9 @@ public:
     virtual void CalculateRange() {}
     virtual void CalculateCorrection() {}
     virtual void Revise() {}
+    // The map Revise writes this well's curve through, as things stand; empty when Revise
+    // would write nothing. Previews of the result use it, so they show what is written.
+    virtual ResultValueMap ResultMap() const { return {}; }
     // What made this well's result curve, written after the source curve's name in the
     // curve's description: the method and, where it has one, the correction.
     virtual std::string ResultDescription() const { return {}; }

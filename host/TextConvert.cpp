@@ -13,6 +13,18 @@ std::string AfxFloatToString(double value)
     return std::string(buffer, result.ptr);
 }
 
+double RoundToSignificantDigits(double value, int digits)
+{
+    if (value == 0.0 || !std::isfinite(value))
+        return value;
+    char buffer[64];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
+    double rounded = value;
+    std::from_chars(buffer, written.ptr, rounded);
+    return rounded;
+}
+
 std::string PlainNumberText(double value, int digits)
 {
     if (value == 0.0 || !std::isfinite(value))

@@ -11,6 +11,8 @@ std::string AfxIntToString(int value);
 // Plain decimal notation, never an exponent: at most `digits` significant digits (1..17),
 // trailing zeros dropped ("107.6514" for 105.6514 + 2, "0.0000123", "-0" as "0").
 std::string PlainNumberText(double value, int digits = 15);
+// The double that PlainNumberText(value, digits) reads back as, without making the text.
+double RoundToSignificantDigits(double value, int digits = 15);
 
 // Leading and trailing white space is ignored. Text that is not a number gives 0,
 // as the host's conversions do; use TryParseDouble to tell the two apart.

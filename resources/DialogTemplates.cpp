@@ -97,6 +97,8 @@ DialogTemplate BuildHistogram()
         Control(kEditStep, K::Edit, "", {284, 296, 71, 13}),
         Frame("直方图", {376, 7, 329, 303}),
         Control(kPictureArea, K::PictureArea, "", {391, 21, 300, 259}, kGrowsBoth),
+        Control(kRadioBeforeCorrection, K::RadioButton, "校正前", {391, 287, 40, 13}, kGroupStart),
+        Control(kRadioAfterCorrection, K::RadioButton, "校正后", {437, 287, 40, 13}),
         Control(kCheckDrawLine, K::CheckBox, "折线图", {523, 287, 55, 13}),
         Control(kButtonRefresh, K::DefaultPushButton, "刷新", {389, 315, 50, 14}),
         Control(kButtonAnalyse, K::PushButton, "分析", {453, 315, 50, 14}),

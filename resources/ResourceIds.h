@@ -39,6 +39,9 @@ inline constexpr int kRadioIntervalCount = 5032;
 inline constexpr int kRadioIntervalStep = 5033;
 inline constexpr int kEditStep = 5019;
 inline constexpr int kCheckDrawLine = 1000;
+// The chart before or after correction (its own radio group).
+inline constexpr int kRadioBeforeCorrection = 5042;
+inline constexpr int kRadioAfterCorrection = 5043;
 
 // The percentiles of the two-point dialog, in its histogram settings.
 inline constexpr int kEditLowPercent = 5040;

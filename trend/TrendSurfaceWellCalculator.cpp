@@ -47,7 +47,12 @@ void CTrendSurfaceWellCalculator::CalculateMean()
 
 void CTrendSurfaceWellCalculator::Revise()
 {
-    ReviseShiftedCurve(*this);
+    ReviseThroughResultMap(*this);
+}
+
+ResultValueMap CTrendSurfaceWellCalculator::ResultMap() const
+{
+    return ShiftMap(*this);
 }
 
 std::string CTrendSurfaceWellCalculator::ResultDescription() const

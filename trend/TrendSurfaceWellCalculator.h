@@ -16,6 +16,7 @@ public:
     void Calculate() override;
     // Writes the whole curve shifted by Correction under ResultName.
     void Revise() override;
+    ResultValueMap ResultMap() const override;
     std::string ResultDescription() const override;
 
     // The peak feature for a nonzero value type, else the mean feature.

@@ -1,5 +1,6 @@
 #include "engine/facade/StandardFacade.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "charts/HistogramWellDraw.h"
@@ -216,6 +217,60 @@ WriteOutcome CStandardFacade::GetWriteOutcome(int i) const
     const CCalculatorManager* manager = RevisingManager();
     const CWellCalculator* c = IsWell(i) && manager != nullptr ? manager->GetCalculator(i) : nullptr;
     return c != nullptr ? c->LastWrite : WriteOutcome{};
+}
+
+ResultValueMap CStandardFacade::ResultMap(int i) const
+{
+    const CCalculatorManager* manager = RevisingManager();
+    const CWellCalculator* c = IsWell(i) && manager != nullptr ? manager->GetCalculator(i) : nullptr;
+    return c != nullptr && c->GetRole() >= 0 ? c->ResultMap() : ResultValueMap{};
+}
+
+BinnedSamples CStandardFacade::ResultHistogram(int i) const
+{
+    const CHistogramWellCalculator* layout = HistogramCalculator(i);
+    const ResultValueMap map = ResultMap(i);
+    if (layout == nullptr || !map)
+        return {};
+    const CWellCurveData& record = *Records[static_cast<std::size_t>(i)];
+    const std::size_t n = std::min(record.Values.size(), record.Depths.size());
+    return BinMappedSamples(*layout, record.Depths.data(), record.Values.data(), n, map);
+}
+
+FieldQc CStandardFacade::Statistics() const
+{
+    FieldQc qc;
+    std::vector<double> before;
+    std::vector<double> after;
+    for (int i = 0; i < WellCount; ++i) {
+        const CWellCurveData& record = *Records[static_cast<std::size_t>(i)];
+        const CHistogramWellCalculator* window = HistogramCalculator(i);
+        if (record.Role < 0 || window == nullptr)
+            continue;
+        const std::size_t n = std::min(record.Values.size(), record.Depths.size());
+        WellQc well;
+        well.Name = record.WellName;
+        well.Before = StatisticsOf(WindowValues(record.Depths.data(), record.Values.data(), n, window->TopDepth,
+                                                window->BottomDepth, {}));
+        const ResultValueMap map = ResultMap(i);
+        well.After = map ? StatisticsOf(WindowValues(record.Depths.data(), record.Values.data(), n, window->TopDepth,
+                                                     window->BottomDepth, map))
+                         : well.Before;
+        before.push_back(well.Before.P50);
+        after.push_back(well.After.P50);
+        qc.Wells.push_back(std::move(well));
+    }
+    qc.SpreadBefore = PopulationStdDev(before);
+    qc.SpreadAfter = PopulationStdDev(after);
+    return qc;
+}
+
+std::vector<HistogramBin> CStandardFacade::KeyWellHistogram() const
+{
+    for (int i = 0; i < WellCount; ++i)
+        if (const CHistogramWellCalculator* c = HistogramCalculator(i); c != nullptr && c->GetRole() == kRoleKeyWell)
+            return c->Bins;
+    return {};
 }
 
 } // namespace CurveStandardSpace

@@ -10,6 +10,8 @@
 #include "charts/DrawManager.h"
 #include "engine/CalculatorManager.h"
 #include "engine/HistogramWellCalculator.h"
+#include "engine/ResultHistogram.h"
+#include "engine/WellStatistics.h"
 #include "welldata/WellCurveData.h"
 
 namespace CurveStandardSpace {
@@ -59,6 +61,18 @@ public:
     // Whether the user stopped the last ReadData, Calculate, Analyse or Revise before it
     // reached every well.
     bool WasCancelled() const { return cancelled_; }
+
+    // Well i's histogram as its result curve will have it if Revise ran now (with the
+    // corrections the method holds), binned like its chart; no bins when Revise would
+    // write the well no curve.
+    BinnedSamples ResultHistogram(int i) const;
+    // The key wells' pooled histogram the chart shows (the first key well's); empty
+    // without a key well.
+    std::vector<HistogramBin> KeyWellHistogram() const;
+    // The statistics of every used well's window before and after Revise as things stand.
+    FieldQc Statistics() const;
+    // The map Revise would write well i through now; empty for none.
+    ResultValueMap ResultMap(int i) const;
 
     std::vector<std::unique_ptr<CWellCurveData>> Records;
     std::unique_ptr<CCalculatorManager> HistogramManager;

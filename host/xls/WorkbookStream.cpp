@@ -103,19 +103,25 @@ void AddFormats(BiffStream& stream)
 }
 
 // The workbook-level name over the table, as the driver defines it for the table it creates.
-void AddTableName(BiffStream& stream, std::u16string_view name, std::uint16_t lastRow,
-                  std::uint16_t lastColumn)
+// The book's own sheets as external references, one per sheet, for the names' formulas.
+void AddSheetReferences(BiffStream& stream, std::uint16_t sheets)
 {
     RecordData supBook;
-    supBook.U16(1).U16(0x0401);
+    supBook.U16(sheets).U16(0x0401);
     stream.Add(Id::SupBook, supBook);
     RecordData externSheet;
-    externSheet.U16(1).U16(0).U16(0).U16(0);
+    externSheet.U16(sheets);
+    for (std::uint16_t i = 0; i < sheets; ++i)
+        externSheet.U16(0).U16(i).U16(i);
     stream.Add(Id::ExternSheet, externSheet);
+}
 
+void AddTableName(BiffStream& stream, std::u16string_view name, std::uint16_t sheet, std::uint16_t lastRow,
+                  std::uint16_t lastColumn)
+{
     constexpr std::uint8_t kArea3d = 0x3B;
     RecordData formula;
-    formula.U8(kArea3d).U16(0).U16(0).U16(lastRow).U16(0).U16(lastColumn);
+    formula.U8(kArea3d).U16(sheet).U16(0).U16(lastRow).U16(0).U16(lastColumn);
     const bool compressed = FitsCompressed(name);
     RecordData data;
     data.U16(0).U8(0).U8(static_cast<std::uint8_t>(name.size()))
@@ -238,17 +244,19 @@ void AddSheetSettings(BiffStream& stream)
     stream.Add(Id::DefColWidth, Word(8));
 }
 
-void AddSheetWindow(BiffStream& stream)
+void AddSheetWindow(BiffStream& stream, bool selected)
 {
+    // Only the first sheet is selected and shown.
+    constexpr std::uint16_t kSelectedAndShown = 0x0600;
     RecordData window;
-    window.U16(0x06B6).U16(0).U16(0).U16(0x40).U16(0).U16(0).U16(0).U32(0);
+    window.U16(selected ? 0x06B6 : 0x06B6 & ~kSelectedAndShown).U16(0).U16(0).U16(0x40).U16(0).U16(0).U16(0).U32(0);
     stream.Add(Id::Window2, window);
     RecordData selection; // A1
     selection.U8(3).U16(0).U16(0).U16(0).U16(1).U16(0).U16(0).U8(0).U8(0);
     stream.Add(Id::Selection, selection);
 }
 
-BiffStream BuildSheet(const XlsTable& table, SharedStringTable& strings)
+BiffStream BuildSheet(const XlsTable& table, SharedStringTable& strings, bool first)
 {
     const SheetCells cells = BuildCells(table, strings);
     BiffStream sheet;
@@ -259,12 +267,12 @@ BiffStream BuildSheet(const XlsTable& table, SharedStringTable& strings)
         .U16(static_cast<std::uint16_t>(table.columns.size())).U16(0);
     sheet.Add(Id::Dimensions, dimensions);
     sheet.Append(cells.records);
-    AddSheetWindow(sheet);
+    AddSheetWindow(sheet, first);
     sheet.Add(Id::Eof);
     return sheet;
 }
 
-void AddWorkbookSettings(BiffStream& stream)
+void AddWorkbookSettings(BiffStream& stream, std::uint16_t sheets)
 {
     stream.Add(Id::InterfaceHdr, Word(kUtf16CodePage));
     stream.Add(Id::Mms, Word(0));
@@ -272,7 +280,10 @@ void AddWorkbookSettings(BiffStream& stream)
     AddWriteAccess(stream);
     stream.Add(Id::CodePage, Word(kUtf16CodePage));
     stream.Add(Id::Dsf, Word(0));
-    stream.Add(Id::TabId, Word(1));
+    RecordData tabs;
+    for (std::uint16_t i = 1; i <= sheets; ++i)
+        tabs.U16(i);
+    stream.Add(Id::TabId, tabs);
     for (const std::uint16_t id : {Id::WindowProtect, Id::Protect, Id::Password, Id::Prot4Rev,
                                    Id::Prot4RevPass})
         stream.Add(id, Word(0));
@@ -306,32 +317,46 @@ std::optional<double> StoredXlsNumber(double value)
 
 std::vector<std::uint8_t> BuildWorkbookStream(const XlsTable& table)
 {
+    return BuildWorkbookStream(std::vector<XlsTable>{table});
+}
+
+std::vector<std::uint8_t> BuildWorkbookStream(const std::vector<XlsTable>& tables)
+{
     SharedStringTable strings;
-    const BiffStream sheet = BuildSheet(table, strings);
-    const std::u16string name = Utf8ToUtf16(table.name);
+    std::vector<BiffStream> sheets;
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        sheets.push_back(BuildSheet(tables[i], strings, i == 0));
+    const auto count = static_cast<std::uint16_t>(tables.size());
 
     BiffStream book;
     AddBof(book, kGlobalsSubstream);
-    AddWorkbookSettings(book);
+    AddWorkbookSettings(book, count);
     AddFonts(book);
     AddFormats(book);
     book.Add(Id::UsesElfs, Word(1));
 
-    const std::size_t sheetOffsetField = book.Size() + 4;
-    RecordData boundSheet;
-    boundSheet.U32(0).U8(0).U8(0);
-    AddShortString(boundSheet, name);
-    book.Add(Id::BoundSheet, boundSheet);
+    std::vector<std::size_t> sheetOffsetFields;
+    for (const XlsTable& table : tables) {
+        sheetOffsetFields.push_back(book.Size() + 4);
+        RecordData boundSheet;
+        boundSheet.U32(0).U8(0).U8(0);
+        AddShortString(boundSheet, Utf8ToUtf16(table.name));
+        book.Add(Id::BoundSheet, boundSheet);
+    }
 
     RecordData country;
     country.U16(86).U16(86);
     book.Add(Id::Country, country);
-    AddTableName(book, name, static_cast<std::uint16_t>(table.rows.size()),
-                 static_cast<std::uint16_t>(table.columns.size() - 1));
+    AddSheetReferences(book, count);
+    for (std::uint16_t i = 0; i < count; ++i)
+        AddTableName(book, Utf8ToUtf16(tables[i].name), i, static_cast<std::uint16_t>(tables[i].rows.size()),
+                     static_cast<std::uint16_t>(tables[i].columns.size() - 1));
     strings.WriteTo(book);
     book.Add(Id::Eof);
 
-    book.PatchU32(sheetOffsetField, static_cast<std::uint32_t>(book.Size()));
-    book.Append(sheet);
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        book.PatchU32(sheetOffsetFields[i], static_cast<std::uint32_t>(book.Size()));
+        book.Append(sheets[i]);
+    }
     return book.Bytes();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The BIFF8 "Workbook" stream of a one-sheet workbook holding a table.
+// The BIFF8 "Workbook" stream of a workbook holding tables, one per sheet.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -12,3 +12,5 @@ std::optional<double> StoredXlsNumber(double value);
 
 // The stream bytes for a table that passed ValidateXlsTable.
 std::vector<std::uint8_t> BuildWorkbookStream(const XlsTable& table);
+// One sheet per table, in order, each with its defined name; the first is the one shown.
+std::vector<std::uint8_t> BuildWorkbookStream(const std::vector<XlsTable>& tables);

@@ -132,14 +132,26 @@ std::optional<std::string> XlsTableProblem(const XlsTable& table)
 
 bool WriteXlsTable(const std::filesystem::path& path, const XlsTable& table, std::string& error)
 {
+    return WriteXlsWorkbook(path, {table}, error);
+}
+
+bool WriteXlsWorkbook(const std::filesystem::path& path, const std::vector<XlsTable>& tables, std::string& error)
+{
     const auto fail = [&](std::string_view reason) {
         error = "cannot write \"" + path.string() + "\": " + std::string(reason);
         return false;
     };
-    if (auto problem = XlsTableProblem(table))
-        return fail(*problem);
+    if (tables.empty())
+        return fail("the workbook has no table");
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        if (auto problem = XlsTableProblem(tables[i]))
+            return fail(*problem);
+        for (std::size_t j = 0; j < i; ++j)
+            if (tables[j].name == tables[i].name)
+                return fail("two tables are named \"" + tables[i].name + "\"");
+    }
     try {
-        const std::vector<std::uint8_t> stream = BuildWorkbookStream(table);
+        const std::vector<std::uint8_t> stream = BuildWorkbookStream(tables);
         std::vector<std::uint8_t> file;
         std::string reason;
         if (!WrapWorkbookStream(stream, file, reason))

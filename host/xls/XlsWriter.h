@@ -34,3 +34,5 @@ std::optional<std::string> XlsTableProblem(const XlsTable& table);
 // complete, so on failure the earlier file is left as it was. On failure error names the
 // file and the reason.
 bool WriteXlsTable(const std::filesystem::path& path, const XlsTable& table, std::string& error);
+// The same with one sheet per table, in order; table names must differ.
+bool WriteXlsWorkbook(const std::filesystem::path& path, const std::vector<XlsTable>& tables, std::string& error);

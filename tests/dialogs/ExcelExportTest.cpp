@@ -82,6 +82,43 @@ nlohmann::json ExpectedTable(IGridCtrl& grid, const std::vector<Expected>& colum
     return {{"name", "KeyWellStandardLayer"}, {"columns", names}, {"rows", rows}, {"min_stats", minStats}};
 }
 
+// The second sheet as the statistics give it: every used well's before and after, then the
+// spread of the medians under the two P50 columns.
+nlohmann::json ExpectedQcSheet(const CurveStandardSpace::FieldQc& qc)
+{
+    nlohmann::json columns = {"井名"};
+    for (const char* when : {"校正前", "校正后"})
+        for (const char* what : {"样点数", "均值", "标准差", "P10", "P50", "P90"})
+            columns.push_back(std::string(when) + what);
+    const auto number = [](double v) { return IsMissingValue(v) ? nlohmann::json(nullptr) : nlohmann::json{{"number", v}}; };
+    const auto add = [&](nlohmann::json& row, const CurveStandardSpace::SampleStatistics& s) {
+        for (double v : {static_cast<double>(s.N), s.Mean, s.Std, s.P10, s.P50, s.P90})
+            row.push_back(number(v));
+    };
+    nlohmann::json rows = nlohmann::json::array();
+    for (const auto& well : qc.Wells) {
+        nlohmann::json row = {{{"text", well.Name}}};
+        add(row, well.Before);
+        add(row, well.After);
+        rows.push_back(std::move(row));
+    }
+    nlohmann::json spread(columns.size(), nullptr);
+    spread[0] = {{"text", "P50离散度"}};
+    spread[5] = number(qc.SpreadBefore);
+    spread[11] = number(qc.SpreadAfter);
+    rows.push_back(std::move(spread));
+    return {{"name", "QC"}, {"columns", columns}, {"rows", rows}};
+}
+
+// The well table's sheet, then the statistics of the dialog's facade.
+template <class Dialog>
+nlohmann::json WithQcSheet(nlohmann::json table, Dialog& dialog)
+{
+    nlohmann::json minStats = table["min_stats"];
+    table.erase("min_stats");
+    return {{"sheets", {table, ExpectedQcSheet(dialog.Facade()->Statistics())}}, {"min_stats", minStats}};
+}
+
 std::string ReadFile(const fs::path& path)
 {
     std::ifstream in(path);
@@ -152,7 +189,7 @@ TEST_F(ExcelExport, TrendTableHasThreeTextAndFourNumberColumns)
     // A store built in code has no project folder: the bare suggested name.
     EXPECT_EQ(options.proposedName, dialog_->GetResultName() + "_趋势面法.xls");
     EXPECT_TRUE(options.promptOverwrite);
-    EXPECT_TRUE(ReadsBackAs(opened, ExpectedTable(grid, kTrendColumns, nlohmann::json::object())));
+    EXPECT_TRUE(ReadsBackAs(opened, WithQcSheet(ExpectedTable(grid, kTrendColumns, nlohmann::json::object()), *dialog_)));
     ASSERT_EQ(toolkit_.Messages().size(), 1u);
     EXPECT_EQ(toolkit_.Messages()[0].text, "井表已保存到 " + opened.string()) << "the file written is named";
     EXPECT_EQ(toolkit_.Messages()[0].icon, MessageIcon::Information);
@@ -168,8 +205,9 @@ TEST_F(ExcelExport, TwoThousandWellsSpanTheStringTableOverContinueRecords)
     script.EditCell(kGridWell, 1, D::kLayerColumn, "S1");
     const fs::path opened = Export(*dialog_, "many");
     EXPECT_EQ(opened, dir_ / "many.xls");
-    EXPECT_TRUE(ReadsBackAs(opened, ExpectedTable(script.Grid(kGridWell), kTrendColumns,
-                                                  {{"sst_records", 2}, {"spanning", 1}})));
+    EXPECT_TRUE(ReadsBackAs(opened, WithQcSheet(ExpectedTable(script.Grid(kGridWell), kTrendColumns,
+                                                              {{"sst_records", 2}, {"spanning", 1}}),
+                                                *dialog_)));
 }
 
 TEST_F(ExcelExport, KeyWellTablesHaveFourTextColumnsAndTheirNumberColumns)
@@ -191,8 +229,15 @@ TEST_F(ExcelExport, KeyWellTablesHaveFourTextColumnsAndTheirNumberColumns)
     auto histogram = Open<CStandardHistogramDlg>();
     work(*histogram);
     const fs::path histogramFile = Export(*histogram, "histogram");
-    EXPECT_TRUE(ReadsBackAs(histogramFile, ExpectedTable(CDialogScript::Of(*histogram).Grid(kGridWell),
-                                                         KeyWellColumns({"校正量"}), nlohmann::json::object())));
+    EXPECT_TRUE(ReadsBackAs(histogramFile, WithQcSheet(ExpectedTable(CDialogScript::Of(*histogram).Grid(kGridWell),
+                                                                     KeyWellColumns({"校正量"}), nlohmann::json::object()),
+                                                       *histogram)));
+    // A'1 is corrected: its window's samples 1, 2, 3.123456 before, shifted after.
+    const auto qc = histogram->Facade()->Statistics();
+    ASSERT_EQ(qc.Wells.size(), 2u);
+    EXPECT_EQ(qc.Wells[1].Before.N, 3);
+    EXPECT_DOUBLE_EQ(qc.Wells[1].Before.P50, 2.0);
+    EXPECT_NE(qc.Wells[1].After.P50, qc.Wells[1].Before.P50);
 
     Install(field());
     auto meanVariance = Open<CStandardMeanVarianceDlg>();
@@ -200,7 +245,8 @@ TEST_F(ExcelExport, KeyWellTablesHaveFourTextColumnsAndTheirNumberColumns)
     IGridCtrl& grid = CDialogScript::Of(*meanVariance).Grid(kGridWell);
     ASSERT_FALSE(grid.GetItemText(2, 7).empty()) << "the mean is exported";
     const fs::path meanFile = Export(*meanVariance, "meanvar");
-    EXPECT_TRUE(ReadsBackAs(meanFile, ExpectedTable(grid, KeyWellColumns({"均值"}), nlohmann::json::object())));
+    EXPECT_TRUE(ReadsBackAs(meanFile, WithQcSheet(ExpectedTable(grid, KeyWellColumns({"均值"}), nlohmann::json::object()),
+                                                  *meanVariance)));
     ASSERT_FALSE(toolkit_.Messages().empty());
     EXPECT_EQ(toolkit_.Messages().back().text, "井表已保存到 " + meanFile.string());
 
@@ -211,7 +257,9 @@ TEST_F(ExcelExport, KeyWellTablesHaveFourTextColumnsAndTheirNumberColumns)
     ASSERT_EQ(twoPointGrid.GetItemText(2, 8), "3.01111") << "A'1's high value 2 + 0.9 · 1.123456, past four decimals";
     const fs::path twoPointFile = Export(*twoPoint, "twopoint");
     EXPECT_TRUE(ReadsBackAs(twoPointFile,
-                            ExpectedTable(twoPointGrid, KeyWellColumns({"低值", "高值"}), nlohmann::json::object())));
+                            WithQcSheet(ExpectedTable(twoPointGrid, KeyWellColumns({"低值", "高值"}),
+                                                      nlohmann::json::object()),
+                                        *twoPoint)));
     EXPECT_EQ(toolkit_.Messages().back().text, "井表已保存到 " + twoPointFile.string());
 }
 

@@ -6,6 +6,7 @@
 
 #include "charts/HistogramDrawStrategy.h"
 #include "charts/HistogramWellDraw.h"
+#include "charts/WellColour.h"
 #include "dialogs/StandardHistogramDlg.h"
 #include "host/ProcessDialog.h"
 #include "host/WorkPool.h"
@@ -233,6 +234,10 @@ TEST_F(HistogramDialog, ChartStyleAndColoursFollowTheTable)
     script.Check(kCheckDrawLine, false);
     EXPECT_EQ(strategies(), (std::vector<const CHistogramDrawStrategy*>(3, bars)));
 
+    // Each well opens in the colour its name gives, the same in every dialog; the user may
+    // pick another.
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_EQ(script.Grid(kGridWell).GetItemBkColour(row, 1), WellColour(script.Grid(kGridWell).GetItemText(row, 0)));
     const RgbColour red = MakeRgb(200, 0, 0);
     script.EditCellColour(kGridWell, 1, 1, red);
     CRecordingDeviceContext dc(450, 400);

@@ -63,6 +63,8 @@ const std::vector<Expected> kHistogram = {
     {5019, K::Edit, "", {284, 296, 71, 13}},
     {S, K::Frame, "直方图", {376, 7, 329, 303}},
     {5036, K::PictureArea, "", {391, 21, 300, 259}},
+    {5042, K::RadioButton, "校正前", {391, 287, 40, 13}, true},
+    {5043, K::RadioButton, "校正后", {437, 287, 40, 13}},
     {1000, K::CheckBox, "折线图", {523, 287, 55, 13}},
     {1, K::DefaultPushButton, "刷新", {389, 315, 50, 14}},
     {5038, K::PushButton, "分析", {453, 315, 50, 14}},
@@ -278,7 +280,7 @@ TEST(DialogTemplates, TrendSurfaceDialogHoldsEveryControl)
 TEST(DialogTemplates, RadioGroupsAreTheOnesTheDialogsBind)
 {
     using Groups = std::map<int, std::vector<int>>;
-    const Groups histogram = {{1016, {1016, 1017, 1018}}, {5032, {5032, 5033}}};
+    const Groups histogram = {{1016, {1016, 1017, 1018}}, {5032, {5032, 5033}}, {5042, {5042, 5043}}};
     const Groups trend = {
         {1016, {1016, 1017, 1018}}, {1001, {1001, 1002}}, {5032, {5032, 5033}}, {1011, {1011, 1012}}};
     for (const DialogTemplate* dialog :

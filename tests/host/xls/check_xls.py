@@ -3,7 +3,9 @@
 usage: check_xls.py WORKBOOK.xls EXPECTED.json
 
 EXPECTED.json: {"name": str, "columns": [str], "rows": [[cell]], "min_stats": {stat: n}}
-where a cell is null, {"text": str} or {"number": float or "inf"/"-inf"/"nan"}.
+where a cell is null, {"text": str} or {"number": float or "inf"/"-inf"/"nan"}; a workbook of
+several sheets is {"sheets": [{"name", "columns", "rows"}, ...], "min_stats": ...}, one defined
+name per sheet over its table.
 
 Three gates, any failure exits 1 with the reasons:
 1. xlrd reads the file with formatting and logging on, and logs no warning;
@@ -59,10 +61,19 @@ def check_with_xlrd(path, expected, failures):
         if any(mark in line.upper() for mark in ("WARNING", "ERROR", "***")):
             failures.append("xlrd log: " + line)
 
-    if not failures.check(book.sheet_names() == [expected["name"]],
+    tables = expected.get("sheets", [expected])
+    if not failures.check(book.sheet_names() == [t["name"] for t in tables],
                           "sheet names %r" % book.sheet_names()):
         return
-    sheet = book.sheet_by_index(0)
+    for index, table in enumerate(tables):
+        check_sheet(book, book.sheet_by_index(index), table, failures)
+    names = book.name_obj_list
+    if failures.check(len(names) == len(tables), "defined names %r" % [n.name for n in names]):
+        for name, table in zip(names, tables):
+            check_name(name, table, failures)
+
+
+def check_sheet(book, sheet, expected, failures):
     rows = [[{"text": name} for name in expected["columns"]]] + expected["rows"]
     ncols = len(expected["columns"])
     mismatches = []
@@ -83,21 +94,23 @@ def check_with_xlrd(path, expected, failures):
                 if (cell is None or cell.ctype != xlrd.XL_CELL_NUMBER or cell.value != want[1]
                         or math.copysign(1, cell.value) != math.copysign(1, want[1])):
                     mismatches.append((r, c, want, cell))
-    failures.check(not mismatches, "%d cells differ, first ones: %r" % (len(mismatches), mismatches[:5]))
-    failures.check(sheet.ncols <= ncols, "sheet has %d columns" % sheet.ncols)
-    failures.check(sheet.nrows <= len(rows), "sheet has %d rows" % sheet.nrows)
+    where = expected["name"]
+    failures.check(not mismatches, "%s: %d cells differ, first ones: %r" % (where, len(mismatches), mismatches[:5]))
+    failures.check(sheet.ncols <= ncols, "%s: sheet has %d columns" % (where, sheet.ncols))
+    failures.check(sheet.nrows <= len(rows), "%s: sheet has %d rows" % (where, sheet.nrows))
 
-    names = book.name_obj_list
-    if failures.check(len(names) == 1, "defined names %r" % [n.name for n in names]):
-        name = names[0]
-        failures.check(name.name == expected["name"], "defined name %r" % name.name)
-        failures.check(name.scope == -1, "defined name scope %r, not the workbook" % name.scope)
-        try:
-            area = name.area2d(clipped=False)
-            failures.check(area[0].name == expected["name"] and area[1:] == (0, len(rows), 0, ncols),
-                           "defined name covers %r" % (area[1:],))
-        except xlrd.XLRDError as error:
-            failures.append("defined name is not one area: %s" % error)
+
+def check_name(name, expected, failures):
+    rows = len(expected["rows"]) + 1
+    ncols = len(expected["columns"])
+    failures.check(name.name == expected["name"], "defined name %r" % name.name)
+    failures.check(name.scope == -1, "defined name scope %r, not the workbook" % name.scope)
+    try:
+        area = name.area2d(clipped=False)
+        failures.check(area[0].name == expected["name"] and area[1:] == (0, rows, 0, ncols),
+                       "defined name covers %r" % (area[1:],))
+    except xlrd.XLRDError as error:
+        failures.append("defined name is not one area: %s" % error)
 
 
 def records(stream, failures):
@@ -203,12 +216,15 @@ def lint(path, failures):
             current["records"].append((pos, rid, data))
     failures.check(current is None, "substream without EOF")
     types = [s["type"] for s in substreams]
-    if not failures.check(types == [0x0005, 0x0010], "substreams %r" % types):
+    if not failures.check(len(types) >= 2 and types[0] == 0x0005 and all(t == 0x0010 for t in types[1:]),
+                          "substreams %r" % types):
         return stats
-    globals_, sheet = (s["records"] for s in substreams)
+    globals_ = substreams[0]["records"]
+    sheets = [s["records"] for s in substreams[1:]]
 
     offsets = [struct.unpack_from("<I", d, 0)[0] for _, rid, d in globals_ if rid == BOUNDSHEET]
-    failures.check(offsets == [substreams[1]["pos"]], "BOUNDSHEET offsets %r, sheet BOF at %d" % (offsets, substreams[1]["pos"]))
+    starts = [s["pos"] for s in substreams[1:]]
+    failures.check(offsets == starts, "BOUNDSHEET offsets %r, sheet BOFs at %r" % (offsets, starts))
     xf_count = sum(1 for _, rid, _ in globals_ if rid == XF)
     failures.check(xf_count >= 16, "%d XF records" % xf_count)
 
@@ -234,31 +250,33 @@ def lint(path, failures):
         got = [struct.unpack_from("<IH", ext[0], 2 + 8 * i) for i in range((len(ext[0]) - 2) // 8)]
         failures.check(got == want, "EXTSST buckets %r, strings start at %r" % (got[:3], want[:3]))
 
-    cells, row_extents = [], {}
-    for pos, rid, data in sheet:
-        if rid in CELL_RECORDS:
-            r, c, xf = struct.unpack_from("<HHH", data, 0)
-            cells.append((r, c))
-            failures.check(xf < xf_count, "cell %d,%d uses XF %d" % (r, c, xf))
-            if rid == LABELSST:
-                isst = struct.unpack_from("<I", data, 6)[0]
-                failures.check(isst < walk.unique, "cell %d,%d uses string %d" % (r, c, isst))
-        elif rid == ROW:
-            r, first, last = struct.unpack_from("<HHH", data, 0)
-            row_extents[r] = (first, last)
-    labels = sum(1 for _, rid, _ in sheet if rid == LABELSST)
-    failures.check(walk.total == labels, "SST counts %d uses, the sheet has %d LABELSST" % (walk.total, labels))
-    dims = [struct.unpack_from("<IIHH", d, 0) for _, rid, d in sheet if rid == DIMENSIONS]
-    if cells and failures.check(len(dims) == 1, "%d DIMENSIONS records" % len(dims)):
-        rows_ = [r for r, _ in cells]
-        cols = [c for _, c in cells]
-        extent = (min(rows_), max(rows_) + 1, min(cols), max(cols) + 1)
-        failures.check(dims[0] == extent, "DIMENSIONS %r, cells cover %r" % (dims[0], extent))
-    by_row = {}
-    for r, c in cells:
-        by_row.setdefault(r, []).append(c)
-    want_extents = {r: (min(cs), max(cs) + 1) for r, cs in by_row.items()}
-    failures.check(row_extents == want_extents, "ROW records differ from the cells")
+    labels = 0
+    for sheet in sheets:
+        cells, row_extents = [], {}
+        for pos, rid, data in sheet:
+            if rid in CELL_RECORDS:
+                r, c, xf = struct.unpack_from("<HHH", data, 0)
+                cells.append((r, c))
+                failures.check(xf < xf_count, "cell %d,%d uses XF %d" % (r, c, xf))
+                if rid == LABELSST:
+                    isst = struct.unpack_from("<I", data, 6)[0]
+                    failures.check(isst < walk.unique, "cell %d,%d uses string %d" % (r, c, isst))
+            elif rid == ROW:
+                r, first, last = struct.unpack_from("<HHH", data, 0)
+                row_extents[r] = (first, last)
+        dims = [struct.unpack_from("<IIHH", d, 0) for _, rid, d in sheet if rid == DIMENSIONS]
+        if cells and failures.check(len(dims) == 1, "%d DIMENSIONS records" % len(dims)):
+            rows_ = [r for r, _ in cells]
+            cols = [c for _, c in cells]
+            extent = (min(rows_), max(rows_) + 1, min(cols), max(cols) + 1)
+            failures.check(dims[0] == extent, "DIMENSIONS %r, cells cover %r" % (dims[0], extent))
+        by_row = {}
+        for r, c in cells:
+            by_row.setdefault(r, []).append(c)
+        want_extents = {r: (min(cs), max(cs) + 1) for r, cs in by_row.items()}
+        failures.check(row_extents == want_extents, "ROW records differ from the cells")
+        labels += sum(1 for _, rid, _ in sheet if rid == LABELSST)
+    failures.check(walk.total == labels, "SST counts %d uses, the sheets have %d LABELSST" % (walk.total, labels))
     return stats
 
 

@@ -1,0 +1,121 @@
+#include "cli/QcReport.h"
+
+#include "host/TextConvert.h"
+
+namespace cli {
+namespace {
+
+std::string Escaped(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string Number(double v)
+{
+    return IsMissingValue(v) ? std::string() : PlainNumberText(v);
+}
+
+constexpr const char* kStyle = R"(
+@page { size: A4; margin: 15mm; }
+body { font-family: sans-serif; font-size: 10pt; color: #000; background: #fff; }
+h1 { font-size: 16pt; }
+h2 { font-size: 13pt; }
+section + section { break-before: page; page-break-before: always; }
+table { border-collapse: collapse; margin: 4pt 0; }
+th, td { border: 1px solid #888; padding: 2pt 5pt; text-align: left; }
+td.n { text-align: right; }
+tr, img, figure { break-inside: avoid; page-break-inside: avoid; }
+img { max-width: 100%; }
+figure.track { display: inline-block; margin: 2pt; }
+)";
+
+void StatisticsCells(std::string& html, const CurveStandardSpace::SampleStatistics& s)
+{
+    html += "<td class=\"n\">" + std::to_string(s.N) + "</td>";
+    for (double v : {s.Mean, s.Std, s.P10, s.P50, s.P90})
+        html += "<td class=\"n\">" + Number(v) + "</td>";
+}
+
+} // namespace
+
+std::string Base64(const std::string& bytes)
+{
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+                           static_cast<unsigned char>(bytes[i + 2]);
+        out += {kDigits[(v >> 18) & 63], kDigits[(v >> 12) & 63], kDigits[(v >> 6) & 63], kDigits[v & 63]};
+    }
+    if (i + 1 == bytes.size()) {
+        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+        out += {kDigits[(v >> 18) & 63], kDigits[(v >> 12) & 63], '=', '='};
+    } else if (i + 2 == bytes.size()) {
+        const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
+        out += {kDigits[(v >> 18) & 63], kDigits[(v >> 12) & 63], kDigits[(v >> 6) & 63], '='};
+    }
+    return out;
+}
+
+std::string ReportHtml(const ReportContent& content)
+{
+    std::string html = "<!DOCTYPE html>\n<html lang=\"zh\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+                       Escaped("曲线标准化 " + content.method + " — " + content.project) + "</title>\n<style>" +
+                       kStyle + "</style>\n</head>\n<body>\n";
+    html += "<section>\n<h1>" + Escaped("曲线标准化 " + content.method) + "</h1>\n";
+    html += "<p>工区：" + Escaped(content.project) + "</p>\n<h2>设置</h2>\n<table>\n";
+    for (const auto& [label, value] : content.settings)
+        html += "<tr><th>" + Escaped(label) + "</th><td>" + Escaped(value) + "</td></tr>\n";
+    html += "</table>\n</section>\n";
+
+    html += "<section>\n<h2>井表</h2>\n<table>\n";
+    for (std::size_t r = 0; r < content.table.size(); ++r) {
+        html += "<tr>";
+        for (const std::string& cell : content.table[r])
+            html += (r == 0 ? "<th>" : "<td>") + Escaped(cell) + (r == 0 ? "</th>" : "</td>");
+        html += "</tr>\n";
+    }
+    html += "</table>\n</section>\n";
+
+    html += "<section>\n<h2>直方图</h2>\n";
+    for (const ReportPicture& picture : content.pictures)
+        html += "<figure><img alt=\"" + Escaped(picture.caption) + "\" src=\"data:image/png;base64," +
+                Base64(picture.png) + "\"><figcaption>" + Escaped(picture.caption) + "</figcaption></figure>\n";
+    html += "</section>\n";
+
+    html += "<section>\n<h2>测井道（灰：原始曲线，红：校正后，蓝底：标准层窗口）</h2>\n";
+    for (const ReportPicture& track : content.tracks)
+        html += "<figure class=\"track\"><img alt=\"" + Escaped(track.caption) + "\" src=\"data:image/png;base64," +
+                Base64(track.png) + "\"><figcaption>" + Escaped(track.caption) + "</figcaption></figure>\n";
+    html += "</section>\n";
+
+    html += "<section>\n<h2>统计（窗口内样点）</h2>\n<table>\n<tr><th rowspan=\"2\">井名</th>"
+            "<th colspan=\"6\">校正前</th><th colspan=\"6\">校正后</th></tr>\n<tr>";
+    for (int k = 0; k < 2; ++k)
+        for (const char* what : {"样点数", "均值", "标准差", "P10", "P50", "P90"})
+            html += std::string("<th>") + what + "</th>";
+    html += "</tr>\n";
+    for (const auto& well : content.qc.Wells) {
+        html += "<tr><td>" + Escaped(well.Name) + "</td>";
+        StatisticsCells(html, well.Before);
+        StatisticsCells(html, well.After);
+        html += "</tr>\n";
+    }
+    html += "</table>\n<p>P50离散度（各井P50的总体标准差）：校正前 " + Number(content.qc.SpreadBefore) + "，校正后 " +
+            Number(content.qc.SpreadAfter) + "</p>\n</section>\n</body>\n</html>\n";
+    return html;
+}
+
+} // namespace cli

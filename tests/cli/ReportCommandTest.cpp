@@ -1,0 +1,82 @@
+// --report: one self-contained HTML file per run, read by an independent strict HTML5 parser,
+// every embedded picture decoded, every setting named; printed to PDF where chromium is.
+#include "CliRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quoted(const fs::path& path)
+{
+    return "'" + path.string() + "'";
+}
+
+struct ReportRun {
+    const char* method;
+    std::vector<std::string> options;
+    std::vector<std::string> settings; // the names the report must give
+};
+
+class ReportCommand : public ::testing::TestWithParam<ReportRun> {};
+
+const std::vector<std::string> kCommon = {"曲线类型", "结果名称", "分层级别", "标准层选择方式", "标准化"};
+
+TEST_P(ReportCommand, ParsesStrictlyEmbedsDecodablePicturesAndNamesEverySetting)
+{
+    const ReportRun& run = GetParam();
+    const fs::path project = CopyDemoProject();
+    const fs::path report = project.parent_path() / (std::string(run.method) + ".html");
+    std::vector<std::string> arguments = {run.method, project.string(), "--curve",  "GR",
+                                          "--grade",  "1",              "--result", "GR_QC",
+                                          "--report", report.string()};
+    arguments.insert(arguments.end(), run.options.begin(), run.options.end());
+    const CliResult result = RunCli(arguments);
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_TRUE(fs::is_regular_file(report));
+
+    std::string command = "/usr/bin/python3 " + Quoted(fs::path(CURVESTD_SOURCE_DIR) / "tests/cli/check_report.py") +
+                          " " + Quoted(report);
+    std::vector<std::string> labels = kCommon;
+    labels.insert(labels.end(), run.settings.begin(), run.settings.end());
+    for (const std::string& label : labels)
+        command += " '" + label + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, ReportCommand,
+    ::testing::Values(ReportRun{"histogram", {"--thick", "标准层", "18", "--key", "W1"},
+                                {"界限点+厚度", "最小值", "最大值", "间隔数", "折线图", "关键井", "被校正井"}},
+                      ReportRun{"meanvar", {"--layer", "标准层", "--key", "W1,塔3", "--step", "2"},
+                                {"分层", "最小值", "最大值", "步长", "关键井", "被校正井"}},
+                      ReportRun{"twopoint", {"--thick", "标准层", "18", "--key", "W1", "--analyse-only"},
+                                {"低百分位", "高百分位", "关键井", "被校正井"}},
+                      ReportRun{"trend", {"--thick", "标准层", "18", "--feature", "mean"},
+                                {"数据提取方法", "统计间隔", "趋势面次数", "网格设置", "残差面"}}),
+    [](const auto& info) { return std::string(info.param.method); });
+
+TEST(ReportCommandPrint, ChromiumPrintsTheReportToPdf)
+{
+    if (std::system("command -v chromium > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "chromium is not installed: the report is not printed to PDF";
+    const fs::path project = CopyDemoProject();
+    const fs::path report = project.parent_path() / "print.html";
+    const fs::path pdf = project.parent_path() / "print.pdf";
+    const CliResult result = RunCli({"histogram", project.string(), "--curve", "GR", "--grade", "1", "--thick",
+                                     "标准层", "18", "--key", "W1", "--analyse-only", "--report", report.string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string command = "chromium --headless --no-sandbox --disable-gpu --print-to-pdf=" + Quoted(pdf) +
+                                " " + Quoted(report) + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(pdf, std::ios::binary);
+    std::string head(5, '\0');
+    in.read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-");
+}
+
+} // namespace
