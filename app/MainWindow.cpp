@@ -23,6 +23,7 @@
 #include "app/HelpTexts.h"
 #include "app/RunsView.h"
 #include "app/WellListView.h"
+#include "app/WorkerSetting.h"
 #include "host/qt/QtChoiceStore.h"
 #include "host/qt/QtControls.h"
 #include "host/ui/Dialog.h"
@@ -76,6 +77,8 @@ CMainWindow::CMainWindow(CToolkit& toolkit, QSettings* settings)
     panel->setWidget(warnings_);
     addDockWidget(Qt::BottomDockWidgetArea, panel);
     resizeDocks({panel}, {150}, Qt::Vertical);
+    if (settings_ != nullptr)
+        UseWorkerCount(nullptr, RememberedWorkerCount(*settings_));
     BuildMenus();
     ShowProject();
     resize(1200, 760);
@@ -92,6 +95,8 @@ void CMainWindow::BuildMenus()
     QMenu* project = menuBar()->addMenu(QStringLiteral("工区(&F)"));
     QAction* open = project->addAction(QStringLiteral("打开工区(&O)..."), this, [this] { ChooseProject(); });
     open->setShortcut(QKeySequence::Open);
+    project->addSeparator();
+    project->addAction(QStringLiteral("并行线程数(&J)..."), this, [this] { AskWorkerCount(this, settings_); });
     project->addSeparator();
     QAction* quit = project->addAction(QStringLiteral("退出(&X)"), this, [this] { close(); });
     quit->setShortcut(QKeySequence::Quit);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "charts/ContourPass.h"
+#include "charts/MapText.h"
 #include "engine/Common.h"
 #include "engine/ProcessProgress.h"
 #include "trend/TrendSurfaceCalculator.h"
@@ -27,6 +28,13 @@ constexpr int kSymbolRadius = 2;
 constexpr int kLabelGap = 3;
 constexpr int kLegendWidth = 30;
 constexpr int kLegendDigits = 4;
+// The bottom margin's upper part holds the easting labels, the legend bar the rest.
+constexpr int kLegendLines = kMapBottomMargin - 30;
+constexpr int kTickLength = 4;
+// Ticks at a round step no closer than this many pixels.
+constexpr int kEastingTickSpacing = 80;
+constexpr int kNorthingTickSpacing = 40;
+constexpr int kMaxTicks = 1000;
 constexpr double kFlatRange = 0.0001;
 constexpr double kSpreadRange = 100.0;
 constexpr double kCoincident = 0.000001;
@@ -123,6 +131,33 @@ void DrawLine(IDeviceContext& dc, int x1, int y1, int x2, int y2)
 {
     dc.MoveTo(x1, y1);
     dc.LineTo(x2, y2);
+}
+
+// The smallest of 1, 2, 5 times a power of ten that is at least least (> 0).
+double RoundStep(double least)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(least)));
+    for (double factor : {1.0, 2.0, 5.0})
+        if (factor * power >= least)
+            return factor * power;
+    return 10.0 * power;
+}
+
+// Calls tick(value) for every multiple of step in low..high, lowest first.
+template <typename Tick>
+void ForEachMultiple(double low, double high, double step, Tick&& tick)
+{
+    const double first = std::ceil(low / step);
+    const double last = std::floor(high / step);
+    if (!(last - first < kMaxTicks))
+        return;
+    for (double k = first; k <= last; k += 1.0)
+        tick(k * step);
+}
+
+int DecimalsOf(double step)
+{
+    return std::max(0, -static_cast<int>(std::floor(std::log10(step))));
 }
 
 } // namespace
@@ -397,17 +432,25 @@ void CTrendSurfaceDraw::FinishPass(IDeviceContext& dc, const CRect& rect, const 
     input.High = ScaledMax;
     input.Scale = Scale;
     input.LevelDivisor = levelDivisor;
+    const std::vector<WellMark> marks = WellMarks(dc, plot);
+    for (const WellMark& mark : marks) {
+        input.Reserved.push_back(mark.symbol);
+        if (mark.label)
+            input.Reserved.push_back(*mark.label);
+    }
     DrawContours(dc, Lines(), input);
-    DrawWellSymbols(dc, plot);
+    DrawWellSymbols(dc, marks);
+    DrawCoordinateTicks(dc, rect, plot);
     DrawLegend(dc, rect);
 }
 
-void CTrendSurfaceDraw::DrawWellSymbols(IDeviceContext& dc, const CRect& plot) const
+std::vector<CTrendSurfaceDraw::WellMark> CTrendSurfaceDraw::WellMarks(IDeviceContext& dc, const CRect& plot) const
 {
+    std::vector<WellMark> marks;
     const CTrendSurfaceCalculator* calc = TrendCalculator();
     if (calc == nullptr || !IsSet(calc->GetMinX()) || !IsSet(calc->GetMaxX()) || calc->GetWellCount() < 1)
-        return;
-    std::vector<CRect> labels;
+        return marks;
+    LabelPlacer labels(plot);
     for (int i = 0; i < calc->GetWellCount(); ++i) {
         const CTrendSurfaceWellCalculator* well = calc->GetWell(i);
         if (well == nullptr || well->GetRole() < 0)
@@ -416,20 +459,71 @@ void CTrendSurfaceDraw::DrawWellSymbols(IDeviceContext& dc, const CRect& plot) c
             continue;
         const int px = HorizontalAxis->TranslateValue(well->X);
         const int py = VerticalAxis->TranslateValue(well->Y);
-        const ScopedBackgroundMode transparent(dc, BackgroundMode::Transparent);
-        dc.Ellipse({px - kSymbolRadius, py - kSymbolRadius, px + kSymbolRadius, py + kSymbolRadius});
-        const std::string name = well->GetWellName();
-        const CSize extent = dc.GetTextExtent(name);
+        WellMark mark{{px - kSymbolRadius, py - kSymbolRadius, px + kSymbolRadius, py + kSymbolRadius},
+                      std::nullopt,
+                      well->GetWellName()};
+        const CSize extent = dc.GetTextExtent(mark.name);
         const int half = extent.cx / 2;
         const CRect box{px - half, py - kLabelGap - extent.cy, px + half, py - kLabelGap};
-        const bool inside =
-            box.left >= plot.left && box.right <= plot.right && box.top >= plot.top && box.bottom <= plot.bottom;
-        if (!inside ||
-            std::any_of(labels.begin(), labels.end(), [&box](const CRect& other) { return box.Intersects(other); }))
-            continue;
-        dc.TextOut(box.left, box.top, name);
-        labels.push_back(box);
+        if (labels.Place(box))
+            mark.label = box;
+        marks.push_back(std::move(mark));
     }
+    return marks;
+}
+
+void CTrendSurfaceDraw::DrawWellSymbols(IDeviceContext& dc, const std::vector<WellMark>& marks) const
+{
+    for (const WellMark& mark : marks) {
+        {
+            const ScopedBackgroundMode transparent(dc, BackgroundMode::Transparent);
+            dc.Ellipse(mark.symbol);
+        }
+        if (mark.label)
+            DrawHaloText(dc, mark.label->left, mark.label->top, mark.name);
+    }
+}
+
+void CTrendSurfaceDraw::DrawCoordinateTicks(IDeviceContext& dc, const CRect& rect, const CRect& plot) const
+{
+    if (!georeference_)
+        return;
+    const MapTransform& map = *georeference_;
+    const double metres = map.MetresPerPixel;
+    const ScopedBackgroundMode transparent(dc, BackgroundMode::Transparent);
+    LabelPlacer labels(rect);
+
+    const double eastingStep = RoundStep(kEastingTickSpacing * metres);
+    const int eastingDecimals = DecimalsOf(eastingStep);
+    ForEachMultiple(map.EastingOf(plot.left), map.EastingOf(plot.right), eastingStep, [&](double easting) {
+        const int column = static_cast<int>(std::lround((easting - map.OriginX) / metres));
+        if (column < plot.left || column > plot.right)
+            return;
+        DrawLine(dc, column, plot.bottom, column, plot.bottom + kTickLength);
+        const std::string text = FormatValue(easting, eastingDecimals);
+        const CSize extent = dc.GetTextExtent(text);
+        const int top = plot.bottom + kTickLength + 1;
+        const CRect box{column - extent.cx / 2, top, column - extent.cx / 2 + extent.cx, top + extent.cy};
+        if (labels.Place(box))
+            dc.TextOut(box.left, box.top, text);
+    });
+
+    const double northingStep = RoundStep(kNorthingTickSpacing * metres);
+    const int northingDecimals = DecimalsOf(northingStep);
+    ForEachMultiple(map.NorthingOf(plot.bottom), map.NorthingOf(plot.top), northingStep, [&](double northing) {
+        const int row = static_cast<int>(std::lround((map.OriginY - northing) / metres));
+        if (row < plot.top || row > plot.bottom)
+            return;
+        DrawLine(dc, plot.left - kTickLength, row, plot.left, row);
+        const std::string text = FormatValue(northing, northingDecimals);
+        const CSize extent = dc.GetTextExtent(text);
+        // Right-aligned against the tick; a label wider than the margin starts at the
+        // picture's edge.
+        const int left = std::max(rect.left, plot.left - kTickLength - 1 - extent.cx);
+        const CRect box{left, row - extent.cy / 2, left + extent.cx, row - extent.cy / 2 + extent.cy};
+        if (labels.Place(box))
+            dc.TextOut(box.left, box.top, text);
+    });
 }
 
 void CTrendSurfaceDraw::DrawLegend(IDeviceContext& dc, const CRect& rect) const
@@ -440,7 +534,7 @@ void CTrendSurfaceDraw::DrawLegend(IDeviceContext& dc, const CRect& rect) const
     const double maxv = ScaledMax / Scale;
     const double minv = ScaledMin / Scale;
     const double midv = (maxv + minv) * 0.5;
-    const int lines = BottomMargin - 10;
+    const int lines = kLegendLines;
     for (int k = 0; k < lines; ++k) {
         const ScopedPen pen(dc, SolidPen{1, GetRampColor(k, lines)});
         DrawLine(dc, rect.left + 1, rect.bottom - 1 - k, rect.left + kLegendWidth, rect.bottom - 1 - k);

@@ -1,9 +1,11 @@
 #pragma once
 // The trend surface map: a colour image of the fitted trend surface or of the residuals
 // at the wells spread by inverse distance, isolines over it, every used well as a small
-// circle with its name, and a colour legend in the lower left corner.
+// circle with its name in a light halo, easting ticks below the map and northing ticks to
+// its left, and a colour legend in the lower left corner, under the easting labels.
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "charts/DrawManager.h"
@@ -81,7 +83,17 @@ private:
     void PaintImage(IDeviceContext& dc, const CRect& plot, const ValueGrid& grid, double zmin, double zmax);
     // Contours, well symbols and legend, the common end of both passes.
     void FinishPass(IDeviceContext& dc, const CRect& rect, const CRect& plot, int levelDivisor);
-    void DrawWellSymbols(IDeviceContext& dc, const CRect& plot) const;
+    // A used well's symbol and, when it fits the plot clear of the earlier ones, its label.
+    struct WellMark {
+        CRect symbol;
+        std::optional<CRect> label;
+        std::string name;
+    };
+    std::vector<WellMark> WellMarks(IDeviceContext& dc, const CRect& plot) const;
+    void DrawWellSymbols(IDeviceContext& dc, const std::vector<WellMark>& marks) const;
+    // Ticks at round coordinates with their values, where a label fits the picture clear
+    // of the others.
+    void DrawCoordinateTicks(IDeviceContext& dc, const CRect& rect, const CRect& plot) const;
     void DrawLegend(IDeviceContext& dc, const CRect& rect) const;
 
     std::optional<MapTransform> georeference_;

@@ -72,3 +72,18 @@ bool TrackPng(const CurveStandardSpace::LogTrack& track, int width, int height, 
     CurveStandardSpace::DrawLogTrack(image, {0, 0, width, height}, track);
     return EncodePng(image, png, error);
 }
+
+bool SavePaintedImage(int width, int height, const std::function<void(IDeviceContext&)>& paint,
+                      const std::string& path, std::string& error)
+{
+    CQtRasterDeviceContext image(width, height);
+    if (!image.IsValid()) {
+        error = path + ": the chart area has no size an image can take";
+        return false;
+    }
+    paint(image);
+    const ImageSaveResult saved = image.SaveImage(path);
+    if (!saved.Saved)
+        error = saved.Error;
+    return saved.Saved;
+}

@@ -1,10 +1,12 @@
 #pragma once
 // The picture area of an open headless dialog painted into a PNG or BMP file.
+#include <functional>
 #include <string>
 
 #include "charts/LogTrackDraw.h"
 
 class CDialogScript;
+class IDeviceContext;
 
 // False with the reason when the file was not written.
 bool SaveChartImage(CDialogScript& script, int pictureAreaId, const std::string& path, std::string& error);
@@ -18,3 +20,8 @@ bool ChartPng(CDialogScript& script, int pictureAreaId, std::string& png, std::s
 
 // A log track drawn into a width x height picture, as PNG bytes.
 bool TrackPng(const CurveStandardSpace::LogTrack& track, int width, int height, std::string& png, std::string& error);
+
+// An image of width x height pixels that paint draws into, saved as a PNG or BMP file;
+// false with the reason when the file was not written.
+bool SavePaintedImage(int width, int height, const std::function<void(IDeviceContext&)>& paint,
+                      const std::string& path, std::string& error);

@@ -24,3 +24,10 @@ bool TrackPng(const CurveStandardSpace::LogTrack&, int, int, std::string&, std::
     error = "this build of curvestd paints no pictures (built without Qt)";
     return false;
 }
+
+bool SavePaintedImage(int, int, const std::function<void(IDeviceContext&)>&, const std::string& path,
+                      std::string& error)
+{
+    error = path + ": this build of curvestd writes no images (built without Qt)";
+    return false;
+}

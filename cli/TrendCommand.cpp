@@ -88,12 +88,18 @@ protected:
         return std::string();
     }
 
-    // A .bmp is what 导出图片 saves of the map area once it has been shown.
+    // A .bmp is what 导出图片 saves once the map area has been shown; a .png the same
+    // picture at the same size.
     void SaveChart() override
     {
         std::string error;
         if (!IsBmp(*options_.chart)) {
-            CDialogRun::SaveChart();
+            const CSize size = dialog_.PictureSize();
+            const auto paint = [this, size](IDeviceContext& image) {
+                dialog_.PaintPicture(image, CRect{0, 0, size.cx, size.cy});
+            };
+            if (!SavePaintedImage(size.cx, size.cy, paint, options_.chart->string(), error))
+                throw std::runtime_error(error);
             // Beside the picture, so that a GIS places the map.
             if (!dialog_.WriteMapWorldFile(options_.chart->string(), error))
                 throw std::runtime_error(error);

@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
+#include "host/WorkPool.h"
 
 #include <CLI/CLI.hpp>
 
@@ -9,6 +10,11 @@ int main(int argc, char** argv)
 {
     CLI::App app{"curvestd: standardize one well-log curve type across the wells of a field"};
     app.require_subcommand(1);
+    // Given before or after the command's own options.
+    app.fallthrough();
+    int jobs = 0;
+    app.add_option("--jobs", jobs, "wells worked on at once (default: the machine's hardware threads; 1: one at a time)")
+        ->check(CLI::Range(1, 4096));
     cli::CommandAction action;
     cli::RegisterInfoCommand(app, action);
     cli::RegisterMakeDemoCommand(app, action);
@@ -30,5 +36,6 @@ int main(int argc, char** argv)
         app.exit(e);
         return cli::kExitUsage;
     }
+    SetWorkerCount(jobs);
     return action ? action() : cli::kExitUsage;
 }

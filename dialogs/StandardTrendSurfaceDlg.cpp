@@ -316,7 +316,8 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonAnalyse()
     const double fit = trend != nullptr ? trend->GetGoodnessOfFit() : kMissingValue;
     if (IGridCtrl* degrees = DegreeGrid(); degrees != nullptr && selected > 0 && !IsMissingValue(fit))
         degrees->SetItemText(selected, kDegreeFitColumn, FormatValue(RoundAsShown(fit), kValueDigits));
-    ApplyGridSettings();
+    if (IPictureArea* area = PictureArea(kPictureArea))
+        ApplyGridSettings(area->ClientRect());
     analysed_ = true;
     NoteAnalysis();
     mapDrawn_ = false;
@@ -355,13 +356,11 @@ std::string CStandardTrendSurfaceDlg::MethodSettings()
            GetDlgItemText(kComboInterval);
 }
 
-void CStandardTrendSurfaceDlg::ApplyGridSettings()
+void CStandardTrendSurfaceDlg::ApplyGridSettings(const CRect& rect)
 {
     CTrendSurfaceDraw* map = facade_ ? facade_->TrendDraw() : nullptr;
-    IPictureArea* area = PictureArea(kPictureArea);
-    if (map == nullptr || area == nullptr)
+    if (map == nullptr)
         return;
-    const CRect rect = area->ClientRect();
     if (gridType_ == 1) {
         map->GridStepX = CellStepFromStep(rect.Width(), AfxStringToFloat(GetDlgItemText(kEditGridStepX)));
         map->GridStepY = CellStepFromStep(rect.Height(), AfxStringToFloat(GetDlgItemText(kEditGridStepY)));
@@ -598,11 +597,31 @@ void CStandardTrendSurfaceDlg::DrawTrendSurface()
         target.Rectangle(rect);
     } else if (!mapDrawn_ || !copy) {
         // Straight into the area nothing keeps the map: it is drawn at every paint.
-        facade_->Draw(&target, &rect);
+        PaintPicture(target, rect);
         mapDrawn_ = copy;
     }
     if (copy)
         dc->BitBlt(0, 0, rect.Width(), rect.Height(), *offscreen_, 0, 0);
+}
+
+CSize CStandardTrendSurfaceDlg::PictureSize() const
+{
+    const DialogTemplate* dialog = Template();
+    const ControlTemplate* area = dialog != nullptr ? FindControlTemplate(*dialog, kPictureArea) : nullptr;
+    if (area == nullptr)
+        return {};
+    return DialogUnitsToPixels(area->rect.width, area->rect.height, DialogBaseUnits{});
+}
+
+void CStandardTrendSurfaceDlg::PaintPicture(IDeviceContext& target, const CRect& rect)
+{
+    if (!analysed_ || !facade_) {
+        target.Rectangle(rect);
+        return;
+    }
+    // The sample cells are counted in the picture's own pixels.
+    ApplyGridSettings(rect);
+    facade_->Draw(&target, &rect);
 }
 
 int CStandardTrendSurfaceDlg::SaveToBMP(const std::string& path, const CRect& rectangle)
@@ -621,7 +640,7 @@ int CStandardTrendSurfaceDlg::SaveToBMP(const std::string& path, const CRect& re
         return 0;
     }
     IBitmap* previous = context->SelectBitmap(bitmap.get());
-    context->BitBlt(rectangle.left, rectangle.top, width, height, *offscreen_, 0, 0);
+    PaintPicture(*context, CRect{0, 0, width, height});
     context->SelectBitmap(previous);
 
     std::vector<std::uint32_t> colours(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -661,10 +680,10 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonSavePicture()
     options.hideReadOnly = true;
     options.proposedName = SuggestedFilePath("bmp");
     const std::optional<std::string> chosen = SaveFileDialog(options);
-    IPictureArea* area = PictureArea(kPictureArea);
-    if (!chosen || area == nullptr)
+    if (!chosen)
         return;
-    SaveToBMP(*chosen, area->ClientRect());
+    const CSize size = PictureSize();
+    SaveToBMP(*chosen, CRect{0, 0, size.cx, size.cy});
 }
 
 // ---- the spreadsheet ----------------------------------------------------------------------------

@@ -36,10 +36,16 @@ public:
     // Shows the map area from the off-screen copy, drawing the map into it first when it
     // changed.
     void DrawTrendSurface();
-    // Saves the last picture of the map area as a 32-bit BMP file and its world file
-    // beside it: 1 saved, 0 not.
+    // The size of an exported map picture: the map area's at its template size, so that
+    // 导出图片 and the command line write the same picture whatever the screen.
+    CSize PictureSize() const;
+    // The map as the map area shows it, drawn afresh into rect: the frame alone before
+    // an analysis.
+    void PaintPicture(IDeviceContext& target, const CRect& rect);
+    // Saves the map drawn at the rectangle's size as a 32-bit BMP file and its world file
+    // beside it, once the map area has been shown: 1 saved, 0 not.
     int SaveToBMP(const std::string& path, const CRect& rectangle);
-    // The world file of a picture of the whole map area, beside it; true without a map to
+    // The world file of the last picture drawn, beside it; true without a map to
     // place (nothing written), false with the reason when it cannot be written.
     bool WriteMapWorldFile(const std::string& picture, std::string& error) const;
     void WriteToExcel();
@@ -91,8 +97,8 @@ private:
     void OnWellCellEdited(int row, int column);
     // Trend or residual map as the radios say; the map is drawn again at the next paint.
     void ApplySurfaceType();
-    // The isoline sample spacing from the grid settings and the map area's size.
-    void ApplyGridSettings();
+    // The isoline sample spacing from the grid settings for a map of the picture's size.
+    void ApplyGridSettings(const CRect& picture);
     // The off-screen copy of the map area's size, made from the area's context; false
     // when it cannot be made.
     bool EnsureOffscreenCopy(IDeviceContext& area, const CRect& rect);

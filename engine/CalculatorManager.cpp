@@ -1,6 +1,6 @@
 #include "engine/CalculatorManager.h"
 
-#include "engine/ProcessProgress.h"
+#include "engine/WellPass.h"
 
 namespace CurveStandardSpace {
 
@@ -20,39 +20,38 @@ bool CCalculatorManager::TakesPart(const CWellCalculator* calculator)
 
 void CCalculatorManager::RunPass(const char* title, const std::function<void(int, CWellCalculator&)>& visit)
 {
-    CProcessProgress progress;
-    progress.SetTitle(title);
-    progress.SetMaxValue(GetWellCount());
-    cancelled_ = false;
+    WellPass pass;
+    pass.Title = title;
+    pass.Maximum = GetWellCount();
     for (int i = 0; i < GetWellCount(); ++i) {
-        CWellCalculator* c = Calculators[static_cast<std::size_t>(i)].get();
+        const CWellCalculator* c = Calculators[static_cast<std::size_t>(i)].get();
         if (!TakesPart(c))
             continue;
-        if (progress.IsCancelled()) {
-            cancelled_ = true;
-            break;
-        }
-        visit(i, *c);
-        progress.StepTo(i);
+        pass.Wells.push_back(i);
+        if (pass.Lead < 0 && c->GetRole() == kRoleKeyWell)
+            pass.Lead = i;
     }
-    progress.Close();
+    cancelled_ = !RunWellPass(pass, [&](int i) { visit(i, *Calculators[static_cast<std::size_t>(i)]); });
 }
 
 void CCalculatorManager::Calculate()
 {
+    // Indices first: a pooling well reads its siblings' while they calculate.
+    for (int i = 0; i < GetWellCount(); ++i)
+        if (CWellCalculator* c = Calculators[static_cast<std::size_t>(i)].get(); TakesPart(c))
+            c->Index = i;
+    RunPass("正在进行数据计算......", [](int, CWellCalculator& c) { c.Calculate(); });
     MinFrequency = kMissingValue;
     MaxFrequency = -kMissingValue;
-    RunPass("正在进行数据计算......", [this](int i, CWellCalculator& c) {
-        c.Index = i;
-        c.Calculate();
+    for (const auto& c : Calculators) {
         // A well without data is left out of the frequency range.
-        if (!HasBounds(c))
-            return;
-        if (c.MinFrequency < MinFrequency)
-            MinFrequency = c.MinFrequency;
-        if (c.MaxFrequency > MaxFrequency)
-            MaxFrequency = c.MaxFrequency;
-    });
+        if (!TakesPart(c.get()) || !HasBounds(*c))
+            continue;
+        if (c->MinFrequency < MinFrequency)
+            MinFrequency = c->MinFrequency;
+        if (c->MaxFrequency > MaxFrequency)
+            MaxFrequency = c->MaxFrequency;
+    }
 }
 
 void CCalculatorManager::Analyse()
@@ -84,11 +83,12 @@ void CCalculatorManager::Revise()
     for (const auto& c : Calculators)
         if (c != nullptr)
             c->LastWrite = WriteOutcome{};
-    RunPass("正在进行数据校正......", [this](int i, CWellCalculator& c) {
-        c.Revise();
-        if (c.LastWrite.Status == WriteStatus::SaveFailed)
-            writeFailures_.push_back({i, c.GetWellName(), c.LastWrite.Error});
-    });
+    RunPass("正在进行数据校正......", [](int, CWellCalculator& c) { c.Revise(); });
+    for (int i = 0; i < GetWellCount(); ++i) {
+        const CWellCalculator* c = Calculators[static_cast<std::size_t>(i)].get();
+        if (TakesPart(c) && c->LastWrite.Status == WriteStatus::SaveFailed)
+            writeFailures_.push_back({i, c->GetWellName(), c->LastWrite.Error});
+    }
 }
 
 CWellCalculator* CCalculatorManager::Add(std::unique_ptr<CWellCalculator> calculator)

@@ -55,8 +55,9 @@ public:
 
 protected:
     static bool TakesPart(const CWellCalculator* calculator);
-    // Visits every calculator that takes part, in list order, under a progress window,
-    // until the user stops the pass.
+    // Visits every calculator that takes part under a progress window, on the worker
+    // pool, until the user stops the pass: a visit changes only its own calculator; the
+    // first key well, which pools the key wells' samples, is visited before the others.
     void RunPass(const char* title, const std::function<void(int, CWellCalculator&)>& visit);
 
 private:

@@ -5,7 +5,10 @@
 //     computes the same corrections and writes the same curves (checked here);
 //   - the floor: reading the same files, running bare std::from_chars over their ~A, and
 //     writing the bytes curvestd wrote, each file through a flushed temporary and a rename.
-// usage: bench_e2e [--wells N] [--samples N] [--runs N] [--keep]
+// curvestd runs with --jobs 1, with --jobs N (N = the machine's hardware threads) and on two
+// cores (taskset -c 0,1, --jobs 2); /usr/bin/time -v gives each run's peak memory.
+// --growth times the --jobs N run on fields of 125, 250, 500 and 1 000 wells instead.
+// usage: bench_e2e [--wells N] [--samples N] [--runs N] [--keep] [--growth]
 #include "bench/common/BareNumberScan.h"
 #include "host/TextConvert.h"
 #include "host/wells/FileAccess.h"
@@ -28,6 +31,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -39,12 +43,14 @@ struct Settings {
     int samples = 20000;
     int runs = 3;
     bool keep = false;
+    bool growth = false;
 };
 
 constexpr const char* kCurves[] = {"GR", "SP", "AC", "RT", "DEN"};
 constexpr double kFirstDepth = 1000.0;
 constexpr double kStep = 0.125;
 constexpr const char* kResult = "GR_标准化";
+const std::vector<std::string> kMethod = {"--curve", "GR", "--key", "W1", "--grade", "1", "--layer", "K1", "--yes"};
 
 std::string WellName(int w)
 {
@@ -104,6 +110,28 @@ double Seconds(std::chrono::steady_clock::duration d)
 }
 
 // Runs a program with its output in a file; the wall time in seconds, or -1 on failure.
+double RunTimed(std::vector<std::string> arguments, const fs::path& output);
+
+struct MeasuredRun {
+    double seconds = -1.0;
+    long peakKilobytes = 0; // maximum resident set size
+};
+
+// The same under /usr/bin/time -v, which reports the run's peak memory.
+MeasuredRun RunMeasured(std::vector<std::string> arguments, const fs::path& output)
+{
+    const fs::path report = output.string() + ".time";
+    arguments.insert(arguments.begin(), {"/usr/bin/time", "-v", "-o", report.string()});
+    MeasuredRun run;
+    run.seconds = RunTimed(std::move(arguments), output);
+    std::ifstream in(report);
+    const std::string key = "Maximum resident set size (kbytes): ";
+    for (std::string line; std::getline(in, line);)
+        if (const std::size_t at = line.find(key); at != std::string::npos)
+            run.peakKilobytes = std::atol(line.c_str() + at + key.size());
+    return run;
+}
+
 double RunTimed(std::vector<std::string> arguments, const fs::path& output)
 {
     std::vector<char*> argv;
@@ -113,8 +141,11 @@ double RunTimed(std::vector<std::string> arguments, const fs::path& output)
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
+        // What the run says per well goes beside its output, not onto the report.
+        const std::string errors = output.string() + ".err";
         const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || ::dup2(fd, 1) < 0)
+        const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || err < 0 || ::dup2(fd, 1) < 0 || ::dup2(err, 2) < 0)
             ::_exit(127);
         ::execv(argv[0], argv.data());
         ::_exit(127);
@@ -123,7 +154,7 @@ double RunTimed(std::vector<std::string> arguments, const fs::path& output)
     ::waitpid(child, &status, 0);
     const double seconds = Seconds(std::chrono::steady_clock::now() - start);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed (status %d); its output is in %s\n", arguments[0].c_str(), status,
+        std::fprintf(stderr, "%s failed (status %d); its output is in %s(.err)\n", arguments[0].c_str(), status,
                      output.c_str());
         return -1.0;
     }
@@ -257,8 +288,49 @@ Settings ParseSettings(int argc, char** argv)
             settings.runs = std::max(1, number());
         else if (option == "--keep")
             settings.keep = true;
+        else if (option == "--growth")
+            settings.growth = true;
     }
     return settings;
+}
+
+// Time per well of the whole job on every core, from 125 to 1 000 wells: flat when the job
+// grows with the field and nothing else.
+int Growth(Settings settings, const fs::path& work, const std::vector<std::string>& method, int cores)
+{
+    std::printf("\n%-10s %9s %12s %9s  %s\n", "wells", "seconds", "ms per well", "growth", "target");
+    double previous = 0.0;
+    for (const int wells : {125, 250, 500, 1000}) {
+        settings.wells = wells;
+        const fs::path base = work / ("field-" + std::to_string(wells));
+        std::string error;
+        if (!GenerateField(base, settings, error)) {
+            std::fprintf(stderr, "cannot generate the field: %s\n", error.c_str());
+            return 1;
+        }
+        const fs::path ours = work / "curvestd";
+        std::vector<double> times;
+        for (int r = 0; r < settings.runs; ++r) {
+            CopyField(base, ours);
+            std::vector<std::string> arguments = {CURVESTD_CLI, "histogram", ours.string()};
+            arguments.insert(arguments.end(), method.begin(), method.end());
+            arguments.insert(arguments.end(), {"--jobs", std::to_string(cores)});
+            times.push_back(RunTimed(arguments, work / "growth.txt"));
+            if (times.back() < 0)
+                return 1;
+        }
+        fs::remove_all(base);
+        const double perWell = Median(times) / wells * 1e3;
+        if (previous > 0)
+            std::printf("%-10d %9.2f %12.3f %9.2f  <= 1.2 per doubling\n", wells, Median(times), perWell,
+                        perWell / previous);
+        else
+            std::printf("%-10d %9.2f %12.3f\n", wells, Median(times), perWell);
+        previous = perWell;
+    }
+    if (!settings.keep)
+        fs::remove_all(work);
+    return 0;
 }
 
 } // namespace
@@ -270,6 +342,8 @@ int main(int argc, char** argv)
     const fs::path work = fs::temp_directory_path() / ("curvestd-bench-e2e-" + std::to_string(seed()));
     const fs::path base = work / "field";
     fs::create_directories(work);
+    if (settings.growth)
+        return Growth(settings, work, kMethod, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
     std::printf("generating %d wells x %d samples x 5 curves in %s ...\n", settings.wells, settings.samples,
                 base.c_str());
     std::fflush(stdout);
@@ -282,18 +356,35 @@ int main(int argc, char** argv)
     for (const auto& entry : fs::directory_iterator(base / "logs"))
         fieldBytes += entry.file_size();
 
-    const std::vector<std::string> method = {"--curve", "GR", "--key", "W1", "--grade", "1", "--layer", "K1", "--yes"};
+    const std::vector<std::string>& method = kMethod;
     const fs::path ours = work / "curvestd";
-    std::vector<double> curvestdTimes;
-    for (int r = 0; r < settings.runs; ++r) {
-        CopyField(base, ours);
-        std::vector<std::string> arguments = {CURVESTD_CLI, "histogram", ours.string()};
-        arguments.insert(arguments.end(), method.begin(), method.end());
-        arguments.push_back("--json");
-        curvestdTimes.push_back(RunTimed(arguments, work / "curvestd.json"));
-        if (curvestdTimes.back() < 0)
-            return 1;
-    }
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // One configuration of the whole job: the median time and the largest peak of its runs.
+    const auto wholeJob = [&](const std::vector<std::string>& prefix, int jobs) {
+        std::vector<double> times;
+        long peak = 0;
+        for (int r = 0; r < settings.runs; ++r) {
+            CopyField(base, ours);
+            std::vector<std::string> arguments = prefix;
+            arguments.insert(arguments.end(), {CURVESTD_CLI, "histogram", ours.string()});
+            arguments.insert(arguments.end(), method.begin(), method.end());
+            arguments.insert(arguments.end(), {"--json", "--jobs", std::to_string(jobs)});
+            const MeasuredRun run = RunMeasured(arguments, work / "curvestd.json");
+            if (run.seconds < 0)
+                return MeasuredRun{};
+            times.push_back(run.seconds);
+            peak = std::max(peak, run.peakKilobytes);
+        }
+        return MeasuredRun{Median(times), peak};
+    };
+    const MeasuredRun oneThread = wholeJob({}, 1);
+    const bool twoCores = fs::exists("/usr/bin/taskset") && cores >= 2;
+    const MeasuredRun onTwoCores = twoCores ? wholeJob({"/usr/bin/taskset", "-c", "0,1"}, 2) : MeasuredRun{};
+    // Last, so that the files compared with the peer are the pool's.
+    const MeasuredRun allCores = wholeJob({}, cores);
+    if (oneThread.seconds < 0 || allCores.seconds < 0 || (twoCores && onTwoCores.seconds < 0))
+        return 1;
+    std::vector<double> curvestdTimes = {allCores.seconds};
     const std::map<std::string, std::string> written = ReadLogs(ours);
     // The same run without 标准化, to tell reading and analysing from writing.
     std::vector<double> analyseTimes;
@@ -339,18 +430,33 @@ int main(int argc, char** argv)
 
     const double curvestd = Median(curvestdTimes);
     const double floor = Median(floorTimes);
+    const auto megabytes = [](long kilobytes) { return static_cast<double>(kilobytes) / 1024.0; };
     std::printf("\n%d wells x %d samples x 5 curves, %.0f MB of LAS; curvestd and floor: median of %d runs\n",
                 settings.wells, settings.samples, static_cast<double>(fieldBytes) / 1e6, settings.runs);
     std::printf("peer agrees on %d of %d corrections and %d of %zu written curves\n\n", sameCorrections,
                 settings.wells, sameCurves, written.size());
     std::printf("%-52s %9s %9s  %s\n", "histogram: open, analyse, write every well", "seconds", "ratio", "target");
-    std::printf("%-52s %9.2f\n", "curvestd histogram", curvestd);
-    std::printf("%-52s %9.2f\n", "  of which open, read and analyse (--analyse-only)", Median(analyseTimes));
+    std::printf("%-52s %9.2f %9.2f  curvestd / floor <= 0.5 on 8+ cores\n",
+                ("curvestd histogram --jobs " + std::to_string(cores)).c_str(), curvestd, curvestd / floor);
+    std::printf("%-52s %9.2f %9.2f  (floor ratio)\n", "curvestd histogram --jobs 1", oneThread.seconds,
+                oneThread.seconds / floor);
+    if (twoCores)
+        std::printf("%-52s %9.2f %9.2f  curvestd / floor <= 1.2\n", "taskset -c 0,1 curvestd histogram --jobs 2",
+                    onTwoCores.seconds, onTwoCores.seconds / floor);
+    std::printf("%-52s %9s %9.1f  --jobs 1 / --jobs %d\n", "speed-up on every core", "", oneThread.seconds / curvestd,
+                cores);
+    std::printf("%-52s %9.2f\n", "  of which open, read and analyse (--analyse-only, every core)", Median(analyseTimes));
     std::printf("%-52s %9.2f\n", "  of which writing (the difference)", curvestd - Median(analyseTimes));
     std::printf("%-52s %9.2f %9.1f  peer / curvestd >= 20\n", "python peer (plain LAS reader, numpy)", peerTime,
                 peerTime / curvestd);
-    std::printf("%-52s %9.2f %9.2f  curvestd / floor <= 2\n", "floor: read, bare from_chars, write the same bytes", floor,
-                curvestd / floor);
+    std::printf("%-52s %9.2f\n", "floor: read, bare from_chars, write the same bytes", floor);
+    std::printf("\n%-52s %9s %9s  %s\n", "peak memory (/usr/bin/time -v)", "MB", "ratio", "target");
+    std::printf("%-52s %9.0f\n", "curvestd histogram --jobs 1", megabytes(oneThread.peakKilobytes));
+    std::printf("%-52s %9.0f %9.2f  --jobs N / --jobs 1 < 2\n",
+                ("curvestd histogram --jobs " + std::to_string(cores)).c_str(), megabytes(allCores.peakKilobytes),
+                static_cast<double>(allCores.peakKilobytes) / static_cast<double>(std::max(1L, oneThread.peakKilobytes)));
+    if (twoCores)
+        std::printf("%-52s %9.0f\n", "taskset -c 0,1 curvestd histogram --jobs 2", megabytes(onTwoCores.peakKilobytes));
     if (!settings.keep)
         fs::remove_all(work);
     return sameCorrections == settings.wells && sameCurves == static_cast<int>(written.size()) ? 0 : 1;

@@ -45,6 +45,7 @@ public:
     SolidBrush SelectBrush(const SolidBrush& brush) override { return std::exchange(brush_, brush); }
     BackgroundMode SetBkMode(BackgroundMode mode) override { return std::exchange(mode_, mode); }
     BackgroundMode GetBkMode() const override { return mode_; }
+    RgbColour SetTextColor(RgbColour colour) override { return std::exchange(text_, colour); }
     void FillSolidRect(const CRect&, RgbColour) override {}
     void SetPixel(int x, int y, RgbColour colour) override
     {
@@ -69,6 +70,7 @@ private:
     SolidPen pen_;
     SolidBrush brush_;
     BackgroundMode mode_ = BackgroundMode::Opaque;
+    RgbColour text_ = kBlack;
 };
 
 // Wells over a 36 x 28 km field in map coordinates, a smooth regional trend plus local

@@ -4,28 +4,20 @@
 #include <climits>
 
 #include "charts/HistogramWellDraw.h"
-#include "engine/ProcessProgress.h"
+#include "engine/WellPass.h"
 
 namespace CurveStandardSpace {
 
 void CStandardFacade::ReadData()
 {
-    CProcessProgress progress;
-    progress.SetTitle("正在读取数据......");
-    progress.SetMaxValue(static_cast<int>(Records.size()));
-    cancelled_ = false;
-    for (std::size_t i = 0; i < Records.size(); ++i) {
-        CWellCurveData* record = Records[i].get();
-        if (record == nullptr || record->Role < 0)
-            continue;
-        if (progress.IsCancelled()) {
-            cancelled_ = true;
-            break;
-        }
-        record->Read(); // a well that cannot be read simply has no samples
-        progress.StepTo(static_cast<int>(i));
-    }
-    progress.Close();
+    WellPass pass;
+    pass.Title = "正在读取数据......";
+    pass.Maximum = static_cast<int>(Records.size());
+    for (std::size_t i = 0; i < Records.size(); ++i)
+        if (Records[i] != nullptr && Records[i]->Role >= 0)
+            pass.Wells.push_back(static_cast<int>(i));
+    // A well that cannot be read simply has no samples.
+    cancelled_ = !RunWellPass(pass, [this](int i) { Records[static_cast<std::size_t>(i)]->Read(); });
 }
 
 void CStandardFacade::Calculate()

@@ -3,7 +3,7 @@
 // y growing downward, no clipping beyond the surface itself.
 //
 // A fresh context holds a black pen 1 pixel wide, a white brush, the system
-// font and an opaque text background. Pens and brushes are solid and selected
+// font, black text and an opaque text background. Pens and brushes are solid and selected
 // by value: selecting returns the previous one, and the drawing code restores
 // it (ScopedPen / ScopedBrush do that on scope exit).
 #include <memory>
@@ -58,6 +58,8 @@ public:
     virtual SolidBrush SelectBrush(const SolidBrush& brush) = 0;
     virtual BackgroundMode SetBkMode(BackgroundMode mode) = 0;
     virtual BackgroundMode GetBkMode() const = 0;
+    // The colour TextOut writes glyphs in; returns the previous one.
+    virtual RgbColour SetTextColor(RgbColour colour) = 0;
 
     // Fills the rectangle with the colour, no outline, pen and brush untouched.
     virtual void FillSolidRect(const CRect& rect, RgbColour colour) = 0;
@@ -116,4 +118,16 @@ public:
 private:
     IDeviceContext& dc_;
     BackgroundMode previous_;
+};
+
+class ScopedTextColour {
+public:
+    ScopedTextColour(IDeviceContext& dc, RgbColour colour) : dc_(dc), previous_(dc.SetTextColor(colour)) {}
+    ~ScopedTextColour() { dc_.SetTextColor(previous_); }
+    ScopedTextColour(const ScopedTextColour&) = delete;
+    ScopedTextColour& operator=(const ScopedTextColour&) = delete;
+
+private:
+    IDeviceContext& dc_;
+    RgbColour previous_;
 };

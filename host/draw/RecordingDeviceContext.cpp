@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "host/Gbk.h"
 
@@ -62,6 +63,7 @@ DrawOp& CRecordingDeviceContext::Log(DrawOpKind kind)
     op.pen = pen_;
     op.brush = brush_;
     op.background = background_;
+    op.textColour = textColour_;
     return op;
 }
 
@@ -192,6 +194,12 @@ BackgroundMode CRecordingDeviceContext::SetBkMode(BackgroundMode mode)
     background_ = mode;
     Log(DrawOpKind::SetBkMode);
     return previous;
+}
+
+RgbColour CRecordingDeviceContext::SetTextColor(RgbColour colour)
+{
+    // Not logged: every TextOut records the colour it wrote in.
+    return std::exchange(textColour_, colour);
 }
 
 void CRecordingDeviceContext::FillSolidRect(const CRect& rect, RgbColour colour)

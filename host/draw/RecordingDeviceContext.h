@@ -55,6 +55,7 @@ struct DrawOp {
     SolidPen pen;
     SolidBrush brush;
     BackgroundMode background = BackgroundMode::Opaque;
+    RgbColour textColour = kBlack;
 };
 
 class CRecordingDeviceContext final : public IDeviceContext {
@@ -76,6 +77,7 @@ public:
     SolidBrush SelectBrush(const SolidBrush& brush) override;
     BackgroundMode SetBkMode(BackgroundMode mode) override;
     BackgroundMode GetBkMode() const override { return background_; }
+    RgbColour SetTextColor(RgbColour colour) override;
     void FillSolidRect(const CRect& rect, RgbColour colour) override;
     void SetPixel(int x, int y, RgbColour colour) override;
     RgbColour GetPixel(int x, int y) const override;
@@ -111,6 +113,7 @@ private:
     SolidPen pen_;
     SolidBrush brush_;
     BackgroundMode background_ = BackgroundMode::Opaque;
+    RgbColour textColour_ = kBlack;
     CPoint position_;
     std::vector<DrawOp> ops_;
 };

@@ -199,7 +199,7 @@ void CQtRasterDeviceContext::TextOut(int x, int y, std::string_view text)
     if (background_ == BackgroundMode::Opaque)
         painter->fillRect(QRect(x, y, metrics.horizontalAdvance(string), metrics.height()), Qt::white);
     painter->setFont(font);
-    painter->setPen(Qt::black);
+    painter->setPen(ToQColor(textColour_));
     painter->drawText(QPoint(x, y + metrics.ascent()), string);
 }
 
@@ -223,6 +223,11 @@ SolidBrush CQtRasterDeviceContext::SelectBrush(const SolidBrush& brush)
 BackgroundMode CQtRasterDeviceContext::SetBkMode(BackgroundMode mode)
 {
     return std::exchange(background_, mode);
+}
+
+RgbColour CQtRasterDeviceContext::SetTextColor(RgbColour colour)
+{
+    return std::exchange(textColour_, colour);
 }
 
 void CQtRasterDeviceContext::FillSolidRect(const CRect& rect, RgbColour colour)

@@ -57,6 +57,7 @@ public:
     SolidBrush SelectBrush(const SolidBrush& brush) override;
     BackgroundMode SetBkMode(BackgroundMode mode) override;
     BackgroundMode GetBkMode() const override { return background_; }
+    RgbColour SetTextColor(RgbColour colour) override;
     void FillSolidRect(const CRect& rect, RgbColour colour) override;
     void SetPixel(int x, int y, RgbColour colour) override;
     RgbColour GetPixel(int x, int y) const override;
@@ -91,5 +92,6 @@ private:
     SolidPen pen_;
     SolidBrush brush_;
     BackgroundMode background_ = BackgroundMode::Opaque;
+    RgbColour textColour_ = kBlack;
     CPoint position_;
 };

@@ -1,5 +1,7 @@
 #include "host/wells/ProjectFolder.h"
 
+#include "host/WorkPool.h"
+
 #include "host/TextConvert.h"
 #include "host/wells/Csv.h"
 #include "host/wells/FileAccess.h"
@@ -116,10 +118,28 @@ void ReadLogHeaders(const fs::path& folder, CWellDataManager& store)
         store.Warnings().push_back({std::string(kLogsFolder), std::nullopt, "cannot be listed: " + ec.message()});
     std::sort(names.begin(), names.end());
 
+    // The headers are read side by side; what they give is taken in file-name order.
+    struct HeaderRead {
+        LasFileHeader file;
+        std::vector<ProjectWarning> warnings;
+    };
+    std::vector<HeaderRead> reads(names.size());
+    WorkPoolRun run;
+    run.work = [&](int i) {
+        const std::string& name = names[static_cast<std::size_t>(i)];
+        HeaderRead& read = reads[static_cast<std::size_t>(i)];
+        read.file = ReadLasFileHeader(logs / name, std::string(kLogsFolder) + "/" + name, read.warnings);
+    };
+    RunOnPool(static_cast<int>(names.size()), WorkerCount(), run);
+
     auto& warnings = store.Warnings();
-    for (const std::string& name : names) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
         const std::string display = std::string(kLogsFolder) + "/" + name;
-        LasFileHeader file = ReadLasFileHeader(logs / name, display, warnings);
+        warnings.insert(warnings.end(), std::make_move_iterator(reads[i].warnings.begin()),
+                        std::make_move_iterator(reads[i].warnings.end()));
+        LasFileHeader file = std::move(reads[i].file);
+        reads[i] = {};
         if (!file.ok) {
             warnings.push_back({display, std::nullopt, file.error + "; the file gives its well no log"});
             continue;

@@ -490,6 +490,10 @@ bool ProjectWarning::operator<(const ProjectWarning& other) const
 
 bool CWellDataManager::AddWarningOnce(ProjectWarning warning)
 {
+    if (StoreNotes* notes = StoreNoteCollector::Current()) {
+        notes->warnings.push_back(std::move(warning));
+        return true;
+    }
     // Warnings pushed straight into the list are indexed when the next one is offered.
     if (indexedWarnings_ > warnings_.size()) {
         seenWarnings_.clear();
@@ -504,6 +508,23 @@ bool CWellDataManager::AddWarningOnce(ProjectWarning warning)
     return true;
 }
 
+void CWellDataManager::SetLastError(std::string error)
+{
+    if (StoreNotes* notes = StoreNoteCollector::Current())
+        notes->lastError = std::move(error);
+    else
+        lastError_ = std::move(error);
+}
+
+void CWellDataManager::TakeNotes(StoreNotes&& notes)
+{
+    for (ProjectWarning& warning : notes.warnings)
+        AddWarningOnce(std::move(warning));
+    if (notes.lastError)
+        SetLastError(std::move(*notes.lastError));
+    notes = {};
+}
+
 int CWellDataManager::GetWellLogCount() const
 {
     return static_cast<int>(logs_.size());
@@ -514,6 +535,27 @@ CWellLog* CWellDataManager::GetWellLogByIndex(int index)
     if (index < 0 || index >= GetWellLogCount())
         return nullptr;
     return logs_[static_cast<std::size_t>(index)].get();
+}
+
+// ---- StoreNoteCollector ------------------------------------------------------------
+
+namespace {
+thread_local StoreNotes* currentNotes = nullptr;
+}
+
+StoreNoteCollector::StoreNoteCollector(StoreNotes& notes) : previous_(currentNotes)
+{
+    currentNotes = &notes;
+}
+
+StoreNoteCollector::~StoreNoteCollector()
+{
+    currentNotes = previous_;
+}
+
+StoreNotes* StoreNoteCollector::Current()
+{
+    return currentNotes;
 }
 
 // ---- ScopedWellDataManager ----------------------------------------------------------

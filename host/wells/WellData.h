@@ -19,6 +19,7 @@
 
 class CWellDataManager;
 class CWellLog;
+struct StoreNotes;
 class IFileReplaceJournal;
 
 // Name lookups without building a string for each query.
@@ -281,10 +282,15 @@ public:
     std::vector<ProjectWarning>& Warnings() { return warnings_; }
     const std::vector<ProjectWarning>& Warnings() const { return warnings_; }
     // Lists the warning unless the same one (file, line, message) is listed; false then.
+    // While a StoreNoteCollector lives on the calling thread, the warning goes to its
+    // notes instead (and true is returned).
     bool AddWarningOnce(ProjectWarning warning);
-    // The reason of the last failed save of any log, for the caller to report.
+    // The reason of the last failed save of any log, for the caller to report; kept in
+    // the thread's notes like a warning while they are collected.
     const std::string& GetLastError() const { return lastError_; }
-    void SetLastError(std::string error) { lastError_ = std::move(error); }
+    void SetLastError(std::string error);
+    // Lists the notes' warnings and takes their error, as the calls that made them would have.
+    void TakeNotes(StoreNotes&& notes);
 
 private:
     CWellPosition wells_;
@@ -299,6 +305,29 @@ private:
     std::string lastError_;
     std::string projectFolder_;
     IFileReplaceJournal* replaceJournal_ = nullptr;
+};
+
+// What a thread's store calls left for the store while it was not theirs to change:
+// logs of different wells load and save on several threads at once, and their warnings
+// reach the store afterwards in well order, as one thread would have listed them.
+struct StoreNotes {
+    std::vector<ProjectWarning> warnings;
+    std::optional<std::string> lastError;
+};
+
+// Sends this thread's warnings and errors to the notes while it lives.
+class StoreNoteCollector {
+public:
+    explicit StoreNoteCollector(StoreNotes& notes);
+    ~StoreNoteCollector();
+    StoreNoteCollector(const StoreNoteCollector&) = delete;
+    StoreNoteCollector& operator=(const StoreNoteCollector&) = delete;
+
+    // The notes of the calling thread's collector, or null.
+    static StoreNotes* Current();
+
+private:
+    StoreNotes* previous_;
 };
 
 // Lets a test or a command install a store for its scope.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 #include "host/qt/QtControls.h"
 #include "resources/Module.h"
 #include "tests/host/qt/QtTestSupport.h"
@@ -23,7 +25,8 @@ std::map<std::string, std::vector<double>> CurveOfEveryWell(const std::string& c
 }
 
 CFieldCopy::CFieldCopy(const std::string& name)
-    : folder_(std::filesystem::temp_directory_path() / ("curvestd-app-" + name))
+    // The process id keeps runs of the suite from several checkouts at once apart.
+    : folder_(std::filesystem::temp_directory_path() / ("curvestd-app-" + std::to_string(::getpid()) + "-" + name))
 {
     std::filesystem::remove_all(folder_);
     std::filesystem::copy(std::filesystem::path(CURVESTD_SOURCE_DIR) / "demo" / "field", folder_,

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -12,6 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTranslator>
@@ -21,6 +24,8 @@
 #include "app/Language.h"
 #include "app/Screenshots.h"
 #include "app/WellListView.h"
+#include "app/WorkerSetting.h"
+#include "host/WorkPool.h"
 #include "host/TextConvert.h"
 #include "host/qt/QtControls.h"
 #include "host/qt/QtDialogDriver.h"
@@ -111,6 +116,30 @@ TEST_F(AppTest, MenuOpensTheMethodAndTheWellListShowsTheWrittenCurve)
     EXPECT_TRUE(corrected.text(kWellColumnCurves).contains(FromUtf8(resultName)));
     EXPECT_TRUE(ChildLabels(corrected).contains(FromUtf8(resultName)));
     EXPECT_FALSE(CurveOfEveryWell(resultName).empty());
+}
+
+TEST_F(AppTest, TheWorkerCountIsASettingTheNextStartKeeps)
+{
+    const auto menuHolds = [&](const QString& text) {
+        for (QAction* menu : window_->menuBar()->actions())
+            for (QAction* action : menu->menu() ? menu->menu()->actions() : QList<QAction*>{})
+                if (action->text() == text)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(menuHolds(QStringLiteral("并行线程数(&J)...")));
+    EXPECT_EQ(RememberedWorkerCount(*settings_), 0) << "the hardware threads unless chosen";
+
+    UseWorkerCount(settings_.get(), 3);
+    EXPECT_EQ(WorkerCount(), 3);
+    SetWorkerCount(0);
+    CMainWindow again(*toolkit_, settings_.get());
+    EXPECT_EQ(WorkerCount(), 3);
+
+    settings_->setValue(QStringLiteral("work/threads"), QStringLiteral("many"));
+    CMainWindow spoilt(*toolkit_, settings_.get());
+    EXPECT_EQ(WorkerCount(), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    SetWorkerCount(0);
 }
 
 // Runs the method's dialog from the menu: act plays the user, then 关闭 closes it.

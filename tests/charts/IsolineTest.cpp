@@ -73,7 +73,7 @@ protected:
 
     ContourPassInput Input(double low, double high, int divisor, double scale = 1.0) const
     {
-        return {&calculator, plot, low, high, scale, divisor};
+        return {&calculator, plot, low, high, scale, divisor, {}};
     }
 
     std::vector<DrawOp> Lines() const
@@ -129,8 +129,8 @@ TEST_F(ContourPassTest, DrawsNothingWithoutDataToContour)
         ContourPassInput input;
     };
     const Case cases[] = {
-        {"no calculator", {nullptr, plot, 0.0, 100.0, 1.0, 20}},
-        {"X extent unset", {&unplaced, plot, 0.0, 100.0, 1.0, 20}},
+        {"no calculator", {nullptr, plot, 0.0, 100.0, 1.0, 20, {}}},
+        {"X extent unset", {&unplaced, plot, 0.0, 100.0, 1.0, 20, {}}},
         {"all values equal", Input(42.0, 42.0, 20)},
         {"span below 0.0001 unscaled", Input(0.0, 0.005, 20, 100.0)},
         {"span not a number", Input(0.0, std::nan(""), 20)},

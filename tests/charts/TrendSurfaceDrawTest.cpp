@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "charts/MapText.h"
 #include "engine/Common.h"
 #include "host/draw/RecordingDeviceContext.h"
 #include "tests/trend/TrendFixture.h"
@@ -234,9 +235,9 @@ TEST(TrendMap, LegendBarAndLabels)
     AddPlane(map.wells);
     map.Fit(1);
     map.draw.Draw(map.dc, kRect);
-    // Bar of 70 lines from blue at the bottom to red at the top.
+    // Bar of 50 lines from blue at the bottom to red at the top, under the easting labels.
     EXPECT_EQ(map.dc.GetPixel(kRect.left + 1, kRect.bottom - 1), MakeRgb(0, 0, 255));
-    EXPECT_EQ(map.dc.GetPixel(kRect.left + 29, kRect.bottom - 70), MakeRgb(255, 15, 0));
+    EXPECT_EQ(map.dc.GetPixel(kRect.left + 29, kRect.bottom - 50), MakeRgb(255, 21, 0));
     const auto texts = map.dc.OpsOfKind(DrawOpKind::TextOut);
     ASSERT_GE(texts.size(), 3u);
     const DrawOp& top = texts[texts.size() - 3];
@@ -247,9 +248,9 @@ TEST(TrendMap, LegendBarAndLabels)
     const double high = field.EastingOf(kPlot.right) / 10.0;
     const double low = field.EastingOf(kPlot.left) / 10.0;
     EXPECT_EQ(top.text, FormatValue(high, 4));
-    EXPECT_EQ(top.to, (CPoint{30, 330}));
+    EXPECT_EQ(top.to, (CPoint{30, 350}));
     EXPECT_EQ(middle.text, FormatValue((high + low) / 2, 4));
-    EXPECT_EQ(middle.to, (CPoint{30, 365 - 8}));
+    EXPECT_EQ(middle.to, (CPoint{30, 375 - 8}));
     EXPECT_EQ(bottom.text, FormatValue(low, 4));
     EXPECT_EQ(bottom.to, (CPoint{30, 400 - 16}));
     EXPECT_EQ(bottom.background, BackgroundMode::Transparent);
@@ -315,10 +316,23 @@ TEST(TrendMap, ResidualImageTakesEachWellsResidualAtItsPixel)
     EXPECT_EQ(map.dc.OpsOfKind(DrawOpKind::Ellipse).size(), 21u);
 }
 
+// The black glyphs of the texts written inside the plot: the well labels when the map has
+// no isolines.
+std::vector<DrawOp> TextsInPlot(const CRecordingDeviceContext& dc)
+{
+    std::vector<DrawOp> texts;
+    for (const DrawOp& op : dc.OpsOfKind(DrawOpKind::TextOut))
+        if (op.textColour == kBlack && op.to.x >= kPlot.left && op.to.x < kPlot.right && op.to.y >= kPlot.top &&
+            op.to.y < kPlot.bottom)
+            texts.push_back(op);
+    return texts;
+}
+
 TEST(TrendMap, LabelsDoNotOverlapAndStayInsideThePlot)
 {
     // An extent of 340 x 260 puts one unit on one pixel: x on 90 + x, y on 300 - y.
     Map map;
+    map.Spy();
     map.wells.Add(0.0, 0.0, 1.0);
     map.wells.Add(8.0, 0.0, 2.0); // its label box overlaps the first one's
     map.wells.Add(340.0, 260.0, 3.0);
@@ -330,8 +344,8 @@ TEST(TrendMap, LabelsDoNotOverlapAndStayInsideThePlot)
     EXPECT_EQ(circles[0].rect, (CRect{88, 298, 92, 302}));
     EXPECT_EQ(circles[1].rect, (CRect{96, 298, 100, 302}));
     EXPECT_EQ(circles[0].background, BackgroundMode::Transparent);
-    const auto texts = map.dc.OpsOfKind(DrawOpKind::TextOut);
-    ASSERT_EQ(texts.size(), 2u + 3u); // two labels, three legend values
+    const auto texts = TextsInPlot(map.dc);
+    ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, "W1");
     EXPECT_EQ(texts[0].to, (CPoint{90 - 8, 300 - 3 - 16}));
     // The top right well's box reaches up to 40 - 19 = 21, inside the plot.
@@ -349,13 +363,138 @@ TEST(TrendMap, LabelTouchingThePlotBorderIsDrawnOneBeyondIsNot)
     map.wells.Record(1).WellName = "ABCDEFGH";
     map.wells.Record(2).WellName = "ABCDEFGI";
     map.Fit(1);
+    map.Spy();
     map.draw.Draw(map.dc, kRect);
     std::vector<std::string> labels;
-    for (const DrawOp& op : map.dc.OpsOfKind(DrawOpKind::TextOut))
+    for (const DrawOp& op : TextsInPlot(map.dc))
         labels.push_back(op.text);
-    labels.resize(labels.size() - 3); // the legend
     EXPECT_EQ(labels, (std::vector<std::string>{"W1", "ABCDEFGH", "W4"}));
     EXPECT_EQ(map.dc.OpsOfKind(DrawOpKind::Ellipse).size(), 4u);
+}
+
+// A well's name is black over a light copy at each of its eight neighbouring pixels, so it
+// reads on the ramp's dark ends; the context's text colour is black again afterwards.
+TEST(TrendMap, WellLabelsHaveALightHalo)
+{
+    Map map;
+    map.wells.Add(0.0, 0.0, 1.0);
+    map.wells.Add(340.0, 0.0, 2.0);
+    map.wells.Add(340.0, 260.0, 3.0);
+    map.Fit(1);
+    map.Spy();
+    map.draw.Draw(map.dc, kRect);
+    const auto texts = map.dc.OpsOfKind(DrawOpKind::TextOut);
+    const auto first = std::find_if(texts.begin(), texts.end(), [](const DrawOp& op) { return op.text == "W1"; });
+    ASSERT_GE(texts.end() - first, 9);
+    std::vector<CPoint> halo;
+    for (auto op = first; op != first + 8; ++op) {
+        EXPECT_EQ(op->text, "W1");
+        EXPECT_EQ(op->textColour, kHaloColour);
+        EXPECT_EQ(op->background, BackgroundMode::Transparent);
+        halo.push_back({op->to.x - first[8].to.x, op->to.y - first[8].to.y});
+    }
+    EXPECT_EQ(halo, (std::vector<CPoint>{{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}));
+    EXPECT_EQ(first[8].text, "W1");
+    EXPECT_EQ(first[8].textColour, kBlack);
+    EXPECT_EQ(texts.back().textColour, kBlack) << "the legend after the labels";
+}
+
+// The coordinate ticks through the georeference: every easting label below the map names
+// the easting of its tick's column, every northing label left of it the northing of its
+// tick's row, at round steps; the labels stay in the picture, clear of each other and of
+// the legend bar.
+TEST(TrendMap, CoordinateTicksNameTheFieldPlaceOfTheirPixel)
+{
+    Map map;
+    for (int i = 0; i <= 4; ++i) // a field away from the origin, 14.3 km by 9.7 km
+        for (int k = 0; k <= 3; ++k)
+            map.wells.Add(474000.0 + i * 3575.0, 3990000.0 + k * 3233.0, i * 2.5);
+    map.Fit(1);
+    map.draw.Draw(map.dc, kRect);
+    const MapTransform& field = *map.draw.Georeference();
+    std::vector<int> eastingColumns;
+    std::vector<int> northingRows;
+    const auto& ops = map.dc.Ops();
+    for (std::size_t k = 1; k < ops.size(); ++k) {
+        if (ops[k].kind != DrawOpKind::LineTo || ops[k - 1].kind != DrawOpKind::MoveTo)
+            continue;
+        const CPoint a = ops[k].from;
+        const CPoint b = ops[k].to;
+        if (a.x == b.x && a.y == kPlot.bottom && b.y == kPlot.bottom + 4)
+            eastingColumns.push_back(a.x);
+        if (a.y == b.y && a.x == kPlot.left - 4 && b.x == kPlot.left)
+            northingRows.push_back(a.y);
+    }
+    ASSERT_GE(eastingColumns.size(), 3u);
+    ASSERT_GE(northingRows.size(), 3u);
+
+    std::vector<CRect> boxes;
+    int eastings = 0;
+    int northings = 0;
+    for (const DrawOp& op : map.dc.OpsOfKind(DrawOpKind::TextOut)) {
+        const CSize extent = map.dc.GetTextExtent(op.text);
+        const CRect box{op.to.x, op.to.y, op.to.x + extent.cx, op.to.y + extent.cy};
+        if (op.to.y == kPlot.bottom + 5) {
+            const int column = (box.left + box.right) / 2;
+            ASSERT_NE(std::find(eastingColumns.begin(), eastingColumns.end(), column), eastingColumns.end()) << op.text;
+            EXPECT_NEAR(std::stod(op.text), field.EastingOf(column), field.MetresPerPixel / 2) << op.text;
+            EXPECT_EQ(std::fmod(std::stod(op.text), 5000.0), 0.0) << op.text;
+            ++eastings;
+        } else if (box.right <= kPlot.left - 4 && op.to.y < kPlot.bottom) {
+            const int row = op.to.y + extent.cy / 2;
+            ASSERT_NE(std::find(northingRows.begin(), northingRows.end(), row), northingRows.end()) << op.text;
+            EXPECT_NEAR(std::stod(op.text), field.NorthingOf(row), field.MetresPerPixel / 2) << op.text;
+            EXPECT_EQ(std::fmod(std::stod(op.text), 2000.0), 0.0) << op.text;
+            ++northings;
+        } else {
+            continue;
+        }
+        EXPECT_GE(box.left, kRect.left) << op.text;
+        EXPECT_LE(box.bottom, kRect.bottom - 50) << op.text << " reaches the legend bar";
+        for (const CRect& other : boxes)
+            EXPECT_FALSE(box.Intersects(other)) << op.text;
+        boxes.push_back(box);
+    }
+    EXPECT_GE(eastings, 3);
+    EXPECT_GE(northings, 3);
+}
+
+// On the plane z = x / 10 the isolines are vertical: each value written along one is the
+// surface's value at the label's centre, the labels inside the plot, apart, and clear of
+// the wells' symbols and names.
+TEST(TrendMap, ContourValuesAreWrittenAlongTheirLines)
+{
+    Map map;
+    AddPlane(map.wells);
+    for (int i = 0; i <= 10; ++i) // a row of wells across the lines' middles
+        map.wells.Add(i * 10.0, 30.0, i * 1.0);
+    map.Fit(1);
+    map.draw.Draw(map.dc, kRect);
+    const MapTransform& field = *map.draw.Georeference();
+    std::vector<CRect> wellMarks;
+    for (const DrawOp& op : map.dc.OpsOfKind(DrawOpKind::Ellipse))
+        wellMarks.push_back(op.rect);
+    for (const DrawOp& op : TextsInPlot(map.dc))
+        if (op.text.front() == 'W') {
+            const CSize extent = map.dc.GetTextExtent(op.text);
+            wellMarks.push_back({op.to.x, op.to.y, op.to.x + extent.cx, op.to.y + extent.cy});
+        }
+    std::vector<CRect> boxes;
+    for (const DrawOp& op : TextsInPlot(map.dc)) {
+        if (op.text.front() == 'W')
+            continue; // a well's name
+        const CSize extent = map.dc.GetTextExtent(op.text);
+        const CRect box{op.to.x, op.to.y, op.to.x + extent.cx, op.to.y + extent.cy};
+        for (const CRect& mark : wellMarks)
+            EXPECT_FALSE(box.Intersects(mark)) << op.text << " over a well";
+        EXPECT_NEAR(std::stod(op.text), field.EastingOf(box.left + extent.cx / 2) / 10.0, 0.05) << op.text;
+        EXPECT_LE(box.right, kPlot.right);
+        EXPECT_LE(box.bottom, kPlot.bottom);
+        for (const CRect& other : boxes)
+            EXPECT_FALSE(box.Intersects(other)) << op.text;
+        boxes.push_back(box);
+    }
+    EXPECT_GE(boxes.size(), 10u) << "18 levels across 400 pixels";
 }
 
 TEST(TrendMap, DrawsWithoutIsolineObject)

@@ -190,6 +190,27 @@ TEST(TrendCommand, AMapPictureHasAWorldFileThatPlacesEveryWellOnItsSymbol)
         std::ifstream in(bmpFile, std::ios::binary);
         bmp.assign(std::istreambuf_iterator<char>(in), {});
     }
+    std::string png;
+    {
+        std::ifstream in(pngFile, std::ios::binary);
+        png.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(png.size(), 24u);
+    const auto be32 = [&png](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < 4; ++k)
+            v = (v << 8) | static_cast<unsigned char>(png[at + k]);
+        return static_cast<int>(v);
+    };
+    const auto le32 = [&bmp](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int k = 3; k >= 0; --k)
+            v = (v << 8) | static_cast<unsigned char>(bmp[at + static_cast<std::size_t>(k)]);
+        return static_cast<int>(v);
+    };
+    EXPECT_EQ(be32(16), le32(18)) << "the same width in both pictures";
+    EXPECT_EQ(be32(20), le32(22)) << "the same height in both pictures";
+
     ProjectOpenResult opened = OpenProjectFolder(project);
     ASSERT_TRUE(opened.store) << opened.error;
     const CWellPosition& wells = *opened.store->GetWellPosition();
@@ -200,7 +221,7 @@ TEST(TrendCommand, AMapPictureHasAWorldFileThatPlacesEveryWellOnItsSymbol)
             continue;
         const int column = static_cast<int>(std::floor((well->GetX(0) - world[4]) / size + 0.5));
         const int row = static_cast<int>(std::floor((world[5] - well->GetY(0)) / size + 0.5));
-        // The symbol's white inside, a colour no surface, isoline or label has, within
+        // The symbol's white inside, a colour no surface, isoline, label or halo has, within
         // a pixel of where the world file puts the well.
         bool found = false;
         for (int dx = -1; dx <= 1 && !found; ++dx)

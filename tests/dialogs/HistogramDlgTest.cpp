@@ -9,6 +9,7 @@
 #include "charts/WellColour.h"
 #include "dialogs/StandardHistogramDlg.h"
 #include "host/ProcessDialog.h"
+#include "host/WorkPool.h"
 #include "host/draw/RecordingDeviceContext.h"
 
 using namespace dialogtest;
@@ -305,6 +306,9 @@ TEST_F(HistogramDialog, AStoppedStandardizationListsTheWellsWrittenAndNotWritten
     auto script = Script();
     script.Click(kButtonAnalyse);
 
+    // One well after the other: the stop is asked after the well it waits for, and reads
+    // the store, which workers would be writing.
+    const ScopedWorkerCount oneAtATime(1);
     StoppingWindow stopAfterTheFirstWell([] { return !CurveValues("K", "GR_标准化").empty(); });
     ScopedProcessDialog installed(&stopAfterTheFirstWell);
     script.Click(kButtonRevise);

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 #include "engine/Common.h"
 #include "host/draw/RecordingDeviceContext.h"
+#include "host/ui/HeadlessToolkit.h"
 
 using namespace dialogtest;
 using namespace CurveStandardSpace;
@@ -288,6 +290,45 @@ TEST_F(TrendDialog, PictureExportWritesTheLastPictureOfTheMapArea)
     ASSERT_EQ(dialog_->SaveToBMP((dir_ / "UPPER.BMP").string(), rect), 1);
     EXPECT_TRUE(fs::exists(dir_ / "UPPER.BMP"));
     EXPECT_FALSE(fs::exists(dir_ / "UPPER.BMP.bmp"));
+}
+
+// 导出图片 draws the map afresh at the map area's template size: a dialog whose map area is
+// half as large again on a screen of 1.5 times the font writes the very same picture, pixel
+// for pixel, with the same world file.
+TEST_F(TrendDialog, PictureExportIsTheSamePictureWhateverTheScreen)
+{
+    CHeadlessToolkit large(chain_, DialogBaseUnits{9, 18});
+    CStandardTrendSurfaceDlg scaled(&large.Desktop());
+    ASSERT_TRUE(scaled.Create());
+    const auto exportMap = [this](CStandardTrendSurfaceDlg& dialog, CHeadlessToolkit& toolkit, const char* name) {
+        auto script = CDialogScript::Of(dialog);
+        script.EditCell(kGridWell, 1, D::kLayerColumn, "S1");
+        script.PickRadio(kRadioValueMean);
+        script.Click(kButtonAnalyse);
+        const CRect area = script.Control(kPictureArea).ClientRect();
+        CRecordingDeviceContext screen(area.Width(), area.Height());
+        script.Paint(kPictureArea, screen);
+        toolkit.QueueSaveFileAnswer((dir_ / name).string());
+        script.Click(kButtonSavePicture);
+        return area;
+    };
+    const CRect normalArea = exportMap(*dialog_, toolkit_, "normal");
+    const CRect largeArea = exportMap(scaled, large, "large");
+    ASSERT_GT(largeArea.Width(), normalArea.Width());
+
+    const QImage normal((dir_ / "normal.bmp").string().c_str());
+    const QImage big((dir_ / "large.bmp").string().c_str());
+    const CSize size = dialog_->PictureSize();
+    ASSERT_EQ(normal.size(), QSize(size.cx, size.cy));
+    EXPECT_EQ(normal.size(), QSize(normalArea.Width(), normalArea.Height())) << "the area at its template size";
+    EXPECT_NE(normal.pixel(PlotCentre(normalArea).x, PlotCentre(normalArea).y), qRgb(255, 255, 255)) << "a map";
+    EXPECT_TRUE(big == normal);
+    const auto text = [](const fs::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_FALSE(text(dir_ / "normal.bpw").empty());
+    EXPECT_EQ(text(dir_ / "large.bpw"), text(dir_ / "normal.bpw"));
 }
 
 TEST_F(TrendDialog, PictureExportReportsWhyNoFileWasWritten)

@@ -6,6 +6,7 @@
 
 #include "dialogs/StandardTwoPointDlg.h"
 #include "host/ProcessDialog.h"
+#include "host/WorkPool.h"
 
 using namespace dialogtest;
 using namespace CurveStandardSpace;
@@ -192,6 +193,9 @@ TEST_F(TwoPointDialog, AStoppedStandardizationListsTheWellsWrittenAndNotWritten)
 {
     auto script = Script();
     script.Click(kButtonAnalyse);
+    // One well after the other: the stop is asked after the well it waits for, and reads
+    // the store, which workers would be writing.
+    const ScopedWorkerCount oneAtATime(1);
     StoppingWindow stopAfterC1([] { return !CurveValues("C1", "GR_标准化").empty(); });
     ScopedProcessDialog installed(&stopAfterC1);
     script.Click(kButtonRevise);

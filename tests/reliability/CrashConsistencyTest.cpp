@@ -166,7 +166,13 @@ protected:
         return arguments;
     }
 
-    static std::vector<std::string> Standardize(const fs::path& project) { return Histogram(project, "W1", {"--yes"}); }
+    std::vector<std::string> Standardize(const fs::path& project) const
+    {
+        return Histogram(project, "W1", {"--yes", "--jobs", std::to_string(jobs_)});
+    }
+
+    // Kills the standardization at random moments of its writing; every log stays whole.
+    void ExpectKillsLeaveEveryLogOldOrNew();
 
     // The project opens with every well's log and no warning.
     static void ExpectOpensCleanly(const fs::path& project)
@@ -180,9 +186,10 @@ protected:
 
     ScratchFolder scratch_{"crash"};
     FolderSnapshot before_;
+    int jobs_ = 1;
 };
 
-TEST_F(CrashConsistencyTest, KilledStandardizationLeavesEveryLogWholeOldOrNew)
+void CrashConsistencyTest::ExpectKillsLeaveEveryLogOldOrNew()
 {
     const fs::path reference = Copy("reference");
     const microseconds writing = WritingTime(Standardize(reference), reference / "logs", scratch_.Path());
@@ -203,7 +210,9 @@ TEST_F(CrashConsistencyTest, KilledStandardizationLeavesEveryLogWholeOldOrNew)
     }
     RecordProperty("kills_while_running", interrupted);
     RecordProperty("kills_between_two_wells", halfway);
-    EXPECT_GE(halfway, kKills / 2) << "too few kills landed while the logs were being written";
+    // On eight threads the writing is short beside the start and its timing varies more,
+    // so fewer kills land inside it.
+    EXPECT_GE(halfway, jobs_ > 1 ? kKills / 4 : kKills / 2) << "too few kills landed while the logs were being written";
 
     // Running again over what a kill left finishes the job. (The curve type list may stay
     // unwritten: the result's name is already among the curves of the logs.)
@@ -216,6 +225,18 @@ TEST_F(CrashConsistencyTest, KilledStandardizationLeavesEveryLogWholeOldOrNew)
             EXPECT_TRUE(finished.count(path) != 0 && finished.at(path) == bytes) << path;
         }
     }
+}
+
+TEST_F(CrashConsistencyTest, KilledStandardizationLeavesEveryLogWholeOldOrNew)
+{
+    ExpectKillsLeaveEveryLogOldOrNew();
+}
+
+// Eight wells written at once: a kill lands while several files are half way.
+TEST_F(CrashConsistencyTest, KilledStandardizationOnEightThreadsLeavesEveryLogWholeOldOrNew)
+{
+    jobs_ = 8;
+    ExpectKillsLeaveEveryLogOldOrNew();
 }
 
 // Whether this build's curvestd exports the table (the option arrived with the export).
