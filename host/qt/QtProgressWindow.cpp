@@ -34,15 +34,17 @@ protected:
 
 // A click or key the user gave before a pass's window appeared waits in the window
 // system's queue; processed once the modal window shows, it would reach a blocked dialog
-// and be lost, and the user's 分析 simply never happens. So the input already queued when a
-// window opens is taken aside and delivered after the pass, as a busy dialog without a
-// progress window would receive it.
+// and be lost. So the input already queued when a window opens is taken aside and
+// delivered after the pass, as a busy dialog without a progress window receives it.
 class CInputQueuedBeforePass final : public QObject {
 public:
+    // One per application, gone with it together with what it keeps.
     static CInputQueuedBeforePass& Instance()
     {
-        static CInputQueuedBeforePass instance;
-        return instance;
+        static QPointer<CInputQueuedBeforePass> instance;
+        if (instance == nullptr)
+            instance = new CInputQueuedBeforePass(qApp);
+        return *instance;
     }
 
     // Processes the events already queued, keeping the user's input aside.
@@ -71,6 +73,8 @@ protected:
 
 private:
     static constexpr int kBusyRetryMs = 50;
+
+    explicit CInputQueuedBeforePass(QObject* application) : QObject(application) {}
 
     struct HeldEvent {
         QPointer<QObject> target;
