@@ -1,10 +1,14 @@
 #include "host/qt/QtProgressWindow.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include "host/qt/QtControls.h"
 
@@ -26,6 +30,94 @@ protected:
         event->ignore();
         emit canceled();
     }
+};
+
+// A click or key the user gave before a pass's window appeared waits in the window
+// system's queue; processed once the modal window shows, it would reach a blocked dialog
+// and be lost. So the input already queued when a window opens is taken aside and
+// delivered after the pass, as a busy dialog without a progress window receives it.
+class CInputQueuedBeforePass final : public QObject {
+public:
+    // One per application, gone with it together with what it keeps.
+    static CInputQueuedBeforePass& Instance()
+    {
+        static QPointer<CInputQueuedBeforePass> instance;
+        if (instance == nullptr)
+            instance = new CInputQueuedBeforePass(qApp);
+        return *instance;
+    }
+
+    // Processes the events already queued, keeping the user's input aside.
+    void TakeQueued()
+    {
+        qApp->installEventFilter(this);
+        QCoreApplication::processEvents();
+        qApp->removeEventFilter(this);
+    }
+
+    // Delivers what was kept once no pass is running.
+    void DeliverWhenIdle()
+    {
+        if (!held_.empty())
+            QTimer::singleShot(0, this, [this] { Deliver(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!IsUserInput(*event) || !watched->isWidgetType())
+            return QObject::eventFilter(watched, event);
+        held_.push_back({QPointer<QObject>(watched), std::unique_ptr<QEvent>(event->clone())});
+        return true;
+    }
+
+private:
+    static constexpr int kBusyRetryMs = 50;
+
+    explicit CInputQueuedBeforePass(QObject* application) : QObject(application) {}
+
+    struct HeldEvent {
+        QPointer<QObject> target;
+        std::unique_ptr<QEvent> event;
+    };
+
+    static bool IsUserInput(const QEvent& event)
+    {
+        switch (event.type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Input for a window that another modal window blocks now is dropped, as it would have been.
+    static bool Blocked(const QObject& target)
+    {
+        const QWidget* modal = QApplication::activeModalWidget();
+        const QWidget* window = static_cast<const QWidget&>(target).window();
+        return modal != nullptr && modal != window && !modal->isAncestorOf(window);
+    }
+
+    void Deliver()
+    {
+        if (CQtProgressWindow::AnyOpen()) {
+            QTimer::singleShot(kBusyRetryMs, this, [this] { Deliver(); });
+            return;
+        }
+        // A delivered click may run a pass that keeps input of its own.
+        std::vector<HeldEvent> held = std::move(held_);
+        held_.clear();
+        for (HeldEvent& input : held)
+            if (input.target != nullptr && !Blocked(*input.target))
+                QCoreApplication::sendEvent(input.target, input.event.get());
+    }
+
+    std::vector<HeldEvent> held_;
 };
 
 } // namespace
@@ -65,6 +157,7 @@ QProgressDialog& CQtProgressWindow::Open()
     dialog_->setMinimumWidth(320);
     ++openWindows;
     counted_ = true;
+    CInputQueuedBeforePass::Instance().TakeQueued();
     dialog_->show();
     return *dialog_;
 }
@@ -104,6 +197,7 @@ void CQtProgressWindow::Uninitialize()
     if (counted_) {
         --openWindows;
         counted_ = false;
+        CInputQueuedBeforePass::Instance().DeliverWhenIdle();
     }
     delete dialog_.data();
 }

@@ -4,6 +4,7 @@
 // half after 300 ms); any call opens it and Uninitialize closes it. 取消, Esc and the
 // window's close button all ask the pass to stop; the window stays, modal, until the
 // pass has stopped, so the dialog below cannot be used or closed under a running pass.
+// A click or key given before the window appeared is not lost: it is delivered after the pass.
 #include <memory>
 #include <string>
 

@@ -1,12 +1,16 @@
 // 分析 and 标准化 on a 300-well field whose first reading of the logs happens during a
 // pass with its progress window on screen (a clock that makes every pass slow shows the
 // window of each, as a field of 20000 samples per curve does on its own).
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/MethodDialogs.h"
@@ -29,11 +33,30 @@ using namespace ResourceId;
 constexpr int kWells = 300;
 constexpr int kResultColumn = 7;
 
+// Runs once at the next reading of the clock: the start of the next pass.
+std::function<void()> atNextPassStart;
+
 // Every reading 400 ms after the one before.
 std::uint32_t SlowClock()
 {
     static std::uint32_t now = 0;
+    if (atNextPassStart)
+        std::exchange(atNextPassStart, nullptr)();
     return now += 400;
+}
+
+// A click the window system queues for the dialog's window, as a user's click waits
+// while the application is busy; the window finds the button under it when it comes.
+void QueueClick(QWidget& button)
+{
+    QWidget& window = *button.window();
+    const QPointF at = button.mapTo(&window, button.rect().center());
+    const QPointF global = window.mapToGlobal(at);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QCoreApplication::postEvent(window.windowHandle(),
+                                    new QMouseEvent(type, at, global, Qt::LeftButton, held, Qt::NoModifier));
+    }
 }
 
 class LargeFieldTest : public AppTest {
@@ -52,6 +75,7 @@ protected:
     }
     void TearDown() override
     {
+        atNextPassStart = nullptr;
         InstallTickSource(previousClock_);
         AppTest::TearDown();
     }
@@ -105,6 +129,37 @@ TEST_F(LargeFieldTest, TheFirstAnalysisFillsEveryCorrectionAndOnlyThoseAreWritte
         QStringLiteral("%1口井已写入 AC_标准化，%2口井未写入").arg(corrected).arg(kWells - corrected)))
         << summary.Text().toStdString();
     EXPECT_EQ(static_cast<int>(CurveOfEveryWell("AC_标准化").size()), corrected) << "no unchanged copies";
+}
+
+// The user clicks the 被校正井 header, whose pass makes the first reading of the logs, and
+// presses 分析 before that pass's window appears: the click is not lost under the window.
+TEST_F(LargeFieldTest, AnAnalysisClickedBeforeTheProgressWindowAppearsStillRuns)
+{
+    std::unique_ptr<CDialog> dialog = MakeMethodDialog(Method::Histogram, window_->HostWindow());
+    ASSERT_TRUE(dialog->Create());
+    auto& window = dynamic_cast<CQtDialogWindow&>(*dialog->Window());
+    window.Widget().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.Widget()));
+    auto& table = dynamic_cast<CQtGridWidget&>(*window.FindQtControl(kGridWell)->Widget());
+    IGridCtrl& grid = *dialog->Grid(kGridWell);
+
+    CQtDialogDriver user(window);
+    ASSERT_TRUE(user.SelectEntry(kComboLayerGrade, "一级"));
+    ASSERT_TRUE(user.EditCell(kGridWell, 1, 4, "标准层"));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.CellRect(1, 2).center());
+    atNextPassStart = [&] { QueueClick(*window.FindQtControl(kButtonAnalyse)->Widget()); };
+    QHeaderView& header = *table.horizontalHeader();
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
+                      QPoint(header.sectionViewportPosition(3) + header.sectionSize(3) / 2, header.height() / 2));
+    ASSERT_FALSE(atNextPassStart) << "the header click ran a pass";
+
+    const auto corrections = [&] {
+        int filled = 0;
+        for (int row = 1; row < grid.GetRowCount(); ++row)
+            filled += grid.GetItemText(row, kResultColumn).empty() ? 0 : 1;
+        return filled;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return corrections() > kWells / 2; }, 5000)) << corrections() << " corrections";
 }
 
 } // namespace
