@@ -45,16 +45,9 @@ int RunCurves(const CurvesOptions& options, std::ostream& out, std::ostream& err
         err << "error: curves takes rm or mv, not \"" << options.action << "\"\n";
         return kExitUsage;
     }
-    std::error_code ec;
     std::unique_ptr<ProjectLock> lock;
-    if (std::filesystem::is_directory(options.project, ec)) {
-        std::string error;
-        lock = ProjectLock::Acquire(options.project, ProjectLock::kDefaultWait, error);
-        if (!lock) {
-            err << "error: " << error << '\n';
-            return kExitFailure;
-        }
-    }
+    if (!LockForWriting(options.project, lock, err))
+        return kExitFailure;
     ProjectSession session(options.project);
     if (!session.IsOpen()) {
         err << "error: " << session.Error() << '\n';

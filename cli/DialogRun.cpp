@@ -548,15 +548,8 @@ int RunDialogCommand(const DialogOptions& options, const DialogMaker& makeDialog
 {
     // Taken before the project is read: a run must not work from files another is replacing.
     std::unique_ptr<ProjectLock> lock;
-    std::error_code ec;
-    if (!options.analyseOnly && std::filesystem::is_directory(options.project, ec)) {
-        std::string error;
-        lock = ProjectLock::Acquire(options.project, ProjectLock::kDefaultWait, error);
-        if (!lock) {
-            err << "error: " << error << '\n';
-            return kExitFailure;
-        }
-    }
+    if (!options.analyseOnly && !LockForWriting(options.project, lock, err))
+        return kExitFailure;
     ProjectSession session(options.project);
     if (!session.IsOpen()) {
         err << "error: " << session.Error() << '\n';

@@ -1,6 +1,7 @@
 #include "cli/ProjectSession.h"
 
 #include "host/wells/ProjectFolder.h"
+#include "host/wells/ProjectLock.h"
 #include "host/wells/WellData.h"
 
 #include <ostream>
@@ -45,6 +46,20 @@ void ProjectSession::ReportNewWarnings(std::ostream& err)
     const auto& warnings = store->Warnings();
     for (; reported_ < warnings.size(); ++reported_)
         err << "warning: " << FormatWarning(warnings[reported_]) << '\n';
+}
+
+bool LockForWriting(const std::filesystem::path& project, std::unique_ptr<ProjectLock>& lock, std::ostream& err)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(project, ec))
+        return true;
+    std::string error;
+    lock = ProjectLock::Acquire(project, ProjectLock::kDefaultWait, error);
+    if (!lock) {
+        err << "error: " << error << '\n';
+        return false;
+    }
+    return true;
 }
 
 } // namespace cli

@@ -2,10 +2,13 @@
 // Opens a project folder as the installed well data store for the length of a command.
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct ProjectWarning;
+
+class ProjectLock;
 
 namespace cli {
 
@@ -31,5 +34,10 @@ private:
     std::string error_;
     std::size_t reported_ = 0;
 };
+
+// Takes the project's writer lock before the project is read, so that a run never works from
+// files another is replacing; false with the message on err when another writer holds it.
+// A path that is no folder takes none (opening the project then says why).
+bool LockForWriting(const std::filesystem::path& project, std::unique_ptr<ProjectLock>& lock, std::ostream& err);
 
 } // namespace cli

@@ -343,17 +343,8 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
             return false;
         }
     }
-    IFileReplaceJournal* journal = log.GetManager() != nullptr ? log.GetManager()->GetReplaceJournal() : nullptr;
-    if (journal != nullptr && !journal->BeforeReplace(file_, reason)) {
-        error = file_.string() + ": " + reason;
+    if (!ReplaceFile(log, bytes, error))
         return false;
-    }
-    if (!WriteFileAtomically(file_, bytes, reason)) {
-        error = file_.string() + ": " + reason;
-        return false;
-    }
-    if (journal != nullptr)
-        journal->AfterReplace(file_, bytes);
     if (haveOriginal && encoding != read)
         lastSaveNote_ = "converted from " +
                         std::string(read == TextEncoding::Utf8 ? "ASCII" : EncodingName(read)) +
@@ -362,6 +353,19 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
     isNew_ = false;
     readIdentity_ = IdentityOf(file_);
     RememberWritten(text, std::move(bytes), encoding);
+    return true;
+}
+
+bool LasLogStorage::ReplaceFile(const CWellLog& log, const std::string& bytes, std::string& error) const
+{
+    std::string reason;
+    IFileReplaceJournal* journal = log.GetManager() != nullptr ? log.GetManager()->GetReplaceJournal() : nullptr;
+    if ((journal != nullptr && !journal->BeforeReplace(file_, reason)) || !WriteFileAtomically(file_, bytes, reason)) {
+        error = file_.string() + ": " + reason;
+        return false;
+    }
+    if (journal != nullptr)
+        journal->AfterReplace(file_, bytes);
     return true;
 }
 
@@ -385,17 +389,8 @@ bool LasLogStorage::EditFile(const CWellLog& log, const TextEdit& edit, std::str
     }
     std::string bytes;
     const TextEncoding encoding = EncodeToWrite(original.file.encoding, original.file.text, text, bytes);
-    IFileReplaceJournal* journal = log.GetManager() != nullptr ? log.GetManager()->GetReplaceJournal() : nullptr;
-    if (journal != nullptr && !journal->BeforeReplace(file_, reason)) {
-        error = file_.string() + ": " + reason;
+    if (!ReplaceFile(log, bytes, error))
         return false;
-    }
-    if (!WriteFileAtomically(file_, bytes, reason)) {
-        error = file_.string() + ": " + reason;
-        return false;
-    }
-    if (journal != nullptr)
-        journal->AfterReplace(file_, bytes);
     if (encoding != original.file.encoding)
         lastSaveNote_ = "converted from " + std::string(EncodingName(original.file.encoding)) +
                         " to UTF-8 with BOM: the new curve name needs it";

@@ -85,6 +85,8 @@ private:
     };
 
     bool ReadOriginal(OriginalFile& original, std::string& error) const;
+    // Writes bytes over the file atomically, with the store's journal told before and after.
+    bool ReplaceFile(const CWellLog& log, const std::string& bytes, std::string& error) const;
     void RememberWritten(const std::string& text, std::string bytes, TextEncoding encoding);
 
     std::filesystem::path file_;

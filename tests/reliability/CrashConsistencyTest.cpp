@@ -199,8 +199,12 @@ void CrashConsistencyTest::ExpectKillsLeaveEveryLogOldOrNew()
     std::mt19937 random(kSeed);
     int interrupted = 0;
     int halfway = 0;
+    // On eight threads the writing is short beside the start and its timing varies more,
+    // so fewer kills land inside it. A loaded machine stretches the start as well: kill
+    // again, up to three rounds, until enough kills have landed between two wells.
+    const int needed = jobs_ > 1 ? kKills / 4 : kKills / 2;
     fs::path killed;
-    for (int k = 0; k < kKills; ++k) {
+    for (int k = 0; k < 3 * kKills && (k < kKills || halfway < needed); ++k) {
         killed = Copy("killed");
         interrupted += KillWhileWriting(Standardize(killed), killed / "logs", scratch_.Path(), writing, random);
         const FileStates states = Classify(Snapshot(killed), before_, after, ".las");
@@ -210,9 +214,7 @@ void CrashConsistencyTest::ExpectKillsLeaveEveryLogOldOrNew()
     }
     RecordProperty("kills_while_running", interrupted);
     RecordProperty("kills_between_two_wells", halfway);
-    // On eight threads the writing is short beside the start and its timing varies more,
-    // so fewer kills land inside it.
-    EXPECT_GE(halfway, jobs_ > 1 ? kKills / 4 : kKills / 2) << "too few kills landed while the logs were being written";
+    EXPECT_GE(halfway, needed) << "too few kills landed while the logs were being written";
 
     // Running again over what a kill left finishes the job. (The curve type list may stay
     // unwritten: the result's name is already among the curves of the logs.)
