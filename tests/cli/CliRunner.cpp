@@ -7,15 +7,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
-
-std::string ReadAll(const std::filesystem::path& file)
+std::string ReadFile(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
+
+std::map<std::string, std::string> ProjectLogs(const std::filesystem::path& project)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(project / "logs"))
+        files[entry.path().filename().string()] = ReadFile(entry.path());
+    return files;
+}
+
+namespace {
 
 std::filesystem::path ScratchFolder()
 {
@@ -51,8 +59,8 @@ CliResult RunCli(const std::vector<std::string>& arguments)
     int status = 0;
     ::waitpid(child, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadAll(outFile);
-    result.err = ReadAll(errFile);
+    result.out = ReadFile(outFile);
+    result.err = ReadFile(errFile);
     return result;
 }
 

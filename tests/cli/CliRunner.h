@@ -1,6 +1,7 @@
 #pragma once
 // Runs the curvestd executable the way a user does and captures what it printed.
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,3 +18,9 @@ std::filesystem::path CopyFixtureProject(const std::string& name);
 
 // A fresh copy of the bundled demo field (demo/field) under the test's temporary folder.
 std::filesystem::path CopyDemoProject();
+
+// The bytes of a file; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& file);
+
+// Every file of the project's logs folder by name, with its bytes.
+std::map<std::string, std::string> ProjectLogs(const std::filesystem::path& project);

@@ -13,22 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::map<std::string, std::string> Logs(const fs::path& project)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(project / "logs"))
-        files[entry.path().filename().string()] = ReadFile(entry.path());
-    return files;
-}
-
 // The text without the ~C line of the curve and, on every data line, without the token of
 // column `column` and the blanks before it: worked out here from the text alone.
 std::string WithoutColumn(const std::string& text, const std::string& curveLineStart, std::size_t column)
@@ -60,11 +44,11 @@ std::string WithoutColumn(const std::string& text, const std::string& curveLineS
 TEST(CurvesCommand, RemoveKeepsEveryOtherTokenAsTextAndUndoPutsItBack)
 {
     const fs::path project = CopyDemoProject();
-    const auto before = Logs(project);
+    const auto before = ProjectLogs(project);
     const CliResult removed = RunCli({"curves", project.string(), "rm", "SP", "--wells", "W1,W2"});
     ASSERT_EQ(removed.status, 0) << removed.err;
     EXPECT_NE(removed.out.find("removed: SP in W1 (logs/W1.las)"), std::string::npos) << removed.out;
-    const auto after = Logs(project);
+    const auto after = ProjectLogs(project);
     for (const auto& [name, bytes] : after) {
         if (name == "W1.las" || name == "W2.las") {
             EXPECT_TRUE(bytes == WithoutColumn(before.at(name), " SP.", 2)) << name;
@@ -73,17 +57,17 @@ TEST(CurvesCommand, RemoveKeepsEveryOtherTokenAsTextAndUndoPutsItBack)
         }
     }
     ASSERT_EQ(RunCli({"undo", project.string()}).status, 0);
-    EXPECT_TRUE(Logs(project) == before);
+    EXPECT_TRUE(ProjectLogs(project) == before);
 }
 
 TEST(CurvesCommand, RenameInEveryWellMovesTheRegisteredTypeAndUndoMovesItBack)
 {
     const fs::path project = CopyDemoProject();
     std::ofstream(project / "curve_types.csv") << "name,f1,f2,f3,flag\nGR,,,,1\nSP,,,,1\nAC,,,,1\n";
-    const auto before = Logs(project);
+    const auto before = ProjectLogs(project);
     const CliResult renamed = RunCli({"curves", project.string(), "mv", "GR", "GR_raw"});
     ASSERT_EQ(renamed.status, 0) << renamed.err;
-    for (const auto& [name, bytes] : Logs(project)) {
+    for (const auto& [name, bytes] : ProjectLogs(project)) {
         std::string expected = before.at(name);
         const std::size_t at = expected.find("\n GR.");
         ASSERT_NE(at, std::string::npos) << name;
@@ -99,7 +83,7 @@ TEST(CurvesCommand, RenameInEveryWellMovesTheRegisteredTypeAndUndoMovesItBack)
 
     const CliResult undo = RunCli({"undo", project.string()});
     ASSERT_EQ(undo.status, 0) << undo.err;
-    EXPECT_TRUE(Logs(project) == before);
+    EXPECT_TRUE(ProjectLogs(project) == before);
     const std::string types = ReadFile(project / "curve_types.csv");
     EXPECT_EQ(types.find("GR_raw"), std::string::npos) << types;
     EXPECT_NE(types.find("\nGR,"), std::string::npos) << types;
@@ -108,7 +92,7 @@ TEST(CurvesCommand, RenameInEveryWellMovesTheRegisteredTypeAndUndoMovesItBack)
 TEST(CurvesCommand, BadRequestsWriteNothing)
 {
     const fs::path project = CopyDemoProject();
-    const auto before = Logs(project);
+    const auto before = ProjectLogs(project);
     const struct {
         std::vector<std::string> arguments;
         int status;
@@ -127,7 +111,7 @@ TEST(CurvesCommand, BadRequestsWriteNothing)
         const CliResult result = RunCli(arguments);
         EXPECT_EQ(result.status, c.status) << c.message;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-        EXPECT_TRUE(Logs(project) == before) << c.message;
+        EXPECT_TRUE(ProjectLogs(project) == before) << c.message;
     }
 }
 

@@ -12,14 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string Replaced(std::string text, const std::string& from, const std::string& to);
 
 // Every file under the folder by relative path, with its bytes; the run's id (its backup

@@ -13,22 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::map<std::string, std::string> Logs(const fs::path& project)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(project / "logs"))
-        files[entry.path().filename().string()] = ReadFile(entry.path());
-    return files;
-}
-
 CliResult Standardize(const fs::path& project, const std::string& method = "histogram", const std::string& curve = "GR")
 {
     return RunCli({method, project.string(), "--curve", curve, "--grade", "1", "--layer", "标准层", "--key", "W1"});
@@ -44,15 +28,15 @@ json Runs(const fs::path& project)
 TEST(UndoCommand, PutsBackEveryFileByteForByteAndUnregistersTheResult)
 {
     const fs::path project = CopyDemoProject();
-    const auto before = Logs(project);
+    const auto before = ProjectLogs(project);
     const CliResult run = Standardize(project);
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_FALSE(Logs(project) == before);
+    ASSERT_FALSE(ProjectLogs(project) == before);
     ASSERT_NE(ReadFile(project / "curve_types.csv").find("GR_标准化"), std::string::npos);
 
     const CliResult undo = RunCli({"undo", project.string()});
     ASSERT_EQ(undo.status, 0) << undo.err;
-    EXPECT_TRUE(Logs(project) == before);
+    EXPECT_TRUE(ProjectLogs(project) == before);
     EXPECT_EQ(ReadFile(project / "curve_types.csv").find("GR_标准化"), std::string::npos);
     EXPECT_NE(undo.out.find("unregistered: GR_标准化"), std::string::npos) << undo.out;
 
@@ -70,7 +54,7 @@ TEST(UndoCommand, PutsBackEveryFileByteForByteAndUnregistersTheResult)
 TEST(UndoCommand, LeavesAFileChangedSinceTheRunAlone)
 {
     const fs::path project = CopyDemoProject();
-    const auto before = Logs(project);
+    const auto before = ProjectLogs(project);
     ASSERT_EQ(Standardize(project).status, 0);
     const fs::path edited = project / "logs" / "W2.las";
     const std::string changed = ReadFile(edited) + "# checked by hand\n";
@@ -80,7 +64,7 @@ TEST(UndoCommand, LeavesAFileChangedSinceTheRunAlone)
     EXPECT_EQ(undo.status, 1);
     EXPECT_NE(undo.err.find("left alone: logs/W2.las"), std::string::npos) << undo.err;
     EXPECT_EQ(ReadFile(edited), changed);
-    for (const auto& [name, bytes] : Logs(project)) {
+    for (const auto& [name, bytes] : ProjectLogs(project)) {
         if (name != "W2.las") {
             EXPECT_TRUE(bytes == before.at(name)) << name;
         }
@@ -92,17 +76,17 @@ TEST(UndoCommand, LeavesAFileChangedSinceTheRunAlone)
 TEST(UndoCommand, UndoesRunsOneAfterTheOtherBackToTheStart)
 {
     const fs::path project = CopyDemoProject();
-    const auto original = Logs(project);
+    const auto original = ProjectLogs(project);
     ASSERT_EQ(Standardize(project, "histogram", "GR").status, 0);
-    const auto afterFirst = Logs(project);
+    const auto afterFirst = ProjectLogs(project);
     ASSERT_EQ(Standardize(project, "meanvar", "SP").status, 0);
     const json runs = Runs(project);
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[0]["curve"], "SP");
     ASSERT_EQ(RunCli({"undo", project.string(), runs[0]["id"].get<std::string>()}).status, 0);
-    EXPECT_TRUE(Logs(project) == afterFirst);
+    EXPECT_TRUE(ProjectLogs(project) == afterFirst);
     ASSERT_EQ(RunCli({"undo", project.string()}).status, 0); // the last run not undone: the first
-    EXPECT_TRUE(Logs(project) == original);
+    EXPECT_TRUE(ProjectLogs(project) == original);
 }
 
 TEST(RunsCommand, BackupsBeyondTheKeptRunsArePruned)

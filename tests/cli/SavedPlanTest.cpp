@@ -25,22 +25,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using D = CStandardTrendSurfaceDlg;
 
-std::string ReadFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::map<std::string, std::string> Logs(const fs::path& project)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(project / "logs"))
-        files[entry.path().filename().string()] = ReadFile(entry.path());
-    return files;
-}
-
 struct WorkedDialog {
     const char* name;
     const char* method;
@@ -136,7 +120,7 @@ TEST_P(SavedPlanTest, BatchOfTheSavedPlanWritesWhatTheDialogWrote)
     const fs::path batchCopy = fs::path(::testing::TempDir()) / (std::string("saved-plan-batch-") + worked.name);
     fs::remove_all(batchCopy);
     fs::copy(dialogCopy, batchCopy, fs::copy_options::recursive);
-    const auto original = Logs(dialogCopy);
+    const auto original = ProjectLogs(dialogCopy);
     ProjectOpenResult opened = OpenProjectFolder(dialogCopy);
     ASSERT_TRUE(opened.store) << opened.error;
     Install(std::move(opened.store));
@@ -152,7 +136,7 @@ TEST_P(SavedPlanTest, BatchOfTheSavedPlanWritesWhatTheDialogWrote)
     EXPECT_EQ(fs::path(toolkit_.FileDialogs()[0].options.proposedName).parent_path(), dialogCopy);
     EXPECT_EQ(fs::path(toolkit_.FileDialogs()[0].options.proposedName).extension(), ".json");
     script.Click(kButtonRevise);
-    ASSERT_NE(Logs(dialogCopy), original) << "the dialog wrote nothing";
+    ASSERT_NE(ProjectLogs(dialogCopy), original) << "the dialog wrote nothing";
 
     const fs::path planFile = plan.string() + ".json";
     const json saved = json::parse(ReadFile(planFile));
@@ -161,11 +145,11 @@ TEST_P(SavedPlanTest, BatchOfTheSavedPlanWritesWhatTheDialogWrote)
 
     const CliResult dry = RunCli({"batch", planFile.string(), batchCopy.string(), "--dry-run"});
     ASSERT_EQ(dry.status, 0) << dry.err << "\n" << saved.dump(1);
-    EXPECT_EQ(Logs(batchCopy), original);
+    EXPECT_EQ(ProjectLogs(batchCopy), original);
     const CliResult run = RunCli({"batch", planFile.string(), batchCopy.string()});
     ASSERT_EQ(run.status, 0) << run.err << "\n" << saved.dump(1);
-    const auto byDialog = Logs(dialogCopy);
-    const auto byBatch = Logs(batchCopy);
+    const auto byDialog = ProjectLogs(dialogCopy);
+    const auto byBatch = ProjectLogs(batchCopy);
     ASSERT_EQ(byBatch.size(), byDialog.size());
     for (const auto& [file, bytes] : byDialog)
         EXPECT_TRUE(byBatch.at(file) == bytes) << file << " differs\n" << saved.dump(1);
