@@ -34,10 +34,10 @@ std::vector<std::string> Environment(const std::map<std::string, std::string>& s
     return variables;
 }
 
-// The suppressions= file of LSAN_OPTIONS, if any.
-std::optional<fs::path> LeakSuppressions()
+// The suppressions= file of a sanitizer's options variable, if any.
+std::optional<fs::path> SuppressionsOf(const char* variable)
 {
-    const char* options = std::getenv("LSAN_OPTIONS");
+    const char* options = std::getenv(variable);
     if (options == nullptr)
         return std::nullopt;
     const std::string text = options;
@@ -68,15 +68,19 @@ ProcessOptions CopiedForUser(uid_t user, const fs::path& folder)
     options.program = copies / fs::path(CURVESTD_CLI).filename();
     fs::copy_file(CURVESTD_CLI, options.program, fs::copy_options::overwrite_existing);
     fs::permissions(options.program, kEnterable);
-    if (const std::optional<fs::path> suppressions = LeakSuppressions()) {
+    // The sanitizers' suppressions may lie in a checkout the user cannot enter: they go along.
+    for (const char* variable : {"LSAN_OPTIONS", "TSAN_OPTIONS"}) {
+        const std::optional<fs::path> suppressions = SuppressionsOf(variable);
+        if (!suppressions)
+            continue;
         const fs::path copy = copies / suppressions->filename();
         std::error_code ec;
         fs::copy_file(*suppressions, copy, fs::copy_options::overwrite_existing, ec);
         fs::permissions(copy, kReadable, ec);
-        std::string lsan = std::getenv("LSAN_OPTIONS");
+        std::string text = std::getenv(variable);
         const std::string from = "suppressions=" + suppressions->string();
-        lsan.replace(lsan.find(from), from.size(), "suppressions=" + copy.string());
-        options.environment["LSAN_OPTIONS"] = lsan;
+        text.replace(text.find(from), from.size(), "suppressions=" + copy.string());
+        options.environment[variable] = text;
     }
     return options;
 }
