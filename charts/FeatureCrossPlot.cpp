@@ -6,14 +6,15 @@
 
 #include "charts/AxisAlgorithm.h"
 #include "charts/MapText.h"
-#include "engine/Common.h"
+#include "host/TextConvert.h"
 #include "host/MissingValue.h"
 
 namespace CurveStandardSpace {
 namespace {
 
 constexpr int kPadding = 3;
-constexpr int kValueDigits = 4;
+// Significant digits of the range's ends.
+constexpr int kValueDigits = 5;
 constexpr double kMargin = 0.05;
 // A range of one value is widened by this share of it, or by one where it is 0.
 constexpr double kFlatShare = 0.05;
@@ -100,8 +101,8 @@ void DrawFeatureCrossPlot(IDeviceContext& dc, const CRect& rect, const FeatureCr
     // The ends of the range under the plot; the upper one only where it clears the lower.
     LabelPlacer labels(rect);
     labels.Reserve({rect.left, titleTop, rect.right, rect.bottom});
-    const std::string lowText = FormatValue(low, kValueDigits);
-    const std::string highText = FormatValue(high, kValueDigits);
+    const std::string lowText = PlainNumberText(low, kValueDigits);
+    const std::string highText = PlainNumberText(high, kValueDigits);
     const CSize lowSize = dc.GetTextExtent(lowText);
     const CSize highSize = dc.GetTextExtent(highText);
     const int labelTop = area.bottom + 1;

@@ -11,6 +11,7 @@
 #include "charts/WellColour.h"
 #include "engine/Common.h"
 #include "engine/ProcessProgress.h"
+#include "host/TextConvert.h"
 #include "trend/TrendSurfaceCalculator.h"
 
 namespace CurveStandardSpace {
@@ -27,8 +28,9 @@ constexpr int kRampSteps = 1020;
 constexpr int kTrendLevelDivisor = 20;
 constexpr int kResidualLevelDivisor = 10;
 constexpr int kSymbolRadius = 2;
-// The residual's ring about a well's symbol.
-constexpr int kRingRadius = 4;
+// The residual's ring about a well's symbol; a label then keeps clear of it.
+constexpr int kRingRadius = 5;
+constexpr int kRingLabelGap = kRingRadius + 1;
 constexpr int kLabelGap = 3;
 constexpr int kLegendWidth = 30;
 constexpr int kLegendDigits = 4;
@@ -40,11 +42,14 @@ constexpr int kEastingTickSpacing = 80;
 constexpr int kNorthingTickSpacing = 40;
 constexpr int kMaxTicks = 1000;
 // The residual legend: a bar in the lower right corner, under the easting labels.
-constexpr int kResidualBarWidth = 100;
+constexpr int kResidualBarWidth = 120;
 constexpr int kResidualBarHeight = 8;
 constexpr int kResidualBarBottom = 26; // above the picture's bottom
 constexpr int kResidualLegendInset = 6;
 constexpr int kResidualLegendGap = 2;
+// Labels under the bar stay this far apart.
+constexpr int kResidualLabelSpacing = 6;
+constexpr int kResidualDigits = 5; // significant
 const char* const kResidualBeforeTitle = "校正前残差";
 const char* const kResidualAfterTitle = "校正后残差";
 // The cross-plot: about a third of the plot across, never more than a quarter of it.
@@ -516,7 +521,8 @@ std::vector<CTrendSurfaceDraw::WellMark> CTrendSurfaceDraw::WellMarks(IDeviceCon
                       std::nullopt};
         const CSize extent = dc.GetTextExtent(mark.name);
         const int half = extent.cx / 2;
-        const CRect box{px - half, py - kLabelGap - extent.cy, px + half, py - kLabelGap};
+        const int gap = Residuals ? kRingLabelGap : kLabelGap;
+        const CRect box{px - half, py - gap - extent.cy, px + half, py - gap};
         if (labels.Place(box))
             mark.label = box;
         marks.push_back(std::move(mark));
@@ -655,21 +661,28 @@ void CTrendSurfaceDraw::DrawResidualLegend(IDeviceContext& dc, const CRect& rect
     const char* title = Residuals->After ? kResidualAfterTitle : kResidualBeforeTitle;
     const CSize titleSize = dc.GetTextExtent(title);
     dc.TextOut(left, barTop - kResidualLegendGap - titleSize.cy, title);
-    // 0 under the middle first; the ends where they clear it.
-    LabelPlacer labels(rect);
+    // The ends of the scale under the bar's ends, then 0 under its middle where it
+    // clears them.
+    const int middle = (left + right) / 2;
+    {
+        const ScopedPen tick(dc, SolidPen{1, kBlack});
+        dc.MoveTo(middle, barBottom);
+        dc.LineTo(middle, barBottom + kResidualLegendGap);
+    }
+    LabelPlacer labels({rect.left - kResidualLabelSpacing, rect.top, rect.right + kResidualLabelSpacing, rect.bottom});
     const int top = barBottom + kResidualLegendGap;
     const auto label = [&](const std::string& text, int anchor, int align) {
         const CSize size = dc.GetTextExtent(text);
         const int x = align < 0 ? anchor : align > 0 ? anchor - size.cx : anchor - size.cx / 2;
-        const CRect box{x, top, x + size.cx, top + size.cy};
-        if (labels.Place(box))
-            dc.TextOut(box.left, box.top, text);
+        const int spacing = kResidualLabelSpacing / 2;
+        if (labels.Place({x - spacing, top, x + size.cx + spacing, top + size.cy}))
+            dc.TextOut(x, top, text);
     };
-    label("0", (left + right) / 2, 0);
     if (residualLimit_ > 0.0) {
-        label(FormatValue(-residualLimit_, kLegendDigits), left, -1);
-        label(FormatValue(residualLimit_, kLegendDigits), right, 1);
+        label(PlainNumberText(-residualLimit_, kResidualDigits), left, -1);
+        label(PlainNumberText(residualLimit_, kResidualDigits), right, 1);
     }
+    label("0", middle, 0);
 }
 
 void CTrendSurfaceDraw::DrawCoordinateTicks(IDeviceContext& dc, const CRect& rect, const CRect& plot) const

@@ -120,8 +120,8 @@ TEST(ResidualColourScale, WhiteAtZeroAndTheEndColoursAtTheLimit)
         {2.0, 2.0, kResidualAboveColour},
         {-2.0, 2.0, kResidualBelowColour},
         {9.0, 2.0, kResidualAboveColour},
-        {-1.0, 2.0, MakeRgb(144, 179, 214)}, // halfway from white to the blue end
-        {1.0, 2.0, MakeRgb(217, 140, 149)},
+        {-1.0, 2.0, MakeRgb(98, 147, 196)}, // from white towards the blue end by the root of a half
+        {1.0, 2.0, MakeRgb(201, 92, 105)},
         {1.0, 0.0, kWhite},
         {std::nan(""), 1.0, kWhite},
     };

@@ -9,6 +9,7 @@
 #include "charts/ResidualColour.h"
 #include "charts/WellColour.h"
 #include "engine/Common.h"
+#include "host/TextConvert.h"
 #include "host/draw/RecordingDeviceContext.h"
 #include "tests/trend/TrendFixture.h"
 
@@ -534,12 +535,12 @@ TEST(TrendMap, WellsOnOneXAreCentredHorizontally)
     }
 }
 
-// The rings about the well symbols: the ellipses of 8 pixels a side.
+// The rings about the well symbols: the ellipses of 10 pixels a side.
 std::vector<DrawOp> Rings(const CRecordingDeviceContext& dc)
 {
     std::vector<DrawOp> rings;
     for (const DrawOp& op : dc.OpsOfKind(DrawOpKind::Ellipse))
-        if (op.rect.Width() == 8)
+        if (op.rect.Width() == 10)
             rings.push_back(op);
     return rings;
 }
@@ -582,17 +583,17 @@ TEST(TrendMap, ResidualViewRingsEveryWellInItsResidualsColourBeforeAndAfter)
         EXPECT_EQ(rings[k].brush.colour, ResidualColour(calc.GetResidual(static_cast<int>(k)), limit));
         EXPECT_EQ(rings[k].pen, (SolidPen{1, kBlack}));
         const CRect& s = symbols[k].rect;
-        EXPECT_EQ(rings[k].rect, (CRect{s.left - 2, s.top - 2, s.right + 2, s.bottom + 2})) << "about the symbol";
+        EXPECT_EQ(rings[k].rect, (CRect{s.left - 3, s.top - 3, s.right + 3, s.bottom + 3})) << "about the symbol";
         EXPECT_EQ(symbols[k].brush.colour, kWhite) << "the symbol's white inside stays";
     }
     EXPECT_TRUE(HasText(map.dc, "校正前残差"));
-    EXPECT_TRUE(HasText(map.dc, FormatValue(-limit, 4)));
-    EXPECT_TRUE(HasText(map.dc, FormatValue(limit, 4)));
+    EXPECT_TRUE(HasText(map.dc, PlainNumberText(-limit, 5)));
+    EXPECT_TRUE(HasText(map.dc, PlainNumberText(limit, 5)));
     // The legend's bar in the lower right corner: blue, white, red from left to right.
     const int barRow = kRect.bottom - 30;
-    EXPECT_EQ(map.dc.GetPixel(kRect.right - 105, barRow), ResidualColour(-limit * 0.97, limit));
-    EXPECT_EQ(map.dc.GetPixel(kRect.right - 56, barRow), ResidualColour(limit * 0.01, limit));
-    EXPECT_EQ(map.dc.GetPixel(kRect.right - 7, barRow), ResidualColour(limit * 0.99, limit));
+    const int barLeft = kRect.right - 126;
+    for (int k : {1, 30, 60, 119})
+        EXPECT_EQ(map.dc.GetPixel(barLeft + k, barRow), ResidualColour(limit * ((k + 0.5) / 60.0 - 1.0), limit)) << k;
 
     ResidualView after{true, {}};
     for (int i = 0; i < 20; ++i)
