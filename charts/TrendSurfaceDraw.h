@@ -120,7 +120,7 @@ private:
     };
     // Labels keep clear of the reserved box.
     std::vector<WellMark> WellMarks(IDeviceContext& dc, const CRect& plot, const std::optional<CRect>& reserved) const;
-    // The marks' rings and labels with a residual view.
+    // The marks' rings with a residual view, on the scale of the residuals before correction.
     void ApplyResidualView(std::vector<WellMark>& marks);
     // The plot corner for the cross-plot that covers the fewest wells; none when the plot
     // is too small to hold one.

@@ -7,8 +7,10 @@
 namespace CurveStandardSpace {
 namespace {
 
-// The well's result curve as the file will store it: the source samples through the map.
-std::unique_ptr<CWellCurveData> ResultRecord(const CWellCurveData& source, const ResultValueMap& map)
+// The window of the well's result curve as the file will store it: the source samples
+// through the map. The rest of the curve plays no part in a feature.
+std::unique_ptr<CWellCurveData> ResultWindow(const CWellCurveData& source, const ResultValueMap& map, double top,
+                                             double bottom)
 {
     auto result = std::make_unique<CWellCurveData>();
     result->Role = source.Role;
@@ -16,10 +18,13 @@ std::unique_ptr<CWellCurveData> ResultRecord(const CWellCurveData& source, const
     result->X = source.X;
     result->Y = source.Y;
     const std::size_t n = std::min(source.Values.size(), source.Depths.size());
-    result->Depths.assign(source.Depths.begin(), source.Depths.begin() + static_cast<std::ptrdiff_t>(n));
-    result->Values.reserve(n);
-    for (std::size_t k = 0; k < n; ++k)
+    for (std::size_t k = 0; k < n; ++k) {
+        const double depth = source.Depths[k];
+        if (IsMissingValue(depth) || depth < top || depth > bottom)
+            continue;
+        result->Depths.push_back(depth);
         result->Values.push_back(RoundToSignificantDigits(map(source.Values[k])));
+    }
     return result;
 }
 
@@ -61,7 +66,7 @@ std::vector<double> CStandardTrendSurface::ResultFeatures() const
         const ResultValueMap map = ResultMap(i);
         if (!map)
             continue;
-        results[k] = ResultRecord(*Records[k], map);
+        results[k] = ResultWindow(*Records[k], map, well->TopDepth, well->BottomDepth);
         histograms[k] = std::make_unique<CHistogramWellCalculator>();
         CHistogramWellCalculator& histogram = *histograms[k];
         histogram.Records.push_back(results[k].get());
