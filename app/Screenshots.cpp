@@ -108,8 +108,9 @@ bool SaveScreenshots(CMainWindow& window, const QString& folder, QString& error)
         SettleEvents();
         const QString stem = QString::fromLatin1(entry.fileStem);
         bool saved = Save(open->Widget(), target.filePath(stem + QStringLiteral(".png")), error);
-        // The same analysis seen after correction, where the dialog offers the view.
-        if (saved && entry.method != Method::TrendSurface && CQtDialogDriver(*open).Click(kRadioAfterCorrection)) {
+        // The same analysis seen after correction (the trend map's residuals too), where the
+        // dialog offers the view.
+        if (saved && CQtDialogDriver(*open).Click(kRadioAfterCorrection)) {
             open->PaintNow();
             SettleEvents();
             saved = Save(open->Widget(), target.filePath(stem + QStringLiteral("-after.png")), error);

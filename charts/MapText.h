@@ -8,8 +8,9 @@
 
 namespace CurveStandardSpace {
 
-// Light, but not the white of the well symbols' inside: that stays the one pure white
-// inside the map, where a world file's reader finds a well.
+// Light, but not the white of the well symbols' inside: a world file's reader finds a
+// well's centre by that white. (A ring of a residual near 0 and the cross-plot's box are
+// white as well; the box takes the plot corner with the fewest wells.)
 inline constexpr RgbColour kHaloColour = MakeRgb(240, 240, 240);
 
 // The text with its top-left corner at (x, y): in the halo colour at the eight neighbouring offsets,

@@ -7,8 +7,11 @@
 
 #include "charts/ContourPass.h"
 #include "charts/MapText.h"
+#include "charts/ResidualColour.h"
+#include "charts/WellColour.h"
 #include "engine/Common.h"
 #include "engine/ProcessProgress.h"
+#include "host/TextConvert.h"
 #include "trend/TrendSurfaceCalculator.h"
 
 namespace CurveStandardSpace {
@@ -25,6 +28,9 @@ constexpr int kRampSteps = 1020;
 constexpr int kTrendLevelDivisor = 20;
 constexpr int kResidualLevelDivisor = 10;
 constexpr int kSymbolRadius = 2;
+// The residual's ring about a well's symbol; a label then keeps clear of it.
+constexpr int kRingRadius = 5;
+constexpr int kRingLabelGap = kRingRadius + 1;
 constexpr int kLabelGap = 3;
 constexpr int kLegendWidth = 30;
 constexpr int kLegendDigits = 4;
@@ -35,6 +41,24 @@ constexpr int kTickLength = 4;
 constexpr int kEastingTickSpacing = 80;
 constexpr int kNorthingTickSpacing = 40;
 constexpr int kMaxTicks = 1000;
+// The residual legend: a bar in the lower right corner, under the easting labels.
+constexpr int kResidualBarWidth = 120;
+constexpr int kResidualBarHeight = 8;
+constexpr int kResidualBarBottom = 26; // above the picture's bottom
+constexpr int kResidualLegendInset = 6;
+constexpr int kResidualLegendGap = 2;
+// Labels under the bar stay this far apart.
+constexpr int kResidualLabelSpacing = 6;
+constexpr int kResidualDigits = 5; // significant
+const char* const kResidualBeforeTitle = "校正前残差";
+const char* const kResidualAfterTitle = "校正后残差";
+// The cross-plot: about a third of the plot across, never more than a quarter of it.
+constexpr int kCrossPlotShare = 35; // percent of the plot's width
+constexpr int kCrossPlotHeightShare = 45;
+constexpr int kCrossPlotMinWidth = 130;
+constexpr int kCrossPlotMaxWidth = 200;
+constexpr int kCrossPlotMinHeight = 110;
+constexpr int kCrossPlotGap = 2; // from the plot's frame
 constexpr double kFlatRange = 0.0001;
 constexpr double kSpreadRange = 100.0;
 constexpr double kCoincident = 0.000001;
@@ -155,6 +179,12 @@ void ForEachMultiple(double low, double high, double step, Tick&& tick)
         tick(k * step);
 }
 
+CRect RingAbout(const CRect& symbol)
+{
+    const int grow = kRingRadius - kSymbolRadius;
+    return {symbol.left - grow, symbol.top - grow, symbol.right + grow, symbol.bottom + grow};
+}
+
 int DecimalsOf(double step)
 {
     return std::max(0, -static_cast<int>(std::floor(std::log10(step))));
@@ -252,6 +282,8 @@ void CTrendSurfaceDraw::Draw(IDeviceContext& dc, const CRect& rect)
         return;
     const CRect plot = PlotArea(rect);
     georeference_.reset();
+    residualLimit_ = kMissingValue;
+    crossPlotBox_.reset();
     if (!IsSet(calc->GetMinX()) || !IsSet(calc->GetMaxX()) || !IsSet(calc->GetMinY()) || !IsSet(calc->GetMaxY())) {
         HorizontalAxis->SetAxisValue(plot.left + kWellInsetX, plot.right - kWellInsetX, calc->GetMinX(),
                                      calc->GetMaxX());
@@ -432,25 +464,48 @@ void CTrendSurfaceDraw::FinishPass(IDeviceContext& dc, const CRect& rect, const 
     input.High = ScaledMax;
     input.Scale = Scale;
     input.LevelDivisor = levelDivisor;
-    const std::vector<WellMark> marks = WellMarks(dc, plot);
+    residualLimit_ = kMissingValue;
+    crossPlotBox_.reset();
+    std::optional<CRect> inset;
+    if (Residuals) {
+        std::vector<CRect> rings;
+        for (const WellMark& mark : WellMarks(dc, plot, std::nullopt))
+            rings.push_back(RingAbout(mark.symbol));
+        inset = PlaceCrossPlot(plot, rings);
+    }
+    std::vector<WellMark> marks = WellMarks(dc, plot, inset);
+    if (Residuals)
+        ApplyResidualView(marks);
     for (const WellMark& mark : marks) {
-        input.Reserved.push_back(mark.symbol);
+        input.Reserved.push_back(mark.ring ? RingAbout(mark.symbol) : mark.symbol);
         if (mark.label)
             input.Reserved.push_back(*mark.label);
     }
+    if (inset)
+        input.Reserved.push_back(*inset);
     DrawContours(dc, Lines(), input);
     DrawWellSymbols(dc, marks);
     DrawCoordinateTicks(dc, rect, plot);
     DrawLegend(dc, rect);
+    if (Residuals) {
+        DrawResidualLegend(dc, rect);
+        if (inset) {
+            DrawFeatureCrossPlot(dc, *inset, CrossPlot());
+            crossPlotBox_ = inset;
+        }
+    }
 }
 
-std::vector<CTrendSurfaceDraw::WellMark> CTrendSurfaceDraw::WellMarks(IDeviceContext& dc, const CRect& plot) const
+std::vector<CTrendSurfaceDraw::WellMark> CTrendSurfaceDraw::WellMarks(IDeviceContext& dc, const CRect& plot,
+                                                                      const std::optional<CRect>& reserved) const
 {
     std::vector<WellMark> marks;
     const CTrendSurfaceCalculator* calc = TrendCalculator();
     if (calc == nullptr || !IsSet(calc->GetMinX()) || !IsSet(calc->GetMaxX()) || calc->GetWellCount() < 1)
         return marks;
     LabelPlacer labels(plot);
+    if (reserved)
+        labels.Reserve(*reserved);
     for (int i = 0; i < calc->GetWellCount(); ++i) {
         const CTrendSurfaceWellCalculator* well = calc->GetWell(i);
         if (well == nullptr || well->GetRole() < 0)
@@ -459,12 +514,15 @@ std::vector<CTrendSurfaceDraw::WellMark> CTrendSurfaceDraw::WellMarks(IDeviceCon
             continue;
         const int px = HorizontalAxis->TranslateValue(well->X);
         const int py = VerticalAxis->TranslateValue(well->Y);
-        WellMark mark{{px - kSymbolRadius, py - kSymbolRadius, px + kSymbolRadius, py + kSymbolRadius},
+        WellMark mark{i,
+                      {px - kSymbolRadius, py - kSymbolRadius, px + kSymbolRadius, py + kSymbolRadius},
                       std::nullopt,
-                      well->GetWellName()};
+                      well->GetWellName(),
+                      std::nullopt};
         const CSize extent = dc.GetTextExtent(mark.name);
         const int half = extent.cx / 2;
-        const CRect box{px - half, py - kLabelGap - extent.cy, px + half, py - kLabelGap};
+        const int gap = Residuals ? kRingLabelGap : kLabelGap;
+        const CRect box{px - half, py - gap - extent.cy, px + half, py - gap};
         if (labels.Place(box))
             mark.label = box;
         marks.push_back(std::move(mark));
@@ -472,16 +530,159 @@ std::vector<CTrendSurfaceDraw::WellMark> CTrendSurfaceDraw::WellMarks(IDeviceCon
     return marks;
 }
 
+double CTrendSurfaceDraw::ShownFeature(int i) const
+{
+    const CTrendSurfaceCalculator* calc = TrendCalculator();
+    if (calc == nullptr)
+        return kMissingValue;
+    if (!Residuals || !Residuals->After)
+        return calc->GetFeatureValue(i);
+    const std::vector<double>& after = Residuals->ResultFeatures;
+    return i >= 0 && i < static_cast<int>(after.size()) ? after[static_cast<std::size_t>(i)] : kMissingValue;
+}
+
+double CTrendSurfaceDraw::ShownResidual(int i) const
+{
+    const CTrendSurfaceCalculator* calc = TrendCalculator();
+    const double feature = ShownFeature(i);
+    const double trend = calc != nullptr ? calc->GetTrendValue(i) : kMissingValue;
+    return IsSet(feature) && IsSet(trend) ? feature - trend : kMissingValue;
+}
+
+void CTrendSurfaceDraw::ApplyResidualView(std::vector<WellMark>& marks)
+{
+    const CTrendSurfaceCalculator& calc = *TrendCalculator();
+    for (const WellMark& mark : marks)
+        if (const double r = calc.GetResidual(mark.index); IsSet(r))
+            residualLimit_ = IsSet(residualLimit_) ? std::max(residualLimit_, std::fabs(r)) : std::fabs(r);
+    for (WellMark& mark : marks)
+        if (const double r = ShownResidual(mark.index); IsSet(r))
+            mark.ring = ResidualColour(r, residualLimit_);
+}
+
+std::optional<CRect> CTrendSurfaceDraw::PlaceCrossPlot(const CRect& plot, const std::vector<CRect>& wells) const
+{
+    const int width = std::clamp(plot.Width() * kCrossPlotShare / 100, kCrossPlotMinWidth, kCrossPlotMaxWidth);
+    const int height = std::clamp(plot.Height() * kCrossPlotHeightShare / 100, kCrossPlotMinHeight, width);
+    // The map stays the larger part of the picture.
+    if (plot.Width() < 2 * width || plot.Height() < 2 * height)
+        return std::nullopt;
+    const int left = plot.left + kCrossPlotGap;
+    const int right = plot.right - kCrossPlotGap;
+    const int top = plot.top + kCrossPlotGap;
+    const int bottom = plot.bottom - kCrossPlotGap;
+    // Top right first, where the map has no legend or labels of its own nearby.
+    const CRect corners[] = {
+        {right - width, top, right, top + height},
+        {left, top, left + width, top + height},
+        {right - width, bottom - height, right, bottom},
+        {left, bottom - height, left + width, bottom},
+    };
+    const CRect* best = nullptr;
+    std::size_t fewest = wells.size() + 1;
+    for (const CRect& corner : corners) {
+        const auto covered = static_cast<std::size_t>(
+            std::count_if(wells.begin(), wells.end(), [&corner](const CRect& well) { return well.Intersects(corner); }));
+        if (covered < fewest) {
+            fewest = covered;
+            best = &corner;
+        }
+    }
+    return *best;
+}
+
+FeatureCrossPlot CTrendSurfaceDraw::CrossPlot() const
+{
+    FeatureCrossPlot plot;
+    const CTrendSurfaceCalculator* calc = TrendCalculator();
+    if (calc == nullptr)
+        return plot;
+    for (int i = 0; i < calc->GetWellCount(); ++i) {
+        const CTrendSurfaceWellCalculator* well = calc->GetWell(i);
+        if (well == nullptr || well->GetRole() < 0 || !IsSet(well->X) || !IsSet(well->Y))
+            continue;
+        const double trend = calc->GetTrendValue(i);
+        const double before = calc->GetFeatureValue(i);
+        if (!IsSet(trend) || !IsSet(before))
+            continue;
+        // Both views on the same axes: the values before and after correction alike.
+        plot.Extent.push_back(before);
+        if (Residuals && i < static_cast<int>(Residuals->ResultFeatures.size()))
+            if (const double after = Residuals->ResultFeatures[static_cast<std::size_t>(i)]; IsSet(after))
+                plot.Extent.push_back(after);
+        if (const double shown = ShownFeature(i); IsSet(shown))
+            plot.Points.push_back({trend, shown, WellColour(well->GetWellName())});
+    }
+    return plot;
+}
+
 void CTrendSurfaceDraw::DrawWellSymbols(IDeviceContext& dc, const std::vector<WellMark>& marks) const
 {
     for (const WellMark& mark : marks) {
         {
             const ScopedBackgroundMode transparent(dc, BackgroundMode::Transparent);
+            if (mark.ring) {
+                const ScopedPen outline(dc, SolidPen{1, kBlack});
+                const ScopedBrush fill(dc, SolidBrush{*mark.ring});
+                dc.Ellipse(RingAbout(mark.symbol));
+            }
             dc.Ellipse(mark.symbol);
         }
         if (mark.label)
             DrawHaloText(dc, mark.label->left, mark.label->top, mark.name);
     }
+}
+
+void CTrendSurfaceDraw::DrawResidualLegend(IDeviceContext& dc, const CRect& rect) const
+{
+    if (!IsSet(residualLimit_) || !Residuals)
+        return;
+    const int right = rect.right - kResidualLegendInset;
+    const int left = right - kResidualBarWidth;
+    // The left half of the bottom margin is the colour ramp's.
+    if (left < rect.left + rect.Width() / 2)
+        return;
+    const int barBottom = rect.bottom - kResidualBarBottom;
+    const int barTop = barBottom - kResidualBarHeight;
+    for (int k = 0; k < kResidualBarWidth; ++k) {
+        const double value = residualLimit_ * ((k + 0.5) * 2.0 / kResidualBarWidth - 1.0);
+        dc.FillSolidRect({left + k, barTop, left + k + 1, barBottom}, ResidualColour(value, residualLimit_));
+    }
+    {
+        const ScopedPen outline(dc, SolidPen{1, kBlack});
+        dc.MoveTo(left, barTop);
+        dc.LineTo(right, barTop);
+        dc.LineTo(right, barBottom);
+        dc.LineTo(left, barBottom);
+        dc.LineTo(left, barTop);
+    }
+    const ScopedBackgroundMode transparent(dc, BackgroundMode::Transparent);
+    const ScopedTextColour black(dc, kBlack);
+    const char* title = Residuals->After ? kResidualAfterTitle : kResidualBeforeTitle;
+    const CSize titleSize = dc.GetTextExtent(title);
+    dc.TextOut(left, barTop - kResidualLegendGap - titleSize.cy, title);
+    // The ends of the scale under the bar's ends, then 0 under its middle where it
+    // clears them.
+    const int middle = (left + right) / 2;
+    {
+        const ScopedPen tick(dc, SolidPen{1, kBlack});
+        dc.MoveTo(middle, barBottom);
+        dc.LineTo(middle, barBottom + kResidualLegendGap);
+    }
+    LabelPlacer labels({rect.left - kResidualLabelSpacing, rect.top, rect.right + kResidualLabelSpacing, rect.bottom});
+    const int top = barBottom + kResidualLegendGap;
+    const auto label = [&](const std::string& text, int anchor, int align) {
+        const CSize size = dc.GetTextExtent(text);
+        const int x = align < 0 ? anchor : align > 0 ? anchor - size.cx : anchor - size.cx / 2;
+        const int spacing = kResidualLabelSpacing / 2;
+        if (labels.Place({x - spacing, top, x + size.cx + spacing, top + size.cy}))
+            dc.TextOut(x, top, text);
+    };
+    if (residualLimit_ > 0.0) {
+        label(PlainNumberText(-residualLimit_, kResidualDigits), left, -1);
+        label(PlainNumberText(residualLimit_, kResidualDigits), right, 1);
+    }
+    label("0", middle, 0);
 }
 
 void CTrendSurfaceDraw::DrawCoordinateTicks(IDeviceContext& dc, const CRect& rect, const CRect& plot) const

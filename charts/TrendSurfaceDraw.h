@@ -2,13 +2,17 @@
 // The trend surface map: a colour image of the fitted trend surface or of the residuals
 // at the wells spread by inverse distance, isolines over it, every used well as a small
 // circle with its name in a light halo, easting ticks below the map and northing ticks to
-// its left, and a colour legend in the lower left corner, under the easting labels.
+// its left, and a colour legend in the lower left corner, under the easting labels. With a
+// residual view the wells are ringed in their residual's colour, a residual legend takes
+// the lower right corner and a cross-plot of feature against trend value sits in the
+// plot's corner with the fewest wells.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "charts/DrawManager.h"
+#include "charts/FeatureCrossPlot.h"
 #include "charts/Isoline.h"
 #include "charts/IsolineFactory.h"
 #include "host/draw/DeviceContext.h"
@@ -35,6 +39,17 @@ struct ResidualPoint {
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
+};
+
+// How the map shows the residuals of the used wells: before correction each well's own
+// feature value minus the trend value at its place, after it the feature value its result
+// curve will have minus the same trend value. The colour scale is the one of the
+// residuals before correction in both views, so that the two compare.
+struct ResidualView {
+    bool After = false;
+    // After correction, per well of the calculator: the feature value its result curve
+    // will have, its own for a well that gets no curve; missing shows the well unringed.
+    std::vector<double> ResultFeatures;
 };
 
 class CTrendSurfaceDraw : public CDrawManager {
@@ -66,6 +81,18 @@ public:
     double ScaledMin = kMissingValue;
     double ScaledMax = kMissingValue;
     double Scale = 1.0;
+    // None: the wells as plain circles, no residual legend and no cross-plot.
+    std::optional<ResidualView> Residuals;
+
+    // Residual limit of the last map drawn with a residual view: the largest residual in
+    // magnitude before correction; missing before one was drawn.
+    double ResidualLimit() const { return residualLimit_; }
+    // Where the last map drawn with a residual view put its cross-plot; none without one.
+    const std::optional<CRect>& CrossPlotBox() const { return crossPlotBox_; }
+    // The feature value the view shows for well i (before or after correction) and its
+    // residual; missing when the well has none.
+    double ShownFeature(int i) const;
+    double ShownResidual(int i) const;
 
 private:
     class ValueGrid;
@@ -85,11 +112,21 @@ private:
     void FinishPass(IDeviceContext& dc, const CRect& rect, const CRect& plot, int levelDivisor);
     // A used well's symbol and, when it fits the plot clear of the earlier ones, its label.
     struct WellMark {
+        int index = -1;
         CRect symbol;
         std::optional<CRect> label;
         std::string name;
+        std::optional<RgbColour> ring; // the residual's colour, with a residual view
     };
-    std::vector<WellMark> WellMarks(IDeviceContext& dc, const CRect& plot) const;
+    // Labels keep clear of the reserved box.
+    std::vector<WellMark> WellMarks(IDeviceContext& dc, const CRect& plot, const std::optional<CRect>& reserved) const;
+    // The marks' rings with a residual view, on the scale of the residuals before correction.
+    void ApplyResidualView(std::vector<WellMark>& marks);
+    // The plot corner for the cross-plot that covers the fewest wells; none when the plot
+    // is too small to hold one.
+    std::optional<CRect> PlaceCrossPlot(const CRect& plot, const std::vector<CRect>& wells) const;
+    FeatureCrossPlot CrossPlot() const;
+    void DrawResidualLegend(IDeviceContext& dc, const CRect& rect) const;
     void DrawWellSymbols(IDeviceContext& dc, const std::vector<WellMark>& marks) const;
     // Ticks at round coordinates with their values, where a label fits the picture clear
     // of the others.
@@ -97,6 +134,8 @@ private:
     void DrawLegend(IDeviceContext& dc, const CRect& rect) const;
 
     std::optional<MapTransform> georeference_;
+    double residualLimit_ = kMissingValue;
+    std::optional<CRect> crossPlotBox_;
 };
 
 } // namespace CurveStandardSpace

@@ -433,12 +433,15 @@ void CDialogRun::SaveReport()
         content.pictures.push_back({caption, std::move(png)});
     };
     const bool views = Script().Window().FindControl(kRadioAfterCorrection) != nullptr;
+    const bool trend = method_ == "trend";
+    if (trend)
+        content.picturesTitle = "趋势面图";
     if (views)
         Script().PickRadio(kRadioBeforeCorrection);
-    picture(views ? "校正前" : "趋势面图");
+    picture(!views ? "趋势面图" : trend ? "校正前（井圈颜色为残差，交会图为特征值对趋势值）" : "校正前");
     if (views) {
         Script().PickRadio(kRadioAfterCorrection);
-        picture("校正后（关键井合并直方图为黑色粗线）");
+        picture(trend ? "校正后（按表中校正值）" : "校正后（关键井合并直方图为黑色粗线）");
         Script().PickRadio(kRadioBeforeCorrection);
     }
     constexpr int kTrackWidth = 160;

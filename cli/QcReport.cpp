@@ -89,7 +89,7 @@ std::string ReportHtml(const ReportContent& content)
     }
     html += "</table>\n</section>\n";
 
-    html += "<section>\n<h2>直方图</h2>\n";
+    html += "<section>\n<h2>" + Escaped(content.picturesTitle) + "</h2>\n";
     for (const ReportPicture& picture : content.pictures)
         html += "<figure><img alt=\"" + Escaped(picture.caption) + "\" src=\"data:image/png;base64," +
                 Base64(picture.png) + "\"><figcaption>" + Escaped(picture.caption) + "</figcaption></figure>\n";

@@ -20,6 +20,7 @@ struct ReportContent {
     std::vector<std::pair<std::string, std::string>> settings; // label, value as shown
     std::vector<std::vector<std::string>> table;                 // the well table, headings first
     CurveStandardSpace::FieldQc qc;
+    std::string picturesTitle = "直方图"; // the heading of the pictures' section
     std::vector<ReportPicture> pictures;
     std::vector<ReportPicture> tracks; // one per corrected well
 };

@@ -100,6 +100,8 @@ CStandardTrendSurfaceDlg::CStandardTrendSurfaceDlg(IWindow* parent)
     Connect<Self>(kRadioGridStep, ControlEvent::Clicked, &Self::OnBnClickedRadioGridType);
     Connect<Self>(kRadioTrendSurface, ControlEvent::Clicked, &Self::OnBnClickedRadioTrendSurface);
     Connect<Self>(kRadioResidualSurface, ControlEvent::Clicked, &Self::OnBnClickedRadioTrendSurface);
+    Connect<Self>(kRadioBeforeCorrection, ControlEvent::Clicked, &Self::OnBnClickedRadioCorrectionView);
+    Connect<Self>(kRadioAfterCorrection, ControlEvent::Clicked, &Self::OnBnClickedRadioCorrectionView);
     Connect<Self>(kRadioValuePeak, ControlEvent::Clicked, &Self::OnBnClickedRadioValueType);
     Connect<Self>(kRadioValueMean, ControlEvent::Clicked, &Self::OnBnClickedRadioValueType);
     Connect<Self>(kComboInterval, ControlEvent::SelectionChanged, &Self::OnCbnSelchangeComboInterval);
@@ -151,6 +153,7 @@ bool CStandardTrendSurfaceDlg::OnInitDialog()
 {
     CKeyWellLayerDlg::OnInitDialog();
     InitialStanardLayerSelStyle();
+    CheckRadioButton(kRadioBeforeCorrection, kRadioAfterCorrection, kRadioBeforeCorrection);
     InitControlValue();
     InitWellInfo();
     InitCurveList(); // proposes the result name and refreshes
@@ -483,9 +486,15 @@ bool CStandardTrendSurfaceDlg::OnNotify(const CGridNotification& notification)
 
 void CStandardTrendSurfaceDlg::OnWellCellEdited(int row, int column)
 {
-    // A typed correction must survive until 标准化: a refresh would clear it.
-    if (column == kCorrectionColumn)
+    // A typed correction must survive until 标准化: a refresh would clear it. The view
+    // after correction previews it.
+    if (column == kCorrectionColumn) {
+        if (ShowsAfterCorrection()) {
+            mapDrawn_ = false;
+            Invalidate();
+        }
         return;
+    }
     if (column == kLayerColumn)
         OnLayerCellEdited(row);
     if (IGridCtrl* grid = WellGrid())
@@ -538,6 +547,31 @@ void CStandardTrendSurfaceDlg::ApplySurfaceType()
         map->ResidualMode = surfaceType_ != 0;
     mapDrawn_ = false;
     Invalidate();
+}
+
+void CStandardTrendSurfaceDlg::OnBnClickedRadioCorrectionView()
+{
+    mapDrawn_ = false;
+    Invalidate();
+}
+
+bool CStandardTrendSurfaceDlg::ShowsAfterCorrection()
+{
+    return IsDlgButtonChecked(kRadioAfterCorrection);
+}
+
+void CStandardTrendSurfaceDlg::ApplyCorrectionView()
+{
+    CTrendSurfaceDraw* map = facade_ ? facade_->TrendDraw() : nullptr;
+    if (map == nullptr)
+        return;
+    ResidualView view;
+    view.After = ShowsAfterCorrection();
+    if (view.After) {
+        PreviewCorrections();
+        view.ResultFeatures = facade_->ResultFeatures();
+    }
+    map->Residuals = std::move(view);
 }
 
 void CStandardTrendSurfaceDlg::OnCbnSelchangeComboInterval()
@@ -621,6 +655,7 @@ void CStandardTrendSurfaceDlg::PaintPicture(IDeviceContext& target, const CRect&
     }
     // The sample cells are counted in the picture's own pixels.
     ApplyGridSettings(rect);
+    ApplyCorrectionView();
     facade_->Draw(&target, &rect);
 }
 

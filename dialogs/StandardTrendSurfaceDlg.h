@@ -54,6 +54,10 @@ public:
     void OnBnClickedOk();
     void OnBnClickedRadioGridType();
     void OnBnClickedRadioTrendSurface();
+    // 校正前 / 校正后: the map's wells ringed by their residual before correction, or
+    // after it as the corrections in the table will leave them, and the cross-plot alike.
+    void OnBnClickedRadioCorrectionView();
+    bool ShowsAfterCorrection();
     void OnBnClickedRadioValueType();
     void OnCbnSelchangeComboInterval();
     void OnCbnEditchangeComboInterval();
@@ -97,6 +101,8 @@ private:
     void OnWellCellEdited(int row, int column);
     // Trend or residual map as the radios say; the map is drawn again at the next paint.
     void ApplySurfaceType();
+    // The residuals the map shows, before or after correction as the radios say.
+    void ApplyCorrectionView();
     // The isoline sample spacing from the grid settings for a map of the picture's size.
     void ApplyGridSettings(const CRect& picture);
     // The off-screen copy of the map area's size, made from the area's context; false

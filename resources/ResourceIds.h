@@ -40,7 +40,8 @@ inline constexpr int kRadioIntervalCount = 5032;
 inline constexpr int kRadioIntervalStep = 5033;
 inline constexpr int kEditStep = 5019;
 inline constexpr int kCheckDrawLine = 1000;
-// The chart before or after correction (its own radio group).
+// The chart before or after correction (its own radio group); in the trend dialog the
+// map's well residuals before or after correction.
 inline constexpr int kRadioBeforeCorrection = 5042;
 inline constexpr int kRadioAfterCorrection = 5043;
 

@@ -1,6 +1,34 @@
 #include "engine/facade/StandardTrendSurface.h"
 
+#include <algorithm>
+
+#include "host/TextConvert.h"
+
 namespace CurveStandardSpace {
+namespace {
+
+// The window of the well's result curve as the file will store it: the source samples
+// through the map. The rest of the curve plays no part in a feature.
+std::unique_ptr<CWellCurveData> ResultWindow(const CWellCurveData& source, const ResultValueMap& map, double top,
+                                             double bottom)
+{
+    auto result = std::make_unique<CWellCurveData>();
+    result->Role = source.Role;
+    result->WellName = source.WellName;
+    result->X = source.X;
+    result->Y = source.Y;
+    const std::size_t n = std::min(source.Values.size(), source.Depths.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        const double depth = source.Depths[k];
+        if (IsMissingValue(depth) || depth < top || depth > bottom)
+            continue;
+        result->Depths.push_back(depth);
+        result->Values.push_back(RoundToSignificantDigits(map(source.Values[k])));
+    }
+    return result;
+}
+
+} // namespace
 
 void CStandardTrendSurface::Calculate()
 {
@@ -17,6 +45,62 @@ void CStandardTrendSurface::SetCorrection(int i, double value)
 {
     if (CWellCalculator* c = IsWell(i) && MethodManager ? MethodManager->GetCalculator(i) : nullptr)
         c->Correction = value;
+}
+
+std::vector<double> CStandardTrendSurface::ResultFeatures() const
+{
+    std::vector<double> features(static_cast<std::size_t>(WellCount), kMissingValue);
+    if (!MethodManager)
+        return features;
+    // Each result curve's window and range, as a refresh on the result curve reads them.
+    std::vector<std::unique_ptr<CWellCurveData>> results(features.size());
+    std::vector<std::unique_ptr<CHistogramWellCalculator>> histograms(features.size());
+    double low = kMissingValue;
+    double high = -kMissingValue;
+    for (int i = 0; i < WellCount; ++i) {
+        const CTrendSurfaceWellCalculator* well = MethodManager->GetWell(i);
+        if (well == nullptr || well->GetRole() < 0)
+            continue;
+        const auto k = static_cast<std::size_t>(i);
+        features[k] = well->GetFeatureValue();
+        const ResultValueMap map = ResultMap(i);
+        if (!map)
+            continue;
+        results[k] = ResultWindow(*Records[k], map, well->TopDepth, well->BottomDepth);
+        histograms[k] = std::make_unique<CHistogramWellCalculator>();
+        CHistogramWellCalculator& histogram = *histograms[k];
+        histogram.Records.push_back(results[k].get());
+        histogram.TopDepth = well->TopDepth;
+        histogram.BottomDepth = well->BottomDepth;
+        histogram.CalculateRange();
+        if (histogram.MinValue <= histogram.MaxValue) {
+            low = std::min(low, histogram.MinValue);
+            high = std::max(high, histogram.MaxValue);
+        }
+    }
+    for (int i = 0; i < WellCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (!histograms[k])
+            continue;
+        const CTrendSurfaceWellCalculator& well = *MethodManager->GetWell(i);
+        const CHistogramWellCalculator* own = HistogramCalculator(i);
+        CHistogramWellCalculator& histogram = *histograms[k];
+        histogram.MinValue = low;
+        histogram.MaxValue = high;
+        histogram.CountMode = kCountModeCount;
+        histogram.BinCount = own != nullptr ? own->BinCount : histogram.BinCount;
+        CTrendSurfaceWellCalculator feature;
+        feature.Records.push_back(results[k].get());
+        feature.TopDepth = well.TopDepth;
+        feature.BottomDepth = well.BottomDepth;
+        feature.MinValue = low;
+        feature.MaxValue = high;
+        feature.ValueType = well.ValueType;
+        feature.PeakSource = &histogram;
+        feature.Calculate();
+        features[k] = feature.GetFeatureValue();
+    }
+    return features;
 }
 
 void CStandardTrendSurface::ReleaseWells()

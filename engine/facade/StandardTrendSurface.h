@@ -3,6 +3,7 @@
 // the peak feature; the trend surface calculator computes the features, fits the
 // surface and writes the shifted curves; the map draws it.
 #include <memory>
+#include <vector>
 
 #include "charts/TrendSurfaceDraw.h"
 #include "engine/facade/StandardFacade.h"
@@ -18,6 +19,12 @@ public:
     void SetCountMode(int mode) override;
     // Correction of well i, as Revise applies it.
     void SetCorrection(int i, double value);
+    // Per well, the feature value its result curve will have if Revise ran now with the
+    // corrections the calculators hold, as an analysis of the result curve would find it:
+    // the window's samples as the file stores them, the value range common to the result
+    // curves, the same feature and interval count. A well that gets no curve keeps its own
+    // feature value; an unused well has none.
+    std::vector<double> ResultFeatures() const;
 
     // The map the dialog sets mode and isoline steps on; null before SetWellCount.
     CTrendSurfaceDraw* TrendDraw() const { return static_cast<CTrendSurfaceDraw*>(DrawManager.get()); }

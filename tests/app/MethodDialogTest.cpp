@@ -157,6 +157,28 @@ TEST_P(MethodDialogTest, FlagsClickedInTheTableAndTheAnalysisFillTheResultColumn
     EXPECT_GT(coloured, 100);
 }
 
+// A click on 校正后 shows another picture of the same analysis, one on 校正前 the first again.
+TEST_P(MethodDialogTest, CorrectionViewRadiosSwitchThePicture)
+{
+    OpenOnScreen();
+    ChooseWellsOnScreen();
+    ClickWidget(kButtonAnalyse);
+    auto& area = dynamic_cast<CQtPictureWidget&>(*window_dialog_->FindQtControl(kPictureArea)->Widget());
+    const auto shown = [&] {
+        window_dialog_->PaintNow();
+        return area.Picture();
+    };
+    const QImage before = shown();
+    ASSERT_FALSE(before.isNull());
+    ClickWidget(kRadioAfterCorrection);
+    EXPECT_TRUE(dialog_->IsDlgButtonChecked(kRadioAfterCorrection));
+    const QImage after = shown();
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_NE(after, before);
+    ClickWidget(kRadioBeforeCorrection);
+    EXPECT_EQ(shown(), before);
+}
+
 TEST_P(MethodDialogTest, StandardizationWritesTheCurveTheHeadlessRunWrites)
 {
     OpenOnScreen();

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "charts/MapText.h"
+#include "charts/ResidualColour.h"
+#include "charts/WellColour.h"
 #include "engine/Common.h"
+#include "host/TextConvert.h"
 #include "host/draw/RecordingDeviceContext.h"
 #include "tests/trend/TrendFixture.h"
 
@@ -530,6 +533,132 @@ TEST(TrendMap, WellsOnOneXAreCentredHorizontally)
         for (const DrawOp& op : circles)
             EXPECT_EQ(op.rect.left + 2, 260);
     }
+}
+
+// The rings about the well symbols: the ellipses of 10 pixels a side.
+std::vector<DrawOp> Rings(const CRecordingDeviceContext& dc)
+{
+    std::vector<DrawOp> rings;
+    for (const DrawOp& op : dc.OpsOfKind(DrawOpKind::Ellipse))
+        if (op.rect.Width() == 10)
+            rings.push_back(op);
+    return rings;
+}
+
+bool HasText(const CRecordingDeviceContext& dc, const std::string& text)
+{
+    const auto texts = dc.OpsOfKind(DrawOpKind::TextOut);
+    return std::any_of(texts.begin(), texts.end(), [&](const DrawOp& op) { return op.text == text; });
+}
+
+// Before correction each well is ringed in the colour of its residual on a scale set by
+// the largest; after it in that of the residual its result curve will have, on the same
+// scale: white on the surface, its own colour for a well that gets no curve.
+TEST(TrendMap, ResidualViewRingsEveryWellInItsResidualsColourBeforeAndAfter)
+{
+    Map map;
+    AddPlane(map.wells);
+    CTrendSurfaceCalculator& calc = map.wells.calculator;
+    calc.GetWell(0)->MeanFeature += 2.0;
+    calc.GetWell(5)->MeanFeature -= 1.0;
+    calc.GetWell(19)->MeanFeature += 0.5;
+    map.Fit(1);
+    map.draw.Residuals = ResidualView{};
+    map.draw.Draw(map.dc, kRect);
+
+    double limit = 0.0;
+    for (int i = 0; i < 20; ++i)
+        limit = std::max(limit, std::fabs(calc.GetResidual(i)));
+    ASSERT_GT(limit, 1.0);
+    EXPECT_DOUBLE_EQ(map.draw.ResidualLimit(), limit);
+    std::vector<DrawOp> symbols;
+    for (const DrawOp& op : map.dc.OpsOfKind(DrawOpKind::Ellipse))
+        if (op.rect.Width() == 4)
+            symbols.push_back(op);
+    auto rings = Rings(map.dc);
+    ASSERT_EQ(rings.size(), 20u);
+    ASSERT_EQ(symbols.size(), 20u);
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(rings[k].brush.colour, ResidualColour(calc.GetResidual(static_cast<int>(k)), limit));
+        EXPECT_EQ(rings[k].pen, (SolidPen{1, kBlack}));
+        const CRect& s = symbols[k].rect;
+        EXPECT_EQ(rings[k].rect, (CRect{s.left - 3, s.top - 3, s.right + 3, s.bottom + 3})) << "about the symbol";
+        EXPECT_EQ(symbols[k].brush.colour, kWhite) << "the symbol's white inside stays";
+    }
+    EXPECT_TRUE(HasText(map.dc, "校正前残差"));
+    EXPECT_TRUE(HasText(map.dc, PlainNumberText(-limit, 5)));
+    EXPECT_TRUE(HasText(map.dc, PlainNumberText(limit, 5)));
+    // The legend's bar in the lower right corner: blue, white, red from left to right.
+    const int barRow = kRect.bottom - 30;
+    const int barLeft = kRect.right - 126;
+    for (int k : {1, 30, 60, 119})
+        EXPECT_EQ(map.dc.GetPixel(barLeft + k, barRow), ResidualColour(limit * ((k + 0.5) / 60.0 - 1.0), limit)) << k;
+
+    ResidualView after{true, {}};
+    for (int i = 0; i < 20; ++i)
+        after.ResultFeatures.push_back(calc.GetTrendValue(i));
+    after.ResultFeatures[0] = calc.GetFeatureValue(0); // gets no curve
+    after.ResultFeatures[7] = kMissingValue;
+    map.draw.Residuals = after;
+    map.dc.ClearOps();
+    map.draw.Draw(map.dc, kRect);
+    rings = Rings(map.dc);
+    ASSERT_EQ(rings.size(), 19u) << "no ring without a value";
+    EXPECT_EQ(rings[0].brush.colour, ResidualColour(calc.GetResidual(0), limit));
+    for (std::size_t k = 1; k < rings.size(); ++k)
+        EXPECT_EQ(rings[k].brush.colour, kWhite) << k;
+    EXPECT_DOUBLE_EQ(map.draw.ResidualLimit(), limit) << "the scale of the residuals before correction";
+    EXPECT_TRUE(HasText(map.dc, "校正后残差"));
+}
+
+TEST(TrendMap, CrossPlotTakesThePlotCornerWithTheFewestWellsAndLabelsKeepClearOfIt)
+{
+    Map map;
+    map.Spy();
+    // One well in the lower left corner, two in each of the others.
+    map.wells.Add(0.0, 0.0, 1.0);
+    map.wells.Add(340.0, 260.0, 4.0);
+    map.wells.Add(300.0, 230.0, 3.0);
+    map.wells.Add(0.0, 260.0, 2.0);
+    map.wells.Add(30.0, 230.0, 2.5);
+    map.wells.Add(340.0, 0.0, 3.5);
+    map.wells.Add(300.0, 30.0, 2.0);
+    map.Fit(1);
+    map.draw.Residuals = ResidualView{};
+    map.draw.Draw(map.dc, kRect);
+    ASSERT_TRUE(map.draw.CrossPlotBox());
+    const CRect box = *map.draw.CrossPlotBox();
+    EXPECT_EQ(box.left, kPlot.left + 2);
+    EXPECT_EQ(box.bottom, kPlot.bottom - 2);
+    EXPECT_LT(box.Width() * 2, kPlot.Width());
+    EXPECT_LT(box.Height() * 2, kPlot.Height());
+    for (const DrawOp& op : TextsInPlot(map.dc)) {
+        if (op.text[0] != 'W')
+            continue;
+        const CSize extent = map.dc.GetTextExtent(op.text);
+        EXPECT_FALSE(box.Intersects({op.to.x, op.to.y, op.to.x + extent.cx, op.to.y + extent.cy})) << op.text;
+    }
+    // A point per well in its colour, inside the cross-plot, after the map's own drawing.
+    std::vector<RgbColour> points;
+    for (const DrawOp& op : map.dc.OpsOfKind(DrawOpKind::FillSolidRect))
+        if (op.rect.Width() == kCrossPlotPointSize) {
+            EXPECT_TRUE(box.Intersects(op.rect) && op.rect.left >= box.left && op.rect.right <= box.right);
+            points.push_back(op.colour);
+        }
+    std::vector<RgbColour> expected;
+    for (int i = 0; i < 7; ++i)
+        expected.push_back(WellColour("W" + std::to_string(i + 1)));
+    EXPECT_EQ(points, expected);
+
+    // Without a residual view the map is as it was: plain circles, no legend, no cross-plot.
+    map.draw.Residuals.reset();
+    map.dc.ClearOps();
+    map.draw.Draw(map.dc, kRect);
+    EXPECT_FALSE(map.draw.CrossPlotBox());
+    EXPECT_TRUE(Rings(map.dc).empty());
+    EXPECT_EQ(map.dc.OpsOfKind(DrawOpKind::Ellipse).size(), 7u);
+    EXPECT_FALSE(HasText(map.dc, "校正前残差"));
 }
 
 } // namespace

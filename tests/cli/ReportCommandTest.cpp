@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -59,6 +60,26 @@ INSTANTIATE_TEST_SUITE_P(
                       ReportRun{"trend", {"--thick", "标准层", "18", "--feature", "mean"},
                                 {"数据提取方法", "统计间隔", "趋势面次数", "网格设置", "残差面"}}),
     [](const auto& info) { return std::string(info.param.method); });
+
+// The trend report shows the map twice: the residuals before and after correction.
+TEST(ReportCommandTrend, ShowsTheMapBeforeAndAfterCorrection)
+{
+    const fs::path project = CopyDemoProject();
+    const fs::path report = project.parent_path() / "trend-views.html";
+    const CliResult result = RunCli({"trend", project.string(), "--curve", "GR", "--grade", "1", "--thick", "标准层",
+                                     "18", "--analyse-only", "--report", report.string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::ifstream in(report);
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t section = html.find("<h2>趋势面图</h2>");
+    ASSERT_NE(section, std::string::npos);
+    const std::size_t before = html.find("<figcaption>校正前（", section);
+    const std::size_t after = html.find("<figcaption>校正后（", section);
+    EXPECT_NE(before, std::string::npos);
+    EXPECT_NE(after, std::string::npos);
+    EXPECT_LT(before, after);
+    EXPECT_EQ(html.find("直方图"), std::string::npos) << "no histogram in a trend report";
+}
 
 TEST(ReportCommandPrint, ChromiumPrintsTheReportToPdf)
 {

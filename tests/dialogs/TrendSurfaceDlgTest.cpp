@@ -411,4 +411,79 @@ TEST_F(TrendDialog, OverwritingTheAnalysedCurveAnalysesAgainOnTheCorrectedValues
     EXPECT_EQ(DegreeColumn(script, D::kDegreeFitColumn)[0], "1");
 }
 
+// 校正前 shows each well's residual as the table has it; 校正后 the residual each well
+// will have once 标准化 wrote the corrections the table shows, typed ones too, while
+// nothing is written: the feature value a refresh on the written curve finds, minus the
+// same trend value. A well left without a correction keeps its residual.
+TEST_F(TrendDialog, ResidualsAfterCorrectionAreThoseOfTheCurvesStandardizationWrites)
+{
+    for (const bool mean : {true, false}) {
+        SCOPED_TRACE(mean ? "mean" : "peak");
+        OpenOn(SixWells());
+        auto script = Script();
+        const int feature = mean ? kRadioValueMean : kRadioValuePeak;
+        script.EditCell(kGridWell, 1, D::kLayerColumn, "S1");
+        script.PickRadio(feature);
+        script.Click(kButtonAnalyse);
+        ASSERT_TRUE(dialog_->IsAnalysed());
+        EXPECT_TRUE(script.IsChecked(kRadioBeforeCorrection));
+        Paint();
+        const CTrendSurfaceDraw& map = *dialog_->Facade()->TrendDraw();
+        ASSERT_TRUE(map.Residuals);
+        EXPECT_FALSE(map.Residuals->After);
+        IGridCtrl& grid = script.Grid(kGridWell);
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(FormatValue(map.ShownFeature(i), 6), grid.GetItemText(i + 1, D::kFeatureColumn)) << i;
+            EXPECT_NEAR(map.ShownResidual(i), -std::stod(grid.GetItemText(i + 1, D::kCorrectionColumn)), 0.00005) << i;
+        }
+
+        // B's correction typed by hand, C's emptied: C gets no curve.
+        const double typed = std::stod(grid.GetItemText(2, D::kCorrectionColumn)) + 0.25;
+        script.EditCell(kGridWell, 2, D::kCorrectionColumn, FormatValue(typed, 6));
+        script.EditCell(kGridWell, 3, D::kCorrectionColumn, "");
+        script.PickRadio(kRadioAfterCorrection);
+        EXPECT_FALSE(dialog_->IsMapDrawn()) << "drawn again in the other view";
+        Paint();
+        EXPECT_TRUE(map.Residuals->After);
+        std::vector<double> after;
+        std::vector<double> before;
+        std::vector<double> trend;
+        for (int i = 0; i < 6; ++i) {
+            after.push_back(map.ShownResidual(i));
+            before.push_back(Trend().GetResidual(i));
+            trend.push_back(Trend().GetTrendValue(i));
+        }
+        EXPECT_TRUE(CurveValues("B", "GR_标准化").empty()) << "a preview writes nothing";
+        if (mean) {
+            for (int i : {0, 3, 4, 5})
+                EXPECT_NEAR(after[static_cast<std::size_t>(i)], 0.0, 1e-9) << "on the surface: " << i;
+        }
+        script.EditCell(kGridWell, 2, D::kCorrectionColumn, FormatValue(typed + 1, 6));
+        EXPECT_FALSE(dialog_->IsMapDrawn()) << "an edited correction previews at once";
+        script.EditCell(kGridWell, 2, D::kCorrectionColumn, FormatValue(typed, 6));
+        Paint();
+
+        script.Click(kButtonRevise);
+        auto rerun = Open<CStandardTrendSurfaceDlg>();
+        auto again = CDialogScript::Of(*rerun);
+        again.SelectEntry(kComboCurve, "GR_标准化");
+        again.EditCell(kGridWell, 1, D::kLayerColumn, "S1");
+        again.PickRadio(feature);
+        const std::vector<std::string> written = Column(again, D::kFeatureColumn);
+        for (std::size_t i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            if (i == 2) {
+                EXPECT_EQ(written[i], "") << "no curve was written";
+                EXPECT_EQ(after[i], before[i]);
+                continue;
+            }
+            ASSERT_FALSE(written[i].empty());
+            EXPECT_NEAR(after[i], std::stod(written[i]) - trend[i], 0.000001);
+        }
+        if (mean) {
+            EXPECT_NEAR(after[1], typed + before[1], 1e-9);
+        }
+    }
+}
+
 } // namespace

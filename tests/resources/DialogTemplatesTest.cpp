@@ -137,10 +137,12 @@ const std::vector<Expected> kTrendSurface = {
     {5028, K::Grid, "", {14, 292, 268, 73}},
     {1008, K::PushButton, "增加", {296, 307, 50, 14}},
     {1009, K::PushButton, "删除", {296, 331, 50, 14}},
-    {S, K::Frame, "趋势面", {366, 7, 320, 337}},
+    {S, K::Frame, "趋势面", {366, 7, 320, 343}},
     {5036, K::PictureArea, "", {374, 17, 305, 297}},
     {1011, K::RadioButton, "趋势面", {430, 326, 40, 10}, true},
     {1012, K::RadioButton, "残差面", {496, 326, 40, 10}},
+    {5042, K::RadioButton, "校正前", {430, 338, 40, 10}, true},
+    {5043, K::RadioButton, "校正后", {496, 338, 40, 10}},
     {1010, K::PushButton, "导出图片", {570, 324, 50, 14}},
     {5050, K::PushButton, "保存方案", {629, 324, 50, 14}},
     {1, K::DefaultPushButton, "刷新", {374, 355, 50, 14}, false, false},
@@ -283,8 +285,8 @@ TEST(DialogTemplates, RadioGroupsAreTheOnesTheDialogsBind)
 {
     using Groups = std::map<int, std::vector<int>>;
     const Groups histogram = {{1016, {1016, 1017, 1018}}, {5032, {5032, 5033}}, {5042, {5042, 5043}}};
-    const Groups trend = {
-        {1016, {1016, 1017, 1018}}, {1001, {1001, 1002}}, {5032, {5032, 5033}}, {1011, {1011, 1012}}};
+    const Groups trend = {{1016, {1016, 1017, 1018}}, {1001, {1001, 1002}}, {5032, {5032, 5033}},
+                          {1011, {1011, 1012}}, {5042, {5042, 5043}}};
     for (const DialogTemplate* dialog :
          {&HistogramDialogTemplate(), &MeanVarianceDialogTemplate(), &TwoPointDialogTemplate()})
         for (const auto& [first, members] : histogram)

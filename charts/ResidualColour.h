@@ -1,0 +1,16 @@
+#pragma once
+// The diverging colour scale of well residuals on the trend map: white at 0, deepening
+// to blue for a well below its trend and to red for one above it, full at the limit.
+#include "host/draw/Colour.h"
+
+namespace CurveStandardSpace {
+
+inline constexpr RgbColour kResidualBelowColour = MakeRgb(33, 102, 172);
+inline constexpr RgbColour kResidualAboveColour = MakeRgb(178, 24, 43);
+
+// The colour of residual on a scale of -limit..limit, deepening with the square root of
+// its share of the limit; beyond the limit the end colour.
+// White for 0, for a limit that is not positive, and for what is no number.
+RgbColour ResidualColour(double residual, double limit);
+
+} // namespace CurveStandardSpace
