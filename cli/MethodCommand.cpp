@@ -6,6 +6,7 @@
 #include "dialogs/StandardTwoPointDlg.h"
 #include "host/ui/DialogScript.h"
 #include "resources/ResourceIds.h"
+#include "host/text/Messages.h"
 
 #include <CLI/CLI.hpp>
 
@@ -49,7 +50,7 @@ protected:
         const std::vector<std::string> keys = SplitList(options_.keyWells);
         const std::vector<std::string> corrected = SplitList(options_.correctedWells);
         if (keys.empty() || corrected.empty())
-            throw UsageError(std::string(keys.empty() ? "--key" : "--correct") + " names no well");
+            throw UsageError(keys.empty() ? MessageText(MessageId::CliKeyNamesNoWell) : MessageText(MessageId::CliCorrectNamesNoWell));
         std::vector<int> keyRows;
         for (const std::string& well : keys)
             keyRows.push_back(RowOf(well));

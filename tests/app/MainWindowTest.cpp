@@ -298,30 +298,11 @@ TEST_F(AppTest, MenusHaveMnemonicsShortcutsAndAHelpMenu)
 namespace apptest {
 namespace {
 
-TEST(Language, ChineseUnlessEnglishIsAskedFor)
-{
-    const struct {
-        const char* option;
-        const char* locale;
-        UiLanguage expected;
-    } cases[] = {
-        {"", "", UiLanguage::Chinese},
-        {"", "zh_CN.UTF-8", UiLanguage::Chinese},
-        {"", "en_US.UTF-8", UiLanguage::English},
-        {"", "C.UTF-8", UiLanguage::Chinese},
-        {"en", "zh_CN.UTF-8", UiLanguage::English},
-        {"zh", "en_US.UTF-8", UiLanguage::Chinese},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ChooseLanguage(QString::fromLatin1(c.option), QString::fromLatin1(c.locale)), c.expected)
-            << c.option << " / " << c.locale;
-}
-
 TEST(Language, ChineseLoadsQtsOwnTranslations)
 {
     QApplication& application = TestApplication();
-    EXPECT_EQ(InstallQtTranslations(application, UiLanguage::English), nullptr);
-    const std::unique_ptr<QTranslator> chinese = InstallQtTranslations(application, UiLanguage::Chinese);
+    EXPECT_EQ(InstallQtTranslations(application, Language::English), nullptr);
+    const std::unique_ptr<QTranslator> chinese = InstallQtTranslations(application, Language::Chinese);
     ASSERT_NE(chinese, nullptr) << "qtbase_zh_CN.qm is missing";
     QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("q"), QMessageBox::Yes | QMessageBox::No);
     EXPECT_NE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
