@@ -199,6 +199,24 @@ enum class MessageId : std::size_t {
     AppCannotCreate,
     AppCannotOpenDialog,
     AppNoProjectToShow,
+    // Excel tables
+    XlsCannotWrite,
+    XlsNoTable,
+    XlsTwoTablesNamed,
+    XlsCompoundNotBuilt,
+    XlsCompoundNotCreated,
+    XlsNoMemory,
+    XlsTableNoName,
+    XlsTableNameTooLong,
+    XlsTableNameNotRange,
+    XlsTextTooLong,
+    XlsNoColumns,
+    XlsTooManyColumns,
+    XlsColumnName,
+    XlsColumnNameEmpty,
+    XlsTooManyRows,
+    XlsRowTooManyCells,
+    XlsDataRowColumn,
 };
 
-inline constexpr std::size_t kMessageCount = static_cast<std::size_t>(MessageId::AppNoProjectToShow) + 1;
+inline constexpr std::size_t kMessageCount = static_cast<std::size_t>(MessageId::XlsDataRowColumn) + 1;

@@ -200,6 +200,24 @@ constexpr MessageTable kTable = {{
     {AppCannotCreate, "无法创建 {1}"},
     {AppCannotOpenDialog, "无法打开对话框 {1}"},
     {AppNoProjectToShow, "没有可显示的工区"},
+    // Excel tables
+    {XlsCannotWrite, "无法写入 \"{1}\"：{2}"},
+    {XlsNoTable, "工作簿中没有表"},
+    {XlsTwoTablesNamed, "两个表都名为 \"{1}\""},
+    {XlsCompoundNotBuilt, "复合文件无法生成"},
+    {XlsCompoundNotCreated, "复合文件无法创建"},
+    {XlsNoMemory, "内存不足"},
+    {XlsTableNoName, "表没有名称"},
+    {XlsTableNameTooLong, "表名 \"{1}\" 超过了工作表名最多允许的 31 个字符"},
+    {XlsTableNameNotRange, "表名 \"{1}\" 不能作为区域名：须以字母或 \"_\" 开头，只含字母、数字、\"_\" 和 \".\"，且不能像单元格引用"},
+    {XlsTextTooLong, "{1}的文字有 {2} 个字符；一个单元格最多容纳 {3} 个"},
+    {XlsNoColumns, "表没有列"},
+    {XlsTooManyColumns, "表有 {1} 列；一个工作表最多容纳 {2} 列"},
+    {XlsColumnName, "第 {1} 个列名"},
+    {XlsColumnNameEmpty, "第 {1} 个列名为空"},
+    {XlsTooManyRows, "表有 {1} 行数据；Excel 97-2003 工作表在列名之下最多容纳 {2} 行"},
+    {XlsRowTooManyCells, "第 {1} 行数据有 {2} 个单元格，而只有 {3} 列"},
+    {XlsDataRowColumn, "第 {1} 行数据的 \"{2}\" 列"},
 }};
 static_assert(IsCompleteTable(kTable), "one text per message id, in the order of MessageId");
 

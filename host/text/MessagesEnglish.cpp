@@ -200,6 +200,24 @@ constexpr MessageTable kTable = {{
     {AppCannotCreate, "cannot create {1}"},
     {AppCannotOpenDialog, "cannot open the dialog {1}"},
     {AppNoProjectToShow, "no project to show"},
+    // Excel tables
+    {XlsCannotWrite, "cannot write \"{1}\": {2}"},
+    {XlsNoTable, "the workbook has no table"},
+    {XlsTwoTablesNamed, "two tables are named \"{1}\""},
+    {XlsCompoundNotBuilt, "the compound file could not be built"},
+    {XlsCompoundNotCreated, "the compound file could not be created"},
+    {XlsNoMemory, "not enough memory"},
+    {XlsTableNoName, "the table has no name"},
+    {XlsTableNameTooLong, "the table name \"{1}\" is longer than the 31 characters a worksheet name may have"},
+    {XlsTableNameNotRange, "the table name \"{1}\" cannot name a range: it must start with a letter or \"_\" and hold only letters, digits, \"_\" and \".\", and must not read as a cell reference"},
+    {XlsTextTooLong, "the text of {1} has {2} characters; a cell holds at most {3}"},
+    {XlsNoColumns, "the table has no columns"},
+    {XlsTooManyColumns, "the table has {1} columns; a worksheet holds at most {2}"},
+    {XlsColumnName, "column name {1}"},
+    {XlsColumnNameEmpty, "column name {1} is empty"},
+    {XlsTooManyRows, "the table has {1} data rows; an Excel 97-2003 worksheet holds at most {2} below the column names"},
+    {XlsRowTooManyCells, "data row {1} has {2} cells for {3} columns"},
+    {XlsDataRowColumn, "data row {1}, column \"{2}\""},
 }};
 static_assert(IsCompleteTable(kTable), "one text per message id, in the order of MessageId");
 
