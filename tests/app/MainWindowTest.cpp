@@ -76,7 +76,14 @@ TEST_F(AppTest, WarningsOfTheProjectAreListedInThePanel)
     QListWidget& warnings = window_->WarningList();
     ASSERT_GT(warnings.count(), 0);
     EXPECT_EQ(warnings.count(), static_cast<int>(CWellDataManager::Instance()->Warnings().size()));
-    EXPECT_TRUE(warnings.item(0)->text().contains(QStringLiteral("broken.las")));
+    EXPECT_EQ(warnings.item(0)->text(),
+              QStringLiteral("logs/broken.las: 不是 LAS 文件：第 1 行不是段标题：\"this is no LAS file\"；该文件不给其井任何测井数据"));
+
+    const ScopedLanguage english(Language::English);
+    ASSERT_TRUE(window_->OpenProject(FromUtf8(field_->Folder().string())));
+    EXPECT_EQ(window_->WarningList().item(0)->text(),
+              QStringLiteral("logs/broken.las: not a LAS file: line 1 is not a section title: \"this is no LAS file\"; the "
+                             "file gives its well no log"));
 }
 
 TEST_F(AppTest, AFolderThatCannotBeOpenedIsReportedAndTheProjectStays)
