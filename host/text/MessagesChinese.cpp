@@ -94,7 +94,7 @@ constexpr MessageTable kTable = {{
     {CliCannotOpenProject, "{1}: 无法打开工区"},
     {CliStoppedBySignal, "被信号中止"},
     {CliNoAnswerYes, " [否：--yes 可覆盖]"},
-    {CliWritten, "已写入：{1}，井 {2}{3}"},
+    {CliWritten, "已写入 {1}：{2}{3}"},
     {CliFieldWritten, "工区已写入 {1}"},
     {CliDialogNotOpened, "对话框无法打开"},
     {CliProjectHasNoCurves, "工区没有曲线"},
