@@ -12,10 +12,10 @@
 #include "app/MainWindow.h"
 #include "host/qt/QtDialogDriver.h"
 #include "host/qt/QtDialogWindow.h"
+#include "host/text/Messages.h"
 #include "host/ui/Dialog.h"
 #include "host/ui/DialogLayout.h"
 #include "resources/ResourceIds.h"
-#include "host/text/Messages.h"
 
 namespace {
 

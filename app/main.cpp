@@ -15,10 +15,10 @@
 #include "host/ProcessDialog.h"
 #include "host/qt/QtProgressWindow.h"
 #include "host/qt/QtToolkit.h"
+#include "host/text/Messages.h"
 #include "host/ui/ResourceChain.h"
 #include "host/wells/WellData.h"
 #include "resources/Module.h"
-#include "host/text/Messages.h"
 
 namespace {
 
@@ -80,7 +80,8 @@ int main(int argc, char** argv)
     if (screenshotRun) {
         QString error;
         if (!opened || !SaveScreenshots(window, parser.value(screenshots), error)) {
-            std::cerr << "curvestd-gui: " << (opened ? error.toStdString() : MessageText(MessageId::AppNoProjectToShow)) << '\n';
+            std::cerr << "curvestd-gui: " << (opened ? error.toStdString() : MessageText(MessageId::AppNoProjectToShow))
+                      << '\n';
             status = 1;
         }
     } else {

@@ -218,7 +218,8 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
         out << "== " << run.name << '\n';
         const int status = RunWith(Parse(run), out, err);
         if (status != kExitOk) {
-            err << MessageText(MessageId::CliError, {MessageText(MessageId::CliPlanRunFailed, {run.name, status})}) << '\n';
+            err << MessageText(MessageId::CliError, {MessageText(MessageId::CliPlanRunFailed, {run.name, status})})
+                << '\n';
             result = kExitFailure;
             if (!keepGoing)
                 break;

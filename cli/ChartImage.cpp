@@ -6,8 +6,8 @@
 #include <QByteArray>
 
 #include "host/qt/QtRasterDeviceContext.h"
-#include "host/ui/DialogScript.h"
 #include "host/text/Messages.h"
+#include "host/ui/DialogScript.h"
 
 namespace {
 

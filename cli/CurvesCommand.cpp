@@ -5,9 +5,9 @@
 #include "cli/ExitStatus.h"
 #include "cli/ProjectSession.h"
 #include "host/runs/CurveManager.h"
+#include "host/text/Messages.h"
 #include "host/wells/ProjectLock.h"
 #include "host/wells/WellData.h"
-#include "host/text/Messages.h"
 
 #include <CLI/CLI.hpp>
 

@@ -12,6 +12,7 @@
 #include "host/Gbk.h"
 #include "host/TerminalProgress.h"
 #include "host/TextConvert.h"
+#include "host/text/Messages.h"
 #include "host/ui/DialogScript.h"
 #include "host/ui/HeadlessDialogWindow.h"
 #include "host/ui/HeadlessToolkit.h"
@@ -20,7 +21,6 @@
 #include "host/wells/WellData.h"
 #include "resources/Module.h"
 #include "resources/ResourceIds.h"
-#include "host/text/Messages.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -108,7 +108,9 @@ void AddOutputOptions(CLI::App& command, DialogOptions& options)
 {
     command.add_flag("--analyse-only", options.analyseOnly, "compute and print, write nothing");
     command.add_flag("--yes", options.yes, "allow overwriting an existing result name");
-    const CLI::Validator named([](const std::string& file) { return file.empty() ? MessageText(MessageId::CliNamesNoFile) : std::string(); }, "FILE");
+    const CLI::Validator named(
+        [](const std::string& file) { return file.empty() ? MessageText(MessageId::CliNamesNoFile) : std::string(); },
+        "FILE");
     command.add_option("--xls", options.xls, "save the well table (.xls)")->check(named);
     command.add_option("--chart", options.chart, "save the chart (.png or .bmp)")->check(named);
     command.add_option("--report", options.report, "save a QC report (.html)")->check(named);
@@ -260,12 +262,14 @@ void CDialogRun::ChooseCurveAndGrade()
     if (options_.curve)
         Select(kComboCurve, *options_.curve, MessageId::CliNoCurveTypeToChoose);
     if (Script().Text(kComboCurve).empty())
-        throw std::runtime_error(MessageText(MessageId::CliProjectHasNoCurves)); // the project's fault, not the command line's
+        // The project's fault, not the command line's.
+        throw std::runtime_error(MessageText(MessageId::CliProjectHasNoCurves));
     if (options_.grade) {
         const std::optional<int> grade = ParseStratumGrade(*options_.grade);
         if (!grade)
             throw UsageError(MessageText(MessageId::CliBadGrade, {*options_.grade}));
-        Select(kComboLayerGrade, std::string(kStratumGradeNames[static_cast<std::size_t>(*grade)]), MessageId::CliNoGradeToChoose);
+        Select(kComboLayerGrade, std::string(kStratumGradeNames[static_cast<std::size_t>(*grade)]),
+               MessageId::CliNoGradeToChoose);
     }
 }
 
@@ -274,7 +278,8 @@ void CDialogRun::ChooseStandardLayer()
     if (options_.layer) {
         const auto strata = Grid().GetColumnList(layout_.layer);
         if (Grid().GetRowCount() < 2 || std::find(strata.begin(), strata.end(), *options_.layer) == strata.end())
-            throw UsageError(MessageText(MessageId::CliNoStratumInGrade, {*options_.layer, Script().Text(kComboLayerGrade)}));
+            throw UsageError(
+                MessageText(MessageId::CliNoStratumInGrade, {*options_.layer, Script().Text(kComboLayerGrade)}));
         Script().EditCell(kGridWell, 1, layout_.layer, *options_.layer);
     } else if (options_.range.size() == 2) {
         Script().PickRadio(kRadioStratumStyle);

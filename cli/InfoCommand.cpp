@@ -3,8 +3,8 @@
 #include "cli/ExitStatus.h"
 #include "cli/ProjectSession.h"
 #include "host/TextConvert.h"
-#include "host/wells/WellData.h"
 #include "host/text/Messages.h"
+#include "host/wells/WellData.h"
 
 #include <nlohmann/json.hpp>
 

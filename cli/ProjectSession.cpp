@@ -1,9 +1,9 @@
 #include "cli/ProjectSession.h"
 
+#include "host/text/Messages.h"
 #include "host/wells/ProjectFolder.h"
 #include "host/wells/ProjectLock.h"
 #include "host/wells/WellData.h"
-#include "host/text/Messages.h"
 
 #include <ostream>
 

@@ -4,8 +4,8 @@
 #include "cli/ExitStatus.h"
 #include "host/runs/RunLog.h"
 #include "host/runs/RunUndo.h"
-#include "host/wells/ProjectLock.h"
 #include "host/text/Messages.h"
+#include "host/wells/ProjectLock.h"
 
 #include <CLI/CLI.hpp>
 
@@ -38,19 +38,23 @@ void WriteRun(const json& run, const std::vector<json>& runs, std::ostream& out)
         out << "  " << MessageText(MessageId::CliRunUndoneBy, {by});
     out << '\n';
     if (run.contains("method"))
-        out << "  " << MessageText(MessageId::CliRunSelection, {Text(run, "grade"), Text(run, "selection"), Text(run, "layer")})
+        out << "  "
+            << MessageText(MessageId::CliRunSelection, {Text(run, "grade"), Text(run, "selection"), Text(run, "layer")})
             << '\n';
     if (run.contains("settings") && run["settings"].is_object())
         for (const auto& [key, value] : run["settings"].items())
             out << "  " << key << " = " << (value.is_string() ? value.get<std::string>() : value.dump()) << '\n';
     if (run.contains("wells") && run["wells"].is_array())
         for (const json& well : run["wells"]) {
-            out << "  " << MessageText(MessageId::CliRunWell, {Text(well, "name")}) << "  " << Text(well, "role") << "  " << Text(well, "top") << ".."
-                << Text(well, "bottom");
+            out << "  " << MessageText(MessageId::CliRunWell, {Text(well, "name")}) << "  " << Text(well, "role") << "  "
+                << Text(well, "top") << ".." << Text(well, "bottom");
             if (well.contains("correction") && well["correction"].is_array())
                 for (const json& value : well["correction"])
                     out << "  " << Text(value, "column") << " " << Text(value, "text");
-            out << "  " << (well.value("written", false) ? MessageText(MessageId::CliRunWellWritten) : MessageText(MessageId::CliRunWellNotWritten, {Text(well, "why_not")})) << '\n';
+            out << "  "
+                << (well.value("written", false) ? MessageText(MessageId::CliRunWellWritten)
+                                                 : MessageText(MessageId::CliRunWellNotWritten, {Text(well, "why_not")}))
+                << '\n';
         }
     if (run.contains("files") && run["files"].is_array())
         for (const json& file : run["files"])
@@ -63,7 +67,8 @@ int RunRuns(const RunsOptions& options, std::ostream& out, std::ostream& err)
 {
     std::error_code ec;
     if (!std::filesystem::is_directory(options.project, ec)) {
-        err << MessageText(MessageId::CliError, {MessageText(MessageId::CliNotProjectFolder, {options.project.string()})}) << '\n';
+        err << MessageText(MessageId::CliError, {MessageText(MessageId::CliNotProjectFolder, {options.project.string()})})
+            << '\n';
         return kExitFailure;
     }
     const RunLogContents contents = ReadRuns(options.project);
@@ -98,7 +103,8 @@ int RunUndo(const UndoOptions& options, std::ostream& out, std::ostream& err)
 {
     std::error_code ec;
     if (!std::filesystem::is_directory(options.project, ec)) {
-        err << MessageText(MessageId::CliError, {MessageText(MessageId::CliNotProjectFolder, {options.project.string()})}) << '\n';
+        err << MessageText(MessageId::CliError, {MessageText(MessageId::CliNotProjectFolder, {options.project.string()})})
+            << '\n';
         return kExitFailure;
     }
     std::string error;

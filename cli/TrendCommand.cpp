@@ -3,10 +3,10 @@
 #include "cli/ChartImage.h"
 #include "cli/Commands.h"
 #include "dialogs/StandardTrendSurfaceDlg.h"
+#include "host/text/Messages.h"
 #include "host/ui/DialogScript.h"
 #include "host/ui/HeadlessToolkit.h"
 #include "resources/ResourceIds.h"
-#include "host/text/Messages.h"
 
 #include <CLI/CLI.hpp>
 

@@ -2,11 +2,11 @@
 
 #include "host/TextCompare.h"
 #include "host/runs/RunLog.h"
+#include "host/text/Messages.h"
 #include "host/wells/LasLogStorage.h"
 #include "host/wells/LasText.h"
 #include "host/wells/ProjectFolder.h"
 #include "host/wells/WellData.h"
-#include "host/text/Messages.h"
 
 #include <algorithm>
 

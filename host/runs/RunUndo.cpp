@@ -3,8 +3,8 @@
 #include "host/FileIo.h"
 #include "host/runs/RunLog.h"
 #include "host/runs/Sha256.h"
-#include "host/wells/ProjectFolder.h"
 #include "host/text/Messages.h"
+#include "host/wells/ProjectFolder.h"
 
 #include <algorithm>
 
@@ -55,7 +55,8 @@ std::string RestoreFile(const fs::path& project, const ReplacedFile& file)
     }
     std::string kept;
     if (file.backup.empty() || !ReadFileBytes(project / file.backup, kept, error))
-        return error.empty() ? MessageText(MessageId::UndoBackupUnreadable) : MessageText(MessageId::UndoBackupUnreadableBecause, {error});
+        return error.empty() ? MessageText(MessageId::UndoBackupUnreadable)
+                             : MessageText(MessageId::UndoBackupUnreadableBecause, {error});
     if (Sha256Hex(kept) != file.before->sha256)
         return MessageText(MessageId::UndoBackupDamaged);
     if (!WriteFileAtomically(path, kept, error))

@@ -33,7 +33,9 @@ constexpr MessageTable kTable = {{
     {StrataCsvNoColumns, "no \"grade\" and \"stratum\" columns in the header row; the file is ignored"},
     {TableBadGrade, "grade {1} is not 1..5 or 一级..五级; ignored"},
     {StrataCsvNoName, "a row without a stratum name, ignored"},
-    {TopsCsvNoColumns, "no \"well\", \"grade\" and \"stratum\" columns in the header row; the file is ignored"},
+    {TopsCsvNoColumns,
+     "no \"well\", \"grade\" and \"stratum\" columns in the header row; the file is "
+     "ignored"},
     {TopsCsvUnknownWell, "well {1} is not in wells.csv; its picks are ignored"},
     {TopsCsvNoStratum, "a pick without a stratum name, ignored"},
     {TopsCsvPickAgain, "well {1} has stratum {2} of this grade already; this row is ignored"},
@@ -111,7 +113,9 @@ constexpr MessageTable kTable = {{
     {CliThicknessSelectsNothing, "--thick: a thickness of \"{1}\" selects no depths"},
     {CliDepthForm, "--depth takes WELL=TOP:BOTTOM, not \"{1}\""},
     {CliDepthNoDepths, "--depth: \"{1}\" has no depths TOP:BOTTOM"},
-    {CliDepthNoLayer, "--depth {1}: the well has no standard layer to override; choose one with --layer, --range or --thick that the well has"},
+    {CliDepthNoLayer,
+     "--depth {1}: the well has no standard layer to override; choose one with "
+     "--layer, --range or --thick that the well has"},
     {CliChartExtension, "--chart writes a .png or .bmp file, not \"{1}\""},
     {CliKeyNamesNoWell, "--key names no well"},
     {CliCorrectNamesNoWell, "--correct names no well"},
@@ -133,7 +137,9 @@ constexpr MessageTable kTable = {{
     {CliCurveRemoved, "removed: {1} in {2}"},
     // Command line: runs and undo
     {CliNotProjectFolder, "{1}: not a project folder"},
-    {CliBackupOrphan, "{1}: the backup belongs to no run record (that run did not finish); it holds the files from before the run"},
+    {CliBackupOrphan,
+     "{1}: the backup belongs to no run record (that run did not finish); it holds the "
+     "files from before the run"},
     {CliRunUndoneBy, "(undone by {1})"},
     {CliRunSelection, "grade {1}, selection {2}, layer {3}"},
     {CliRunWell, "well {1}"},
@@ -208,14 +214,21 @@ constexpr MessageTable kTable = {{
     {XlsCompoundNotCreated, "the compound file could not be created"},
     {XlsNoMemory, "not enough memory"},
     {XlsTableNoName, "the table has no name"},
-    {XlsTableNameTooLong, "the table name \"{1}\" is longer than the 31 characters a worksheet name may have"},
-    {XlsTableNameNotRange, "the table name \"{1}\" cannot name a range: it must start with a letter or \"_\" and hold only letters, digits, \"_\" and \".\", and must not read as a cell reference"},
+    {XlsTableNameTooLong,
+     "the table name \"{1}\" is longer than the 31 characters a worksheet name may "
+     "have"},
+    {XlsTableNameNotRange,
+     "the table name \"{1}\" cannot name a range: it must start with a letter or \"_\" and "
+     "hold only letters, digits, \"_\" and \".\", and must not read as a cell "
+     "reference"},
     {XlsTextTooLong, "the text of {1} has {2} characters; a cell holds at most {3}"},
     {XlsNoColumns, "the table has no columns"},
     {XlsTooManyColumns, "the table has {1} columns; a worksheet holds at most {2}"},
     {XlsColumnName, "column name {1}"},
     {XlsColumnNameEmpty, "column name {1} is empty"},
-    {XlsTooManyRows, "the table has {1} data rows; an Excel 97-2003 worksheet holds at most {2} below the column names"},
+    {XlsTooManyRows,
+     "the table has {1} data rows; an Excel 97-2003 worksheet holds at most {2} below "
+     "the column names"},
     {XlsRowTooManyCells, "data row {1} has {2} cells for {3} columns"},
     {XlsDataRowColumn, "data row {1}, column \"{2}\""},
 }};

@@ -1,7 +1,7 @@
 #include "host/TextConvert.h"
+#include "host/text/Messages.h"
 #include "host/wells/LasText.h"
 #include "host/wells/LasWriter.h"
-#include "host/text/Messages.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
+#include "host/text/Messages.h"
 #include "host/wells/LasParser.h"
 #include "host/wells/LasText.h"
-#include "host/text/Messages.h"
 
 #include <cctype>
 #include <memory>

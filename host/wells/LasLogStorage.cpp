@@ -1,9 +1,9 @@
 #include "host/wells/LasLogStorage.h"
 
+#include "host/text/Messages.h"
 #include "host/wells/FileAccess.h"
 #include "host/wells/FileReplaceJournal.h"
 #include "host/wells/LasWriter.h"
-#include "host/text/Messages.h"
 
 #include <sys/stat.h>
 

@@ -3,12 +3,12 @@
 #include "host/WorkPool.h"
 
 #include "host/TextConvert.h"
+#include "host/text/Messages.h"
 #include "host/wells/Csv.h"
 #include "host/wells/FileAccess.h"
 #include "host/wells/LasLogStorage.h"
 #include "host/wells/LasWriter.h"
 #include "host/wells/ProjectTables.h"
-#include "host/text/Messages.h"
 
 #include <algorithm>
 #include <array>

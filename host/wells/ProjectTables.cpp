@@ -1,9 +1,9 @@
 #include "host/wells/ProjectTables.h"
 
 #include "host/TextConvert.h"
+#include "host/text/Messages.h"
 #include "host/wells/FileAccess.h"
 #include "host/wells/LasParser.h"
-#include "host/text/Messages.h"
 
 #include <algorithm>
 #include <array>

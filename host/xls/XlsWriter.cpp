@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "host/FileIo.h"
+#include "host/text/Messages.h"
 #include "host/xls/CompoundFile.h"
 #include "host/xls/Utf16.h"
 #include "host/xls/WorkbookStream.h"
-#include "host/text/Messages.h"
 
 namespace {
 
