@@ -12,6 +12,7 @@
 #include "app/MainWindow.h"
 #include "host/qt/QtDialogDriver.h"
 #include "host/qt/QtDialogWindow.h"
+#include "host/text/Messages.h"
 #include "host/ui/Dialog.h"
 #include "host/ui/DialogLayout.h"
 #include "resources/ResourceIds.h"
@@ -51,7 +52,7 @@ bool Save(QWidget& widget, const QString& path, QString& error)
 {
     if (widget.grab().save(path, "PNG"))
         return true;
-    error = QStringLiteral("cannot write %1").arg(path);
+    error = QString::fromStdString(MessageText(MessageId::AppCannotWrite, {path.toStdString()}));
     return false;
 }
 
@@ -79,7 +80,7 @@ void RunScriptedAnalysis(Method method, CQtDialogWindow& window)
 bool SaveScreenshots(CMainWindow& window, const QString& folder, QString& error)
 {
     if (!QDir().mkpath(folder)) {
-        error = QStringLiteral("cannot create %1").arg(folder);
+        error = QString::fromStdString(MessageText(MessageId::AppCannotCreate, {folder.toStdString()}));
         return false;
     }
     const QDir target(folder);
@@ -95,7 +96,7 @@ bool SaveScreenshots(CMainWindow& window, const QString& folder, QString& error)
         std::unique_ptr<CDialog> dialog = MakeMethodDialog(entry.method, window.HostWindow());
         auto* open = dialog->Create() ? dynamic_cast<CQtDialogWindow*>(dialog->Window()) : nullptr;
         if (open == nullptr) {
-            error = QStringLiteral("cannot open the dialog %1").arg(FromUtf8(entry.menuText));
+            error = QString::fromStdString(MessageText(MessageId::AppCannotOpenDialog, {std::string(entry.menuText)}));
             return false;
         }
         ShowAndWait(open->Widget());

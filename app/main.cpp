@@ -15,6 +15,7 @@
 #include "host/ProcessDialog.h"
 #include "host/qt/QtProgressWindow.h"
 #include "host/qt/QtToolkit.h"
+#include "host/text/Messages.h"
 #include "host/ui/ResourceChain.h"
 #include "host/wells/WellData.h"
 #include "resources/Module.h"
@@ -52,13 +53,13 @@ int main(int argc, char** argv)
                                          QStringLiteral("DIR"));
     parser.addOption(screenshots);
     const QCommandLineOption language(QStringLiteral("lang"),
-                                      QStringLiteral("Language of Qt's own texts: zh (default) or en; "
+                                      QStringLiteral("Language of the messages and of Qt's own texts: zh (default) or en; "
                                                      "an English LANG picks en too."),
                                       QStringLiteral("LANG"));
     parser.addOption(language);
     parser.process(application);
-    const std::unique_ptr<QTranslator> qtTexts =
-        InstallQtTranslations(application, ChooseLanguage(parser.value(language), MessageLocale()));
+    SetCurrentLanguage(ChooseLanguage(parser.value(language).toStdString(), MessageLocale()));
+    const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslations(application, CurrentLanguage());
 
     CResourceChain resources;
     StartCurveStdModule(resources);
@@ -79,7 +80,8 @@ int main(int argc, char** argv)
     if (screenshotRun) {
         QString error;
         if (!opened || !SaveScreenshots(window, parser.value(screenshots), error)) {
-            std::cerr << "curvestd-gui: " << (opened ? error.toStdString() : "no project to show") << '\n';
+            std::cerr << "curvestd-gui: " << (opened ? error.toStdString() : MessageText(MessageId::AppNoProjectToShow))
+                      << '\n';
             status = 1;
         }
     } else {

@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
 #include "host/FileIo.h"
+#include "host/text/Messages.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -39,7 +40,7 @@ std::string ValueText(const json& value)
         return value.get<std::string>();
     if (value.is_number())
         return value.dump();
-    throw PlanError("takes a text or a number, not " + value.dump());
+    throw PlanError(MessageText(MessageId::CliPlanValueKind, {value.dump()}));
 }
 
 std::vector<PlannedRun> ReadPlan(const std::filesystem::path& file, const std::filesystem::path& project,
@@ -51,45 +52,45 @@ std::vector<PlannedRun> ReadPlan(const std::filesystem::path& file, const std::f
         throw PlanError(file.string() + ": " + error);
     const json plan = json::parse(bytes, nullptr, false);
     if (plan.is_discarded())
-        throw PlanError(file.string() + ": not JSON");
+        throw PlanError(MessageText(MessageId::CliPlanNotJson, {file.string()}));
     const json* runs = &plan;
     keepGoing = false;
     if (plan.is_object()) {
         for (const auto& [key, value] : plan.items())
             if (key != "runs" && key != "keep_going")
-                throw PlanError(file.string() + ": unknown key \"" + key + "\"");
+                throw PlanError(MessageText(MessageId::CliPlanUnknownKey, {file.string(), key}));
         if (!plan.contains("runs"))
-            throw PlanError(file.string() + ": no \"runs\"");
+            throw PlanError(MessageText(MessageId::CliPlanNoRuns, {file.string()}));
         runs = &plan["runs"];
         if (plan.contains("keep_going")) {
             if (!plan["keep_going"].is_boolean())
-                throw PlanError(file.string() + ": keep_going is true or false");
+                throw PlanError(MessageText(MessageId::CliPlanKeepGoing, {file.string()}));
             keepGoing = plan["keep_going"].get<bool>();
         }
     }
     if (!runs->is_array() || runs->empty())
-        throw PlanError(file.string() + ": the plan lists no run");
+        throw PlanError(MessageText(MessageId::CliPlanNoRun, {file.string()}));
     std::vector<PlannedRun> planned;
     for (std::size_t i = 0; i < runs->size(); ++i) {
         const json& run = (*runs)[i];
         PlannedRun next;
-        next.name = "run " + std::to_string(i + 1);
+        next.name = MessageText(MessageId::CliPlanRunName, {i + 1});
         if (!run.is_object() || !run.contains("method") || !run["method"].is_string())
-            throw PlanError(next.name + ": no \"method\"");
+            throw PlanError(MessageText(MessageId::CliPlanNoMethod, {next.name}));
         const std::string method = run["method"].get<std::string>();
         next.name += " (" + method + ")";
         if (std::find(std::begin(kMethods), std::end(kMethods), method) == std::end(kMethods))
-            throw PlanError(next.name + ": unknown method \"" + method + "\"");
+            throw PlanError(MessageText(MessageId::CliPlanUnknownMethod, {next.name, method}));
         for (const auto& [key, value] : run.items())
             if (key != "method" && key != "options")
-                throw PlanError(next.name + ": unknown key \"" + key + "\"");
+                throw PlanError(MessageText(MessageId::CliPlanUnknownKey, {next.name, key}));
         next.arguments = {method, project.string()};
         const json options = run.value("options", json::object());
         if (!options.is_object())
-            throw PlanError(next.name + ": options is an object");
+            throw PlanError(MessageText(MessageId::CliPlanOptionsObject, {next.name}));
         for (const auto& [key, value] : options.items()) {
             if (std::find(std::begin(kOwnedByBatch), std::end(kOwnedByBatch), key) != std::end(kOwnedByBatch))
-                throw PlanError(next.name + ": option \"" + key + "\" is not for a plan");
+                throw PlanError(MessageText(MessageId::CliPlanOptionNotForPlan, {next.name, key}));
             const std::string flag = "--" + key;
             try {
                 if (value.is_boolean()) {
@@ -117,7 +118,7 @@ std::vector<PlannedRun> ReadPlan(const std::filesystem::path& file, const std::f
                     next.arguments.insert(next.arguments.end(), {flag, ValueText(value)});
                 }
             } catch (const PlanError& e) {
-                throw PlanError(next.name + ": option \"" + key + "\" " + e.what());
+                throw PlanError(MessageText(MessageId::CliPlanOptionBad, {next.name, key, e.what()}));
             }
         }
         planned.push_back(std::move(next));
@@ -143,7 +144,7 @@ CommandAction Parse(const PlannedRun& run)
         throw PlanError(run.name + ": " + e.what());
     }
     if (!action)
-        throw PlanError(run.name + ": nothing to run");
+        throw PlanError(MessageText(MessageId::CliPlanNothingToRun, {run.name}));
     return action;
 }
 
@@ -193,7 +194,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
         for (const PlannedRun& run : runs)
             Parse(run);
     } catch (const PlanError& e) {
-        err << "error: " << e.what() << '\n';
+        err << MessageText(MessageId::CliError, {e.what()}) << '\n';
         return kExitUsage;
     }
     // Every run looked at on the project before any writes: wells, curves and strata exist.
@@ -217,7 +218,8 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
         out << "== " << run.name << '\n';
         const int status = RunWith(Parse(run), out, err);
         if (status != kExitOk) {
-            err << "error: " << run.name << " failed (exit status " << status << ")\n";
+            err << MessageText(MessageId::CliError, {MessageText(MessageId::CliPlanRunFailed, {run.name, status})})
+                << '\n';
             result = kExitFailure;
             if (!keepGoing)
                 break;

@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include "host/qt/QtRasterDeviceContext.h"
+#include "host/text/Messages.h"
 #include "host/ui/DialogScript.h"
 
 namespace {
@@ -16,7 +17,7 @@ std::unique_ptr<CQtRasterDeviceContext> PaintedImage(CDialogScript& script, int 
     const CRect area = script.Control(pictureAreaId).ClientRect();
     auto image = std::make_unique<CQtRasterDeviceContext>(area.Width(), area.Height());
     if (!image->IsValid()) {
-        error = "the chart area has no size an image can take";
+        error = MessageText(MessageId::ChartNoSize);
         return nullptr;
     }
     script.Paint(pictureAreaId, *image);
@@ -29,7 +30,7 @@ bool EncodePng(const CQtRasterDeviceContext& image, std::string& png, std::strin
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.Image().save(&buffer, "PNG")) {
-        error = "the picture cannot be encoded as PNG";
+        error = MessageText(MessageId::ChartNotPng);
         return false;
     }
     png.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
@@ -66,7 +67,7 @@ bool TrackPng(const CurveStandardSpace::LogTrack& track, int width, int height, 
 {
     CQtRasterDeviceContext image(width, height);
     if (!image.IsValid()) {
-        error = "no picture of that size can be made";
+        error = MessageText(MessageId::ChartNoPictureOfSize);
         return false;
     }
     CurveStandardSpace::DrawLogTrack(image, {0, 0, width, height}, track);
@@ -78,7 +79,7 @@ bool SavePaintedImage(int width, int height, const std::function<void(IDeviceCon
 {
     CQtRasterDeviceContext image(width, height);
     if (!image.IsValid()) {
-        error = path + ": the chart area has no size an image can take";
+        error = path + ": " + MessageText(MessageId::ChartNoSize);
         return false;
     }
     paint(image);

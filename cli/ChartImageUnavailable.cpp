@@ -1,33 +1,34 @@
 #include "cli/ChartImage.h"
+#include "host/text/Messages.h"
 
 // Built without Qt: there is nothing to paint a raster image with.
 bool SaveChartImage(CDialogScript&, int, const std::string& path, std::string& error)
 {
-    error = path + ": this build of curvestd writes no images (built without Qt)";
+    error = MessageText(MessageId::ChartNoImagesBuild, {path});
     return false;
 }
 
 bool PaintChartArea(CDialogScript&, int, std::string& error)
 {
-    error = "this build of curvestd paints no pictures (built without Qt)";
+    error = MessageText(MessageId::ChartNoPaintBuild);
     return false;
 }
 
 bool ChartPng(CDialogScript&, int, std::string&, std::string& error)
 {
-    error = "this build of curvestd paints no pictures (built without Qt)";
+    error = MessageText(MessageId::ChartNoPaintBuild);
     return false;
 }
 
 bool TrackPng(const CurveStandardSpace::LogTrack&, int, int, std::string&, std::string& error)
 {
-    error = "this build of curvestd paints no pictures (built without Qt)";
+    error = MessageText(MessageId::ChartNoPaintBuild);
     return false;
 }
 
 bool SavePaintedImage(int, int, const std::function<void(IDeviceContext&)>&, const std::string& path,
                       std::string& error)
 {
-    error = path + ": this build of curvestd writes no images (built without Qt)";
+    error = MessageText(MessageId::ChartNoImagesBuild, {path});
     return false;
 }

@@ -3,6 +3,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/InfoCommand.h"
 #include "demo/FieldGenerator.h"
+#include "host/text/Messages.h"
 
 #include <CLI/CLI.hpp>
 
@@ -36,10 +37,10 @@ void RegisterMakeDemoCommand(CLI::App& app, CommandAction& action)
         action = [options] {
             std::string error;
             if (!demo::GenerateField(options->folder, options->field, error)) {
-                std::cerr << "error: " << error << '\n';
+                std::cerr << MessageText(MessageId::CliError, {error}) << '\n';
                 return static_cast<int>(kExitFailure);
             }
-            std::cout << "field written to " << options->folder.string() << '\n';
+            std::cout << MessageText(MessageId::CliFieldWritten, {options->folder.string()}) << '\n';
             return static_cast<int>(kExitOk);
         };
     });

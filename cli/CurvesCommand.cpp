@@ -5,6 +5,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/ProjectSession.h"
 #include "host/runs/CurveManager.h"
+#include "host/text/Messages.h"
 #include "host/wells/ProjectLock.h"
 #include "host/wells/WellData.h"
 
@@ -20,20 +21,21 @@ int Change(const CurvesOptions& options, CWellDataManager& store, std::ostream& 
 {
     const bool rename = options.action == "mv";
     if (rename && options.newName.empty())
-        throw UsageError("curves mv takes NAME NEW");
+        throw UsageError(MessageText(MessageId::CliCurvesMvTakes));
     if (!rename && !options.newName.empty())
-        throw UsageError("curves rm takes NAME only, not \"" + options.newName + "\"");
+        throw UsageError(MessageText(MessageId::CliCurvesRmTakes, {options.newName}));
     const CurveChangeResult result =
         ChangeCurve(store, options.project, {rename, options.name, options.newName, SplitList(options.wells)});
     if (result.status == CurveChangeResult::Status::BadRequest)
         throw UsageError(result.error);
     for (const std::string& well : result.changed)
-        out << (rename ? "renamed: " : "removed: ") << options.name << (rename ? " -> " + options.newName : "")
-            << " in " << well << '\n';
+        out << (rename ? MessageText(MessageId::CliCurveRenamed, {options.name, options.newName, well})
+                       : MessageText(MessageId::CliCurveRemoved, {options.name, well}))
+            << '\n';
     for (const std::string& failure : result.failures)
-        err << "error: " << failure << '\n';
+        err << MessageText(MessageId::CliError, {failure}) << '\n';
     if (!result.error.empty())
-        err << "error: " << result.error << '\n';
+        err << MessageText(MessageId::CliError, {result.error}) << '\n';
     return result.status == CurveChangeResult::Status::Done ? kExitOk : kExitFailure;
 }
 
@@ -42,7 +44,7 @@ int Change(const CurvesOptions& options, CWellDataManager& store, std::ostream& 
 int RunCurves(const CurvesOptions& options, std::ostream& out, std::ostream& err)
 {
     if (options.action != "rm" && options.action != "mv") {
-        err << "error: curves takes rm or mv, not \"" << options.action << "\"\n";
+        err << MessageText(MessageId::CliError, {MessageText(MessageId::CliCurvesAction, {options.action})}) << '\n';
         return kExitUsage;
     }
     std::unique_ptr<ProjectLock> lock;
@@ -50,14 +52,14 @@ int RunCurves(const CurvesOptions& options, std::ostream& out, std::ostream& err
         return kExitFailure;
     ProjectSession session(options.project);
     if (!session.IsOpen()) {
-        err << "error: " << session.Error() << '\n';
+        err << MessageText(MessageId::CliError, {session.Error()}) << '\n';
         return kExitFailure;
     }
     session.ReportNewWarnings(err);
     try {
         return Change(options, *CWellDataManager::Instance(), out, err);
     } catch (const UsageError& e) {
-        err << "error: " << e.what() << '\n';
+        err << MessageText(MessageId::CliError, {e.what()}) << '\n';
         return kExitUsage;
     }
 }

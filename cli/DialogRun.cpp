@@ -12,6 +12,7 @@
 #include "host/Gbk.h"
 #include "host/TerminalProgress.h"
 #include "host/TextConvert.h"
+#include "host/text/Messages.h"
 #include "host/ui/DialogScript.h"
 #include "host/ui/HeadlessDialogWindow.h"
 #include "host/ui/HeadlessToolkit.h"
@@ -107,7 +108,9 @@ void AddOutputOptions(CLI::App& command, DialogOptions& options)
 {
     command.add_flag("--analyse-only", options.analyseOnly, "compute and print, write nothing");
     command.add_flag("--yes", options.yes, "allow overwriting an existing result name");
-    const CLI::Validator named([](const std::string& file) { return file.empty() ? "names no file" : ""; }, "FILE");
+    const CLI::Validator named(
+        [](const std::string& file) { return file.empty() ? MessageText(MessageId::CliNamesNoFile) : std::string(); },
+        "FILE");
     command.add_option("--xls", options.xls, "save the well table (.xls)")->check(named);
     command.add_option("--chart", options.chart, "save the chart (.png or .bmp)")->check(named);
     command.add_option("--report", options.report, "save a QC report (.html)")->check(named);
@@ -195,7 +198,7 @@ void CDialogRun::Report(const ShownMessage& message)
 {
     err_ << message.title << ": " << message.text;
     if (message.buttons == MessageButtons::YesNo || message.buttons == MessageButtons::YesNoCancel)
-        err_ << (message.answer == MessageResult::Yes ? " [是]" : " [否: --yes overwrites]");
+        err_ << (message.answer == MessageResult::Yes ? std::string(" [是]") : MessageText(MessageId::CliNoAnswerYes));
     err_ << '\n';
 }
 
@@ -203,7 +206,7 @@ void CDialogRun::StopOnSignal()
 {
     // The messages the stopped step showed (the wells written and not) are on stderr already.
     if (CStopSignals::Received() != 0)
-        throw StoppedBySignal("stopped by a signal");
+        throw StoppedBySignal(MessageText(MessageId::CliStoppedBySignal));
 }
 
 void CDialogRun::StopOnMessage()
@@ -242,14 +245,14 @@ int CDialogRun::RowOf(const std::string& well)
     }
     if (const auto found = rows_.find(well); found != rows_.end())
         return found->second;
-    throw UsageError("the project has no well \"" + well + "\"");
+    throw UsageError(MessageText(MessageId::CliNoSuchWell, {well}));
 }
 
-void CDialogRun::Select(int boxId, const std::string& entry, const std::string& what)
+void CDialogRun::Select(int boxId, const std::string& entry, MessageId notFound)
 {
     const auto entries = Script().Entries(boxId);
     if (std::find(entries.begin(), entries.end(), entry) == entries.end())
-        throw UsageError("no " + what + " \"" + entry + "\" to choose");
+        throw UsageError(MessageText(notFound, {entry}));
     Script().SelectEntry(boxId, entry);
     StopOnMessage();
 }
@@ -257,14 +260,16 @@ void CDialogRun::Select(int boxId, const std::string& entry, const std::string& 
 void CDialogRun::ChooseCurveAndGrade()
 {
     if (options_.curve)
-        Select(kComboCurve, *options_.curve, "curve type");
+        Select(kComboCurve, *options_.curve, MessageId::CliNoCurveTypeToChoose);
     if (Script().Text(kComboCurve).empty())
-        throw std::runtime_error("the project has no curves"); // the project's fault, not the command line's
+        // The project's fault, not the command line's.
+        throw std::runtime_error(MessageText(MessageId::CliProjectHasNoCurves));
     if (options_.grade) {
         const std::optional<int> grade = ParseStratumGrade(*options_.grade);
         if (!grade)
-            throw UsageError("--grade takes 1..5 or 一级..五级, not \"" + *options_.grade + "\"");
-        Select(kComboLayerGrade, std::string(kStratumGradeNames[static_cast<std::size_t>(*grade)]), "strata of grade");
+            throw UsageError(MessageText(MessageId::CliBadGrade, {*options_.grade}));
+        Select(kComboLayerGrade, std::string(kStratumGradeNames[static_cast<std::size_t>(*grade)]),
+               MessageId::CliNoGradeToChoose);
     }
 }
 
@@ -273,18 +278,18 @@ void CDialogRun::ChooseStandardLayer()
     if (options_.layer) {
         const auto strata = Grid().GetColumnList(layout_.layer);
         if (Grid().GetRowCount() < 2 || std::find(strata.begin(), strata.end(), *options_.layer) == strata.end())
-            throw UsageError("no stratum \"" + *options_.layer + "\" in grade " + Script().Text(kComboLayerGrade));
+            throw UsageError(
+                MessageText(MessageId::CliNoStratumInGrade, {*options_.layer, Script().Text(kComboLayerGrade)}));
         Script().EditCell(kGridWell, 1, layout_.layer, *options_.layer);
     } else if (options_.range.size() == 2) {
         Script().PickRadio(kRadioStratumStyle);
-        Select(kComboStratumStart, options_.range[0], "stratum");
-        Select(kComboStratumEnd, options_.range[1], "stratum");
+        Select(kComboStratumStart, options_.range[0], MessageId::CliNoStratumToChoose);
+        Select(kComboStratumEnd, options_.range[1], MessageId::CliNoStratumToChoose);
         // The strata of a grade are listed from the top down; a range upside down selects nothing.
         const auto strata = Script().Entries(kComboStratumStart);
         const auto at = [&](const std::string& name) { return std::find(strata.begin(), strata.end(), name); };
         if (at(options_.range[0]) > at(options_.range[1]))
-            throw UsageError("--range " + options_.range[0] + " " + options_.range[1] + ": " + options_.range[0] +
-                             " lies below " + options_.range[1] + "; give the upper stratum first");
+            throw UsageError(MessageText(MessageId::CliRangeUpsideDown, {options_.range[0], options_.range[1]}));
         Script().Click(kButtonCalc);
     } else if (options_.thick.size() == 2) {
         const std::string& thickness = options_.thick[1];
@@ -292,13 +297,12 @@ void CDialogRun::ChooseStandardLayer()
         const int limit = Script().Edit(kEditThick).GetLimitText();
         const auto metres = TryParseDouble(thickness);
         if (!metres || (limit > 0 && thickness.size() > static_cast<std::size_t>(limit)))
-            throw UsageError("--thick: the thickness is a number" +
-                             (limit > 0 ? " of at most " + std::to_string(limit) + " characters" : std::string()) +
-                             ", not \"" + thickness + "\"");
+            throw UsageError(limit > 0 ? MessageText(MessageId::CliThicknessTooLong, {limit, thickness})
+                                       : MessageText(MessageId::CliThicknessNotNumber, {thickness}));
         if (!std::isfinite(*metres) || *metres == 0.0)
-            throw UsageError("--thick: a thickness of \"" + thickness + "\" selects no depths");
+            throw UsageError(MessageText(MessageId::CliThicknessSelectsNothing, {thickness}));
         Script().PickRadio(kRadioStratumThickStyle);
-        Select(kComboStratumThickStart, options_.thick[0], "stratum");
+        Select(kComboStratumThickStart, options_.thick[0], MessageId::CliNoStratumToChoose);
         Script().TypeText(kEditThick, thickness);
         Script().Click(kButtonCalc);
     }
@@ -312,15 +316,14 @@ void CDialogRun::TypeDepths()
         const std::size_t equals = depth.rfind('=');
         const std::size_t colon = equals == std::string::npos ? std::string::npos : depth.find(':', equals);
         if (colon == std::string::npos)
-            throw UsageError("--depth takes WELL=TOP:BOTTOM, not \"" + depth + "\"");
+            throw UsageError(MessageText(MessageId::CliDepthForm, {depth}));
         const std::string top = depth.substr(equals + 1, colon - equals - 1);
         const std::string bottom = depth.substr(colon + 1);
         if (!TryParseDouble(top) || !TryParseDouble(bottom))
-            throw UsageError("--depth: \"" + depth + "\" has no depths TOP:BOTTOM");
+            throw UsageError(MessageText(MessageId::CliDepthNoDepths, {depth}));
         const int row = RowOf(depth.substr(0, equals));
         if (!dialog_.RowHasStandardLayer(row))
-            throw UsageError("--depth " + depth + ": the well has no standard layer to override; choose one with "
-                             "--layer, --range or --thick that the well has");
+            throw UsageError(MessageText(MessageId::CliDepthNoLayer, {depth}));
         edits.push_back({row, layout_.start, top});
         edits.push_back({row, layout_.end, bottom});
     }
@@ -344,7 +347,7 @@ void CDialogRun::CheckOutputPaths() const
         std::transform(extension.begin(), extension.end(), extension.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         if (extension != ".png" && extension != ".bmp")
-            throw UsageError("--chart writes a .png or .bmp file, not \"" + options_.chart->string() + "\"");
+            throw UsageError(MessageText(MessageId::CliChartExtension, {options_.chart->string()}));
     }
     for (const auto& file : {options_.xls, options_.chart, options_.report}) {
         std::filesystem::path target;
@@ -511,8 +514,8 @@ void CDialogRun::WriteTable(std::ostream& out)
         const CurveStandardSpace::WriteOutcome outcome = facade_.GetWriteOutcome(i);
         if (outcome.Status != WriteStatus::Written)
             continue;
-        out << "written: " << ResultName() << " in " << facade_.Records[static_cast<std::size_t>(i)]->WellName
-            << LogFileOf(facade_.Records[static_cast<std::size_t>(i)]->WellName);
+        const std::string& well = facade_.Records[static_cast<std::size_t>(i)]->WellName;
+        out << MessageText(MessageId::CliWritten, {ResultName(), well, LogFileOf(well)});
         if (!outcome.Notice.empty())
             out << " (" << outcome.Notice << ")";
         out << '\n';
@@ -555,7 +558,7 @@ int RunDialogCommand(const DialogOptions& options, const DialogMaker& makeDialog
         return kExitFailure;
     ProjectSession session(options.project);
     if (!session.IsOpen()) {
-        err << "error: " << session.Error() << '\n';
+        err << MessageText(MessageId::CliError, {session.Error()}) << '\n';
         return kExitFailure;
     }
     session.ReportNewWarnings(err);
@@ -577,7 +580,7 @@ int RunDialogCommand(const DialogOptions& options, const DialogMaker& makeDialog
     };
     try {
         if (!dialog->Create())
-            throw std::runtime_error("the dialog cannot be opened");
+            throw std::runtime_error(MessageText(MessageId::CliDialogNotOpened));
         run = makeRun(*dialog, toolkit, err);
         run->Run();
         writeResult();
@@ -587,14 +590,14 @@ int RunDialogCommand(const DialogOptions& options, const DialogMaker& makeDialog
         writeResult(); // what was written before the stop
         status = kExitSignal + CStopSignals::Received();
     } catch (const UsageError& e) {
-        err << "error: " << e.what() << '\n';
+        err << MessageText(MessageId::CliError, {e.what()}) << '\n';
         status = kExitUsage;
     } catch (const StoppedByMessage&) {
         status = kExitFailure; // the message is on stderr already
         if (CStopSignals::Received() != 0)
             status = kExitSignal + CStopSignals::Received();
     } catch (const std::exception& e) {
-        err << "error: " << e.what() << '\n';
+        err << MessageText(MessageId::CliError, {e.what()}) << '\n';
         status = kExitFailure;
     }
     session.ReportNewWarnings(err);

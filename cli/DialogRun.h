@@ -2,6 +2,8 @@
 // What the method commands share: the options of the well selection and of the
 // outputs, and a run that works an open standardization dialog on the headless toolkit
 // as a user would, in the order a user would.
+#include "host/text/MessageId.h"
+
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -133,7 +135,8 @@ protected:
     // The table row of the well; a usage error when the project has none of that name.
     int RowOf(const std::string& well);
     // Selects the entry of a box; a usage error when the box does not offer it.
-    void Select(int boxId, const std::string& entry, const std::string& what);
+    // notFound: the usage error when the box has no such entry.
+    void Select(int boxId, const std::string& entry, MessageId notFound);
 
 private:
     void CheckOutputPaths() const;

@@ -3,6 +3,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/ProjectSession.h"
 #include "host/TextConvert.h"
+#include "host/text/Messages.h"
 #include "host/wells/WellData.h"
 
 #include <nlohmann/json.hpp>
@@ -139,20 +140,20 @@ std::string CoordinateText(const std::optional<double>& v)
 
 void WriteText(const ProjectSummary& summary, std::ostream& out)
 {
-    out << "Wells (" << summary.wells.size() << "):\n";
+    out << MessageText(MessageId::CliInfoWells, {summary.wells.size()}) << '\n';
     for (const auto& well : summary.wells) {
         out << "  " << well.name << "  x=" << CoordinateText(well.x) << " y=" << CoordinateText(well.y) << "  "
-            << (well.file ? *well.file : std::string("(no log)")) << '\n';
+            << (well.file ? *well.file : MessageText(MessageId::CliInfoNoLog)) << '\n';
         for (const auto& curve : well.curves)
             out << "    " << curve.name << (curve.unit.empty() ? "" : " [" + curve.unit + "]") << "  "
-                << curve.samples << " samples, " << curve.present << " present\n";
+                << MessageText(MessageId::CliInfoCurveSamples, {curve.samples, curve.present}) << '\n';
     }
-    out << "Strata:\n";
+    out << MessageText(MessageId::CliInfoStrata) << '\n';
     for (std::size_t g = 0; g < summary.strata.size(); ++g)
         if (!summary.strata[g].empty())
             out << "  " << kStratumGradeNames[g] << ": " << Join(summary.strata[g]) << '\n';
-    out << "Curve types: " << Join(summary.curveTypes) << '\n';
-    out << "Warnings (" << summary.warnings.size() << "):\n";
+    out << MessageText(MessageId::CliInfoCurveTypes, {Join(summary.curveTypes)}) << '\n';
+    out << MessageText(MessageId::CliInfoWarnings, {summary.warnings.size()}) << '\n';
     for (const auto& w : summary.warnings)
         out << "  " << FormatWarning(w) << '\n';
 }
@@ -163,7 +164,7 @@ int RunInfo(const InfoOptions& options, std::ostream& out, std::ostream& err)
 {
     ProjectSession session(options.project);
     if (!session.IsOpen()) {
-        err << "error: " << session.Error() << '\n';
+        err << MessageText(MessageId::CliError, {session.Error()}) << '\n';
         return kExitFailure;
     }
     const ProjectSummary summary = Summarize(*CWellDataManager::Instance(), options.project);

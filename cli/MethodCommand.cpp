@@ -4,6 +4,7 @@
 #include "dialogs/StandardHistogramDlg.h"
 #include "dialogs/StandardMeanVarianceDlg.h"
 #include "dialogs/StandardTwoPointDlg.h"
+#include "host/text/Messages.h"
 #include "host/ui/DialogScript.h"
 #include "resources/ResourceIds.h"
 
@@ -49,7 +50,8 @@ protected:
         const std::vector<std::string> keys = SplitList(options_.keyWells);
         const std::vector<std::string> corrected = SplitList(options_.correctedWells);
         if (keys.empty() || corrected.empty())
-            throw UsageError(std::string(keys.empty() ? "--key" : "--correct") + " names no well");
+            throw UsageError(
+                MessageText(keys.empty() ? MessageId::CliKeyNamesNoWell : MessageId::CliCorrectNamesNoWell));
         std::vector<int> keyRows;
         for (const std::string& well : keys)
             keyRows.push_back(RowOf(well));

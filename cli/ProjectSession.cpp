@@ -1,5 +1,6 @@
 #include "cli/ProjectSession.h"
 
+#include "host/text/Messages.h"
 #include "host/wells/ProjectFolder.h"
 #include "host/wells/ProjectLock.h"
 #include "host/wells/WellData.h"
@@ -25,7 +26,7 @@ ProjectSession::ProjectSession(const std::filesystem::path& folder) : folder_(fo
 {
     ProjectOpenResult result = OpenProjectFolder(folder);
     if (!result.store) {
-        error_ = result.error.empty() ? folder.string() + ": cannot open the project" : result.error;
+        error_ = result.error.empty() ? MessageText(MessageId::CliCannotOpenProject, {folder.string()}) : result.error;
         return;
     }
     CWellDataManager::Install(std::move(result.store));
@@ -45,7 +46,7 @@ void ProjectSession::ReportNewWarnings(std::ostream& err)
         return;
     const auto& warnings = store->Warnings();
     for (; reported_ < warnings.size(); ++reported_)
-        err << "warning: " << FormatWarning(warnings[reported_]) << '\n';
+        err << MessageText(MessageId::CliWarning, {FormatWarning(warnings[reported_])}) << '\n';
 }
 
 bool LockForWriting(const std::filesystem::path& project, std::unique_ptr<ProjectLock>& lock, std::ostream& err)
@@ -56,7 +57,7 @@ bool LockForWriting(const std::filesystem::path& project, std::unique_ptr<Projec
     std::string error;
     lock = ProjectLock::Acquire(project, ProjectLock::kDefaultWait, error);
     if (!lock) {
-        err << "error: " << error << '\n';
+        err << MessageText(MessageId::CliError, {error}) << '\n';
         return false;
     }
     return true;

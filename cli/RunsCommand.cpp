@@ -4,6 +4,7 @@
 #include "cli/ExitStatus.h"
 #include "host/runs/RunLog.h"
 #include "host/runs/RunUndo.h"
+#include "host/text/Messages.h"
 #include "host/wells/ProjectLock.h"
 
 #include <CLI/CLI.hpp>
@@ -34,26 +35,30 @@ void WriteRun(const json& run, const std::vector<json>& runs, std::ostream& out)
     if (run.contains("undoes"))
         out << "  " << Text(run, "undoes");
     if (const std::string by = UndoneBy(runs, Text(run, "id")); !by.empty())
-        out << "  (undone by " << by << ")";
+        out << "  " << MessageText(MessageId::CliRunUndoneBy, {by});
     out << '\n';
     if (run.contains("method"))
-        out << "  grade " << Text(run, "grade") << ", selection " << Text(run, "selection") << ", layer "
-            << Text(run, "layer") << '\n';
+        out << "  "
+            << MessageText(MessageId::CliRunSelection, {Text(run, "grade"), Text(run, "selection"), Text(run, "layer")})
+            << '\n';
     if (run.contains("settings") && run["settings"].is_object())
         for (const auto& [key, value] : run["settings"].items())
             out << "  " << key << " = " << (value.is_string() ? value.get<std::string>() : value.dump()) << '\n';
     if (run.contains("wells") && run["wells"].is_array())
         for (const json& well : run["wells"]) {
-            out << "  well " << Text(well, "name") << "  " << Text(well, "role") << "  " << Text(well, "top") << ".."
-                << Text(well, "bottom");
+            out << "  " << MessageText(MessageId::CliRunWell, {Text(well, "name")}) << "  " << Text(well, "role") << "  "
+                << Text(well, "top") << ".." << Text(well, "bottom");
             if (well.contains("correction") && well["correction"].is_array())
                 for (const json& value : well["correction"])
                     out << "  " << Text(value, "column") << " " << Text(value, "text");
-            out << "  " << (well.value("written", false) ? "written" : "not written: " + Text(well, "why_not")) << '\n';
+            out << "  "
+                << (well.value("written", false) ? MessageText(MessageId::CliRunWellWritten)
+                                                 : MessageText(MessageId::CliRunWellNotWritten, {Text(well, "why_not")}))
+                << '\n';
         }
     if (run.contains("files") && run["files"].is_array())
         for (const json& file : run["files"])
-            out << "  file " << Text(file, "file") << '\n';
+            out << "  " << MessageText(MessageId::CliRunFile, {Text(file, "file")}) << '\n';
 }
 
 } // namespace
@@ -62,12 +67,13 @@ int RunRuns(const RunsOptions& options, std::ostream& out, std::ostream& err)
 {
     std::error_code ec;
     if (!std::filesystem::is_directory(options.project, ec)) {
-        err << "error: " << options.project.string() << ": 不是工区文件夹\n";
+        err << MessageText(MessageId::CliError, {MessageText(MessageId::CliNotProjectFolder, {options.project.string()})})
+            << '\n';
         return kExitFailure;
     }
     const RunLogContents contents = ReadRuns(options.project);
     for (const std::string& problem : contents.problems)
-        err << "warning: " << problem << '\n';
+        err << MessageText(MessageId::CliWarning, {problem}) << '\n';
     // A run that was killed kept its backups but never got its line: they are the files as
     // they were before it, for a hand to put back.
     const std::filesystem::path backups = options.project / kBackupFolder;
@@ -76,8 +82,10 @@ int RunRuns(const RunsOptions& options, std::ostream& out, std::ostream& err)
             const std::string id = folder.path().filename().string();
             if (std::none_of(contents.runs.begin(), contents.runs.end(),
                              [&](const json& run) { return run.value("id", std::string()) == id; }))
-                err << "warning: " << (std::filesystem::path(kBackupFolder) / id).generic_string()
-                    << ": 备份不属于任何运行记录（该次运行未完成），其中是运行前的文件\n";
+                err << MessageText(MessageId::CliWarning,
+                                   {MessageText(MessageId::CliBackupOrphan,
+                                                {(std::filesystem::path(kBackupFolder) / id).generic_string()})})
+                    << '\n';
         }
     if (options.json) {
         json list = json::array();
@@ -95,30 +103,31 @@ int RunUndo(const UndoOptions& options, std::ostream& out, std::ostream& err)
 {
     std::error_code ec;
     if (!std::filesystem::is_directory(options.project, ec)) {
-        err << "error: " << options.project.string() << ": 不是工区文件夹\n";
+        err << MessageText(MessageId::CliError, {MessageText(MessageId::CliNotProjectFolder, {options.project.string()})})
+            << '\n';
         return kExitFailure;
     }
     std::string error;
     const std::unique_ptr<ProjectLock> lock = ProjectLock::Acquire(options.project, ProjectLock::kDefaultWait, error);
     if (!lock) {
-        err << "error: " << error << '\n';
+        err << MessageText(MessageId::CliError, {error}) << '\n';
         return kExitFailure;
     }
     UndoReport report;
     const bool done = UndoRun(options.project, options.run, report, error);
     for (const std::string& file : report.restored)
-        out << "restored: " << file << '\n';
+        out << MessageText(MessageId::CliRestored, {file}) << '\n';
     for (const std::string& name : report.unregistered)
-        out << "unregistered: " << name << '\n';
+        out << MessageText(MessageId::CliUnregistered, {name}) << '\n';
     for (const std::string& name : report.registered)
-        out << "registered: " << name << '\n';
+        out << MessageText(MessageId::CliRegistered, {name}) << '\n';
     for (const std::string& file : report.leftAlone)
-        err << "left alone: " << file << '\n';
+        err << MessageText(MessageId::CliLeftAlone, {file}) << '\n';
     if (!done) {
-        err << "error: " << error << '\n';
+        err << MessageText(MessageId::CliError, {error}) << '\n';
         return kExitFailure;
     }
-    out << "undone: " << report.runId << " (recorded as " << report.undoId << ")\n";
+    out << MessageText(MessageId::CliUndone, {report.runId, report.undoId}) << '\n';
     return report.leftAlone.empty() ? kExitOk : kExitFailure;
 }
 

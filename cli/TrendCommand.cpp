@@ -3,6 +3,7 @@
 #include "cli/ChartImage.h"
 #include "cli/Commands.h"
 #include "dialogs/StandardTrendSurfaceDlg.h"
+#include "host/text/Messages.h"
 #include "host/ui/DialogScript.h"
 #include "host/ui/HeadlessToolkit.h"
 #include "resources/ResourceIds.h"
@@ -42,7 +43,7 @@ protected:
     {
         const std::vector<std::string> wells = SplitList(options_.wells);
         if (wells.empty())
-            throw UsageError("--wells names no well (give W,W,... or all)");
+            throw UsageError(MessageText(MessageId::CliWellsNamesNoWell));
         if (wells.size() == 1 && wells[0] == "all")
             return; // every well starts selected
         std::vector<CDialogScript::CellEdit> edits;
@@ -119,7 +120,7 @@ private:
         while (degrees.GetRowCount() <= degree && degrees.GetRowCount() <= D::kMaxDegree)
             Script().Click(kButtonAdd);
         if (degree >= degrees.GetRowCount())
-            throw UsageError("--degree takes 1.." + std::to_string(D::kMaxDegree));
+            throw UsageError(MessageText(MessageId::CliDegreeRange, {D::kMaxDegree}));
         Script().EditCell(kGridDegree, degree, D::kDegreeSelectColumn, kGridTrue);
     }
 

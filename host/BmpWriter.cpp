@@ -1,6 +1,7 @@
 #include "host/BmpWriter.h"
 
 #include "host/FileIo.h"
+#include "host/text/Messages.h"
 
 #include <string_view>
 
@@ -39,18 +40,18 @@ private:
 bool EncodeBmp(const BmpPixels& image, std::vector<std::uint8_t>& bytes, std::string& error)
 {
     if (image.width <= 0 || image.height <= 0) {
-        error = "the picture has no pixels";
+        error = MessageText(MessageId::BmpNoPixels);
         return false;
     }
     const auto width = static_cast<std::uint64_t>(image.width);
     const auto height = static_cast<std::uint64_t>(image.height);
     const std::uint64_t pixelBytes = width * height * 4;
     if (kPixelOffset + pixelBytes > 0xFFFFFFFFu) {
-        error = "the picture is too large for a BMP file";
+        error = MessageText(MessageId::BmpTooLarge);
         return false;
     }
     if (image.colours.size() != width * height) {
-        error = "the pixel buffer does not match the picture size";
+        error = MessageText(MessageId::BmpBufferMismatch);
         return false;
     }
 
@@ -91,7 +92,7 @@ bool EncodeBmp(const BmpPixels& image, std::vector<std::uint8_t>& bytes, std::st
 bool WriteBmpFile(const std::string& path, const BmpPixels& image, std::string& error)
 {
     if (path.empty()) {
-        error = "no file name given for the picture";
+        error = MessageText(MessageId::BmpNoFileName);
         return false;
     }
     std::vector<std::uint8_t> bytes;

@@ -1,4 +1,5 @@
 #include "host/FileIo.h"
+#include "host/text/Messages.h"
 
 #include <cerrno>
 #include <cstring>
@@ -85,7 +86,7 @@ bool ResolveOutputTarget(const std::filesystem::path& file, std::filesystem::pat
 {
     namespace fs = std::filesystem;
     if (file.empty()) {
-        error = "no file name given";
+        error = MessageText(MessageId::FileNoName);
         return false;
     }
     target = file;

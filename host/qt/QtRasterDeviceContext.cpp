@@ -1,6 +1,7 @@
 #include "host/qt/QtRasterDeviceContext.h"
 
 #include "host/FileIo.h"
+#include "host/text/Messages.h"
 
 #include <algorithm>
 
@@ -325,16 +326,16 @@ ImageSaveResult CQtRasterDeviceContext::SaveImage(const std::string& utf8Path) c
 {
     const char* format = ImageFormatOf(utf8Path);
     if (!format)
-        return {false, "unsupported picture type (use .png or .bmp): " + utf8Path};
+        return {false, MessageText(MessageId::PictureUnsupportedType, {utf8Path})};
     const QImage image = Image();
     if (image.isNull())
-        return {false, "no picture to save"};
+        return {false, MessageText(MessageId::PictureNothingToSave)};
     // Encoded whole in memory first, so that a failing disk is told apart from a picture
     // that cannot be encoded, and the file goes through the one writer of output files.
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format))
-        return {false, utf8Path + ": the picture could not be encoded"};
+        return {false, MessageText(MessageId::PictureNotEncoded, {utf8Path})};
     std::string reason;
     if (!WriteOutputFile(utf8Path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), reason))
         return {false, utf8Path + ": " + reason};

@@ -2,6 +2,7 @@
 
 #include "host/TextCompare.h"
 #include "host/runs/RunLog.h"
+#include "host/text/Messages.h"
 #include "host/wells/LasLogStorage.h"
 #include "host/wells/LasText.h"
 #include "host/wells/ProjectFolder.h"
@@ -61,13 +62,13 @@ CurveChangeResult ChangeCurve(CWellDataManager& store, const std::filesystem::pa
         return result;
     };
     if (change.rename && change.newName.empty())
-        return refuse("没有新名称");
+        return refuse(MessageText(MessageId::CurveChangeNoNewName));
     std::string reason;
     if (change.rename && !las_text::CheckCurveName(change.newName, reason))
-        return refuse("\"" + change.newName + "\": " + reason);
+        return refuse(MessageText(MessageId::CurveChangeBadName, {change.newName, reason}));
     for (const std::string& well : change.wells)
         if (store.GetWellPosition()->GetData(well) == nullptr)
-            return refuse("the project has no well \"" + well + "\"");
+            return refuse(MessageText(MessageId::CurveChangeNoWell, {well}));
 
     RunBackup backup(project, NewRunId());
     store.SetReplaceJournal(&backup);
@@ -89,7 +90,7 @@ CurveChangeResult ChangeCurve(CWellDataManager& store, const std::filesystem::pa
         if (las == nullptr || !HoldsCurve(*log, change.name)) {
             if (!named)
                 continue; // by default only the wells that have it
-            record["why_not"] = "井中没有曲线 " + change.name;
+            record["why_not"] = MessageText(MessageId::CurveChangeWellLacksCurve, {change.name});
         } else if (!log->IsLoaded() && !log->LoadFromFile()) {
             error = log->GetLastError();
         } else if (las->EditFile(
@@ -117,7 +118,7 @@ CurveChangeResult ChangeCurve(CWellDataManager& store, const std::filesystem::pa
     backup.DropUnused();
     if (result.changed.empty() && result.failures.empty()) {
         result.status = Status::Failed;
-        result.error = "no chosen well has a curve \"" + change.name + "\"";
+        result.error = MessageText(MessageId::CurveChangeNoCurve, {change.name});
         return result;
     }
     entry["wells"] = std::move(records);

@@ -2,6 +2,7 @@
 
 #include "host/FileIo.h"
 #include "host/runs/Sha256.h"
+#include "host/text/Messages.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -49,7 +50,7 @@ bool RunBackup::BeforeReplace(const fs::path& file, std::string& error)
 {
     const std::string relative = Relative(file);
     if (relative.empty() || relative.starts_with("..")) {
-        error = "不在工区内，无法备份";
+        error = MessageText(MessageId::BackupOutsideProject);
         return false;
     }
     {
@@ -65,7 +66,7 @@ bool RunBackup::BeforeReplace(const fs::path& file, std::string& error)
     if (fs::exists(file, ec)) {
         std::string bytes;
         if (!ReadFileBytes(file, bytes, error)) {
-            error = "无法备份：" + error;
+            error = MessageText(MessageId::BackupFailed, {error});
             return false;
         }
         entry.before = VersionOf(bytes);
@@ -73,13 +74,13 @@ bool RunBackup::BeforeReplace(const fs::path& file, std::string& error)
         const fs::path backup = project_ / entry.backup;
         fs::create_directories(backup.parent_path(), ec);
         if (ec) {
-            error = "无法备份：" + ec.message();
+            error = MessageText(MessageId::BackupFailed, {ec.message()});
             return false;
         }
         fs::remove(backup, ec);
         // A link costs nothing and stays the old file: a save replaces the name, not the file.
         if (::link(file.c_str(), backup.c_str()) != 0 && !WriteFileAtomically(backup, bytes, error)) {
-            error = "无法备份：" + error;
+            error = MessageText(MessageId::BackupFailed, {error});
             return false;
         }
         SyncFolder(backup.parent_path());

@@ -1,6 +1,7 @@
 #include "host/runs/RunLog.h"
 
 #include "host/FileIo.h"
+#include "host/text/Messages.h"
 
 #include <chrono>
 #include <cstdio>
@@ -120,7 +121,7 @@ RunLogContents ReadRuns(const fs::path& project)
             continue;
         json entry = json::parse(text, nullptr, false);
         if (entry.is_discarded() || !entry.is_object() || !entry.contains("id"))
-            contents.problems.push_back(std::string(kRunLogFile) + ":" + std::to_string(line) + ": 不是一条运行记录");
+            contents.problems.push_back(MessageText(MessageId::RunLogBadLine, {kRunLogFile, line}));
         else
             contents.runs.push_back(std::move(entry));
     }

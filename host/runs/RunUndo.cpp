@@ -3,6 +3,7 @@
 #include "host/FileIo.h"
 #include "host/runs/RunLog.h"
 #include "host/runs/Sha256.h"
+#include "host/text/Messages.h"
 #include "host/wells/ProjectFolder.h"
 
 #include <algorithm>
@@ -42,11 +43,11 @@ std::string RestoreFile(const fs::path& project, const ReplacedFile& file)
     std::string error;
     std::error_code ec;
     if (!fs::exists(path, ec))
-        return "文件已不存在，未恢复";
+        return MessageText(MessageId::UndoFileGone);
     if (!ReadFileBytes(path, current, error))
         return error;
     if (Sha256Hex(current) != file.after->sha256)
-        return "文件在该次运行后已被修改，未恢复";
+        return MessageText(MessageId::UndoFileChanged);
     if (!file.before) {
         if (!fs::remove(path, ec))
             return ec.message();
@@ -54,9 +55,10 @@ std::string RestoreFile(const fs::path& project, const ReplacedFile& file)
     }
     std::string kept;
     if (file.backup.empty() || !ReadFileBytes(project / file.backup, kept, error))
-        return "备份不可读" + (error.empty() ? std::string() : "：" + error);
+        return error.empty() ? MessageText(MessageId::UndoBackupUnreadable)
+                             : MessageText(MessageId::UndoBackupUnreadableBecause, {error});
     if (Sha256Hex(kept) != file.before->sha256)
-        return "备份已损坏，未恢复";
+        return MessageText(MessageId::UndoBackupDamaged);
     if (!WriteFileAtomically(path, kept, error))
         return error;
     return {};
@@ -111,16 +113,16 @@ bool UndoRun(const fs::path& project, const std::optional<std::string>& runId, U
             target = &*run;
     }
     if (target == nullptr) {
-        error = runId ? "运行记录中没有 " + *runId : "没有可撤销的运行";
+        error = runId ? MessageText(MessageId::UndoNoSuchRun, {*runId}) : MessageText(MessageId::UndoNothing);
         return false;
     }
     report.runId = StringOf(*target, "id");
     if (const std::string by = UndoneBy(contents.runs, report.runId); !by.empty()) {
-        error = "运行 " + report.runId + " 已由 " + by + " 撤销";
+        error = MessageText(MessageId::UndoAlreadyUndone, {report.runId, by});
         return false;
     }
     if (!Undoable(*target)) {
-        error = "运行 " + report.runId + " 没有替换任何文件，无可撤销";
+        error = MessageText(MessageId::UndoNoFiles, {report.runId});
         return false;
     }
     std::vector<std::string> problems;
@@ -136,7 +138,7 @@ bool UndoRun(const fs::path& project, const std::optional<std::string>& runId, U
         files.push_back({{"file", file.file}, {"restored", why.empty()}, {"reason", why.empty() ? json(nullptr) : json(why)}});
     }
     if (report.restored.empty() && !report.leftAlone.empty()) {
-        error = "运行 " + report.runId + " 的文件都未恢复";
+        error = MessageText(MessageId::UndoNothingRestored, {report.runId});
         return false; // nothing changed: the run stays undoable once its files are back
     }
     FollowRegistry(project, *target, report, problems);

@@ -1,6 +1,7 @@
 #include "host/wells/Csv.h"
 
 #include "host/TextConvert.h"
+#include "host/text/Messages.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ private:
             ++pos_;
         const std::string_view field = text_.substr(start, pos_ - start);
         if (field.find('"') != std::string_view::npos)
-            Warn(line_, "quote inside an unquoted field, kept as text: " + std::string(field));
+            Warn(line_, MessageText(MessageId::CsvQuoteInPlainField, {field}));
         return std::string(field);
     }
 
@@ -76,7 +77,7 @@ private:
         ++pos_; // opening quote
         for (;;) {
             if (pos_ >= text_.size()) {
-                Warn(openedAt, "quoted field not closed before the end of the file");
+                Warn(openedAt, MessageText(MessageId::CsvQuoteNotClosed));
                 return field;
             }
             const char c = text_[pos_];
@@ -100,7 +101,7 @@ private:
             ++pos_;
         if (pos_ > start) {
             const std::string_view rest = text_.substr(start, pos_ - start);
-            Warn(line_, "text after a closing quote, kept: " + std::string(rest));
+            Warn(line_, MessageText(MessageId::CsvTextAfterQuote, {rest}));
             field += rest;
         }
         return field;

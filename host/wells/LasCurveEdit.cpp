@@ -1,4 +1,5 @@
 #include "host/TextConvert.h"
+#include "host/text/Messages.h"
 #include "host/wells/LasText.h"
 #include "host/wells/LasWriter.h"
 
@@ -45,7 +46,7 @@ bool Editable(const LasSource& source, std::string& error)
 {
     if (source.header == nullptr || source.data == nullptr || source.spans == nullptr || !source.header->hasData ||
         source.spans->size() != source.header->curves.size()) {
-        error = "文件没有可编辑的曲线和数据";
+        error = MessageText(MessageId::LasNothingToEdit);
         return false;
     }
     return true;
@@ -84,11 +85,11 @@ bool RemoveLasCurve(const LasSource& source, std::string_view name, std::string&
     const LasHeader& header = *source.header;
     const std::size_t c = CurveIndex(header, name);
     if (c == 0 || header.curves[c].section == kNpos) {
-        error = "没有曲线 " + std::string(name);
+        error = MessageText(MessageId::LasNoCurve, {name});
         return false;
     }
     if (header.wrapped) {
-        error = "折行（WRAP YES）文件中的曲线不能删除";
+        error = MessageText(MessageId::LasWrappedNoRemove);
         return false;
     }
     std::vector<Cut> cuts;
@@ -129,12 +130,12 @@ bool RenameLasCurve(const LasSource& source, std::string_view name, const std::s
     const LasHeader& header = *source.header;
     const std::size_t c = CurveIndex(header, name);
     if (c == 0 || header.curves[c].section == kNpos) {
-        error = "没有曲线 " + std::string(name);
+        error = MessageText(MessageId::LasNoCurve, {name});
         return false;
     }
     for (std::size_t i = 0; i < header.curves.size(); ++i) {
         if (i != c && EqualsIgnoreCase(header.curves[i].name, newName)) {
-            error = "已有曲线 " + header.curves[i].name;
+            error = MessageText(MessageId::LasCurveExists, {header.curves[i].name});
             return false;
         }
     }
@@ -142,7 +143,7 @@ bool RenameLasCurve(const LasSource& source, std::string_view name, const std::s
     std::size_t begin = 0;
     std::size_t end = 0;
     if (!MnemonicRange(line.text, begin, end)) {
-        error = "曲线 " + std::string(name) + " 的定义行无法改写";
+        error = MessageText(MessageId::LasCurveLineUnwritable, {name});
         return false;
     }
     std::vector<Cut> cuts{{line.offset + begin, end - begin, newName}};

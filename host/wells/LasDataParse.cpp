@@ -1,3 +1,4 @@
+#include "host/text/Messages.h"
 #include "host/wells/LasParser.h"
 #include "host/wells/LasText.h"
 
@@ -35,7 +36,7 @@ public:
         data.depths = std::make_shared<std::vector<double>>();
         if (columns_.empty()) {
             if (header_.hasData && HasDataLines())
-                Warn(line_, "~A has values but no curve is defined; they are ignored");
+                Warn(line_, MessageText(MessageId::LasDataWithoutCurves));
             return data;
         }
         if (header_.hasData) {
@@ -52,7 +53,7 @@ public:
         }
         if (dropped_ > 0)
             warnings_.push_back({std::string(fileName_), std::nullopt,
-                                 std::to_string(dropped_) + " more lines of ~A with problems are not listed"});
+                                 MessageText(MessageId::LasMoreProblemLines, {dropped_})});
         *data.depths = std::move(columns_.front());
         for (std::size_t c = 1; c < columns_.size(); ++c)
             data.curves.push_back(std::move(columns_[c]));
@@ -131,8 +132,8 @@ private:
     [[gnu::noinline]] void NoteBeyondThreshold(const char* begin, const char* end, double value)
     {
         if (problem_.empty() && value != header_.nullValue)
-            problem_ = "value \"" + Excerpt(std::string_view(begin, static_cast<std::size_t>(end - begin))) +
-                       "\" is beyond the largest value the store keeps";
+            problem_ = MessageText(MessageId::LasValueTooLarge,
+                                   {Excerpt(std::string_view(begin, static_cast<std::size_t>(end - begin)))});
     }
 
     // Out of line: the common case above stays small enough to inline into the loops.
@@ -166,7 +167,7 @@ private:
         }
         value = kMissingValue;
         if (problem_.empty())
-            problem_ = "non-numeric value \"" + Excerpt(token) + "\"";
+            problem_ = MessageText(MessageId::LasNonNumericValue, {Excerpt(token)});
         return tokenEnd;
     }
 
@@ -206,8 +207,8 @@ private:
                 continue;
             }
             if (c == '~') {
-                Warn(line_, "a section after ~A ends the data; the rest of the file is ignored: \"" +
-                                Excerpt(std::string_view(p, static_cast<std::size_t>(LineEnd(p) - p))) + "\"");
+                Warn(line_, MessageText(MessageId::LasSectionEndsData,
+                                        {Excerpt(std::string_view(p, static_cast<std::size_t>(LineEnd(p) - p)))}));
                 return false;
             }
             return true;
@@ -267,9 +268,8 @@ private:
             p = NextLine(p);
         }
         if (count > 0) {
-            problem_ = "the data end inside a wrapped depth step: " + std::to_string(count) + " of " +
-                       std::to_string(width) + " values";
-            Warn(stepLine, problem_ + "; the rest read as missing");
+            problem_ = MessageText(MessageId::LasWrappedStepCut, {count, width});
+            Warn(stepLine, MessageText(MessageId::LasRestMissing, {problem_}));
             problem_.clear();
             FillRow(count);
         }
@@ -300,7 +300,8 @@ private:
                     NoteBeyondThreshold(fields[i].data(), fields[i].data() + fields[i].size(), *number);
                 Store(i, number.value_or(kMissingValue), fields[i].data(), fields[i].data() + fields[i].size());
                 if (!number && problem_.empty())
-                    problem_ = fields[i].empty() ? "empty value" : "non-numeric value \"" + Excerpt(fields[i]) + "\"";
+                    problem_ = fields[i].empty() ? MessageText(MessageId::LasEmptyValue)
+                                               : MessageText(MessageId::LasNonNumericValue, {Excerpt(fields[i])});
             }
             if (fields.size() != width) {
                 CountProblem(fields.size());
@@ -314,16 +315,16 @@ private:
     void CountProblem(std::size_t count)
     {
         if (problem_.empty())
-            problem_ = std::to_string(count) + (count == 1 ? " value" : " values") + " where ~C defines " +
-                       std::to_string(columns_.size()) + " curves";
+            problem_ = count == 1 ? MessageText(MessageId::LasOneValueCount, {columns_.size()})
+                                  : MessageText(MessageId::LasValueCount, {count, columns_.size()});
     }
 
     void ReportLine(const char* lineStart, const char* lineEnd)
     {
         if (problem_.empty())
             return;
-        Warn(line_, "~A: " + problem_ + "; read as missing: \"" +
-                        Excerpt(std::string_view(lineStart, static_cast<std::size_t>(lineEnd - lineStart))) + "\"");
+        Warn(line_, MessageText(MessageId::LasLineReadMissing,
+                                {problem_, Excerpt(std::string_view(lineStart, static_cast<std::size_t>(lineEnd - lineStart)))}));
         problem_.clear();
     }
 

@@ -1,3 +1,4 @@
+#include "host/text/Messages.h"
 #include "host/wells/LasParser.h"
 #include "host/wells/LasText.h"
 
@@ -74,7 +75,7 @@ public:
         ReadWell();
         ReadCurves();
         if (!header_.hasData)
-            Warn(lastLine_, "no ~A section: the curves have no samples");
+            Warn(lastLine_, MessageText(MessageId::LasNoDataSection));
         result.ok = true;
         result.header = std::move(header_);
         return result;
@@ -104,8 +105,7 @@ private:
             }
             if (header_.sections.empty()) {
                 if (!IsBlankLine(line) && !IsComment(line)) {
-                    error = "not a LAS file: line " + std::to_string(number) + " is not a section title: \"" +
-                            Excerpt(line) + "\"";
+                    error = MessageText(MessageId::LasNotSectionTitle, {number, Excerpt(line)});
                     return false;
                 }
                 // Comments before the first section stay with the file.
@@ -115,7 +115,7 @@ private:
         }
         if (header_.sections.empty() || std::none_of(header_.sections.begin(), header_.sections.end(),
                                                      [](const LasSection& s) { return !s.title.empty(); })) {
-            error = "not a LAS file: no \"~\" section";
+            error = MessageText(MessageId::LasNoSection);
             return false;
         }
         return true;
@@ -145,7 +145,7 @@ private:
             if (ec == std::errc() && std::isfinite(number))
                 header_.versionNumber = number;
             else
-                Warn(LineOf(*vers), "VERS \"" + vers->value + "\" is not a version number; read as 2.0");
+                Warn(LineOf(*vers), MessageText(MessageId::LasBadVersion, {vers->value}));
         }
         if (const LasItem* wrap = FindItem(header_, LasSectionKind::Version, "WRAP"))
             header_.wrapped = EqualsIgnoreCase(LasFirstWord(wrap->value), "YES");
@@ -156,7 +156,7 @@ private:
             else if (EqualsIgnoreCase(word, "COMMA"))
                 header_.delimiter = LasDelimiter::Comma;
             else if (!EqualsIgnoreCase(word, "SPACE") && !word.empty())
-                Warn(LineOf(*dlm), "unknown DLM \"" + dlm->value + "\"; values read as separated by spaces");
+                Warn(LineOf(*dlm), MessageText(MessageId::LasUnknownDelimiter, {dlm->value}));
             delimiterDeclared_ = true;
         }
     }
@@ -181,8 +181,7 @@ private:
 
     static bool Refuse3(std::string_view title, long line, std::string& error)
     {
-        error = "LAS 3.0 with data sections beyond one ~A is not supported (line " + std::to_string(line) + ": \"" +
-                Excerpt(title) + "\")";
+        error = MessageText(MessageId::LasVersion3Sections, {line, Excerpt(title)});
         return false;
     }
 
@@ -193,7 +192,7 @@ private:
             header_.nullText = null->value;
             header_.nullValue = ParseWholeNumber(null->value);
             if (!header_.nullValue)
-                Warn(LineOf(*null), "NULL \"" + null->value + "\" is not a number; no value is read as missing");
+                Warn(LineOf(*null), MessageText(MessageId::LasBadNull, {null->value}));
         }
         // LAS 1.2 puts the text of the information items after the colon.
         if (const LasItem* well = FindItem(header_, LasSectionKind::Well, "WELL")) {
@@ -240,8 +239,8 @@ private:
         const CurveLineKind kind = ClassifyCurveLine(line.text, line.item);
         if (kind == CurveLineKind::Curve)
             return true;
-        const char* what = kind == CurveLineKind::DataLike ? "a data line, not a curve definition" : "not a curve definition";
-        Warn(line.line, std::string("~C: ") + what + ", ignored: \"" + Excerpt(line.text) + "\"");
+        Warn(line.line, MessageText(kind == CurveLineKind::DataLike ? MessageId::LasCurveLineIsData : MessageId::LasCurveLineBad,
+                                    {Excerpt(line.text)}));
         line.isItem = false;
         return false;
     }
@@ -252,7 +251,7 @@ private:
         const std::size_t count = CountValues(FirstDataLine());
         if (count == 0)
             return;
-        Warn(header_.dataTitleLine, "no ~C section: " + std::to_string(count) + " columns named DEPT and UNKNOWN");
+        Warn(header_.dataTitleLine, MessageText(MessageId::LasNoCurveSection, {count}));
         for (std::size_t i = 0; i < count; ++i) {
             mnemonics.push_back(i == 0 ? "DEPT" : "");
             header_.curves.emplace_back();

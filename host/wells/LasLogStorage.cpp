@@ -1,5 +1,6 @@
 #include "host/wells/LasLogStorage.h"
 
+#include "host/text/Messages.h"
 #include "host/wells/FileAccess.h"
 #include "host/wells/FileReplaceJournal.h"
 #include "host/wells/LasWriter.h"
@@ -205,7 +206,7 @@ bool DecodesBackTo(std::string bytes, TextEncoding encoding, std::string_view te
 
 std::string ChangedSinceRead(const std::filesystem::path& file)
 {
-    return file.string() + ": 文件在读取后已被修改，未写入";
+    return MessageText(MessageId::LasChangedSinceRead, {file.string()});
 }
 
 } // namespace
@@ -291,7 +292,7 @@ bool LasLogStorage::ReadOriginal(OriginalFile& original, std::string& error) con
         return false;
     }
     if (!original.file.ok) {
-        error = file_.string() + ": cannot be rewritten: " + original.file.error;
+        error = MessageText(MessageId::LasCannotRewrite, {file_.string(), original.file.error});
         return false;
     }
     original.data = ParseLasData(original.file.text, original.file.header, displayName_, seenAtLoad, &original.spans);
@@ -346,9 +347,8 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
     if (!ReplaceFile(log, bytes, error))
         return false;
     if (haveOriginal && encoding != read)
-        lastSaveNote_ = "converted from " +
-                        std::string(read == TextEncoding::Utf8 ? "ASCII" : EncodingName(read)) +
-                        " to UTF-8 with BOM: the new curve names need it";
+        lastSaveNote_ = MessageText(MessageId::LasConvertedToUtf8Names,
+                                    {read == TextEncoding::Utf8 ? "ASCII" : EncodingName(read)});
     encoding_ = encoding;
     isNew_ = false;
     readIdentity_ = IdentityOf(file_);
@@ -374,7 +374,7 @@ bool LasLogStorage::EditFile(const CWellLog& log, const TextEdit& edit, std::str
     saved_.reset();
     lastSaveNote_.clear();
     if (!readIdentity_ || IdentityOf(file_) != readIdentity_) {
-        error = readIdentity_ ? ChangedSinceRead(file_) : file_.string() + ": 文件尚未写入";
+        error = readIdentity_ ? ChangedSinceRead(file_) : MessageText(MessageId::LasNotWrittenYet, {file_.string()});
         return false;
     }
     OriginalFile original;
@@ -392,8 +392,7 @@ bool LasLogStorage::EditFile(const CWellLog& log, const TextEdit& edit, std::str
     if (!ReplaceFile(log, bytes, error))
         return false;
     if (encoding != original.file.encoding)
-        lastSaveNote_ = "converted from " + std::string(EncodingName(original.file.encoding)) +
-                        " to UTF-8 with BOM: the new curve name needs it";
+        lastSaveNote_ = MessageText(MessageId::LasConvertedToUtf8Name, {EncodingName(original.file.encoding)});
     encoding_ = encoding;
     readIdentity_ = IdentityOf(file_);
     return true;

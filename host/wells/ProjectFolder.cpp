@@ -3,6 +3,7 @@
 #include "host/WorkPool.h"
 
 #include "host/TextConvert.h"
+#include "host/text/Messages.h"
 #include "host/wells/Csv.h"
 #include "host/wells/FileAccess.h"
 #include "host/wells/LasLogStorage.h"
@@ -45,7 +46,7 @@ std::string NotReadableAsFile(const fs::path& path)
         struct stat link {};
         const int reason = errno;
         if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
-            return "不是普通文件（链接无法解析：" + std::string(std::strerror(reason)) + "）";
+            return MessageText(MessageId::LinkUnresolved, {std::strerror(reason)});
         return std::strerror(reason);
     }
     return S_ISREG(info.st_mode) ? std::string() : NotRegularFileReason(info.st_mode);
@@ -60,13 +61,13 @@ bool ReadOptionalTable(const fs::path& folder, const std::string& name, CWellDat
     if (!fs::exists(fs::symlink_status(file, ec)))
         return false;
     if (const std::string problem = NotReadableAsFile(file); !problem.empty()) {
-        store.Warnings().push_back({name, std::nullopt, "cannot be read: " + problem});
+        store.Warnings().push_back({name, std::nullopt, MessageText(MessageId::FileUnreadable, {problem})});
         return false;
     }
     DecodedText text;
     std::string error;
     if (!ReadTextFile(file, text, error)) {
-        store.Warnings().push_back({name, std::nullopt, "cannot be read: " + error});
+        store.Warnings().push_back({name, std::nullopt, MessageText(MessageId::FileUnreadable, {error})});
         return false;
     }
     if (encoding != nullptr)
@@ -100,7 +101,7 @@ void ReadLogHeaders(const fs::path& folder, CWellDataManager& store)
     std::error_code ec;
     if (!fs::is_directory(logs, ec)) {
         if (fs::exists(fs::symlink_status(logs, ec)))
-            store.Warnings().push_back({std::string(kLogsFolder), std::nullopt, "not a folder; the wells have no logs"});
+            store.Warnings().push_back({std::string(kLogsFolder), std::nullopt, MessageText(MessageId::LogsNotFolder)});
         return;
     }
     std::vector<std::string> names;
@@ -112,10 +113,10 @@ void ReadLogHeaders(const fs::path& folder, CWellDataManager& store)
             names.push_back(name);
         else
             store.Warnings().push_back(
-                {std::string(kLogsFolder) + "/" + name, std::nullopt, problem + "; the file is ignored"});
+                {std::string(kLogsFolder) + "/" + name, std::nullopt, MessageText(MessageId::FileIgnored, {problem})});
     }
     if (ec)
-        store.Warnings().push_back({std::string(kLogsFolder), std::nullopt, "cannot be listed: " + ec.message()});
+        store.Warnings().push_back({std::string(kLogsFolder), std::nullopt, MessageText(MessageId::LogsUnlisted, {ec.message()})});
     std::sort(names.begin(), names.end());
 
     // The headers are read side by side; what they give is taken in file-name order.
@@ -141,19 +142,18 @@ void ReadLogHeaders(const fs::path& folder, CWellDataManager& store)
         LasFileHeader file = std::move(reads[i].file);
         reads[i] = {};
         if (!file.ok) {
-            warnings.push_back({display, std::nullopt, file.error + "; the file gives its well no log"});
+            warnings.push_back({display, std::nullopt, MessageText(MessageId::LogFileNoLog, {file.error})});
             continue;
         }
         const std::string stem = fs::path(name).stem().string();
         const std::string well = OwnerOf(store, file.header, stem);
         if (well.empty()) {
             warnings.push_back({display, std::nullopt,
-                                "belongs to no well of wells.csv (WELL \"" + file.header.wellName + "\", file name \"" +
-                                    stem + "\"); the file is ignored"});
+                                MessageText(MessageId::LogFileNoWell, {file.header.wellName, stem})});
             continue;
         }
         if (store.GetWellLog(well) != nullptr) {
-            warnings.push_back({display, std::nullopt, "well \"" + well + "\" has a log already; the file is ignored"});
+            warnings.push_back({display, std::nullopt, MessageText(MessageId::LogFileWellTaken, {well})});
             continue;
         }
         CWellLog* log =
@@ -255,12 +255,12 @@ ProjectOpenResult OpenProjectFolder(const fs::path& folder)
     ProjectOpenResult result;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
-        result.error = folder.string() + ": not a project folder (no such directory)";
+        result.error = MessageText(MessageId::ProjectNoSuchFolder, {folder.string()});
         return result;
     }
     const fs::path wellsFile = folder / "wells.csv";
     if (!fs::exists(wellsFile, ec)) {
-        result.error = wellsFile.string() + ": not found; a project folder needs wells.csv (well,x,y)";
+        result.error = MessageText(MessageId::ProjectNoWellsCsv, {wellsFile.string()});
         return result;
     }
     DecodedText wellsText;

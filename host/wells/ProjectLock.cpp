@@ -1,6 +1,7 @@
 #include "host/wells/ProjectLock.h"
 
 #include "host/FileIo.h"
+#include "host/text/Messages.h"
 
 #include <cerrno>
 #include <cstring>
@@ -69,7 +70,7 @@ std::unique_ptr<ProjectLock> ProjectLock::Acquire(const std::filesystem::path& f
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             const std::string pid = HolderPid(file);
-            error = pid.empty() ? "工区正被另一个程序写入" : "工区正被另一个程序写入（pid " + pid + "）";
+            error = pid.empty() ? MessageText(MessageId::ProjectLocked) : MessageText(MessageId::ProjectLockedBy, {pid});
             return nullptr;
         }
         std::this_thread::sleep_for(kPoll);

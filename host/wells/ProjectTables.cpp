@@ -1,6 +1,7 @@
 #include "host/wells/ProjectTables.h"
 
 #include "host/TextConvert.h"
+#include "host/text/Messages.h"
 #include "host/wells/FileAccess.h"
 #include "host/wells/LasParser.h"
 
@@ -89,31 +90,31 @@ bool ReadWellTable(const std::vector<CsvRow>& rows, const std::string& file, CWe
                    std::string& error)
 {
     if (rows.empty()) {
-        error = "empty; it needs a header row well,x,y";
+        error = MessageText(MessageId::WellsCsvEmpty);
         return false;
     }
     const CsvRow& header = rows.front();
     const int wellColumn = FindCsvColumn(header, "well");
     if (wellColumn < 0) {
-        error = "no \"well\" column in the header row";
+        error = MessageText(MessageId::WellsCsvNoWellColumn);
         return false;
     }
     const int xColumn = FindCsvColumn(header, "x");
     const int yColumn = FindCsvColumn(header, "y");
     TableWarnings warnings(file, store);
     if (xColumn < 0 || yColumn < 0)
-        warnings.Add(header.line, "no \"x\" and \"y\" columns: the wells have no positions");
+        warnings.Add(header.line, MessageText(MessageId::WellsCsvNoPositions));
 
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const RowReader row(rows[r]);
         const long line = rows[r].line;
         const std::string name(row.Field(wellColumn));
         if (name.empty()) {
-            warnings.Add(line, "a row without a well name, ignored");
+            warnings.Add(line, MessageText(MessageId::WellsCsvNoName));
             continue;
         }
         if (store.GetWellPosition()->GetData(name) != nullptr) {
-            warnings.Add(line, "well " + Quoted(name) + " is listed again; this row is ignored");
+            warnings.Add(line, MessageText(MessageId::WellsCsvListedAgain, {Quoted(name)}));
             continue;
         }
         bool badX = false;
@@ -121,11 +122,10 @@ bool ReadWellTable(const std::vector<CsvRow>& rows, const std::string& file, CWe
         const auto x = ReadMeasure(row.Field(xColumn), badX);
         const auto y = ReadMeasure(row.Field(yColumn), badY);
         if (badX || badY)
-            warnings.Add(line, "well " + Quoted(name) + ": coordinate " +
-                                   Quoted(badX ? row.Field(xColumn) : row.Field(yColumn)) +
-                                   " is not a usable number; the well has no position");
+            warnings.Add(line, MessageText(MessageId::WellsCsvBadCoordinate,
+                                           {Quoted(name), Quoted(badX ? row.Field(xColumn) : row.Field(yColumn))}));
         else if (x.has_value() != y.has_value())
-            warnings.Add(line, "well " + Quoted(name) + " has only one coordinate; the well has no position");
+            warnings.Add(line, MessageText(MessageId::WellsCsvOneCoordinate, {Quoted(name)}));
         const bool positioned = x && y;
         store.AddWell(name, positioned ? *x : kMissingValue, positioned ? *y : kMissingValue);
     }
@@ -140,7 +140,7 @@ void ReadStrataTable(const std::vector<CsvRow>& rows, const std::string& file, C
     const int gradeColumn = FindCsvColumn(rows.front(), "grade");
     const int stratumColumn = FindCsvColumn(rows.front(), "stratum");
     if (gradeColumn < 0 || stratumColumn < 0) {
-        warnings.Add(rows.front().line, "no \"grade\" and \"stratum\" columns in the header row; the file is ignored");
+        warnings.Add(rows.front().line, MessageText(MessageId::StrataCsvNoColumns));
         return;
     }
     for (std::size_t r = 1; r < rows.size(); ++r) {
@@ -148,9 +148,9 @@ void ReadStrataTable(const std::vector<CsvRow>& rows, const std::string& file, C
         const auto grade = ParseStratumGrade(row.Field(gradeColumn));
         const std::string stratum(row.Field(stratumColumn));
         if (!grade)
-            warnings.Add(rows[r].line, "grade " + Quoted(row.Field(gradeColumn)) + " is not 1..5 or 一级..五级; ignored");
+            warnings.Add(rows[r].line, MessageText(MessageId::TableBadGrade, {Quoted(row.Field(gradeColumn))}));
         else if (stratum.empty())
-            warnings.Add(rows[r].line, "a row without a stratum name, ignored");
+            warnings.Add(rows[r].line, MessageText(MessageId::StrataCsvNoName));
         else
             store.AddStratumName(*grade, stratum);
     }
@@ -169,7 +169,7 @@ void ReadTopsTable(const std::vector<CsvRow>& rows, const std::string& file, CWe
     const int topColumn = FindCsvColumn(header, "top");
     const int thickColumn = FindCsvColumn(header, "thickness");
     if (wellColumn < 0 || gradeColumn < 0 || stratumColumn < 0) {
-        warnings.Add(header.line, "no \"well\", \"grade\" and \"stratum\" columns in the header row; the file is ignored");
+        warnings.Add(header.line, MessageText(MessageId::TopsCsvNoColumns));
         return;
     }
     std::set<std::string> unknownWells;
@@ -187,24 +187,23 @@ void ReadTopsTable(const std::vector<CsvRow>& rows, const std::string& file, CWe
         WELLPOSITION* well = store.GetWellPosition()->GetData(wellName);
         if (well == nullptr) {
             if (unknownWells.insert(wellName).second)
-                warnings.Add(line, "well " + Quoted(wellName) + " is not in wells.csv; its picks are ignored");
+                warnings.Add(line, MessageText(MessageId::TopsCsvUnknownWell, {Quoted(wellName)}));
             continue;
         }
         const auto grade = ParseStratumGrade(row.Field(gradeColumn));
         if (!grade) {
-            warnings.Add(line, "grade " + Quoted(row.Field(gradeColumn)) + " is not 1..5 or 一级..五级; ignored");
+            warnings.Add(line, MessageText(MessageId::TableBadGrade, {Quoted(row.Field(gradeColumn))}));
             continue;
         }
         WELLSTRATUM pick;
         pick.Name = std::string(row.Field(stratumColumn));
         if (pick.Name.empty()) {
-            warnings.Add(line, "a pick without a stratum name, ignored");
+            warnings.Add(line, MessageText(MessageId::TopsCsvNoStratum));
             continue;
         }
         CWellStratum* table = well->GetStratumTable(*grade);
         if (!picked.Insert(*table, pick.Name)) {
-            warnings.Add(line, "well " + Quoted(wellName) + " has stratum " + Quoted(pick.Name) +
-                                   " of this grade already; this row is ignored");
+            warnings.Add(line, MessageText(MessageId::TopsCsvPickAgain, {Quoted(wellName), Quoted(pick.Name)}));
             continue;
         }
         bool badTop = false;
@@ -212,11 +211,11 @@ void ReadTopsTable(const std::vector<CsvRow>& rows, const std::string& file, CWe
         pick.Depth = ReadMeasure(row.Field(topColumn), badTop).value_or(kMissingValue);
         pick.Thick = ReadMeasure(row.Field(thickColumn), badThick).value_or(kMissingValue);
         if (badTop || badThick)
-            warnings.Add(line, (badTop ? "top " + Quoted(row.Field(topColumn)) : "thickness " + Quoted(row.Field(thickColumn))) +
-                                   " is not a number; read as missing");
+            warnings.Add(line, badTop ? MessageText(MessageId::TopsCsvBadTop, {Quoted(row.Field(topColumn))})
+                                : MessageText(MessageId::TopsCsvBadThickness, {Quoted(row.Field(thickColumn))}));
         // Told once per stratum: it is listed from then on.
         if (strataListed && listed[static_cast<std::size_t>(*grade)].insert(pick.Name).second)
-            warnings.Add(line, "stratum " + Quoted(pick.Name) + " is not in strata.csv; added after its strata");
+            warnings.Add(line, MessageText(MessageId::TopsCsvStratumNotListed, {Quoted(pick.Name)}));
         store.AddStratumName(*grade, pick.Name);
         table->Add(std::move(pick));
     }
@@ -227,7 +226,7 @@ bool ReadCurveTypeTable(const std::vector<CsvRow>& rows, const std::string& file
     TableWarnings warnings(file, store);
     const int nameColumn = rows.empty() ? -1 : FindCsvColumn(rows.front(), "name");
     if (nameColumn < 0) {
-        warnings.AddForFile("no \"name\" column in the header row; the curve types are those of the logs");
+        warnings.AddForFile(MessageText(MessageId::CurveTypesCsvNoName));
         return false;
     }
     const CsvRow& header = rows.front();
@@ -239,15 +238,15 @@ bool ReadCurveTypeTable(const std::vector<CsvRow>& rows, const std::string& file
         const RowReader row(rows[r]);
         const std::string name(row.Field(nameColumn));
         if (name.empty()) {
-            warnings.Add(rows[r].line, "a row without a curve type name, ignored");
+            warnings.Add(rows[r].line, MessageText(MessageId::CurveTypesCsvNoName2));
             continue;
         }
         if (types->Find(name) != nullptr) {
-            warnings.Add(rows[r].line, "curve type " + Quoted(name) + " is listed again; this row is ignored");
+            warnings.Add(rows[r].line, MessageText(MessageId::CurveTypesCsvListedAgain, {Quoted(name)}));
             continue;
         }
         if (!CanBeLasCurveName(name)) {
-            warnings.Add(rows[r].line, "curve type " + Quoted(name) + " cannot be a curve name in a LAS file; this row is ignored");
+            warnings.Add(rows[r].line, MessageText(MessageId::CurveTypesCsvNotLasName, {Quoted(name)}));
             continue;
         }
         int flag = 1;
@@ -255,7 +254,7 @@ bool ReadCurveTypeTable(const std::vector<CsvRow>& rows, const std::string& file
             if (const auto number = TryParseInt(text))
                 flag = *number;
             else
-                warnings.Add(rows[r].line, "flag " + Quoted(text) + " is not a whole number; read as 1");
+                warnings.Add(rows[r].line, MessageText(MessageId::CurveTypesCsvBadFlag, {Quoted(text)}));
         }
         types->AddType(name, std::string(row.Field(textColumns[0])), std::string(row.Field(textColumns[1])),
                        std::string(row.Field(textColumns[2])), flag);

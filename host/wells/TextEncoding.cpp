@@ -1,4 +1,5 @@
 #include "host/wells/TextEncoding.h"
+#include "host/text/Messages.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -282,8 +283,8 @@ DecodedText Failure(std::string error)
 
 DecodedText NotText(std::string_view text, std::size_t offset)
 {
-    return Failure("not a text file (control character " + HexByte(static_cast<unsigned char>(text[offset])) +
-                   " at byte " + std::to_string(offset) + ")");
+    return Failure(MessageText(MessageId::TextControlCharacter,
+                               {HexByte(static_cast<unsigned char>(text[offset])), offset}));
 }
 
 DecodedText ConvertedText(TextEncoding encoding, std::string_view payload)
@@ -293,7 +294,7 @@ DecodedText ConvertedText(TextEncoding encoding, std::string_view payload)
     if (encoding == TextEncoding::Windows1252)
         result.text = DecodeWindows1252(payload);
     else if (!Convert(IconvName(encoding), "UTF-8", payload, result.text))
-        return Failure("not valid " + std::string(EncodingName(encoding)) + " text");
+        return Failure(MessageText(MessageId::TextNotValidIn, {EncodingName(encoding)}));
     if (auto at = FindForbiddenControl(result.text))
         return NotText(result.text, *at);
     result.ok = true;
@@ -368,7 +369,7 @@ DecodedText DecodeText(std::string bytes)
         return result;
     }
     if (encoding == TextEncoding::Utf8Bom)
-        return Failure("marked as UTF-8 but not valid UTF-8 (byte " + std::to_string(scan.offset) + ")");
+        return Failure(MessageText(MessageId::TextBadUtf8Marked, {scan.offset}));
     // GB18030 and Windows-1252 keep ASCII bytes as they are, so a control byte shows here.
     if (auto at = FindForbiddenControl(bytes))
         return NotText(bytes, *at);
@@ -381,7 +382,7 @@ bool EncodeText(std::string_view utf8, TextEncoding encoding, std::string& bytes
     bytes.assign(BomOf(encoding));
     if (encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Bom) {
         if (!IsValidUtf8(utf8)) {
-            error = "the text is not valid UTF-8";
+            error = MessageText(MessageId::TextNotUtf8);
             return false;
         }
         bytes.append(utf8);
@@ -391,7 +392,7 @@ bool EncodeText(std::string_view utf8, TextEncoding encoding, std::string& bytes
     const bool ok = encoding == TextEncoding::Windows1252 ? EncodeWindows1252(utf8, converted)
                                                           : Convert("UTF-8", IconvName(encoding), utf8, converted);
     if (!ok) {
-        error = "the text has characters that " + std::string(EncodingName(encoding)) + " cannot hold";
+        error = MessageText(MessageId::TextNotEncodable, {EncodingName(encoding)});
         return false;
     }
     bytes += converted;

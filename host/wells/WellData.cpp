@@ -1,6 +1,7 @@
 #include "host/wells/WellData.h"
 
 #include "host/TextCompare.h"
+#include "host/text/Messages.h"
 
 #include <algorithm>
 #include <tuple>
@@ -326,9 +327,8 @@ bool CWellLog::LoadFromFile()
         lastError_ = error;
         const std::string file = storage_->Describe();
         warnings.push_back({file, std::nullopt,
-                            ReasonOf(error, file) + (wasLoaded ? "; the curves in memory are kept"
-                                                               : "; the well's curves have no samples until the file "
-                                                                 "reads again")});
+                            MessageText(wasLoaded ? MessageId::LogReloadFailedKept : MessageId::LogReloadFailedEmpty,
+                                        {ReasonOf(error, file)})});
     }
     if (manager_ != nullptr) {
         for (auto& w : warnings)

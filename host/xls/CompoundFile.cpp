@@ -1,4 +1,5 @@
 #include "host/xls/CompoundFile.h"
+#include "host/text/Messages.h"
 
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
@@ -22,7 +23,7 @@ constexpr guint8 kWorkbookClassId[16] = {0x20, 0x08, 0x02, 0x00, 0x00, 0x00, 0x0
 std::string OutputError(GsfOutput* output)
 {
     const GError* error = gsf_output_error(output);
-    return error && error->message ? error->message : "the compound file could not be built";
+    return error && error->message ? std::string(error->message) : MessageText(MessageId::XlsCompoundNotBuilt);
 }
 
 } // namespace
@@ -33,7 +34,7 @@ bool WrapWorkbookStream(std::span<const std::uint8_t> workbook, std::vector<std:
     GObjectPtr<GsfOutput> sink(gsf_output_memory_new());
     GObjectPtr<GsfOutfile> container(gsf_outfile_msole_new(sink.get()));
     if (!container) {
-        error = "the compound file could not be created";
+        error = MessageText(MessageId::XlsCompoundNotCreated);
         return false;
     }
     GsfOutput* root = GSF_OUTPUT(container.get());

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "host/FileIo.h"
+#include "host/text/Messages.h"
 #include "host/xls/CompoundFile.h"
 #include "host/xls/Utf16.h"
 #include "host/xls/WorkbookStream.h"
@@ -51,12 +52,11 @@ bool LooksLikeCellReference(std::u16string_view name)
 
 std::optional<std::string> TableNameProblem(const std::string& utf8)
 {
-    const std::string quoted = "the table name \"" + utf8 + "\"";
     const std::u16string name = Utf8ToUtf16(utf8);
     if (name.empty())
-        return "the table has no name";
+        return MessageText(MessageId::XlsTableNoName);
     if (name.size() > kXlsMaxSheetNameCharacters)
-        return quoted + " is longer than the 31 characters a worksheet name may have";
+        return MessageText(MessageId::XlsTableNameTooLong, {utf8});
     const auto isNameCharacter = [](char16_t unit) {
         return unit >= 0x80 || IsAsciiLetter(unit) || IsAsciiDigit(unit) || unit == u'_' ||
                unit == u'.';
@@ -64,9 +64,7 @@ std::optional<std::string> TableNameProblem(const std::string& utf8)
     const bool validStart = !IsAsciiDigit(name.front()) && name.front() != u'.';
     if (!validStart || !std::all_of(name.begin(), name.end(), isNameCharacter) ||
         LooksLikeCellReference(name))
-        return quoted + " cannot name a range: it must start with a letter or \"_\" and hold "
-                        "only letters, digits, \"_\" and \".\", and must not read as a cell "
-                        "reference";
+        return MessageText(MessageId::XlsTableNameNotRange, {utf8});
     return std::nullopt;
 }
 
@@ -75,21 +73,19 @@ std::optional<std::string> TextProblem(const std::string& text, const std::strin
     const std::size_t length = Utf8ToUtf16(text).size();
     if (length <= kXlsMaxCellCharacters)
         return std::nullopt;
-    return "the text of " + where + " has " + std::to_string(length) +
-           " characters; a cell holds at most " + std::to_string(kXlsMaxCellCharacters);
+    return MessageText(MessageId::XlsTextTooLong, {where, length, kXlsMaxCellCharacters});
 }
 
 std::optional<std::string> ColumnsProblem(const std::vector<std::string>& columns)
 {
     if (columns.empty())
-        return "the table has no columns";
+        return MessageText(MessageId::XlsNoColumns);
     if (columns.size() > kXlsMaxColumns)
-        return "the table has " + std::to_string(columns.size()) +
-               " columns; a worksheet holds at most " + std::to_string(kXlsMaxColumns);
+        return MessageText(MessageId::XlsTooManyColumns, {columns.size(), kXlsMaxColumns});
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        const std::string where = "column name " + std::to_string(i + 1);
+        const std::string where = MessageText(MessageId::XlsColumnName, {i + 1});
         if (columns[i].empty())
-            return where + " is empty";
+            return MessageText(MessageId::XlsColumnNameEmpty, {i + 1});
         if (auto problem = TextProblem(columns[i], where))
             return problem;
     }
@@ -99,20 +95,16 @@ std::optional<std::string> ColumnsProblem(const std::vector<std::string>& column
 std::optional<std::string> RowsProblem(const XlsTable& table)
 {
     if (table.rows.size() > kXlsMaxDataRows)
-        return "the table has " + std::to_string(table.rows.size()) +
-               " data rows; an Excel 97-2003 worksheet holds at most " +
-               std::to_string(kXlsMaxDataRows) + " below the column names";
+        return MessageText(MessageId::XlsTooManyRows, {table.rows.size(), kXlsMaxDataRows});
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         const auto& row = table.rows[r];
-        const std::string where = "data row " + std::to_string(r + 1);
         if (row.size() > table.columns.size())
-            return where + " has " + std::to_string(row.size()) + " cells for " +
-                   std::to_string(table.columns.size()) + " columns";
+            return MessageText(MessageId::XlsRowTooManyCells, {r + 1, row.size(), table.columns.size()});
         for (std::size_t c = 0; c < row.size(); ++c) {
             const auto* text = std::get_if<std::string>(&row[c]);
             if (!text)
                 continue;
-            if (auto problem = TextProblem(*text, where + ", column \"" + table.columns[c] + "\""))
+            if (auto problem = TextProblem(*text, MessageText(MessageId::XlsDataRowColumn, {r + 1, table.columns[c]})))
                 return problem;
         }
     }
@@ -138,17 +130,17 @@ bool WriteXlsTable(const std::filesystem::path& path, const XlsTable& table, std
 bool WriteXlsWorkbook(const std::filesystem::path& path, const std::vector<XlsTable>& tables, std::string& error)
 {
     const auto fail = [&](std::string_view reason) {
-        error = "cannot write \"" + path.string() + "\": " + std::string(reason);
+        error = MessageText(MessageId::XlsCannotWrite, {path.string(), reason});
         return false;
     };
     if (tables.empty())
-        return fail("the workbook has no table");
+        return fail(MessageText(MessageId::XlsNoTable));
     for (std::size_t i = 0; i < tables.size(); ++i) {
         if (auto problem = XlsTableProblem(tables[i]))
             return fail(*problem);
         for (std::size_t j = 0; j < i; ++j)
             if (tables[j].name == tables[i].name)
-                return fail("two tables are named \"" + tables[i].name + "\"");
+                return fail(MessageText(MessageId::XlsTwoTablesNamed, {tables[i].name}));
     }
     try {
         const std::vector<std::uint8_t> stream = BuildWorkbookStream(tables);
@@ -160,7 +152,7 @@ bool WriteXlsWorkbook(const std::filesystem::path& path, const std::vector<XlsTa
         if (!WriteOutputFile(path, bytes, reason))
             return fail(reason);
     } catch (const std::bad_alloc&) {
-        return fail("not enough memory");
+        return fail(MessageText(MessageId::XlsNoMemory));
     } catch (const std::exception& exception) {
         return fail(exception.what());
     }

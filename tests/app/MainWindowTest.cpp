@@ -76,7 +76,14 @@ TEST_F(AppTest, WarningsOfTheProjectAreListedInThePanel)
     QListWidget& warnings = window_->WarningList();
     ASSERT_GT(warnings.count(), 0);
     EXPECT_EQ(warnings.count(), static_cast<int>(CWellDataManager::Instance()->Warnings().size()));
-    EXPECT_TRUE(warnings.item(0)->text().contains(QStringLiteral("broken.las")));
+    EXPECT_EQ(warnings.item(0)->text(),
+              QStringLiteral("logs/broken.las: 不是 LAS 文件：第 1 行不是段标题：\"this is no LAS file\"；该文件不给其井任何测井数据"));
+
+    const ScopedLanguage english(Language::English);
+    ASSERT_TRUE(window_->OpenProject(FromUtf8(field_->Folder().string())));
+    EXPECT_EQ(window_->WarningList().item(0)->text(),
+              QStringLiteral("logs/broken.las: not a LAS file: line 1 is not a section title: \"this is no LAS file\"; the "
+                             "file gives its well no log"));
 }
 
 TEST_F(AppTest, AFolderThatCannotBeOpenedIsReportedAndTheProjectStays)
@@ -298,30 +305,11 @@ TEST_F(AppTest, MenusHaveMnemonicsShortcutsAndAHelpMenu)
 namespace apptest {
 namespace {
 
-TEST(Language, ChineseUnlessEnglishIsAskedFor)
-{
-    const struct {
-        const char* option;
-        const char* locale;
-        UiLanguage expected;
-    } cases[] = {
-        {"", "", UiLanguage::Chinese},
-        {"", "zh_CN.UTF-8", UiLanguage::Chinese},
-        {"", "en_US.UTF-8", UiLanguage::English},
-        {"", "C.UTF-8", UiLanguage::Chinese},
-        {"en", "zh_CN.UTF-8", UiLanguage::English},
-        {"zh", "en_US.UTF-8", UiLanguage::Chinese},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ChooseLanguage(QString::fromLatin1(c.option), QString::fromLatin1(c.locale)), c.expected)
-            << c.option << " / " << c.locale;
-}
-
 TEST(Language, ChineseLoadsQtsOwnTranslations)
 {
     QApplication& application = TestApplication();
-    EXPECT_EQ(InstallQtTranslations(application, UiLanguage::English), nullptr);
-    const std::unique_ptr<QTranslator> chinese = InstallQtTranslations(application, UiLanguage::Chinese);
+    EXPECT_EQ(InstallQtTranslations(application, Language::English), nullptr);
+    const std::unique_ptr<QTranslator> chinese = InstallQtTranslations(application, Language::Chinese);
     ASSERT_NE(chinese, nullptr) << "qtbase_zh_CN.qm is missing";
     QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("q"), QMessageBox::Yes | QMessageBox::No);
     EXPECT_NE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -38,6 +39,11 @@ std::filesystem::path ScratchFolder()
 
 CliResult RunCli(const std::vector<std::string>& arguments)
 {
+    return RunCliUnderLang("en_US.UTF-8", arguments);
+}
+
+CliResult RunCliUnderLang(const std::string& lang, const std::vector<std::string>& arguments)
+{
     const auto scratch = ScratchFolder();
     const auto outFile = scratch / "stdout.txt";
     const auto errFile = scratch / "stderr.txt";
@@ -52,6 +58,10 @@ CliResult RunCli(const std::vector<std::string>& arguments)
             argv.push_back(a.data());
         argv.push_back(nullptr);
         if (!std::freopen(outFile.c_str(), "w", stdout) || !std::freopen(errFile.c_str(), "w", stderr))
+            ::_exit(127);
+        ::unsetenv("LC_ALL");
+        ::unsetenv("LC_MESSAGES");
+        if (lang.empty() ? ::unsetenv("LANG") != 0 : ::setenv("LANG", lang.c_str(), 1) != 0)
             ::_exit(127);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);

@@ -11,7 +11,11 @@ struct CliResult {
     std::string err;
 };
 
+// Messages in English: LANG=en_US.UTF-8, LC_ALL and LC_MESSAGES unset, whatever locale the
+// suite runs under.
 CliResult RunCli(const std::vector<std::string>& arguments);
+// The same under the given LANG (unset when empty), LC_ALL and LC_MESSAGES unset.
+CliResult RunCliUnderLang(const std::string& lang, const std::vector<std::string>& arguments);
 
 // A fresh copy of a fixture project under the test's temporary folder.
 std::filesystem::path CopyFixtureProject(const std::string& name);

@@ -101,7 +101,7 @@ TEST(CurvesCommand, BadRequestsWriteNothing)
         {{"rm", "SP", "--wells", "W1,NOPE"}, 2, "the project has no well \"NOPE\""},
         {{"mv", "GR"}, 2, "curves mv takes NAME NEW"},
         {{"mv", "GR", "G:R"}, 2, "\"G:R\""},
-        {{"mv", "GR", "SP"}, 1, "已有曲线 SP"},
+        {{"mv", "GR", "SP"}, 1, "there is a curve SP already"},
         {{"cp", "GR"}, 2, "curves takes rm or mv"},
         {{"rm", "NONE"}, 1, "no chosen well has a curve \"NONE\""},
     };

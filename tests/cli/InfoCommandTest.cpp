@@ -103,3 +103,48 @@ TEST(MakeDemoCommand, WritesAFieldThatOpensWithoutWarnings)
     EXPECT_TRUE(doc["warnings"].empty()) << doc["warnings"].dump();
     std::filesystem::remove_all(folder);
 }
+
+// Our messages are Chinese unless --lang en or an English LANG asks for English; --lang wins
+// over the locale. CLI11's own usage texts stay English.
+TEST(Language, ChineseByDefaultEnglishOnRequest)
+{
+    const auto project = CopyFixtureProject("mini").string();
+    const std::string chineseWarning = "logs/jing2.las:12: ~A：非数值 \"oops\"；按缺失值读取：\"1001 oops\"";
+    const std::string englishWarning = "logs/jing2.las:12: ~A: non-numeric value \"oops\"; read as missing: \"1001 oops\"";
+    const struct {
+        const char* lang;
+        std::vector<std::string> option;
+        bool english;
+    } cases[] = {
+        {"", {}, false},
+        {"C", {}, false},
+        {"C.UTF-8", {}, false},
+        {"zh_CN.UTF-8", {}, false},
+        {"en_US.UTF-8", {}, true},
+        {"zh_CN.UTF-8", {"--lang", "en"}, true},
+        {"en_US.UTF-8", {"--lang=zh"}, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.option;
+        arguments.insert(arguments.end(), {"info", project});
+        const CliResult info = RunCliUnderLang(c.lang, arguments);
+        EXPECT_EQ(info.status, 0) << c.lang;
+        EXPECT_NE(info.out.find(c.english ? englishWarning : chineseWarning), std::string::npos) << c.lang << info.out;
+        EXPECT_NE(info.out.find(c.english ? "Warnings (3):" : "警告（3）："), std::string::npos) << c.lang << info.out;
+
+        // A usage error of ours, and the warnings on stderr of a method run.
+        arguments = c.option;
+        arguments.insert(arguments.end(), {"histogram", project, "--key", "A1", "--grade", "9"});
+        const CliResult usage = RunCliUnderLang(c.lang, arguments);
+        EXPECT_EQ(usage.status, 2) << c.lang;
+        EXPECT_NE(usage.err.find(c.english ? "error: --grade takes 1..5 or 一级..五级, not \"9\""
+                                           : "错误：--grade 取 1..5 或 一级..五级，而不是 \"9\""),
+                  std::string::npos)
+            << c.lang << usage.err;
+        EXPECT_NE(usage.err.find(c.english ? "warning: wells.csv:3: well \"井2\" has only one coordinate; the well has no position"
+                                           : "警告：wells.csv:3: 井 \"井2\" 只有一个坐标；该井没有坐标"),
+                  std::string::npos)
+            << c.lang << usage.err;
+    }
+    EXPECT_EQ(RunCli({"--lang", "fr", "info", project}).status, 2);
+}

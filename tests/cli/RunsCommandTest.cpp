@@ -47,7 +47,7 @@ TEST(UndoCommand, PutsBackEveryFileByteForByteAndUnregistersTheResult)
     EXPECT_EQ(runs[0]["undoes"], runs[1]["id"]);
     const CliResult again = RunCli({"undo", project.string(), runs[1]["id"].get<std::string>()});
     EXPECT_EQ(again.status, 1);
-    EXPECT_NE(again.err.find("已由"), std::string::npos) << again.err;
+    EXPECT_NE(again.err.find("was undone by"), std::string::npos) << again.err;
     EXPECT_EQ(RunCli({"undo", project.string()}).status, 1) << "nothing left to undo";
 }
 
@@ -116,14 +116,14 @@ TEST(RunsCommand, ALineThatIsNoRecordIsReportedAndTheOthersListed)
     ASSERT_EQ(Standardize(project, "meanvar", "SP").status, 0);
     const CliResult runs = RunCli({"runs", project.string(), "--json"});
     EXPECT_EQ(runs.status, 0);
-    EXPECT_NE(runs.err.find("runs.jsonl:2: 不是一条运行记录"), std::string::npos) << runs.err;
+    EXPECT_NE(runs.err.find("runs.jsonl:2: not a run record"), std::string::npos) << runs.err;
     EXPECT_EQ(json::parse(runs.out).size(), 2u);
     EXPECT_EQ(RunCli({"undo", project.string()}).status, 0) << "a bad line stops nothing";
 
     // A run killed before its line was written left its backups: they are pointed out.
     fs::create_directories(project / ".curvestd" / "backup" / "20260101T000000.000000Z" / "logs");
     const CliResult again = RunCli({"runs", project.string()});
-    EXPECT_NE(again.err.find(".curvestd/backup/20260101T000000.000000Z: 备份不属于任何运行记录"), std::string::npos)
+    EXPECT_NE(again.err.find(".curvestd/backup/20260101T000000.000000Z: the backup belongs to no run record"), std::string::npos)
         << again.err;
 }
 

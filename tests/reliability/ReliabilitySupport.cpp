@@ -20,13 +20,16 @@ extern char** environ;
 namespace reliability {
 namespace {
 
-// This process's environment with the given variables set.
-std::vector<std::string> Environment(const std::map<std::string, std::string>& set)
+// This process's environment with the given variables set. The messages the tests compare
+// are the English ones, whatever locale the machine runs the suite under.
+std::vector<std::string> Environment(std::map<std::string, std::string> set)
 {
+    set.try_emplace("LANG", "en_US.UTF-8");
     std::vector<std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view variable(*entry);
-        if (set.count(std::string(variable.substr(0, variable.find('=')))) == 0)
+        const std::string name(variable.substr(0, variable.find('=')));
+        if (set.count(name) == 0 && name != "LC_ALL" && name != "LC_MESSAGES")
             variables.emplace_back(variable);
     }
     for (const auto& [name, value] : set)

@@ -87,10 +87,10 @@ TEST(LasCurveEditRefusal, NamesWhyNothingWasChanged)
         const char* newName;
         const char* reason;
     } cases[] = {
-        {plain, "AC", nullptr, "没有曲线 AC"},
-        {plain, "DEPT", nullptr, "没有曲线 DEPT"}, // the index is no curve to remove
-        {plain, "GR", "sp", "已有曲线 SP"},
-        {wrapped, "GR", nullptr, "折行（WRAP YES）文件中的曲线不能删除"},
+        {plain, "AC", nullptr, "no curve AC"},
+        {plain, "DEPT", nullptr, "no curve DEPT"}, // the index is no curve to remove
+        {plain, "GR", "sp", "there is a curve SP already"},
+        {wrapped, "GR", nullptr, "a curve cannot be removed from a wrapped (WRAP YES) file"},
     };
     for (const auto& c : cases) {
         const Parsed parsed = Parse(c.text);

@@ -1,5 +1,6 @@
 #include "host/wells/ProjectFolder.h"
 
+#include "host/text/Language.h"
 #include "host/wells/TextEncoding.h"
 
 #include "HostileWellNames.h"
@@ -136,6 +137,24 @@ TEST_F(ProjectFolderTest, DataIsReadOnFirstUseAndDroppedOnRelease)
     EXPECT_TRUE(log->LoadFromFile());
     EXPECT_EQ(Values(log->GetColumn("GR")), (std::vector<double>{50, kMissingValue, 52}));
     EXPECT_EQ(opened.store->Warnings().size(), 2u) << "reloading repeats no warning";
+}
+
+// Without English asked for, the same warnings and errors are in Chinese, with the same file,
+// line and raw text.
+TEST_F(ProjectFolderTest, WarningsAreInChineseUnlessEnglishIsAskedFor)
+{
+    const ScopedLanguage chinese(Language::Chinese);
+    WriteBytes(folder_ / "tops.csv", "well,grade,stratum,top,thickness\nghost,1,沙一段,1,1\n");
+    ProjectOpenResult opened = Open();
+    ASSERT_TRUE(opened.store);
+    ASSERT_NE(opened.store->GetWellLog("一号井")->GetColumn("GR"), nullptr);
+    EXPECT_EQ(Describe(opened.store->Warnings()),
+              "tops.csv:2: 井 \"ghost\" 不在 wells.csv 中；其分层被忽略\n"
+              "logs/一号井.las:12: ~A：非数值 \"x\"；按缺失值读取：\"1200.5 x -21\"\n"
+              "logs/一号井.las:13: ~A：2 个值，而 ~C 定义了 3 条曲线；按缺失值读取：\"1201 52\"\n");
+
+    fs::remove(folder_ / "wells.csv");
+    EXPECT_EQ(Open().error, (folder_ / "wells.csv").string() + ": 未找到；工区文件夹需要 wells.csv（well,x,y）");
 }
 
 // A log whose file cannot be read on first use keeps its header, says why, and is read
