@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 namespace {
 
@@ -91,13 +92,16 @@ TEST(ReportCommandPrint, ChromiumPrintsTheReportToPdf)
     const CliResult result = RunCli({"histogram", project.string(), "--curve", "GR", "--grade", "1", "--thick",
                                      "标准层", "18", "--key", "W1", "--analyse-only", "--report", report.string()});
     ASSERT_EQ(result.status, 0) << result.err;
-    const std::string command = "chromium --headless --no-sandbox --disable-gpu --print-to-pdf=" + Quoted(pdf) +
+    const std::string command = "timeout 300 chromium --headless --no-sandbox --disable-gpu --print-to-pdf=" +
+                                Quoted(pdf) +
                                 " " + Quoted(report) + " > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream in(pdf, std::ios::binary);
-    std::string head(5, '\0');
-    in.read(head.data(), 5);
-    EXPECT_EQ(head, "%PDF-");
+    const std::string printed = ReadFile(pdf);
+    EXPECT_EQ(printed.substr(0, 5), "%PDF-");
+    // Sections start on new A4 pages: a report of one page lost its page breaks.
+    std::smatch pages;
+    ASSERT_TRUE(std::regex_search(printed, pages, std::regex("/Count ([0-9]+)"))) << "no page tree in the PDF";
+    EXPECT_GE(std::stoi(pages[1].str()), 2);
 }
 
 } // namespace
