@@ -8,6 +8,7 @@
 
 #include "dialogs/IntervalCount.h"
 #include "dialogs/RunPlan.h"
+#include "host/draw/PictureMaker.h"
 #include "engine/Common.h"
 #include "host/BmpWriter.h"
 #include "host/TextCompare.h"
@@ -555,7 +556,34 @@ void CStandardTrendSurfaceDlg::OnCbnEditchangeComboInterval() {}
 
 void CStandardTrendSurfaceDlg::OnPaint()
 {
-    DrawTrendSurface();
+    if (!PaintQcView())
+        DrawTrendSurface();
+}
+
+void CStandardTrendSurfaceDlg::AddReportSettings(ReportContent& content)
+{
+    CKeyWellLayerDlg::AddReportSettings(content);
+    content.settings.push_back({"数据提取方法", IsDlgButtonChecked(kRadioValuePeak) ? "峰值" : "均值"});
+    content.settings.push_back({"统计间隔", GetDlgItemText(kComboInterval)});
+    if (IGridCtrl* degrees = DegreeGrid())
+        for (int row = degrees->GetFixedRowCount(); row < degrees->GetRowCount(); ++row)
+            if (degrees->GetItemText(row, kDegreeSelectColumn) == kGridTrue)
+                content.settings.push_back({"趋势面次数", degrees->GetItemText(row, 0)});
+    content.settings.push_back({"网格设置", IsDlgButtonChecked(kRadioGridCount)
+                                              ? "格数 " + GetDlgItemText(kEditGridCountX) + " × " + GetDlgItemText(kEditGridCountY)
+                                              : "步长 " + GetDlgItemText(kEditGridStepX) + " × " + GetDlgItemText(kEditGridStepY)});
+    content.settings.push_back({"残差面", IsDlgButtonChecked(kRadioResidualSurface) ? "是" : "否"});
+}
+
+bool CStandardTrendSurfaceDlg::AddReportCharts(ReportContent& content, IPictureMaker& pictures, std::string& error)
+{
+    const CSize size = PictureAreaSize();
+    std::string png;
+    if (!pictures.Png(size.cx, size.cy, [&](IDeviceContext& dc) { PaintPicture(dc, {0, 0, size.cx, size.cy}); }, png,
+                      error))
+        return false;
+    content.pictures.push_back({"趋势面图", std::move(png)});
+    return true;
 }
 
 bool CStandardTrendSurfaceDlg::EnsureOffscreenCopy(IDeviceContext& area, const CRect& rect)

@@ -81,6 +81,12 @@ protected:
     std::string MethodSettings() override;
     // Selected wells, feature and its interval count, degree, grid and surface.
     void AddPlanOptions(CRunPlan& plan) override;
+    CurveStandardSpace::CStandardFacade* QcFacade() override { return facade_.get(); }
+    // Feature, interval count, degree, grid and surface.
+    void AddReportSettings(CurveStandardSpace::ReportContent& content) override;
+    // The map as the map area shows it.
+    bool AddReportCharts(CurveStandardSpace::ReportContent& content, IPictureMaker& pictures,
+                         std::string& error) override;
 
 private:
     // What 标准化 takes from the table; the preview takes the same.

@@ -57,14 +57,18 @@ public:
     }
 
     std::vector<std::pair<int, ControlEvent>> events;
-    std::vector<CGridNotification> notifications;
+    std::vector<CGridNotification> notifications; // besides the selection's
+    std::vector<int> selectedRows;                // one per selection-changed notification
     std::function<void(CProbeDialog&)> paint;
     int paints = 0;
 
 protected:
     bool OnNotify(const CGridNotification& notification) override
     {
-        notifications.push_back(notification);
+        if (notification.code == kGridNotifySelectionChanged)
+            selectedRows.push_back(notification.row);
+        else
+            notifications.push_back(notification);
         return true;
     }
     void OnPaint() override
@@ -324,6 +328,21 @@ protected:
     IGridCtrl* grid_ = nullptr;
     CQtGridWidget* table_ = nullptr;
 };
+
+TEST_F(QtGridTest, ClickingAnotherRowSelectsItAndTellsTheDialogButSettingItFromCodeDoesNot)
+{
+    EXPECT_EQ(grid_->GetSelectedRow(), -1);
+    QTest::mouseClick(table_->viewport(), Qt::LeftButton, {}, CellCentre(2, 0));
+    EXPECT_EQ(grid_->GetSelectedRow(), 2);
+    QTest::mouseClick(table_->viewport(), Qt::LeftButton, {}, CellCentre(2, 1));
+    EXPECT_EQ(dialog_->selectedRows, std::vector<int>{2}) << "another cell of the same row is no new selection";
+
+    grid_->SetSelectedRow(1);
+    EXPECT_EQ(grid_->GetSelectedRow(), 1);
+    grid_->SetSelectedRow(0); // the header row
+    EXPECT_EQ(grid_->GetSelectedRow(), -1);
+    EXPECT_EQ(dialog_->selectedRows, std::vector<int>{2});
+}
 
 TEST_F(QtGridTest, ShowsTheModelWithTheFirstFixedRowAsHeader)
 {
