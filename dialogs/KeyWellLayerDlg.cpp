@@ -1196,7 +1196,6 @@ bool CKeyWellLayerDlg::WriteReport(const std::string& path, std::string& error)
             return false;
         content.tracks.push_back({name, std::move(png)});
     }
-    PreviewCorrections();
     return WriteOutputFile(path, ReportHtml(content), error);
 }
 

@@ -159,6 +159,9 @@ TEST_P(QcDialogTest, TheReportButtonWritesAReportTheStrictCheckerAccepts)
                                 (fs::path(CURVESTD_SOURCE_DIR) / "tests/cli/check_report.py").string() + "' '" +
                                 report.string() + "' 曲线类型 结果名称 界限点+厚度 标准化";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string html = ReadFile(report);
+    EXPECT_NE(html.find("<figure class=\"track\">"), std::string::npos) << "a track per corrected well";
+    EXPECT_NE(html.find(std::string("曲线标准化 ") + GetParam().title), std::string::npos);
 }
 
 TEST_P(QcDialogTest, WithoutPicturesTheReportIsRefusedWithTheReason)
