@@ -2,8 +2,9 @@
 // What the standardization dialogs share: the well table with the key-well and
 // corrected-well flags and each well's depth window, the layer grade box, the three ways
 // of choosing the standard layer (分层, 界限点, 界限点+厚度), the curve type list, and
-// the result name with its checks and registration. Reads the host's well data store;
-// a dialog opened without a store shows empty boxes and no table.
+// the result name with its checks and registration, the views that share the chart's frame
+// (the selected well's log track, the statistics table) and the QC report. Reads the
+// host's well data store; a dialog opened without a store shows empty boxes and no table.
 #include <functional>
 #include <optional>
 #include <string>
