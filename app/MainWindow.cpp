@@ -23,6 +23,7 @@
 #include "app/HelpTexts.h"
 #include "app/RunsView.h"
 #include "app/WellListView.h"
+#include "app/WellTrackView.h"
 #include "app/WorkerSetting.h"
 #include "host/qt/QtChoiceStore.h"
 #include "host/qt/QtControls.h"
@@ -46,7 +47,7 @@ QString RememberedProject(const QSettings& settings)
 
 CMainWindow::CMainWindow(CToolkit& toolkit, QSettings* settings)
     : host_(toolkit, *this), settings_(settings), wells_(new QTreeWidget), filter_(new QLineEdit),
-      warnings_(new QListWidget)
+      warnings_(new QListWidget), track_(new CWellTrackView)
 {
     openFolder_ = [this](const QString& folder) { host_.Toolkit()->ShellOpen(ToUtf8(folder)); };
     wells_->setAlternatingRowColors(true);
@@ -77,6 +78,13 @@ CMainWindow::CMainWindow(CToolkit& toolkit, QSettings* settings)
     panel->setWidget(warnings_);
     addDockWidget(Qt::BottomDockWidgetArea, panel);
     resizeDocks({panel}, {150}, Qt::Vertical);
+    auto* trackPanel = new QDockWidget(QStringLiteral("测井道"), this);
+    trackPanel->setObjectName(QStringLiteral("track"));
+    trackPanel->setFeatures(QDockWidget::DockWidgetMovable);
+    trackPanel->setWidget(track_);
+    addDockWidget(Qt::RightDockWidgetArea, trackPanel);
+    resizeDocks({trackPanel}, {260}, Qt::Horizontal);
+    connect(wells_, &QTreeWidget::currentItemChanged, this, [this] { ShowCurrentWellTrack(); });
     if (settings_ != nullptr)
         UseWorkerCount(nullptr, RememberedWorkerCount(*settings_));
     BuildMenus();
@@ -251,6 +259,19 @@ void CMainWindow::ShowHowTo()
     box.exec();
 }
 
+void CMainWindow::ShowCurrentWellTrack()
+{
+    CWellDataManager* store = CWellDataManager::Instance();
+    const QTreeWidgetItem* item = wells_->currentItem();
+    if (store == nullptr || item == nullptr) {
+        track_->Clear();
+        return;
+    }
+    const QTreeWidgetItem* well = item->parent() != nullptr ? item->parent() : item;
+    const QString curve = item->data(kWellColumnName, kCurveItemRole).toBool() ? item->text(kWellColumnName) : QString();
+    track_->ShowWell(*store, well->text(kWellColumnName), curve);
+}
+
 void CMainWindow::ApplyWellFilter()
 {
     const QString text = filter_->text().trimmed();
@@ -363,11 +384,20 @@ void CMainWindow::ShowProject()
     if (store == nullptr) {
         wells_->clear();
         warnings_->clear();
+        track_->Clear();
         setWindowTitle(application);
         statusBar()->showMessage(QStringLiteral("未打开工区"));
         return;
     }
+    // The well shown before stays shown, with what the project now holds.
+    const QString shown = track_->Well();
     ShowWells(*wells_, *store);
+    const QList<QTreeWidgetItem*> again = wells_->findItems(shown, Qt::MatchExactly, kWellColumnName);
+    QTreeWidgetItem* current = !shown.isEmpty() && !again.isEmpty() ? again.front() : wells_->topLevelItem(0);
+    // Current without being selected: the selection is the scope of the curve actions.
+    if (current != nullptr)
+        wells_->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    ShowCurrentWellTrack();
     ApplyWellFilter();
     ShowWarnings(*warnings_, *store);
     wells_->header()->resizeSections(QHeaderView::ResizeToContents);

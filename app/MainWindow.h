@@ -2,7 +2,8 @@
 // The host window: 打开工区 opens a project folder (the last one is remembered), the well
 // list shows its wells, a panel lists what was wrong in its files, and the menu 曲线标准化
 // opens each method's modal dialog over the open project. The well list is shown again
-// after a dialog closes, so that written curves appear.
+// after a dialog closes, so that written curves appear. Beside the list, the log track of
+// the well selected in it (its curve row picks the curve).
 #include <array>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "host/qt/QtToolkit.h"
 
 struct CurveChange;
+class CWellTrackView;
 class CQtChoiceStore;
 class QAction;
 class QLineEdit;
@@ -54,6 +56,7 @@ public:
 
     IWindow& HostWindow() { return host_; }
     QTreeWidget& WellList() { return *wells_; }
+    CWellTrackView& WellTrack() { return *track_; }
     // Shows only the wells whose name contains its text (any case).
     QLineEdit& WellFilter() { return *filter_; }
     // The right-click menu of a well's row (or of one of its curve or pick rows).
@@ -77,6 +80,8 @@ private:
     std::vector<std::string> SelectedWells() const;
     void BuildHelpMenu();
     void ApplyWellFilter();
+    // The track follows the current row of the well list.
+    void ShowCurrentWellTrack();
     void ShowAbout();
     void ShowHowTo();
     void ChooseProject();
@@ -87,6 +92,7 @@ private:
     QTreeWidget* wells_;
     QLineEdit* filter_;
     QListWidget* warnings_;
+    CWellTrackView* track_;
     std::array<QAction*, 4> methodActions_{};
     QAction* runsAction_ = nullptr;
     QAction* undoAction_ = nullptr;

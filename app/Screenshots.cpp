@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "app/MainWindow.h"
+#include "app/WellTrackView.h"
 #include "host/qt/QtDialogDriver.h"
 #include "host/qt/QtDialogWindow.h"
 #include "host/text/Messages.h"
@@ -56,6 +57,18 @@ bool Save(QWidget& widget, const QString& path, QString& error)
     return false;
 }
 
+// The row the track shows: a corrected well in every scripted analysis.
+constexpr int kTrackRow = 3;
+
+bool SelectTrackView(CQtDialogWindow& window)
+{
+    auto* grid = dynamic_cast<IGridCtrl*>(window.FindControl(kGridWell));
+    if (grid == nullptr || grid->GetRowCount() <= kTrackRow)
+        return false;
+    grid->SetSelectedRow(kTrackRow);
+    return CQtDialogDriver(window).Click(kRadioViewTrack);
+}
+
 } // namespace
 
 void RunScriptedAnalysis(Method method, CQtDialogWindow& window)
@@ -89,7 +102,8 @@ bool SaveScreenshots(CMainWindow& window, const QString& folder, QString& error)
         window.WellList().setCurrentItem(first);
     }
     ShowAndWait(window);
-    if (!Save(window, target.filePath(QStringLiteral("main-window.png")), error))
+    if (!Save(window, target.filePath(QStringLiteral("main-window.png")), error) ||
+        !Save(window.WellTrack(), target.filePath(QStringLiteral("main-window-track.png")), error))
         return false;
 
     for (const MethodEntry& entry : Methods()) {
@@ -115,6 +129,12 @@ bool SaveScreenshots(CMainWindow& window, const QString& folder, QString& error)
             open->PaintNow();
             SettleEvents();
             saved = Save(open->Widget(), target.filePath(stem + QStringLiteral("-after.png")), error);
+        }
+        // The log track of the third row's well (a corrected one), from the same analysis.
+        if (saved && SelectTrackView(*open)) {
+            open->PaintNow();
+            SettleEvents();
+            saved = Save(open->Widget(), target.filePath(stem + QStringLiteral("-track.png")), error);
         }
         dialog->EndDialog(kIdCancel);
         if (!saved)

@@ -13,6 +13,7 @@ enum class Method;
 // mean-variance), then the method's analysis button.
 void RunScriptedAnalysis(Method method, CQtDialogWindow& window);
 
-// Saves main-window.png and one PNG per method into the folder; false with the reason
-// when a picture could not be made.
+// Saves main-window.png, main-window-track.png (the track of the current well) and per
+// method the dialog after its analysis, the same with 校正后 where it has it, and its log
+// track view of the third row's well; false with the reason when a picture could not be made.
 bool SaveScreenshots(CMainWindow& window, const QString& folder, QString& error);

@@ -22,6 +22,7 @@ constexpr int kMajorTickLength = 6;
 constexpr int kTitleGap = 2;
 constexpr int kLegendPadding = 4;
 constexpr int kLegendSwatch = 12;
+constexpr RgbColour kLegendHighlightColour = MakeRgb(255, 235, 150);
 
 struct ValueRange {
     double Min = kMissingValue;
@@ -91,6 +92,13 @@ CRect CDrawManager::PlotArea(const CRect& rect) const
             ClampToPixel(std::int64_t{rect.bottom} - BottomMargin - title)};
 }
 
+void CDrawManager::HighlightWell(int index)
+{
+    for (int i = 0; i < GetWellDrawCount(); ++i)
+        if (WellDraws[static_cast<std::size_t>(i)])
+            WellDraws[static_cast<std::size_t>(i)]->Highlighted = i == index;
+}
+
 void CDrawManager::Draw(IDeviceContext& dc, const CRect& rect)
 {
     dc.Rectangle(rect);
@@ -100,12 +108,13 @@ void CDrawManager::Draw(IDeviceContext& dc, const CRect& rect)
     AxisRanges(values.Min, values.Max, percentages.Min, percentages.Max);
     HorizontalAxis->SetAxisValue(plot.left, plot.right, values.Min, values.Max);
     VerticalAxis->SetAxisValue(plot.bottom, plot.top, percentages.Min, percentages.Max);
-    for (const std::unique_ptr<CWellDraw>& well : WellDraws) {
-        if (!well)
-            continue;
-        well->SetAxes(HorizontalAxis.get(), VerticalAxis.get());
-        well->Draw(dc, plot);
-    }
+    for (const bool highlighted : {false, true})
+        for (const std::unique_ptr<CWellDraw>& well : WellDraws) {
+            if (!well || well->Highlighted != highlighted)
+                continue;
+            well->SetAxes(HorizontalAxis.get(), VerticalAxis.get());
+            well->Draw(dc, plot);
+        }
     DrawHorizontalDecoration(dc, plot);
     DrawVerticalDecoration(dc, plot);
     DrawTitles(dc, rect, plot);
@@ -148,6 +157,8 @@ void CDrawManager::DrawLegend(IDeviceContext& dc, const CRect& plot) const
     DrawLine(dc, box.left, box.bottom, box.left, box.top);
     int y = box.top + kLegendPadding;
     for (const LegendEntry& entry : Legend) {
+        if (entry.Highlighted)
+            dc.FillSolidRect({box.left + 1, y, box.right, y + line}, kLegendHighlightColour);
         const int swatchTop = y + (line - kLegendSwatch) / 2;
         dc.FillSolidRect({box.left + kLegendPadding, swatchTop, box.left + kLegendPadding + kLegendSwatch,
                           swatchTop + kLegendSwatch},

@@ -18,6 +18,7 @@ class CCalculatorManager;
 struct LegendEntry {
     std::string Name;
     RgbColour Colour = 0;
+    bool Highlighted = false; // the selected row's well: its line is marked
 };
 
 class CDrawManager {
@@ -27,12 +28,15 @@ public:
     CDrawManager(const CDrawManager&) = delete;
     CDrawManager& operator=(const CDrawManager&) = delete;
 
-    // The whole chart inside rect: frame, every well in well order, then the axes.
+    // The whole chart inside rect: frame, every well in well order (a highlighted one
+    // last, on top), then the axes.
     virtual void Draw(IDeviceContext& dc, const CRect& rect);
 
     // Appends the next well's draw (well order) and returns it.
     CWellDraw* AddWellDraw(std::unique_ptr<CWellDraw> draw);
     CWellDraw* GetWellDraw(int index) const; // null outside the list
+    // Only the draw of that index (none for -1) is highlighted.
+    void HighlightWell(int index);
     int GetWellDrawCount() const { return static_cast<int>(WellDraws.size()); }
 
     // rect less the four margins, and below the plot the room of the horizontal title.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 #include "charts/HistogramWellDraw.h"
 #include "engine/HistogramWellCalculator.h"
@@ -57,6 +58,10 @@ void CHistogramDrawDefault::Draw(const CHistogramWellDraw* well, IDeviceContext&
     const ChartGraphDraw::LineAlgorithm& x = *histogram.Horizontal;
     const ChartGraphDraw::LineAlgorithm& y = *histogram.Vertical;
     ScopedBrush brush(dc, {well->Colour});
+    // A highlighted well's bars get a wide black outline.
+    std::optional<ScopedPen> outline;
+    if (well->Highlighted)
+        outline.emplace(dc, SolidPen{1 + kHighlightExtraPenWidth, kBlack});
     // Pixel differences in double: two saturated pixels would overflow an int.
     const double halfWidth = std::abs(static_cast<double>(x.TranslateValue(calculator.MinValue + calculator.Step)) -
                                       x.TranslateValue(calculator.MinValue)) *
@@ -79,7 +84,7 @@ void CHistogramDrawLine::Draw(const CHistogramWellDraw* well, IDeviceContext& dc
     const HistogramToDraw histogram = Prepare(well);
     if (histogram.IsEmpty())
         return;
-    ScopedPen pen(dc, {kLinePenWidth, well->Colour});
+    ScopedPen pen(dc, {well->Highlighted ? kLinePenWidth + kHighlightExtraPenWidth : kLinePenWidth, well->Colour});
     for (std::size_t i = 0; i < histogram.BinsToDraw; ++i) {
         const HistogramBin& bin = histogram.Calculator->Bins[i];
         const int px = histogram.Horizontal->TranslateValue(bin.Centre);

@@ -13,7 +13,7 @@ void CHistogramSeriesDraw::Draw(IDeviceContext& dc, const CRect&)
 {
     if (Bins.empty() || HorizontalAxis == nullptr || VerticalAxis == nullptr)
         return;
-    ScopedPen pen(dc, {PenWidth, Colour});
+    ScopedPen pen(dc, {Highlighted ? PenWidth + kHighlightExtraPenWidth : PenWidth, Colour});
     for (std::size_t i = 0; i < Bins.size(); ++i) {
         const int px = HorizontalAxis->TranslateValue(Bins[i].Centre);
         const int py = VerticalAxis->TranslateValue(Bins[i].Percentage);

@@ -5,6 +5,9 @@
 
 namespace CurveStandardSpace {
 
+// How much wider the pen of a highlighted well is.
+inline constexpr int kHighlightExtraPenWidth = 2;
+
 class CWellCalculator;
 
 class CWellDraw {
@@ -24,6 +27,8 @@ public:
     CWellCalculator* Calculator = nullptr;              // not owned
     ChartGraphDraw::LineAlgorithm* HorizontalAxis = nullptr; // not owned
     ChartGraphDraw::LineAlgorithm* VerticalAxis = nullptr;   // not owned
+    // The well of the table's selected row: drawn after the others, with a wider pen.
+    bool Highlighted = false;
 };
 
 } // namespace CurveStandardSpace

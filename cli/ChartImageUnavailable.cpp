@@ -2,6 +2,11 @@
 #include "host/text/Messages.h"
 
 // Built without Qt: there is nothing to paint a raster image with.
+IPictureMaker* RasterPictureMaker()
+{
+    return nullptr;
+}
+
 bool SaveChartImage(CDialogScript&, int, const std::string& path, std::string& error)
 {
     error = MessageText(MessageId::ChartNoImagesBuild, {path});
@@ -14,17 +19,7 @@ bool PaintChartArea(CDialogScript&, int, std::string& error)
     return false;
 }
 
-bool ChartPng(CDialogScript&, int, std::string&, std::string& error)
-{
-    error = MessageText(MessageId::ChartNoPaintBuild);
-    return false;
-}
 
-bool TrackPng(const CurveStandardSpace::LogTrack&, int, int, std::string&, std::string& error)
-{
-    error = MessageText(MessageId::ChartNoPaintBuild);
-    return false;
-}
 
 bool SavePaintedImage(int, int, const std::function<void(IDeviceContext&)>&, const std::string& path,
                       std::string& error)

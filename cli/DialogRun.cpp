@@ -3,7 +3,6 @@
 #include "cli/ChartImage.h"
 #include "cli/ExitStatus.h"
 #include "cli/ProjectSession.h"
-#include "cli/QcReport.h"
 #include "cli/StopSignals.h"
 #include "dialogs/KeyWellLayerDlg.h"
 #include "dialogs/StandardTrendSurfaceDlg.h"
@@ -359,121 +358,11 @@ void CDialogRun::CheckOutputPaths() const
 
 void CDialogRun::SaveReport()
 {
-    ReportContent content;
-    content.project = options_.project.string();
-    content.method = method_;
-    const auto text = [this](int id) { return Script().Window().FindControl(id) != nullptr ? Script().Text(id) : std::string(); };
-    const auto add = [&](const char* label, int id) {
-        if (Script().Window().FindControl(id) != nullptr)
-            content.settings.push_back({label, Script().Text(id)});
-    };
-    add("曲线类型", kComboCurve);
-    add("结果名称", kEditResultName);
-    add("分层级别", kComboLayerGrade);
-    const char* styles[] = {"分层", "界限点", "界限点+厚度"};
-    for (int k = 0; k < 3; ++k)
-        if (Script().IsChecked(kRadioLayerStyle + k))
-            content.settings.push_back({"标准层选择方式", styles[k]});
-    if (options_.layer)
-        content.settings.push_back({"分层", *options_.layer});
-    if (options_.range.size() == 2)
-        content.settings.push_back({"界限点", options_.range[0] + " 到 " + options_.range[1]});
-    if (options_.thick.size() == 2)
-        content.settings.push_back({"界限点+厚度", options_.thick[0] + " + " + options_.thick[1] + " m"});
-    for (const std::string& depth : options_.depths)
-        content.settings.push_back({"深度", depth});
-    const auto checked = [this](int id) { return Script().IsChecked(id) ? std::string("是") : std::string("否"); };
-    if (method_ == "trend") {
-        content.settings.push_back({"数据提取方法", Script().IsChecked(kRadioValuePeak) ? "峰值" : "均值"});
-        add("统计间隔", kComboInterval);
-        IGridCtrl& degrees = Script().Grid(kGridDegree);
-        for (int row = 1; row < degrees.GetRowCount(); ++row)
-            if (degrees.GetItemText(row, CStandardTrendSurfaceDlg::kDegreeSelectColumn) == kGridTrue)
-                content.settings.push_back({"趋势面次数", degrees.GetItemText(row, 0)});
-        content.settings.push_back({"网格设置", Script().IsChecked(kRadioGridCount)
-                                                   ? std::string("格数 ") + text(kEditGridCountX) + " × " + text(kEditGridCountY)
-                                                   : std::string("步长 ") + text(kEditGridStepX) + " × " + text(kEditGridStepY)});
-        content.settings.push_back({"残差面", Script().IsChecked(kRadioResidualSurface) ? "是" : "否"});
-    } else {
-        content.settings.push_back({"最小值", text(kEditMin) + std::string(Script().IsChecked(kCheckMin) ? "（固定）" : "")});
-        content.settings.push_back({"最大值", text(kEditMax) + std::string(Script().IsChecked(kCheckMax) ? "（固定）" : "")});
-        if (Script().IsChecked(kRadioIntervalCount))
-            add("间隔数", kComboInterval);
-        else
-            add("步长", kEditStep);
-        add("低百分位", kEditLowPercent);
-        add("高百分位", kEditHighPercent);
-        content.settings.push_back({"折线图", checked(kCheckDrawLine)});
-        std::string keys;
-        std::string corrected;
-        for (int i = 0; i < facade_.WellCount; ++i) {
-            const auto& record = *facade_.Records[static_cast<std::size_t>(i)];
-            std::string& list = record.Role == CurveStandardSpace::kRoleKeyWell ? keys : corrected;
-            if (record.Role >= 0)
-                list += (list.empty() ? "" : ",") + record.WellName;
-        }
-        content.settings.push_back({"关键井", keys});
-        content.settings.push_back({"被校正井", corrected});
-    }
-    content.settings.push_back({"标准化", options_.analyseOnly ? "未执行（只分析）" : "已执行"});
-
-    IGridCtrl& grid = Grid();
-    for (int row = 0; row < grid.GetRowCount(); ++row) {
-        std::vector<std::string> cells;
-        for (int column = 0; column < grid.GetColumnCount(); ++column)
-            cells.push_back(layout_.colour == column && row > 0 ? ColourText(grid.GetItemBkColour(row, column))
-                                                               : grid.GetItemText(row, column));
-        content.table.push_back(std::move(cells));
-    }
-    dialog_.PreviewCorrections();
-    content.qc = facade_.Statistics();
-
-    std::string error;
-    const auto picture = [&](const char* caption) {
-        std::string png;
-        if (!ChartPng(Script(), kPictureArea, png, error))
-            throw std::runtime_error(options_.report->string() + ": " + error);
-        content.pictures.push_back({caption, std::move(png)});
-    };
-    const bool views = Script().Window().FindControl(kRadioAfterCorrection) != nullptr;
-    const bool trend = method_ == "trend";
-    if (trend)
-        content.picturesTitle = "趋势面图";
-    if (views)
-        Script().PickRadio(kRadioBeforeCorrection);
-    picture(!views ? "趋势面图" : trend ? "校正前（井圈颜色为残差，交会图为特征值对趋势值）" : "校正前");
-    if (views) {
-        Script().PickRadio(kRadioAfterCorrection);
-        picture(trend ? "校正后（按表中校正值）" : "校正后（关键井合并直方图为黑色粗线）");
-        Script().PickRadio(kRadioBeforeCorrection);
-    }
-    constexpr int kTrackWidth = 160;
-    constexpr int kTrackHeight = 320;
-    for (int i = 0; i < facade_.WellCount; ++i) {
-        const auto& record = *facade_.Records[static_cast<std::size_t>(i)];
-        const CurveStandardSpace::ResultValueMap map = facade_.ResultMap(i);
-        const auto* window = facade_.HistogramManager ? facade_.HistogramManager->GetCalculator(i) : nullptr;
-        if (record.Role != CurveStandardSpace::kRoleCorrected && method_ != "trend")
-            continue;
-        if (!map || window == nullptr)
-            continue;
-        CurveStandardSpace::LogTrack track;
-        track.Title = record.WellName;
-        track.Depths = record.Depths;
-        track.Source = record.Values;
-        for (double v : record.Values)
-            track.Result.push_back(map(v));
-        track.WindowTop = window->TopDepth;
-        track.WindowBottom = window->BottomDepth;
-        if (!record.StratumName.empty())
-            track.Picks.push_back({record.StratumName, window->TopDepth});
-        std::string png;
-        if (!TrackPng(track, kTrackWidth, kTrackHeight, png, error))
-            throw std::runtime_error(options_.report->string() + ": " + error);
-        content.tracks.push_back({record.WellName, std::move(png)});
-    }
-    if (!WriteOutputFile(*options_.report, ReportHtml(content), error))
-        throw std::runtime_error(options_.report->string() + ": " + error);
+    toolkit_.SetPictureMaker(RasterPictureMaker());
+    toolkit_.QueueSaveFileAnswer(options_.report->string());
+    Script().Click(kButtonReport);
+    toolkit_.SetPictureMaker(nullptr);
+    StopOnMessage();
 }
 
 void CDialogRun::SaveChart()

@@ -144,7 +144,7 @@ private:
     void ChooseStandardLayer();
     void TypeDepths();
     void SaveTable();
-    // The QC report: settings, table, charts before and after, statistics.
+    // The QC report, as the dialog's 导出报告 writes it (pictures painted through Qt).
     void SaveReport();
     void Report(const ShownMessage& message);
     std::string ResultName();

@@ -8,6 +8,7 @@
 #include "charts/WellColour.h"
 #include "dialogs/IntervalCount.h"
 #include "dialogs/RunPlan.h"
+#include "host/draw/PictureMaker.h"
 #include "engine/Common.h"
 #include "host/TextConvert.h"
 #include "host/ui/DataExchange.h"
@@ -233,21 +234,36 @@ void CHistogramChartDlg::ApplyBinning(double minimum, double maximum)
 
 void CHistogramChartDlg::OnPaint()
 {
-    if (!facade_)
+    if (!facade_ || PaintQcView())
         return;
     IPictureArea* area = PictureArea(kPictureArea);
     if (area == nullptr)
         return;
     area->Show(true);
-    const CRect rect = area->ClientRect();
-    if (ShowsAfterCorrection()) {
-        if (IDeviceContext* dc = area->GetDC())
-            ResultChart()->Draw(*dc, rect);
+    if (IDeviceContext* dc = area->GetDC())
+        PaintChart(*dc, area->ClientRect(), ShowsAfterCorrection());
+}
+
+void CHistogramChartDlg::PaintChart(IDeviceContext& dc, const CRect& rect, bool after)
+{
+    if (!facade_)
+        return;
+    if (after) {
+        ResultChart()->Draw(dc, rect);
         return;
     }
-    if (facade_->DrawManager)
+    if (facade_->DrawManager) {
         DecorateChart(*facade_->DrawManager, false);
-    facade_->Draw(area->GetDC(), &rect);
+        facade_->DrawManager->HighlightWell(SelectedWell());
+    }
+    facade_->Draw(&dc, &rect);
+}
+
+int CHistogramChartDlg::SelectedWell()
+{
+    IGridCtrl* grid = WellGrid();
+    const int row = grid != nullptr ? grid->GetSelectedRow() : -1;
+    return row >= 0 ? row - grid->GetFixedRowCount() : -1;
 }
 
 bool CHistogramChartDlg::ShowsAfterCorrection()
@@ -268,9 +284,13 @@ std::unique_ptr<CDrawManager> CHistogramChartDlg::ResultChart()
     if (!facade_ || grid == nullptr)
         return chart;
     PreviewCorrections();
+    const int selected = SelectedWell();
     for (int i = 0; i < DataRowCount() && i < facade_->WellCount; ++i)
-        if (facade_->Records[static_cast<std::size_t>(i)]->Role == kRoleCorrected)
+        if (facade_->Records[static_cast<std::size_t>(i)]->Role == kRoleCorrected) {
             chart->AddWell(facade_->ResultHistogram(i).Percentages(), grid->GetItemBkColour(i + 1, Columns().Colour));
+            if (i == selected)
+                chart->HighlightWell(chart->GetWellDrawCount() - 1);
+        }
     chart->AddReference(facade_->KeyWellHistogram());
     DecorateChart(*chart, true);
     return chart;
@@ -284,6 +304,8 @@ void CHistogramChartDlg::DecorateChart(CDrawManager& chart, bool after)
     CWellDataManager* store = CWellDataManager::Instance();
     std::vector<LegendEntry> wells;
     std::vector<LegendEntry> keyWells;
+    std::vector<LegendEntry> selectedWell;
+    const int selected = SelectedWell();
     int used = 0;
     for (int i = 0; facade_ && grid != nullptr && i < DataRowCount() && i < facade_->WellCount; ++i) {
         const CWellCurveData& record = *facade_->Records[static_cast<std::size_t>(i)];
@@ -294,18 +316,23 @@ void CHistogramChartDlg::DecorateChart(CDrawManager& chart, bool after)
             if (CWellLog* log = store->GetWellLog(record.WellName))
                 if (const CWellLogColumn* column = log->GetColumn(curve))
                     unit = column->GetUnit();
-        const LegendEntry entry{record.WellName, grid->GetItemBkColour(i + 1, Columns().Colour)};
+        const LegendEntry entry{record.WellName, grid->GetItemBkColour(i + 1, Columns().Colour), i == selected};
         if (record.Role == kRoleKeyWell)
             keyWells.push_back(entry);
         // After correction a well that gets no curve has no histogram to name.
-        if (!after || (record.Role == kRoleCorrected && facade_->ResultMap(i)))
+        const bool drawn = !after || (record.Role == kRoleCorrected && facade_->ResultMap(i));
+        if (drawn)
             wells.push_back(entry);
+        if (drawn && i == selected && record.Role != kRoleKeyWell)
+            selectedWell.push_back(entry);
     }
     chart.HorizontalTitle = unit.empty() ? curve : curve + " (" + unit + ")";
     chart.VerticalTitle = "频率(%)";
     std::vector<LegendEntry> legend = wells;
-    if (used > kLegendAllWells)
+    if (used > kLegendAllWells) {
         legend = after ? std::vector<LegendEntry>{} : keyWells;
+        legend.insert(legend.end(), selectedWell.begin(), selectedWell.end());
+    }
     if (after && !keyWells.empty())
         legend.push_back({"关键井", kBlack});
     chart.Legend = std::move(legend);
@@ -469,4 +496,43 @@ void CHistogramChartDlg::AddPlanOptions(CRunPlan& plan)
         plan.Text("step", GetDlgItemText(kEditStep));
     if (!IsDlgButtonChecked(kCheckDrawLine))
         plan.Flag("bars");
+}
+
+// ---- the report ---------------------------------------------------------------------------
+
+void CHistogramChartDlg::AddReportSettings(ReportContent& content)
+{
+    CKeyWellLayerDlg::AddReportSettings(content);
+    const auto fixed = [this](int check) { return IsDlgButtonChecked(check) ? std::string("（固定）") : std::string(); };
+    content.settings.push_back({"最小值", GetDlgItemText(kEditMin) + fixed(kCheckMin)});
+    content.settings.push_back({"最大值", GetDlgItemText(kEditMax) + fixed(kCheckMax)});
+    if (IsDlgButtonChecked(kRadioIntervalCount))
+        content.settings.push_back({"间隔数", GetDlgItemText(kComboInterval)});
+    else
+        content.settings.push_back({"步长", GetDlgItemText(kEditStep)});
+    for (const auto& [label, id] : {std::pair{"低百分位", kEditLowPercent}, std::pair{"高百分位", kEditHighPercent}})
+        if (GetDlgItem(id) != nullptr)
+            content.settings.push_back({label, GetDlgItemText(id)});
+    content.settings.push_back({"折线图", IsDlgButtonChecked(kCheckDrawLine) ? "是" : "否"});
+    const auto joined = [](const std::vector<std::string>& names) {
+        std::string list;
+        for (const std::string& name : names)
+            list += (list.empty() ? "" : ",") + name;
+        return list;
+    };
+    content.settings.push_back({"关键井", joined(FlaggedWells(Columns().KeyFlag))});
+    content.settings.push_back({"被校正井", joined(FlaggedWells(Columns().CorrectedFlag))});
+}
+
+bool CHistogramChartDlg::AddReportCharts(ReportContent& content, IPictureMaker& pictures, std::string& error)
+{
+    const CSize size = PictureAreaSize();
+    for (const bool after : {false, true}) {
+        std::string png;
+        if (!pictures.Png(size.cx, size.cy, [&](IDeviceContext& dc) { PaintChart(dc, {0, 0, size.cx, size.cy}, after); },
+                          png, error))
+            return false;
+        content.pictures.push_back({after ? "校正后（关键井合并直方图为黑色粗线）" : "校正前", std::move(png)});
+    }
+    return true;
 }

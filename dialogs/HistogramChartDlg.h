@@ -34,6 +34,10 @@ public:
     // The chart 校正后: each corrected well's result histogram in its colour and the key
     // wells' pooled one.
     std::unique_ptr<CurveStandardSpace::CDrawManager> ResultChart();
+    // The chart before or after correction drawn into rect, the selected row's well on top.
+    void PaintChart(IDeviceContext& dc, const CRect& rect, bool after);
+    // Well index of the table's selected row; -1 when no row is selected.
+    int SelectedWell();
     // The axis titles and the legend of either chart; after: the 校正后 one.
     void DecorateChart(CurveStandardSpace::CDrawManager& chart, bool after);
     void OnBnClickedButtonSaveToExcel();
@@ -58,6 +62,12 @@ protected:
     bool OnInitDialog() override;
     void OnPaint() override;
     bool OnNotify(const CGridNotification& notification) override;
+    CurveStandardSpace::CStandardFacade* QcFacade() override { return facade_.get(); }
+    // Bounds, binning, the chart's kind, key and corrected wells.
+    void AddReportSettings(CurveStandardSpace::ReportContent& content) override;
+    // The chart before and after correction.
+    bool AddReportCharts(CurveStandardSpace::ReportContent& content, IPictureMaker& pictures,
+                         std::string& error) override;
     // The bounds and the binning a correction was computed with.
     std::string MethodSettings() override;
     // Key and corrected wells, bounds, binning and the chart's kind.

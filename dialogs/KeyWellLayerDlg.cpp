@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
 
 #include "dialogs/ResultName.h"
+#include "host/draw/PictureMaker.h"
 #include "dialogs/RunPlan.h"
 #include "engine/Common.h"
 #include "host/FileIo.h"
@@ -23,6 +25,14 @@ namespace {
 
 constexpr int kThicknessEditLimit = 5;
 constexpr int kDepthDigits = 6;
+
+// As the report shows a colour cell: "#RRGGBB".
+std::string ColourText(RgbColour colour)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", RedOf(colour), GreenOf(colour), BlueOf(colour));
+    return text;
+}
 
 std::string DepthText(double depth)
 {
@@ -46,6 +56,9 @@ CKeyWellLayerDlg::CKeyWellLayerDlg(int templateId, IWindow* parent, WellTableCol
     Connect<Self>(kButtonCalc, ControlEvent::Clicked, &Self::OnBnClickedButtonCalc);
     Connect<Self>(kComboCurve, ControlEvent::SelectionChanged, &Self::OnCbnSelchangeComboCurve);
     Connect<Self>(kButtonSavePlan, ControlEvent::Clicked, &Self::OnBnClickedButtonSavePlan);
+    for (int id : {kRadioViewChart, kRadioViewTrack, kRadioViewStatistics})
+        Connect<Self>(id, ControlEvent::Clicked, &Self::OnBnClickedQcView);
+    Connect<Self>(kButtonReport, ControlEvent::Clicked, &Self::OnBnClickedButtonReport);
 }
 
 void CKeyWellLayerDlg::DoDataExchange(CDataExchange& dx)
@@ -882,6 +895,7 @@ std::string CKeyWellLayerDlg::SuggestedFilePath(const std::string& extension)
 void CKeyWellLayerDlg::RegisterWrittenName(bool existing)
 {
     unsavedAnalysis_ = false;
+    standardized_ = true;
     if (IComboBox* box = ComboBox(kComboCurve); box != nullptr && box->FindString(resultName_) == kComboNoEntry)
         box->AddString(resultName_);
     CWellDataManager* store = CWellDataManager::Instance();
@@ -1002,4 +1016,203 @@ void CKeyWellLayerDlg::OnBnClickedButtonSavePlan()
         return;
     }
     MessageBox("方案已保存到 " + path, MessageButtons::Ok, MessageIcon::Information);
+}
+
+// ---- the views beside the chart and the report ------------------------------------------
+
+bool CKeyWellLayerDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    CheckRadioButton(kRadioViewChart, kRadioViewStatistics, kRadioViewChart);
+    if (IControl* table = GetDlgItem(kGridStatistics))
+        table->Show(false);
+    return true;
+}
+
+QcView CKeyWellLayerDlg::CurrentQcView()
+{
+    if (IsDlgButtonChecked(kRadioViewTrack))
+        return QcView::Track;
+    if (IsDlgButtonChecked(kRadioViewStatistics))
+        return QcView::Statistics;
+    return QcView::Chart;
+}
+
+void CKeyWellLayerDlg::OnBnClickedQcView()
+{
+    const bool statistics = CurrentQcView() == QcView::Statistics;
+    if (IControl* area = GetDlgItem(kPictureArea))
+        area->Show(!statistics);
+    if (IControl* table = GetDlgItem(kGridStatistics))
+        table->Show(statistics);
+    Invalidate();
+}
+
+int CKeyWellLayerDlg::TrackRow()
+{
+    IGridCtrl* grid = WellGrid();
+    if (grid == nullptr || grid->GetRowCount() <= grid->GetFixedRowCount())
+        return -1;
+    const int selected = grid->GetSelectedRow();
+    return selected >= 0 ? selected : grid->GetFixedRowCount();
+}
+
+void CKeyWellLayerDlg::Invalidate()
+{
+    UpdateStatisticsView();
+    CDialog::Invalidate();
+}
+
+void CKeyWellLayerDlg::UpdateStatisticsView()
+{
+    IGridCtrl* table = Grid(kGridStatistics);
+    CStandardFacade* facade = QcFacade();
+    if (table == nullptr || facade == nullptr || CurrentQcView() != QcView::Statistics)
+        return;
+    PreviewCorrections();
+    ShowStatistics(*table, facade->Statistics());
+    table->Invalidate();
+}
+
+bool CKeyWellLayerDlg::OnNotify(const CGridNotification& notification)
+{
+    if (notification.controlId == kGridWell &&
+        (notification.code == kGridNotifySelectionChanged || notification.code == kGridNotifyEndEdit))
+        Invalidate();
+    return CDialog::OnNotify(notification);
+}
+
+bool CKeyWellLayerDlg::PaintQcView()
+{
+    const QcView view = CurrentQcView();
+    if (view == QcView::Chart)
+        return false;
+    IPictureArea* area = PictureArea(kPictureArea);
+    CStandardFacade* facade = QcFacade();
+    if (view == QcView::Track && area != nullptr && facade != nullptr)
+        if (IDeviceContext* dc = area->GetDC()) {
+            PreviewCorrections();
+            const int row = TrackRow();
+            const int well = row - (WellGrid() != nullptr ? WellGrid()->GetFixedRowCount() : 0);
+            const std::string name = row >= 0 ? WellGrid()->GetItemText(row, 0) : std::string();
+            DrawLogTrack(*dc, area->ClientRect(), WellLogTrack(*facade, row >= 0 ? well : -1, WellPicks(name)));
+        }
+    return true;
+}
+
+CSize CKeyWellLayerDlg::PictureAreaSize()
+{
+    if (IControl* area = GetDlgItem(kPictureArea)) {
+        const CRect rect = area->ClientRect();
+        if (rect.Width() > 0 && rect.Height() > 0)
+            return {rect.Width(), rect.Height()};
+    }
+    const DialogTemplate* dialog = Template();
+    const ControlTemplate* control = dialog != nullptr ? FindControlTemplate(*dialog, kPictureArea) : nullptr;
+    return control != nullptr ? DialogUnitsToPixels(control->rect.width, control->rect.height, DialogBaseUnits{})
+                              : CSize{0, 0};
+}
+
+void CKeyWellLayerDlg::AddLayerSettings(ReportContent& content)
+{
+    IGridCtrl* grid = WellGrid();
+    const char* styles[] = {"分层", "界限点", "界限点+厚度"};
+    if (selectionStyle_ >= kStyleLayer && selectionStyle_ <= kStyleStratumThickness)
+        content.settings.push_back({"标准层选择方式", styles[selectionStyle_]});
+    if (selectionStyle_ == kStyleStratumRange)
+        content.settings.push_back({"界限点", SelectedText(kComboStratumStart) + " 到 " + SelectedText(kComboStratumEnd)});
+    else if (selectionStyle_ == kStyleStratumThickness)
+        content.settings.push_back(
+            {"界限点+厚度", SelectedText(kComboStratumThickStart) + " + " + GetDlgItemText(kEditThick) + " m"});
+    else if (grid != nullptr && grid->GetRowCount() > grid->GetFixedRowCount())
+        content.settings.push_back({"分层", grid->GetItemText(grid->GetFixedRowCount(), columns_.Layer)});
+    for (const std::string& depth : DepthOverrides())
+        content.settings.push_back({"深度", depth});
+}
+
+void CKeyWellLayerDlg::AddReportSettings(ReportContent& content)
+{
+    content.settings.push_back({"曲线类型", GetDlgItemText(kComboCurve)});
+    content.settings.push_back({"结果名称", GetDlgItemText(kEditResultName)});
+    content.settings.push_back({"分层级别", GetDlgItemText(kComboLayerGrade)});
+    AddLayerSettings(content);
+}
+
+bool CKeyWellLayerDlg::AddReportCharts(ReportContent&, IPictureMaker&, std::string&)
+{
+    return true;
+}
+
+bool CKeyWellLayerDlg::WriteReport(const std::string& path, std::string& error)
+{
+    CStandardFacade* facade = QcFacade();
+    IGridCtrl* grid = WellGrid();
+    IPictureMaker* pictures = Toolkit() != nullptr ? Toolkit()->PictureMaker() : nullptr;
+    if (facade == nullptr || grid == nullptr) {
+        error = "没有井表";
+        return false;
+    }
+    if (pictures == nullptr) {
+        error = "此程序不能绘图";
+        return false;
+    }
+    UpdateData(true);
+    ReportContent content;
+    CWellDataManager* store = CWellDataManager::Instance();
+    content.project = store != nullptr ? store->GetProjectFolder() : std::string();
+    std::string method = Template() != nullptr ? Template()->title : std::string();
+    if (const auto dash = method.rfind('-'); dash != std::string::npos)
+        method.erase(0, dash + 1);
+    content.method = method;
+    AddReportSettings(content);
+    content.settings.push_back({"标准化", standardized_ ? "已执行" : "未执行（只分析）"});
+
+    for (int row = 0; row < grid->GetRowCount(); ++row) {
+        std::vector<std::string> cells;
+        for (int column = 0; column < grid->GetColumnCount(); ++column)
+            cells.push_back(column == columns_.Colour && row >= grid->GetFixedRowCount()
+                                ? ColourText(grid->GetItemBkColour(row, column))
+                                : grid->GetItemText(row, column));
+        content.table.push_back(std::move(cells));
+    }
+    PreviewCorrections();
+    content.qc = facade->Statistics();
+    if (!AddReportCharts(content, *pictures, error))
+        return false;
+
+    constexpr int kTrackWidth = 160;
+    constexpr int kTrackHeight = 320;
+    const int first = grid->GetFixedRowCount();
+    for (int i = 0; i < facade->WellCount && first + i < grid->GetRowCount(); ++i) {
+        // One track per well that gets a curve.
+        if (RowRole(first + i) == kRoleUnused || RowRole(first + i) == kRoleKeyWell || !facade->ResultMap(i))
+            continue;
+        const std::string name = grid->GetItemText(first + i, 0);
+        const LogTrack track = WellLogTrack(*facade, i, WellPicks(name));
+        std::string png;
+        if (!pictures->Png(kTrackWidth, kTrackHeight,
+                           [&](IDeviceContext& dc) { DrawLogTrack(dc, {0, 0, kTrackWidth, kTrackHeight}, track); }, png,
+                           error))
+            return false;
+        content.tracks.push_back({name, std::move(png)});
+    }
+    return WriteOutputFile(path, ReportHtml(content), error);
+}
+
+void CKeyWellLayerDlg::OnBnClickedButtonReport()
+{
+    SaveFileOptions options;
+    options.filter = "HTML 文件 (*.html)|*.html||";
+    options.defaultExtension = "html";
+    options.proposedName = SuggestedFilePath("html");
+    const std::optional<std::string> chosen = SaveFileDialog(options);
+    if (!chosen)
+        return;
+    const std::string path = CCommon::GetFileNameInsureExt(*chosen, ".html");
+    std::string error;
+    if (!WriteReport(path, error)) {
+        MessageBox("报告未能保存：" + path + "\n" + error, MessageButtons::Ok, MessageIcon::Error);
+        return;
+    }
+    MessageBox("报告已保存到 " + path, MessageButtons::Ok, MessageIcon::Information);
 }

@@ -2,13 +2,16 @@
 // What the standardization dialogs share: the well table with the key-well and
 // corrected-well flags and each well's depth window, the layer grade box, the three ways
 // of choosing the standard layer (分层, 界限点, 界限点+厚度), the curve type list, and
-// the result name with its checks and registration. Reads the host's well data store;
-// a dialog opened without a store shows empty boxes and no table.
+// the result name with its checks and registration, the views that share the chart's frame
+// (the selected well's log track, the statistics table) and the QC report. Reads the
+// host's well data store; a dialog opened without a store shows empty boxes and no table.
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "dialogs/QcReport.h"
+#include "dialogs/QcViews.h"
 #include "dialogs/RevisionReport.h"
 #include "dialogs/RunRecording.h"
 #include "engine/facade/StandardFacade.h"
@@ -19,6 +22,7 @@ class CRunPlan;
 class CWellStratum;
 class IComboBox;
 class IGridCtrl;
+class IPictureMaker;
 
 // Where the well table keeps what the selection reads and writes; -1 for a column the
 // table does not have.
@@ -80,6 +84,19 @@ public:
     // 保存方案: the settings as a one-run batch plan, in a file the user names.
     void OnBnClickedButtonSavePlan();
 
+    // The view switch of the chart frame: the chart, the log track of the selected row's
+    // well, or the statistics table, each drawn from the table's corrections as they stand.
+    void OnBnClickedQcView();
+    QcView CurrentQcView();
+    // The row the track shows: the selected data row, else the first; -1 without rows.
+    int TrackRow();
+    // Repaints, and fills the statistics table when it is shown.
+    void Invalidate() override;
+    // 导出报告: the QC report of the dialog as it stands, in a file the user names.
+    void OnBnClickedButtonReport();
+    // The report written to path; false with the reason when it was not.
+    bool WriteReport(const std::string& path, std::string& error);
+
     // Reads the table and the settings into the facade, recomputes and repaints.
     virtual void Refresh() = 0;
     // Hands the corrections the table shows to the facade, as 标准化 would, without
@@ -100,6 +117,8 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;
+    // Opens on the chart view.
+    bool OnInitDialog() override;
 
     // The layer chosen in one row of the table goes to every row, with its depths.
     void OnLayerCellEdited(int row);
@@ -111,6 +130,21 @@ protected:
     // row, then refreshes; the corrected column takes only the rows that are no key wells,
     // and a ticked key column clears the corrected one.
     void OnFlagHeaderClicked(int column);
+
+    // Selecting another row of the well table redraws the track; a finished edit brings
+    // the statistics up to date.
+    bool OnNotify(const CGridNotification& notification) override;
+    // The method's facade the views and the report read; null for none.
+    virtual CurveStandardSpace::CStandardFacade* QcFacade() { return nullptr; }
+    // A dialog's paint handler calls this first: true when the view switch shows no chart
+    // (the track was drawn, or the statistics table is shown) and the chart must not be drawn.
+    bool PaintQcView();
+    // What the report shows of the method: its settings and its chart pictures.
+    virtual void AddReportSettings(CurveStandardSpace::ReportContent& content);
+    virtual bool AddReportCharts(CurveStandardSpace::ReportContent& content, IPictureMaker& pictures,
+                                 std::string& error);
+    // A picture of the area's size (its template size when it has none on screen yet).
+    CSize PictureAreaSize();
 
     // ---- 标准化, the same rules in every method ---------------------------------------
     // What a method tells Standardize.
@@ -207,8 +241,13 @@ private:
     std::vector<std::string> DepthOverrides();
     void RegisterWrittenName(bool existing);
 
+    // The report's settings of the standard layer and the wells' windows.
+    void AddLayerSettings(CurveStandardSpace::ReportContent& content);
+    void UpdateStatisticsView();
+
     WellTableColumns columns_;
     bool unsavedAnalysis_ = false;
+    bool standardized_ = false; // a 标准化 of this dialog wrote curves
     std::optional<std::string> analysedSettings_;
     std::vector<std::string> analysedTexts_;
 };

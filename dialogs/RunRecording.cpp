@@ -39,7 +39,9 @@ json DialogSettings(CKeyWellLayerDlg& dialog)
             continue;
         }
         IControl* item = control.id == kStaticControlId ? nullptr : dialog.GetDlgItem(control.id);
-        if (item == nullptr)
+        // Which view shares the chart's frame changes nothing a run computes.
+        const bool view = control.id >= ResourceId::kRadioViewChart && control.id <= ResourceId::kRadioViewStatistics;
+        if (item == nullptr || view)
             continue;
         json value;
         std::string key;

@@ -8,6 +8,7 @@
 
 #include "dialogs/IntervalCount.h"
 #include "dialogs/RunPlan.h"
+#include "host/draw/PictureMaker.h"
 #include "engine/Common.h"
 #include "host/BmpWriter.h"
 #include "host/TextCompare.h"
@@ -560,13 +561,13 @@ bool CStandardTrendSurfaceDlg::ShowsAfterCorrection()
     return IsDlgButtonChecked(kRadioAfterCorrection);
 }
 
-void CStandardTrendSurfaceDlg::ApplyCorrectionView()
+void CStandardTrendSurfaceDlg::ApplyCorrectionView(bool after)
 {
     CTrendSurfaceDraw* map = facade_ ? facade_->TrendDraw() : nullptr;
     if (map == nullptr)
         return;
     ResidualView view;
-    view.After = ShowsAfterCorrection();
+    view.After = after;
     if (view.After) {
         PreviewCorrections();
         view.ResultFeatures = facade_->ResultFeatures();
@@ -589,7 +590,40 @@ void CStandardTrendSurfaceDlg::OnCbnEditchangeComboInterval() {}
 
 void CStandardTrendSurfaceDlg::OnPaint()
 {
-    DrawTrendSurface();
+    if (!PaintQcView())
+        DrawTrendSurface();
+}
+
+void CStandardTrendSurfaceDlg::AddReportSettings(ReportContent& content)
+{
+    CKeyWellLayerDlg::AddReportSettings(content);
+    content.settings.push_back({"数据提取方法", IsDlgButtonChecked(kRadioValuePeak) ? "峰值" : "均值"});
+    content.settings.push_back({"统计间隔", GetDlgItemText(kComboInterval)});
+    if (IGridCtrl* degrees = DegreeGrid())
+        for (int row = degrees->GetFixedRowCount(); row < degrees->GetRowCount(); ++row)
+            if (degrees->GetItemText(row, kDegreeSelectColumn) == kGridTrue)
+                content.settings.push_back({"趋势面次数", degrees->GetItemText(row, 0)});
+    content.settings.push_back({"网格设置", IsDlgButtonChecked(kRadioGridCount)
+                                              ? "格数 " + GetDlgItemText(kEditGridCountX) + " × " + GetDlgItemText(kEditGridCountY)
+                                              : "步长 " + GetDlgItemText(kEditGridStepX) + " × " + GetDlgItemText(kEditGridStepY)});
+    content.settings.push_back({"残差面", IsDlgButtonChecked(kRadioResidualSurface) ? "是" : "否"});
+}
+
+bool CStandardTrendSurfaceDlg::AddReportCharts(ReportContent& content, IPictureMaker& pictures, std::string& error)
+{
+    content.picturesTitle = "趋势面图";
+    const CSize size = PictureAreaSize();
+    for (const bool after : {false, true}) {
+        std::string png;
+        if (!pictures.Png(size.cx, size.cy,
+                          [&](IDeviceContext& dc) { PaintPicture(dc, {0, 0, size.cx, size.cy}, after); }, png, error))
+            return false;
+        content.pictures.push_back(
+            {after ? "校正后（按表中校正值）" : "校正前（井圈颜色为残差，交会图为特征值对趋势值）", std::move(png)});
+    }
+    // The dialog keeps showing the view its radios choose.
+    mapDrawn_ = false;
+    return true;
 }
 
 bool CStandardTrendSurfaceDlg::EnsureOffscreenCopy(IDeviceContext& area, const CRect& rect)
@@ -649,13 +683,18 @@ CSize CStandardTrendSurfaceDlg::PictureSize() const
 
 void CStandardTrendSurfaceDlg::PaintPicture(IDeviceContext& target, const CRect& rect)
 {
+    PaintPicture(target, rect, ShowsAfterCorrection());
+}
+
+void CStandardTrendSurfaceDlg::PaintPicture(IDeviceContext& target, const CRect& rect, bool after)
+{
     if (!analysed_ || !facade_) {
         target.Rectangle(rect);
         return;
     }
     // The sample cells are counted in the picture's own pixels.
     ApplyGridSettings(rect);
-    ApplyCorrectionView();
+    ApplyCorrectionView(after);
     facade_->Draw(&target, &rect);
 }
 

@@ -42,6 +42,8 @@ public:
     // The map as the map area shows it, drawn afresh into rect: the frame alone before
     // an analysis.
     void PaintPicture(IDeviceContext& target, const CRect& rect);
+    // after: the wells' residuals after the table's corrections instead of before.
+    void PaintPicture(IDeviceContext& target, const CRect& rect, bool after);
     // Saves the map drawn at the rectangle's size as a 32-bit BMP file and its world file
     // beside it, once the map area has been shown: 1 saved, 0 not.
     int SaveToBMP(const std::string& path, const CRect& rectangle);
@@ -85,6 +87,12 @@ protected:
     std::string MethodSettings() override;
     // Selected wells, feature and its interval count, degree, grid and surface.
     void AddPlanOptions(CRunPlan& plan) override;
+    CurveStandardSpace::CStandardFacade* QcFacade() override { return facade_.get(); }
+    // Feature, interval count, degree, grid and surface.
+    void AddReportSettings(CurveStandardSpace::ReportContent& content) override;
+    // The map as the map area shows it.
+    bool AddReportCharts(CurveStandardSpace::ReportContent& content, IPictureMaker& pictures,
+                         std::string& error) override;
 
 private:
     // What 标准化 takes from the table; the preview takes the same.
@@ -102,7 +110,7 @@ private:
     // Trend or residual map as the radios say; the map is drawn again at the next paint.
     void ApplySurfaceType();
     // The residuals the map shows, before or after correction as the radios say.
-    void ApplyCorrectionView();
+    void ApplyCorrectionView(bool after);
     // The isoline sample spacing from the grid settings for a map of the picture's size.
     void ApplyGridSettings(const CRect& picture);
     // The off-screen copy of the map area's size, made from the area's context; false

@@ -45,6 +45,14 @@ inline constexpr int kCheckDrawLine = 1000;
 inline constexpr int kRadioBeforeCorrection = 5042;
 inline constexpr int kRadioAfterCorrection = 5043;
 
+// The chart frame's views (their own radio group): the chart, the selected well's log
+// track, the statistics table. Every dialog.
+inline constexpr int kRadioViewChart = 5060;
+inline constexpr int kRadioViewTrack = 5061;
+inline constexpr int kRadioViewStatistics = 5062;
+inline constexpr int kGridStatistics = 5063;
+inline constexpr int kButtonReport = 5064; // 导出报告
+
 // The percentiles of the two-point dialog, in its histogram settings.
 inline constexpr int kEditLowPercent = 5040;
 inline constexpr int kEditHighPercent = 5041;

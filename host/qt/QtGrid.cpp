@@ -25,6 +25,8 @@ CQtGridWidget::CQtGridWidget(QWidget* parent, Notify notify)
     setEditTriggers(DoubleClicked | SelectedClicked | EditKeyPressed | AnyKeyPressed);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { ClickHeader(0, column); });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { OnClicked(index); });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { OnCurrentRowChanged(current); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { ShowColumns(); });
     connect(model_, &QAbstractItemModel::columnsInserted, this, [this] { ShowColumns(); });
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { ScheduleFit(); });
@@ -213,6 +215,29 @@ void CQtGridWidget::OnClicked(const QModelIndex& index)
     else if (IsDataCell(row, index.column()) && Cells().ColumnKind(index.column()) == GridCellKind::List &&
              QApplication::keyboardModifiers() == Qt::NoModifier && !IsEditing())
         edit(index);
+}
+
+int CQtGridWidget::CurrentDataRow() const
+{
+    const int row = model_->GridRow(currentIndex());
+    return row >= Cells().FixedRowCount() && row < Cells().RowCount() ? row : -1;
+}
+
+void CQtGridWidget::SetCurrentDataRow(int row)
+{
+    settingCurrent_ = true;
+    if (row >= Cells().FixedRowCount() && row < Cells().RowCount())
+        setCurrentIndex(model_->IndexOf(row, 0));
+    else
+        selectionModel()->clearCurrentIndex();
+    settingCurrent_ = false;
+}
+
+void CQtGridWidget::OnCurrentRowChanged(const QModelIndex& current)
+{
+    const int row = model_->GridRow(current);
+    if (!settingCurrent_ && row >= Cells().FixedRowCount() && row < Cells().RowCount())
+        notify_(kGridNotifySelectionChanged, row, current.column());
 }
 
 CQtGrid::CQtGrid(const ControlTemplate& control, CQtGridWidget* grid) : CQtControl(control, grid), grid_(grid) {}

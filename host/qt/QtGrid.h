@@ -30,7 +30,8 @@ class QStyledItemDelegate;
 
 class CQtGridWidget final : public QTableView {
 public:
-    // Gets the code (kGridNotifyEndEdit or kGridNotifyHeaderClick), row and column.
+    // Gets the code (kGridNotifyEndEdit, kGridNotifyHeaderClick or
+    // kGridNotifySelectionChanged), row and column.
     using Notify = std::function<void(int code, int row, int column)>;
     // Gets the row, the column and why the cell refused what was typed.
     using NotifyRefusal = std::function<void(int row, int column, const std::string& reason)>;
@@ -63,6 +64,10 @@ public:
     QRect CellRect(int row, int column) const;
     // Grid rows with at least one selected cell, ascending.
     std::vector<int> SelectedRows() const;
+    // The data row of the current cell, -1 for none; setting it selects the row and
+    // sends no notification.
+    int CurrentDataRow() const;
+    void SetCurrentDataRow(int row);
     // Sets the check cells of the column in the rows to the state; false when none changed.
     bool SetChecks(const std::vector<int>& rows, int column, bool on);
 
@@ -78,6 +83,7 @@ private:
     void ShowColumns();
     QStyledItemDelegate* DelegateOf(GridCellKind kind);
     void OnClicked(const QModelIndex& index);
+    void OnCurrentRowChanged(const QModelIndex& current);
 
     CQtGridModel* model_;
     Notify notify_;
@@ -85,6 +91,7 @@ private:
     std::set<int> sizedByHand_;
     bool sizingColumns_ = false;
     bool fitScheduled_ = false;
+    bool settingCurrent_ = false;
 };
 
 class CQtGrid final : public CQtControl, public IGridCtrl {
@@ -116,6 +123,9 @@ public:
     bool SetItemText(int row, int column, std::string_view text) override;
     RgbColour GetItemBkColour(int row, int column) const override;
     bool SetItemBkColour(int row, int column, RgbColour colour) override;
+
+    int GetSelectedRow() const override { return grid_->CurrentDataRow(); }
+    void SetSelectedRow(int row) override { grid_->SetCurrentDataRow(row); }
 
     CQtGridWidget& Table() { return *grid_; }
 

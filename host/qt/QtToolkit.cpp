@@ -67,7 +67,10 @@ bool HasApplication()
 
 } // namespace
 
-CQtToolkit::CQtToolkit(const CResourceChain& resources) : CToolkit(resources) {}
+CQtToolkit::CQtToolkit(const CResourceChain& resources) : CToolkit(resources)
+{
+    SetPictureMaker(&pictures_);
+}
 
 std::unique_ptr<IDialogWindow> CQtToolkit::CreateDialogWindow(const DialogTemplate& dialog, IWindow* parent,
                                                               IDialogEventSink& sink)

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QStringList>
 
+#include "host/qt/QtPictureMaker.h"
 #include "host/ui/Toolkit.h"
 
 class QWidget;
@@ -25,6 +26,9 @@ public:
                              MessageIcon icon) override;
     std::optional<std::string> SaveFileDialog(IWindow* owner, const SaveFileOptions& options) override;
     bool ShellOpen(const std::string& path) override;
+
+private:
+    CQtPictureMaker pictures_;
 };
 
 // A Qt widget of the host (its main window) as the parent of dialogs.

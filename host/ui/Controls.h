@@ -113,6 +113,11 @@ public:
     virtual bool SetItemText(int row, int column, std::string_view text) = 0;
     virtual RgbColour GetItemBkColour(int row, int column) const = 0; // kGridDefaultBkColour when unset
     virtual bool SetItemBkColour(int row, int column, RgbColour colour) = 0;
+
+    // The data row the user selected (the current row); -1 when none is. Setting it from
+    // code sends no notification; a row out of the data rows clears it.
+    virtual int GetSelectedRow() const = 0;
+    virtual void SetSelectedRow(int row) = 0;
 };
 
 // An area the dialog paints itself in its paint handler.

@@ -52,8 +52,9 @@ public:
     // The dialog's remembered choice of the key, nothing when the toolkit remembers none.
     std::optional<std::string> RememberedChoice(const std::string& key);
     void RememberChoice(const std::string& key, const std::string& value);
-    // Asks for a repaint of the whole dialog.
-    void Invalidate();
+    // Asks for a repaint of the whole dialog; a dialog that shows its state in controls
+    // of its own besides the picture areas brings them up to date here as well.
+    virtual void Invalidate();
 
     // Controls of the open dialog; null when none has the id or it is of another kind.
     IControl* GetDlgItem(int id);

@@ -268,6 +268,17 @@ void CDialogScript::ClickHeader(int gridId, int column)
     window_.Sink().OnGridNotify(CGridNotification{gridId, kGridNotifyHeaderClick, 0, column});
 }
 
+void CDialogScript::SelectRow(int gridId, int row)
+{
+    auto& grid = UsableAs<CHeadlessGrid>(gridId, "grid");
+    if (row < grid.GetFixedRowCount() || row >= grid.GetRowCount())
+        Refuse(Named(gridId) + " has no data row " + std::to_string(row));
+    if (grid.GetSelectedRow() == row)
+        return;
+    grid.SetSelectedRow(row);
+    window_.Sink().OnGridNotify(CGridNotification{gridId, kGridNotifySelectionChanged, row, 0});
+}
+
 void CDialogScript::Paint(int pictureAreaId, IDeviceContext& context)
 {
     RequireOpen();

@@ -63,6 +63,9 @@ public:
     void ClickCheckCell(int gridId, int row, int column);
     // Clicks the header cell of a column (row 0) and fires the header-click notification.
     void ClickHeader(int gridId, int column);
+    // Clicks a data row: it becomes the selected row, and a selection-changed notification
+    // fires when it was not already.
+    void SelectRow(int gridId, int row);
 
     // Runs the dialog's paint handler with the picture area drawing into the context.
     void Paint(int pictureAreaId, IDeviceContext& context);

@@ -19,9 +19,11 @@ inline constexpr int kGridDefaultColumnWidth = 60; // pixels
 inline constexpr RgbColour kGridDefaultBkColour = kWhite;
 
 inline constexpr int kGridNotifyEndEdit = -106;
+inline constexpr int kGridNotifySelectionChanged = -101;
 inline constexpr int kGridNotifyHeaderClick = 16187685; // 0xF70125
 
-// A grid's report to its dialog: the user finished editing a cell, or clicked a header cell.
+// A grid's report to its dialog: the user finished editing a cell, clicked a header cell,
+// or moved the selection to another row.
 struct CGridNotification {
     int controlId = 0;
     int code = 0;

@@ -148,3 +148,13 @@ std::unique_ptr<CHeadlessControl> MakeHeadlessControl(const ControlTemplate& con
     }
     return std::make_unique<CHeadlessControl>(control, pixels);
 }
+
+int CHeadlessGrid::GetSelectedRow() const
+{
+    return selectedRow_ >= cells_.FixedRowCount() && selectedRow_ < cells_.RowCount() ? selectedRow_ : -1;
+}
+
+void CHeadlessGrid::SetSelectedRow(int row)
+{
+    selectedRow_ = row >= cells_.FixedRowCount() && row < cells_.RowCount() ? row : -1;
+}

@@ -96,7 +96,11 @@ class CHeadlessGrid : public CHeadlessControl, public IGridCtrl {
 public:
     using CHeadlessControl::CHeadlessControl;
 
-    void DeleteAllItems() override { cells_.Clear(); }
+    void DeleteAllItems() override
+    {
+        cells_.Clear();
+        selectedRow_ = -1;
+    }
     void SetFixedRowCount(int rows) override { cells_.SetFixedRowCount(rows); }
     int GetFixedRowCount() const override { return cells_.FixedRowCount(); }
     void SetSingleRowSelection(bool on) override { singleRowSelection_ = on; }
@@ -134,10 +138,14 @@ public:
         return cells_.SetBkColour(row, column, colour);
     }
 
+    int GetSelectedRow() const override;
+    void SetSelectedRow(int row) override;
+
     const CGridCells& Cells() const { return cells_; }
 
 private:
     CGridCells cells_;
+    int selectedRow_ = -1;
     bool singleRowSelection_ = false;
     bool rowResize_ = true;
 };

@@ -18,6 +18,7 @@
 
 class CResourceChain;
 class CToolkit;
+class IPictureMaker;
 
 // Identifiers of the standard buttons; a modal dialog ends with one of them.
 inline constexpr int kIdOk = 1;
@@ -115,8 +116,14 @@ public:
     IChoiceStore* ChoiceStore() const { return choices_; }
     void SetChoiceStore(IChoiceStore* store) { choices_ = store; }
 
+    // What paints pictures for files (a report's charts); null (the default) paints none.
+    // The maker must outlive its use.
+    IPictureMaker* PictureMaker() const { return pictures_; }
+    void SetPictureMaker(IPictureMaker* maker) { pictures_ = maker; }
+
 private:
     const CResourceChain& resources_;
     IChoiceStore* choices_ = nullptr;
+    IPictureMaker* pictures_ = nullptr;
     std::string applicationName_ = "curvestd";
 };

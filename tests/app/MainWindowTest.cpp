@@ -5,6 +5,7 @@
 #include <thread>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
@@ -24,6 +25,7 @@
 #include "app/Language.h"
 #include "app/Screenshots.h"
 #include "app/WellListView.h"
+#include "app/WellTrackView.h"
 #include "app/WorkerSetting.h"
 #include "host/WorkPool.h"
 #include "host/TextConvert.h"
@@ -315,6 +317,52 @@ TEST(Language, ChineseLoadsQtsOwnTranslations)
     EXPECT_NE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
     EXPECT_NE(box.button(QMessageBox::Yes)->text(), QStringLiteral("Yes"));
     QCoreApplication::removeTranslator(chinese.get());
+}
+
+} // namespace
+} // namespace apptest
+
+namespace apptest {
+namespace {
+
+bool ShowsColour(QWidget& widget, QRgb colour)
+{
+    const QImage image = widget.grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
+                return true;
+    return false;
+}
+
+TEST_F(AppTest, TheTrackShowsTheCurrentWellsCurveAndItsCurveRowPicksTheCurve)
+{
+    CWellTrackView& track = window_->WellTrack();
+    EXPECT_EQ(track.Track().Title, "W1 · GR") << "the first well and its first curve";
+    EXPECT_TRUE(window_->WellList().selectedItems().isEmpty()) << "the curve actions' scope stays all wells";
+    ASSERT_FALSE(track.Track().Depths.empty());
+    EXPECT_EQ(track.Track().Source, CurveOfEveryWell("GR").at("W1"));
+    std::vector<std::string> picks;
+    for (const auto& pick : track.Track().Picks)
+        picks.push_back(pick.Name);
+    EXPECT_EQ(picks, (std::vector<std::string>{"明化镇组", "馆陶组", "标准层", "东营组", "沙河街组"})) << "grade 一级";
+    track.resize(240, 480);
+    EXPECT_TRUE(ShowsColour(track, qRgb(RedOf(CurveStandardSpace::kTrackSourceColour),
+                                        GreenOf(CurveStandardSpace::kTrackSourceColour),
+                                        BlueOf(CurveStandardSpace::kTrackSourceColour))));
+
+    QTreeWidget& list = window_->WellList();
+    QTreeWidgetItem& tower = *list.topLevelItem(1);
+    list.setCurrentItem(tower.child(1)); // 塔1's SP row
+    EXPECT_EQ(track.Track().Title, "塔1 · SP");
+    EXPECT_EQ(track.CurveChooser().currentText(), QStringLiteral("SP"));
+    list.setCurrentItem(list.topLevelItem(2));
+    EXPECT_EQ(track.Track().Title, "W2 · SP") << "another well keeps the chosen curve";
+    track.CurveChooser().setCurrentText(QStringLiteral("AC"));
+    EXPECT_EQ(track.Track().Source, CurveOfEveryWell("AC").at("W2"));
+
+    window_->ShowProject();
+    EXPECT_EQ(track.Well(), QStringLiteral("W2")) << "the list shown again keeps the well";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "charts/LogTrackDraw.h"
 #include "host/qt/QtControls.h"
 #include "host/qt/QtDialogDriver.h"
 #include "host/qt/QtDialogWindow.h"
@@ -27,6 +28,7 @@ namespace apptest {
 namespace {
 
 using namespace ResourceId;
+using CurveStandardSpace::kTrackResultColour;
 
 struct MethodLayout {
     Method method;
@@ -177,6 +179,38 @@ TEST_P(MethodDialogTest, CorrectionViewRadiosSwitchThePicture)
     EXPECT_NE(after, before);
     ClickWidget(kRadioBeforeCorrection);
     EXPECT_EQ(shown(), before);
+}
+
+TEST_P(MethodDialogTest, ClickingARowDrawsItsTrackAndTheStatisticsViewShowsTheTable)
+{
+    OpenOnScreen();
+    ChooseWellsOnScreen();
+    ClickWidget(kButtonAnalyse);
+    ClickWidget(kRadioViewTrack);
+    ClickCell(3, 0);
+    EXPECT_EQ(Grid().GetSelectedRow(), 3);
+    auto& area = dynamic_cast<CQtPictureWidget&>(*window_dialog_->FindQtControl(kPictureArea)->Widget());
+    window_dialog_->PaintNow();
+    // The corrected well's result curve in the track's red.
+    const QImage picture = area.Picture();
+    int red = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            red += picture.pixel(x, y) == qRgb(RedOf(kTrackResultColour), GreenOf(kTrackResultColour),
+                                               BlueOf(kTrackResultColour))
+                       ? 1
+                       : 0;
+    EXPECT_GT(red, 50);
+
+    ClickWidget(kRadioViewStatistics);
+    QWidget* table = window_dialog_->FindQtControl(kGridStatistics)->Widget();
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_FALSE(area.isVisible());
+    EXPECT_EQ(dialog_->Grid(kGridStatistics)->GetItemText(0, 0), "井名");
+    EXPECT_GT(dialog_->Grid(kGridStatistics)->GetRowCount(), 3);
+    ClickWidget(kRadioViewChart);
+    EXPECT_FALSE(table->isVisible());
+    EXPECT_TRUE(area.isVisible());
 }
 
 TEST_P(MethodDialogTest, StandardizationWritesTheCurveTheHeadlessRunWrites)

@@ -195,3 +195,81 @@ TEST_F(ChartDecoration, AxisTitlesAndALegendThatKeepsToTheKeyWellsBeyondTwentyWe
 }
 
 } // namespace
+
+namespace {
+
+class SelectedRowChart : public DialogTest {};
+
+// The wells' pens in the order the chart selected them, the frame's and the axes' left out.
+std::vector<SolidPen> WellPens(const CRecordingDeviceContext& dc)
+{
+    std::vector<SolidPen> pens;
+    for (const DrawOp& op : dc.OpsOfKind(DrawOpKind::SelectPen))
+        if (op.pen.colour != kBlack)
+            pens.push_back(op.pen);
+    return pens;
+}
+
+TEST_F(SelectedRowChart, TheSelectedRowsWellIsDrawnLastWithAWiderPenAndMarkedInTheLegend)
+{
+    Install(KeyWellField({{"C1", {12, 22}}, {"C2", {14, 24}}, {"C3", {16, 26}}}));
+    auto dialog = Open<CStandardHistogramDlg>();
+    auto script = CDialogScript::Of(*dialog);
+    script.EditCell(kGridWell, 1, 4, "L1");
+    Flag(script, 1, 2);
+    for (int row = 4; row <= 6; ++row)
+        Flag(script, row, 3);
+    script.Click(kButtonAnalyse);
+    const RgbColour c2 = script.Grid(kGridWell).GetItemBkColour(5, 1);
+
+    for (const int after : {kRadioBeforeCorrection, kRadioAfterCorrection}) {
+        SCOPED_TRACE(after == kRadioAfterCorrection ? "after" : "before");
+        script.PickRadio(after);
+        CRecordingDeviceContext plain(600, 500);
+        script.Paint(kPictureArea, plain);
+        const std::vector<SolidPen> unselected = WellPens(plain);
+        ASSERT_FALSE(unselected.empty());
+        const int usual = std::min_element(unselected.begin(), unselected.end(),
+                                           [](const SolidPen& a, const SolidPen& b) { return a.width < b.width; })
+                              ->width;
+
+        script.SelectRow(kGridWell, 5);
+        CRecordingDeviceContext dc(600, 500);
+        script.Paint(kPictureArea, dc);
+        const std::vector<SolidPen> pens = WellPens(dc);
+        ASSERT_FALSE(pens.empty());
+        EXPECT_EQ(pens.back(), (SolidPen{usual + kHighlightExtraPenWidth, c2})) << "on top, wider";
+        EXPECT_EQ(std::count_if(pens.begin(), pens.end(), [&](const SolidPen& pen) { return pen.colour == c2; }), 1);
+
+        const auto chart = after == kRadioAfterCorrection ? dialog->ResultChart() : nullptr;
+        CDrawManager& shown = chart ? *chart : *dialog->Facade()->DrawManager;
+        if (!chart)
+            dialog->DecorateChart(shown, false);
+        for (const LegendEntry& entry : shown.Legend)
+            EXPECT_EQ(entry.Highlighted, entry.Name == "C2") << entry.Name;
+        script.SelectRow(kGridWell, 4);
+    }
+}
+
+TEST_F(SelectedRowChart, BeyondTwentyWellsTheLegendStillNamesTheSelectedWell)
+{
+    std::vector<std::pair<std::string, std::vector<double>>> others;
+    for (int i = 0; i < 20; ++i)
+        others.push_back({"C" + std::to_string(i), {1.0 + i, 2.0 + i}});
+    Install(KeyWellField(others));
+    auto dialog = Open<CStandardHistogramDlg>();
+    auto script = CDialogScript::Of(*dialog);
+    script.EditCell(kGridWell, 1, 4, "L1");
+    Flag(script, 1, 2);
+    for (int row = 2; row < script.Grid(kGridWell).GetRowCount(); ++row)
+        Flag(script, row, 3);
+    script.Click(kButtonAnalyse);
+    script.SelectRow(kGridWell, 10); // C6
+    CDrawManager& before = *dialog->Facade()->DrawManager;
+    dialog->DecorateChart(before, false);
+    EXPECT_EQ(LegendTexts(before), (std::vector<std::string>{"K1", "C6"}));
+    EXPECT_TRUE(before.Legend.back().Highlighted);
+    EXPECT_EQ(LegendTexts(*dialog->ResultChart()), (std::vector<std::string>{"C6", "关键井"}));
+}
+
+} // namespace

@@ -96,6 +96,8 @@ TEST_F(RunRecordTest, RecordHoldsWhatTheDialogHeldAndTheFilesItReplaced)
     for (const auto& [key, value] : run["settings"].items())
         intervals = intervals || value == "12";
     EXPECT_TRUE(intervals) << run["settings"].dump();
+    for (const char* view : {"直方图", "测井道", "统计"})
+        EXPECT_FALSE(run["settings"].contains(view)) << view << ": a view, no setting";
 
     const json& wells = run["wells"];
     ASSERT_EQ(wells.size(), static_cast<std::size_t>(grid.GetRowCount() - 1));

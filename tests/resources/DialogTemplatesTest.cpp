@@ -62,10 +62,15 @@ const std::vector<Expected> kHistogram = {
     {5033, K::RadioButton, "步长", {228, 297, 47, 13}},
     {5019, K::Edit, "", {284, 296, 71, 13}},
     {S, K::Frame, "直方图", {376, 7, 329, 303}},
-    {5036, K::PictureArea, "", {391, 21, 300, 259}},
+    {5060, K::RadioButton, "直方图", {391, 20, 40, 12}, true},
+    {5061, K::RadioButton, "测井道", {437, 20, 40, 12}},
+    {5062, K::RadioButton, "统计", {483, 20, 40, 12}},
+    {5036, K::PictureArea, "", {391, 35, 300, 245}},
+    {5063, K::Grid, "", {391, 35, 300, 245}},
     {5042, K::RadioButton, "校正前", {391, 287, 40, 13}, true},
     {5043, K::RadioButton, "校正后", {437, 287, 40, 13}},
     {1000, K::CheckBox, "折线图", {523, 287, 55, 13}},
+    {5064, K::PushButton, "导出报告", {586, 286, 50, 14}},
     {5050, K::PushButton, "保存方案", {644, 286, 50, 14}},
     {1, K::DefaultPushButton, "刷新", {389, 315, 50, 14}},
     {5038, K::PushButton, "分析", {453, 315, 50, 14}},
@@ -138,7 +143,12 @@ const std::vector<Expected> kTrendSurface = {
     {1008, K::PushButton, "增加", {296, 307, 50, 14}},
     {1009, K::PushButton, "删除", {296, 331, 50, 14}},
     {S, K::Frame, "趋势面", {366, 7, 320, 343}},
-    {5036, K::PictureArea, "", {374, 17, 305, 297}},
+    {5060, K::RadioButton, "趋势面图", {374, 16, 44, 12}, true},
+    {5061, K::RadioButton, "测井道", {424, 16, 40, 12}},
+    {5062, K::RadioButton, "统计", {470, 16, 40, 12}},
+    {5036, K::PictureArea, "", {374, 30, 305, 284}},
+    {5063, K::Grid, "", {374, 30, 305, 284}},
+    {5064, K::PushButton, "导出报告", {374, 324, 50, 14}},
     {1011, K::RadioButton, "趋势面", {430, 326, 40, 10}, true},
     {1012, K::RadioButton, "残差面", {496, 326, 40, 10}},
     {5042, K::RadioButton, "校正前", {430, 338, 40, 10}, true},
@@ -284,9 +294,10 @@ TEST(DialogTemplates, TrendSurfaceDialogHoldsEveryControl)
 TEST(DialogTemplates, RadioGroupsAreTheOnesTheDialogsBind)
 {
     using Groups = std::map<int, std::vector<int>>;
-    const Groups histogram = {{1016, {1016, 1017, 1018}}, {5032, {5032, 5033}}, {5042, {5042, 5043}}};
+    const Groups histogram = {{1016, {1016, 1017, 1018}}, {5032, {5032, 5033}}, {5042, {5042, 5043}},
+                              {5060, {5060, 5061, 5062}}};
     const Groups trend = {{1016, {1016, 1017, 1018}}, {1001, {1001, 1002}}, {5032, {5032, 5033}},
-                          {1011, {1011, 1012}}, {5042, {5042, 5043}}};
+                          {1011, {1011, 1012}}, {5042, {5042, 5043}}, {5060, {5060, 5061, 5062}}};
     for (const DialogTemplate* dialog :
          {&HistogramDialogTemplate(), &MeanVarianceDialogTemplate(), &TwoPointDialogTemplate()})
         for (const auto& [first, members] : histogram)

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHelpEvent>
+#include <QImage>
 #include <QToolTip>
 #include <QFontInfo>
 #include <QHeaderView>
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ProcessProgress.h"
+#include "host/draw/PictureMaker.h"
 #include "host/qt/QtDialogWindow.h"
 #include "host/qt/QtGrid.h"
 #include "host/qt/QtProgressWindow.h"
@@ -57,14 +59,18 @@ public:
     }
 
     std::vector<std::pair<int, ControlEvent>> events;
-    std::vector<CGridNotification> notifications;
+    std::vector<CGridNotification> notifications; // besides the selection's
+    std::vector<int> selectedRows;                // one per selection-changed notification
     std::function<void(CProbeDialog&)> paint;
     int paints = 0;
 
 protected:
     bool OnNotify(const CGridNotification& notification) override
     {
-        notifications.push_back(notification);
+        if (notification.code == kGridNotifySelectionChanged)
+            selectedRows.push_back(notification.row);
+        else
+            notifications.push_back(notification);
         return true;
     }
     void OnPaint() override
@@ -142,6 +148,24 @@ TEST_F(QtToolkitTest, DialogIsBuiltFromItsTemplateInTheFontsDialogUnits)
     EXPECT_NE(dialog.Grid(kGridWell), nullptr);
     EXPECT_NE(dialog.PictureArea(kPictureArea), nullptr);
     EXPECT_EQ(dialog.GetDlgItemText(kStaticControlId), "关键井标准层选择");
+}
+
+TEST_F(QtToolkitTest, ItsPictureMakerPaintsAPngQtReadsBackAtTheSizeAsked)
+{
+    IPictureMaker* pictures = toolkit_->PictureMaker();
+    ASSERT_NE(pictures, nullptr);
+    std::string png;
+    std::string error;
+    ASSERT_TRUE(pictures->Png(30, 20, [](IDeviceContext& dc) { dc.FillSolidRect({0, 0, 10, 10}, MakeRgb(200, 30, 30)); },
+                              png, error))
+        << error;
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
+    EXPECT_EQ(image.size(), QSize(30, 20));
+    EXPECT_EQ(image.pixel(5, 5) & 0xFFFFFF, qRgb(200, 30, 30) & 0xFFFFFF);
+    EXPECT_EQ(image.pixel(20, 15) & 0xFFFFFF, 0xFFFFFFu) << "white where nothing was drawn";
+    EXPECT_FALSE(pictures->Png(0, 20, [](IDeviceContext&) {}, png, error));
+    EXPECT_FALSE(error.empty());
 }
 
 TEST_F(QtToolkitTest, ClickingARadioChecksItInItsTemplateGroupOnly)
@@ -324,6 +348,21 @@ protected:
     IGridCtrl* grid_ = nullptr;
     CQtGridWidget* table_ = nullptr;
 };
+
+TEST_F(QtGridTest, ClickingAnotherRowSelectsItAndTellsTheDialogButSettingItFromCodeDoesNot)
+{
+    EXPECT_EQ(grid_->GetSelectedRow(), -1);
+    QTest::mouseClick(table_->viewport(), Qt::LeftButton, {}, CellCentre(2, 0));
+    EXPECT_EQ(grid_->GetSelectedRow(), 2);
+    QTest::mouseClick(table_->viewport(), Qt::LeftButton, {}, CellCentre(2, 1));
+    EXPECT_EQ(dialog_->selectedRows, std::vector<int>{2}) << "another cell of the same row is no new selection";
+
+    grid_->SetSelectedRow(1);
+    EXPECT_EQ(grid_->GetSelectedRow(), 1);
+    grid_->SetSelectedRow(0); // the header row
+    EXPECT_EQ(grid_->GetSelectedRow(), -1);
+    EXPECT_EQ(dialog_->selectedRows, std::vector<int>{2});
+}
 
 TEST_F(QtGridTest, ShowsTheModelWithTheFirstFixedRowAsHeader)
 {

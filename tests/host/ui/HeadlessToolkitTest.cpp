@@ -327,6 +327,28 @@ TEST_F(HeadlessToolkitTest, GridEditsAndHeaderClicksNotifyWithRowAndColumn)
     EXPECT_EQ(dialog.notifications, expected);
 }
 
+TEST_F(HeadlessToolkitTest, SelectingAnotherDataRowNotifiesOnceAndCodeSelectsSilently)
+{
+    CDialogScript script = Open();
+    IGridCtrl& grid = script.Grid(kTable);
+    EXPECT_EQ(grid.GetSelectedRow(), -1);
+    script.SelectRow(kTable, 2);
+    script.SelectRow(kTable, 2); // already selected
+    EXPECT_EQ(grid.GetSelectedRow(), 2);
+    EXPECT_EQ(dialog.notifications, (std::vector<CGridNotification>{{kTable, kGridNotifySelectionChanged, 2, 0}}));
+    EXPECT_THROW(script.SelectRow(kTable, 0), CScriptError) << "the header row";
+    EXPECT_THROW(script.SelectRow(kTable, 3), CScriptError);
+
+    grid.SetSelectedRow(1);
+    EXPECT_EQ(grid.GetSelectedRow(), 1);
+    grid.SetSelectedRow(7);
+    EXPECT_EQ(grid.GetSelectedRow(), -1);
+    grid.SetSelectedRow(2);
+    grid.DeleteRow(2);
+    EXPECT_EQ(grid.GetSelectedRow(), -1) << "a row no longer there is not selected";
+    EXPECT_EQ(dialog.notifications.size(), 1u);
+}
+
 TEST_F(HeadlessToolkitTest, GridRefusesEditsAUserCouldNotMake)
 {
     CDialogScript script = Open();

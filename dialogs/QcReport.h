@@ -7,7 +7,7 @@
 
 #include "engine/WellStatistics.h"
 
-namespace cli {
+namespace CurveStandardSpace {
 
 struct ReportPicture {
     std::string caption;
@@ -19,7 +19,7 @@ struct ReportContent {
     std::string method;
     std::vector<std::pair<std::string, std::string>> settings; // label, value as shown
     std::vector<std::vector<std::string>> table;                 // the well table, headings first
-    CurveStandardSpace::FieldQc qc;
+    FieldQc qc;
     std::string picturesTitle = "直方图"; // the heading of the pictures' section
     std::vector<ReportPicture> pictures;
     std::vector<ReportPicture> tracks; // one per corrected well
@@ -30,4 +30,4 @@ std::string ReportHtml(const ReportContent& content);
 // RFC 4648 base64 with padding.
 std::string Base64(const std::string& bytes);
 
-} // namespace cli
+} // namespace CurveStandardSpace

@@ -1,8 +1,8 @@
-#include "cli/QcReport.h"
+#include "dialogs/QcReport.h"
 
 #include "host/TextConvert.h"
 
-namespace cli {
+namespace CurveStandardSpace {
 namespace {
 
 std::string Escaped(const std::string& text)
@@ -39,7 +39,7 @@ img { max-width: 100%; }
 figure.track { display: inline-block; margin: 2pt; }
 )";
 
-void StatisticsCells(std::string& html, const CurveStandardSpace::SampleStatistics& s)
+void StatisticsCells(std::string& html, const SampleStatistics& s)
 {
     html += "<td class=\"n\">" + std::to_string(s.N) + "</td>";
     for (double v : {s.Mean, s.Std, s.P10, s.P50, s.P90})
@@ -118,4 +118,4 @@ std::string ReportHtml(const ReportContent& content)
     return html;
 }
 
-} // namespace cli
+} // namespace CurveStandardSpace

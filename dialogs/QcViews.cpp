@@ -1,0 +1,90 @@
+#include "dialogs/QcViews.h"
+
+#include "host/TextConvert.h"
+#include "host/ui/Controls.h"
+#include "host/wells/WellData.h"
+
+using namespace CurveStandardSpace;
+
+namespace {
+
+std::string Number(double v)
+{
+    return IsMissingValue(v) ? std::string() : PlainNumberText(v);
+}
+
+void AddCells(std::vector<std::string>& row, const SampleStatistics& s)
+{
+    row.push_back(std::to_string(s.N));
+    for (double v : {s.Mean, s.Std, s.P10, s.P50, s.P90})
+        row.push_back(Number(v));
+}
+
+constexpr int kP50Offset = 5; // the P50 column of a group: name, n, mean, std, P10, P50
+
+} // namespace
+
+LogTrack WellLogTrack(const CStandardFacade& facade, int well, const CWellStratum* picks)
+{
+    LogTrack track;
+    if (well < 0 || well >= facade.WellCount || static_cast<std::size_t>(well) >= facade.Records.size())
+        return track;
+    const CWellCurveData& record = *facade.Records[static_cast<std::size_t>(well)];
+    track.Title = record.WellName;
+    track.Depths = record.Depths;
+    track.Source = record.Values;
+    if (const ResultValueMap map = facade.ResultMap(well)) {
+        track.Result.reserve(record.Values.size());
+        for (double v : record.Values)
+            track.Result.push_back(map(v));
+    }
+    if (const auto* window = facade.HistogramManager ? facade.HistogramManager->GetCalculator(well) : nullptr) {
+        track.WindowTop = window->TopDepth;
+        track.WindowBottom = window->BottomDepth;
+    }
+    for (int k = 0; picks != nullptr && k < picks->GetCount(); ++k)
+        if (const WELLSTRATUM* pick = picks->GetDataByIndex(k); pick != nullptr && !IsMissingDepth(pick->Depth))
+            track.Picks.push_back({pick->Name, pick->Depth});
+    return track;
+}
+
+std::vector<std::string> StatisticsHeadings()
+{
+    std::vector<std::string> headings = {"井名"};
+    for (const char* when : {"校正前", "校正后"})
+        for (const char* what : {"样点数", "均值", "标准差", "P10", "P50", "P90"})
+            headings.push_back(std::string(when) + what);
+    return headings;
+}
+
+std::vector<std::vector<std::string>> StatisticsRows(const FieldQc& qc)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const WellQc& well : qc.Wells) {
+        std::vector<std::string> row = {well.Name};
+        AddCells(row, well.Before);
+        AddCells(row, well.After);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void ShowStatistics(IGridCtrl& grid, const FieldQc& qc)
+{
+    grid.DeleteAllItems();
+    grid.SetFixedRowCount(1);
+    grid.SetSingleRowSelection(true);
+    for (const std::string& heading : StatisticsHeadings())
+        grid.InsertColumn(heading, kGridHeadingCentred, -1, GridCellKind::Fixed);
+    std::vector<std::vector<std::string>> rows = StatisticsRows(qc);
+    std::vector<std::string> spread(StatisticsHeadings().size());
+    spread[0] = "P50离散度";
+    spread[kP50Offset] = Number(qc.SpreadBefore);
+    spread[kP50Offset + 6] = Number(qc.SpreadAfter);
+    rows.push_back(std::move(spread));
+    for (const std::vector<std::string>& cells : rows) {
+        const int row = grid.InsertRow(cells[0]);
+        for (std::size_t column = 1; column < cells.size(); ++column)
+            grid.SetItemText(row, static_cast<int>(column), cells[column]);
+    }
+}

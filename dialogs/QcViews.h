@@ -1,0 +1,28 @@
+#pragma once
+// What the dialogs show of whether a standardization worked, besides the chart: one
+// well's log track (its source curve and its result as the table's corrections give it)
+// and the statistics table of every used well before and after.
+#include <string>
+#include <vector>
+
+#include "charts/LogTrackDraw.h"
+#include "engine/facade/StandardFacade.h"
+
+class CWellStratum;
+class IGridCtrl;
+
+// Which view the chart frame shows; the radios of the view switch, in this order.
+enum class QcView { Chart = 0, Track = 1, Statistics = 2 };
+
+// Well i's track: its samples, the result through the map the facade would write it with
+// (none for a well that gets no curve), its window, and the picks given.
+CurveStandardSpace::LogTrack WellLogTrack(const CurveStandardSpace::CStandardFacade& facade, int well,
+                                          const CWellStratum* picks);
+
+// The statistics table's headings, one row per used well after them.
+std::vector<std::string> StatisticsHeadings();
+// The table's texts: one row per well, the numbers as the report shows them.
+std::vector<std::vector<std::string>> StatisticsRows(const CurveStandardSpace::FieldQc& qc);
+// Fills the grid with the table and a last row "P50离散度" holding the spread before and
+// after under the P50 columns.
+void ShowStatistics(IGridCtrl& grid, const CurveStandardSpace::FieldQc& qc);

@@ -1,0 +1,241 @@
+// The QC views of every dialog on a copy of the demo field, worked as the program works it:
+// the statistics table shows the numbers of --json "qc", 导出报告 writes a report the strict
+// HTML5 checker accepts, and the log track follows the selected row.
+#include "../dialogs/DialogFixture.h"
+#include "CliRunner.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "charts/LogTrackDraw.h"
+#include "dialogs/QcViews.h"
+#include "dialogs/StandardHistogramDlg.h"
+#include "dialogs/StandardMeanVarianceDlg.h"
+#include "dialogs/StandardTrendSurfaceDlg.h"
+#include "dialogs/StandardTwoPointDlg.h"
+#include "host/TextConvert.h"
+#include "host/draw/RecordingDeviceContext.h"
+#include "host/qt/QtPictureMaker.h"
+#include "host/wells/ProjectFolder.h"
+
+namespace dialogtest {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using namespace CurveStandardSpace;
+
+struct QcDialog {
+    const char* method;
+    const char* title; // the method part of the dialog's title
+    std::function<std::unique_ptr<CKeyWellLayerDlg>(DialogTest&)> open;
+    std::vector<std::string> options; // what the dialog is worked with, on the command line
+    bool keyWells;
+};
+
+void PrintTo(const QcDialog& dialog, std::ostream* out)
+{
+    *out << dialog.method;
+}
+
+class QcDialogTest : public DialogTest, public ::testing::WithParamInterface<QcDialog> {
+public:
+    template <class Dialog>
+    std::unique_ptr<CKeyWellLayerDlg> OpenDialog() { return Open<Dialog>(); }
+
+protected:
+    void SetUp() override
+    {
+        project_ = CopyDemoProject();
+        ProjectOpenResult opened = OpenProjectFolder(project_);
+        ASSERT_NE(opened.store, nullptr) << opened.error;
+        Install(std::move(opened.store));
+        dialog_ = GetParam().open(*this);
+        ASSERT_NE(dialog_, nullptr);
+    }
+
+    // GR over 标准层 + 18 m of grade 一级, key well W1 and the rest corrected (or every
+    // well selected), 分析: what the command line's options say.
+    CDialogScript Work()
+    {
+        CDialogScript script = CDialogScript::Of(*dialog_);
+        script.SelectEntry(kComboCurve, "GR");
+        script.SelectEntry(kComboLayerGrade, "一级");
+        script.PickRadio(kRadioStratumThickStyle);
+        script.SelectEntry(kComboStratumThickStart, "标准层");
+        script.TypeText(kEditThick, "18");
+        script.Click(kButtonCalc);
+        if (GetParam().keyWells) {
+            std::vector<CDialogScript::CellEdit> edits = {{1, 2, kGridTrue}};
+            for (int row = 2; row < script.Grid(kGridWell).GetRowCount(); ++row)
+                edits.push_back({row, 3, kGridTrue});
+            script.EditCells(kGridWell, edits);
+        } else {
+            script.PickRadio(kRadioValueMean);
+        }
+        script.TypeText(kEditResultName, "GR_QC");
+        script.Click(kButtonAnalyse);
+        return script;
+    }
+
+    fs::path project_;
+    std::unique_ptr<CKeyWellLayerDlg> dialog_;
+};
+
+double CellNumber(IGridCtrl& grid, int row, int column)
+{
+    return TryParseDouble(grid.GetItemText(row, column)).value_or(kMissingValue);
+}
+
+void ExpectSame(double shown, const json& number, const std::string& where)
+{
+    if (number.is_null()) {
+        EXPECT_TRUE(IsMissingValue(shown)) << where;
+        return;
+    }
+    const double expected = number.get<double>();
+    EXPECT_NEAR(shown, expected, 1e-12 * std::max(1.0, std::fabs(expected))) << where;
+}
+
+TEST_P(QcDialogTest, TheStatisticsTableShowsTheNumbersOfTheJson)
+{
+    std::vector<std::string> arguments = {GetParam().method, project_.string(), "--curve", "GR", "--grade", "1",
+                                          "--result", "GR_QC", "--json", "--analyse-only"};
+    arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
+    const CliResult result = RunCli(arguments);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const json qc = json::parse(result.out)["qc"];
+
+    CDialogScript script = Work();
+    EXPECT_FALSE(script.IsVisible(kGridStatistics));
+    script.PickRadio(kRadioViewStatistics);
+    EXPECT_TRUE(script.IsVisible(kGridStatistics));
+    EXPECT_FALSE(script.IsVisible(kPictureArea));
+    IGridCtrl& table = script.Grid(kGridStatistics);
+    ASSERT_EQ(table.GetRowCount(), static_cast<int>(qc["wells"].size()) + 2) << "headings, wells, spread";
+    const char* keys[] = {"n", "mean", "std", "p10", "p50", "p90"};
+    for (std::size_t w = 0; w < qc["wells"].size(); ++w) {
+        const json& well = qc["wells"][w];
+        const int row = static_cast<int>(w) + 1;
+        EXPECT_EQ(table.GetItemText(row, 0), well["name"].get<std::string>());
+        for (int k = 0; k < 6; ++k) {
+            ExpectSame(CellNumber(table, row, 1 + k), well["before"][keys[k]], well["name"].get<std::string>() + " before " + keys[k]);
+            ExpectSame(CellNumber(table, row, 7 + k), well["after"][keys[k]], well["name"].get<std::string>() + " after " + keys[k]);
+        }
+    }
+    const int spread = table.GetRowCount() - 1;
+    EXPECT_EQ(table.GetItemText(spread, 0), "P50离散度");
+    ExpectSame(CellNumber(table, spread, 5), qc["spread"]["before"], "spread before");
+    ExpectSame(CellNumber(table, spread, 11), qc["spread"]["after"], "spread after");
+
+    // A correction typed into the table reaches the statistics at once.
+    if (std::string(GetParam().method) == "histogram") {
+        const std::string before = table.GetItemText(3, 11);
+        script.EditCell(kGridWell, 3, CHistogramChartDlg::kResultColumn, "5");
+        EXPECT_NE(script.Grid(kGridStatistics).GetItemText(3, 11), before);
+    }
+}
+
+TEST_P(QcDialogTest, TheReportButtonWritesAReportTheStrictCheckerAccepts)
+{
+    CQtPictureMaker pictures;
+    toolkit_.SetPictureMaker(&pictures);
+    Work();
+    const fs::path report = project_.parent_path() / (std::string(GetParam().method) + "-button.html");
+    toolkit_.QueueSaveFileAnswer(report.string());
+    CDialogScript::Of(*dialog_).Click(kButtonReport);
+    toolkit_.SetPictureMaker(nullptr);
+    ASSERT_FALSE(toolkit_.FileDialogs().empty());
+    EXPECT_EQ(toolkit_.FileDialogs().back().options.proposedName,
+              (project_ / (std::string("GR_QC_") + GetParam().title + ".html")).string());
+    ASSERT_TRUE(fs::is_regular_file(report)) << ::testing::PrintToString(MessageTexts());
+    EXPECT_EQ(MessageTexts().back(), "报告已保存到 " + report.string());
+    const std::string command = "/usr/bin/python3 '" +
+                                (fs::path(CURVESTD_SOURCE_DIR) / "tests/cli/check_report.py").string() + "' '" +
+                                report.string() + "' 曲线类型 结果名称 界限点+厚度 标准化";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string html = ReadFile(report);
+    EXPECT_NE(html.find("<figure class=\"track\">"), std::string::npos) << "a track per corrected well";
+    EXPECT_NE(html.find(std::string("曲线标准化 ") + GetParam().title), std::string::npos);
+}
+
+TEST_P(QcDialogTest, WithoutPicturesTheReportIsRefusedWithTheReason)
+{
+    Work();
+    const fs::path report = project_.parent_path() / "refused.html";
+    toolkit_.QueueSaveFileAnswer(report.string());
+    CDialogScript::Of(*dialog_).Click(kButtonReport);
+    EXPECT_FALSE(fs::exists(report));
+    ASSERT_FALSE(toolkit_.Messages().empty());
+    EXPECT_EQ(toolkit_.Messages().back().icon, MessageIcon::Error);
+    EXPECT_EQ(MessageTexts().back(), "报告未能保存：" + report.string() + "\n此程序不能绘图");
+}
+
+std::vector<std::string> DrawnTexts(const CRecordingDeviceContext& dc)
+{
+    std::vector<std::string> texts;
+    for (const DrawOp& op : dc.OpsOfKind(DrawOpKind::TextOut))
+        texts.push_back(op.text);
+    return texts;
+}
+
+bool DrewWithPen(const CRecordingDeviceContext& dc, RgbColour colour)
+{
+    const auto pens = dc.OpsOfKind(DrawOpKind::SelectPen);
+    return std::any_of(pens.begin(), pens.end(), [&](const DrawOp& op) { return op.pen.colour == colour; });
+}
+
+TEST_P(QcDialogTest, TheTrackShowsTheSelectedRowsWellAndAnotherRowRedrawsIt)
+{
+    CDialogScript script = Work();
+    script.PickRadio(kRadioViewTrack);
+    IGridCtrl& grid = script.Grid(kGridWell);
+    const std::string third = grid.GetItemText(3, 0);
+    const std::string fifth = grid.GetItemText(5, 0);
+
+    const int repaints = script.DialogRepaintRequests();
+    script.SelectRow(kGridWell, 3);
+    EXPECT_GT(script.DialogRepaintRequests(), repaints);
+    CRecordingDeviceContext dc(400, 500);
+    script.Paint(kPictureArea, dc);
+    std::vector<std::string> texts = DrawnTexts(dc);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), third), texts.end());
+    EXPECT_TRUE(DrewWithPen(dc, kTrackSourceColour));
+    EXPECT_TRUE(DrewWithPen(dc, kTrackResultColour)) << "the corrected well's result";
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "标准层"), texts.end()) << "its picks are named";
+
+    script.SelectRow(kGridWell, 5);
+    CRecordingDeviceContext again(400, 500);
+    script.Paint(kPictureArea, again);
+    texts = DrawnTexts(again);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), fifth), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), third), texts.end());
+
+    // The chart view draws the chart again, not the track.
+    script.PickRadio(kRadioViewChart);
+    CRecordingDeviceContext chart(400, 500);
+    script.Paint(kPictureArea, chart);
+    EXPECT_FALSE(DrewWithPen(chart, kTrackResultColour));
+}
+
+const QcDialog kDialogs[] = {
+    {"histogram", "直方图法", [](DialogTest& t) { return static_cast<QcDialogTest&>(t).OpenDialog<CStandardHistogramDlg>(); },
+     {"--thick", "标准层", "18", "--key", "W1"}, true},
+    {"meanvar", "均值方差法", [](DialogTest& t) { return static_cast<QcDialogTest&>(t).OpenDialog<CStandardMeanVarianceDlg>(); },
+     {"--thick", "标准层", "18", "--key", "W1"}, true},
+    {"twopoint", "两点法", [](DialogTest& t) { return static_cast<QcDialogTest&>(t).OpenDialog<CStandardTwoPointDlg>(); },
+     {"--thick", "标准层", "18", "--key", "W1"}, true},
+    {"trend", "趋势面法", [](DialogTest& t) { return static_cast<QcDialogTest&>(t).OpenDialog<CStandardTrendSurfaceDlg>(); },
+     {"--thick", "标准层", "18", "--feature", "mean"}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, QcDialogTest, ::testing::ValuesIn(kDialogs),
+                         [](const auto& info) { return std::string(info.param.method); });
+
+} // namespace
+} // namespace dialogtest
