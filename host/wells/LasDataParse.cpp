@@ -59,7 +59,50 @@ public:
         return data;
     }
 
+    std::optional<LasTokenSpans> ScanSpans()
+    {
+        const std::size_t width = columns_.size();
+        if (width == 0 || !header_.hasData || comma_ || header_.wrapped)
+            return std::nullopt;
+        LasTokenSpans spans(width);
+        Reserve();
+        for (std::size_t c = 0; c < width; ++c)
+            spans[c].reserve(columns_[c].capacity());
+        const char* p = p_;
+        while (AtDataLine(p)) {
+            std::size_t count = 0;
+            for (;;) {
+                const char* token = p;
+                if (*p == '"' || *p == '\'' || count == width)
+                    return std::nullopt;
+                p = PlainTokenEnd(p);
+                if (p == nullptr)
+                    return std::nullopt;
+                spans[count++].push_back(
+                    {static_cast<std::size_t>(token - begin_), static_cast<std::size_t>(p - begin_)});
+                p = SkipBlanks(p);
+                if (p >= end_ || *p == '\n' || *p == '\r')
+                    break;
+            }
+            if (count != width)
+                return std::nullopt;
+            p = NextLine(p);
+        }
+        return spans;
+    }
+
 private:
+    // The end of the token at p, or null when a sign inside it could make the parse split
+    // it in two ("7.330-19508.961").
+    const char* PlainTokenEnd(const char* p) const
+    {
+        const char* start = p;
+        for (; p < end_ && !IsValueEnd(*p); ++p)
+            if ((*p == '-' || *p == '+') && p != start && p[-1] != 'e' && p[-1] != 'E')
+                return nullptr;
+        return p;
+    }
+
     bool IsValueEnd(char c) const { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || (comma_ && c == ','); }
 
     const char* SkipBlanks(const char* p) const
@@ -358,4 +401,10 @@ LasData ParseLasData(std::string_view text, const LasHeader& header, std::string
                      std::vector<ProjectWarning>& warnings, LasTokenSpans* spans)
 {
     return DataParser(text, header, fileName, warnings, spans).Run();
+}
+
+std::optional<LasTokenSpans> ScanLasTokenSpans(std::string_view text, const LasHeader& header)
+{
+    std::vector<ProjectWarning> unused;
+    return DataParser(text, header, {}, unused, nullptr).ScanSpans();
 }

@@ -70,8 +70,9 @@ struct Splice {
 
 class LasEditor {
 public:
-    LasEditor(const LasSource& source, const LasLogValues& log)
-        : header_(*source.header), text_(source.text), data_(*source.data), spans_(*source.spans), log_(log)
+    LasEditor(const LasSource& source, const LasLogValues& log, LasEditEcho* echo)
+        : header_(*source.header), text_(source.text), data_(*source.data), spans_(*source.spans), log_(log),
+          echo_(echo)
     {
     }
 
@@ -83,6 +84,12 @@ public:
                 return false;
         ChooseNull();
         nullValue_ = ParseLasNumber(nullText_);
+        if (echo_ != nullptr) {
+            echo_->exact = true;
+            echo_->added.assign(newCurves_.size(), {});
+            for (auto& column : echo_->added)
+                column.reserve(data_.depths->size());
+        }
         EditCurveLines();
         EditDataTitle();
         EditRows();
@@ -208,12 +215,18 @@ private:
             std::size_t count = 0;
             while (count < width && spans_[count][r].Present())
                 ++count;
-            if (count == 0)
+            if (count == 0) {
+                Inexact();
                 continue;
+            }
+            if (count < width)
+                Inexact();
             for (std::size_t c = 1; c < count; ++c) {
                 const double value = ValueAt(log_.curves[fileToLog_[c]].values, r);
-                if (!SameValue(value, data_.curves[c - 1][r]))
+                if (!SameValue(value, data_.curves[c - 1][r])) {
+                    Inexact();
                     ReplaceToken(spans_[c][r], Token(value));
+                }
             }
             // A short row gains the values its line did not reach when a later column needs them.
             std::size_t reach = newCurves_.empty() ? count : width;
@@ -223,11 +236,37 @@ private:
             appended.clear();
             for (std::size_t c = count; c < reach; ++c)
                 appended.push_back(Token(ValueAt(log_.curves[fileToLog_[c]].values, r)));
-            for (std::size_t c : newCurves_)
-                appended.push_back(Token(ValueAt(log_.curves[c].values, r)));
+            for (std::size_t k = 0; k < newCurves_.size(); ++k) {
+                const double value = ValueAt(log_.curves[newCurves_[k]].values, r);
+                appended.push_back(Token(value));
+                if (echo_ != nullptr && echo_->exact)
+                    Echo(k, value, appended.back());
+            }
             if (!appended.empty())
                 Append(r, count, appended);
         }
+    }
+
+    void Inexact()
+    {
+        if (echo_ != nullptr)
+            echo_->exact = false;
+    }
+
+    // What a reader of the written file makes of a new curve's token: the store's missing
+    // value for the NULL, else the number, which must be one the store keeps as a value.
+    void Echo(std::size_t curve, double value, std::string_view token)
+    {
+        if (IsMissingValue(value)) {
+            echo_->added[curve].push_back(kMissingValue);
+            return;
+        }
+        const std::optional<double> read = ParseWholeNumber(token);
+        if (!read || IsMissingValue(*read) || read == nullValue_) {
+            Inexact();
+            return;
+        }
+        echo_->added[curve].push_back(*read);
     }
 
     // The token keeps its place: padded to the old width, set apart from run-on neighbours.
@@ -348,6 +387,7 @@ private:
     const LasData& data_;
     const LasTokenSpans& spans_;
     const LasLogValues& log_;
+    LasEditEcho* echo_;
     std::vector<std::size_t> fileToLog_;
     std::vector<std::size_t> newCurves_;
     std::string nullText_;
@@ -378,7 +418,8 @@ bool CanEditLas(const LasSource& source, const LasLogValues& log)
     return MatchCurves(header, log, fileToLog, newCurves);
 }
 
-bool EditLas(const LasSource& source, const LasLogValues& log, std::string& text, std::string& error)
+bool EditLas(const LasSource& source, const LasLogValues& log, std::string& text, std::string& error,
+             LasEditEcho* echo)
 {
-    return LasEditor(source, log).Run(text, error);
+    return LasEditor(source, log, echo).Run(text, error);
 }

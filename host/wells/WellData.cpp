@@ -3,6 +3,7 @@
 #include "host/TextCompare.h"
 
 #include <algorithm>
+#include <atomic>
 #include <tuple>
 
 namespace {
@@ -116,7 +117,17 @@ WELLPOSITION& CWellPosition::Add(std::string name, double x, double y)
 
 // ---- CWellLogColumn -----------------------------------------------------------------
 
-CWellLogColumn::CWellLogColumn(CWellDataManager* manager) : manager_(manager)
+namespace {
+
+std::uint64_t NewRevision()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+} // namespace
+
+CWellLogColumn::CWellLogColumn(CWellDataManager* manager) : manager_(manager), revision_(NewRevision())
 {
     depths_ = std::make_shared<const std::vector<double>>();
 }
@@ -126,6 +137,7 @@ void CWellLogColumn::RemoveAll()
     depths_ = std::make_shared<const std::vector<double>>();
     values_.clear();
     hasData_ = true;
+    revision_ = NewRevision();
 }
 
 void CWellLogColumn::AddValue(const double* depths, const double* values, int count)
@@ -137,6 +149,7 @@ void CWellLogColumn::AddValue(const double* depths, const double* values, int co
     depths_ = std::move(merged);
     values_.insert(values_.end(), values, values + count);
     hasData_ = true;
+    revision_ = NewRevision();
 }
 
 void CWellLogColumn::SetSamples(std::shared_ptr<const std::vector<double>> depths, std::vector<double> values)
@@ -145,6 +158,7 @@ void CWellLogColumn::SetSamples(std::shared_ptr<const std::vector<double>> depth
     values_ = std::move(values);
     values_.resize(depths_->size(), kMissingValue);
     hasData_ = true;
+    revision_ = NewRevision();
 }
 
 const double* CWellLogColumn::GetDepthBuf() const
@@ -175,7 +189,10 @@ void CWellLogColumn::TakeLoadedData(CWellLogColumn& loaded)
     unit_ = std::move(loaded.unit_);
     description_ = std::move(loaded.description_);
     hasData_ = loaded.hasData_;
+    revision_ = loaded.revision_;
     loaded.depths_ = std::make_shared<const std::vector<double>>();
+    loaded.values_.clear();
+    loaded.revision_ = NewRevision();
 }
 
 void CWellLogColumn::ReleaseSamples()
@@ -184,6 +201,7 @@ void CWellLogColumn::ReleaseSamples()
     values_.clear();
     values_.shrink_to_fit();
     hasData_ = false;
+    revision_ = NewRevision();
 }
 
 // ---- CWellLog -----------------------------------------------------------------------
