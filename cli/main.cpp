@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
+#include "host/HeapReuse.h"
 #include "host/WorkPool.h"
 
 #include <CLI/CLI.hpp>
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    ReuseFreedHeapMemory();
     CLI::App app{"curvestd: standardize one well-log curve type across the wells of a field"};
     app.require_subcommand(1);
     // Given before or after the command's own options.

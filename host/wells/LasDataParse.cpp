@@ -65,9 +65,9 @@ public:
         if (width == 0 || !header_.hasData || comma_ || header_.wrapped)
             return std::nullopt;
         LasTokenSpans spans(width);
-        Reserve();
-        for (std::size_t c = 0; c < width; ++c)
-            spans[c].reserve(columns_[c].capacity());
+        const std::size_t rows = ExpectedRows();
+        for (auto& column : spans)
+            column.reserve(rows);
         const char* p = p_;
         while (AtDataLine(p)) {
             std::size_t count = 0;
@@ -75,7 +75,7 @@ public:
                 const char* token = p;
                 if (*p == '"' || *p == '\'' || count == width)
                     return std::nullopt;
-                p = PlainTokenEnd(p);
+                p = PlainTokenEnd(p, end_);
                 if (p == nullptr)
                     return std::nullopt;
                 spans[count++].push_back(
@@ -93,13 +93,19 @@ public:
 
 private:
     // The end of the token at p, or null when a sign inside it could make the parse split
-    // it in two ("7.330-19508.961").
-    const char* PlainTokenEnd(const char* p) const
+    // it in two ("7.330-19508.961"). Digits and points, the bulk of any row, take the short way.
+    static const char* PlainTokenEnd(const char* p, const char* end)
     {
         const char* start = p;
-        for (; p < end_ && !IsValueEnd(*p); ++p)
-            if ((*p == '-' || *p == '+') && p != start && p[-1] != 'e' && p[-1] != 'E')
+        for (; p < end; ++p) {
+            const char c = *p;
+            if ((c >= '0' && c <= '9') || c == '.')
+                continue;
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+                break;
+            if ((c == '-' || c == '+') && p != start && p[-1] != 'e' && p[-1] != 'E')
                 return nullptr;
+        }
         return p;
     }
 
@@ -145,11 +151,16 @@ private:
 
     // Room for the rows the data seem to hold: the bytes over the first line's length,
     // but never more than a row of one-digit values per 2 bytes a value.
-    void Reserve()
+    std::size_t ExpectedRows() const
     {
         const auto bytes = static_cast<std::size_t>(end_ - p_);
         const auto lineLength = static_cast<std::size_t>(LineEnd(p_) - p_) + 1;
-        const std::size_t rows = std::min(bytes / lineLength, bytes / (2 * columns_.size())) + 16;
+        return std::min(bytes / lineLength, bytes / (2 * columns_.size())) + 16;
+    }
+
+    void Reserve()
+    {
+        const std::size_t rows = ExpectedRows();
         for (auto& column : columns_)
             column.reserve(rows);
     }

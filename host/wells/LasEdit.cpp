@@ -206,11 +206,29 @@ private:
         return LasValueText(value, nullValue_);
     }
 
+    // Formats the value after the row's other new tokens, with no text of its own.
+    void AddToken(double value)
+    {
+        if (IsMissingValue(value)) {
+            wroteMissing_ = true;
+            tokens_ += nullText_;
+        } else {
+            char buffer[kPlainNumberRoom];
+            tokens_.append(buffer, WriteLasValue(buffer, value, nullValue_));
+        }
+        tokenEnds_.push_back(tokens_.size());
+    }
+
+    std::string_view TokenAt(std::size_t i) const
+    {
+        const std::size_t begin = i == 0 ? 0 : tokenEnds_[i - 1];
+        return std::string_view(tokens_).substr(begin, tokenEnds_[i] - begin);
+    }
+
     void EditRows()
     {
         const std::size_t width = header_.curves.size();
         const std::size_t rows = data_.depths->size();
-        std::vector<std::string> appended;
         for (std::size_t r = 0; r < rows; ++r) {
             std::size_t count = 0;
             while (count < width && spans_[count][r].Present())
@@ -233,17 +251,18 @@ private:
             for (std::size_t c = count; c < width && newCurves_.empty(); ++c)
                 if (!IsMissingValue(ValueAt(log_.curves[fileToLog_[c]].values, r)))
                     reach = c + 1;
-            appended.clear();
+            tokens_.clear();
+            tokenEnds_.clear();
             for (std::size_t c = count; c < reach; ++c)
-                appended.push_back(Token(ValueAt(log_.curves[fileToLog_[c]].values, r)));
+                AddToken(ValueAt(log_.curves[fileToLog_[c]].values, r));
             for (std::size_t k = 0; k < newCurves_.size(); ++k) {
                 const double value = ValueAt(log_.curves[newCurves_[k]].values, r);
-                appended.push_back(Token(value));
+                AddToken(value);
                 if (echo_ != nullptr && echo_->exact)
-                    Echo(k, value, appended.back());
+                    Echo(k, value, TokenAt(tokenEnds_.size() - 1));
             }
-            if (!appended.empty())
-                Append(r, count, appended);
+            if (!tokenEnds_.empty())
+                Append(r, count);
         }
     }
 
@@ -285,7 +304,7 @@ private:
 
     // The new tokens after the row's last one, each laid out like that last column, and
     // in a wrapped file on lines of at most 80 characters with the depth alone on the first.
-    void Append(std::size_t row, std::size_t count, const std::vector<std::string>& tokens)
+    void Append(std::size_t row, std::size_t count)
     {
         const LasTokenSpan& last = spans_[count - 1][row];
         const LasTokenSpan* previous = count >= 2 ? &spans_[count - 2][row] : nullptr;
@@ -307,7 +326,8 @@ private:
             used = lineEnd - lineStart;
         }
         const std::size_t begin = added_.size();
-        for (const std::string& token : tokens) {
+        for (std::size_t t = 0; t < tokenEnds_.size(); ++t) {
+            const std::string_view token = TokenAt(t);
             std::size_t pad = 0;
             std::string_view separator = " ";
             if (comma)
@@ -395,6 +415,8 @@ private:
     bool wroteMissing_ = false;
     std::vector<Splice> splices_;
     std::string added_;
+    std::string tokens_; // a row's new tokens, one after another
+    std::vector<std::size_t> tokenEnds_;
 };
 
 } // namespace

@@ -179,22 +179,37 @@ void AddCurves(CWellLog& log, const std::vector<LasCurve>& curves,
     }
 }
 
-bool IsAscii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // The file's encoding, unless it cannot hold the new text: then UTF-8 with a BOM, which
 // holds everything and which readers that guess encodings do not take for another. An
-// ASCII file read as UTF-8 counts as ASCII.
-TextEncoding EncodeToWrite(TextEncoding read, std::string_view before, std::string_view after, std::string& bytes)
+// ASCII file read as UTF-8 counts as ASCII. For UTF-8 without a BOM the bytes are the
+// text itself and `bytes` stays empty.
+// Nothing for text that is not valid UTF-8 (a name given in another encoding), which no
+// encoding holds.
+std::optional<TextEncoding> EncodeToWrite(TextEncoding read, std::string_view before, std::string_view after,
+                                          std::string& bytes)
 {
+    bytes.clear();
+    if (!IsValidUtf8(after))
+        return std::nullopt;
     std::string unused;
-    const bool gainsNonAscii = read == TextEncoding::Utf8 && !IsAscii(after) && IsAscii(before);
+    const bool gainsNonAscii = read == TextEncoding::Utf8 && IsAsciiText(before) && !IsAsciiText(after);
+    if (!gainsNonAscii && read == TextEncoding::Utf8)
+        return read;
     if (!gainsNonAscii && EncodeText(after, read, bytes, unused))
         return read;
-    EncodeText(after, TextEncoding::Utf8Bom, bytes, unused); // holds any valid UTF-8
+    EncodeText(after, TextEncoding::Utf8Bom, bytes, unused);
     return TextEncoding::Utf8Bom;
+}
+
+std::string NotUtf8(const std::filesystem::path& file)
+{
+    return file.string() + ": the text is not valid UTF-8";
+}
+
+// What goes into the file: the text itself, or the bytes EncodeToWrite made of it.
+std::string_view BytesToWrite(TextEncoding encoding, const std::string& text, const std::string& bytes)
+{
+    return encoding == TextEncoding::Utf8 ? std::string_view(text) : std::string_view(bytes);
 }
 
 bool DecodesBackTo(std::string bytes, TextEncoding encoding, std::string_view text)
@@ -426,7 +441,12 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
 
     const TextEncoding read = haveOriginal ? original.file.encoding : encoding_;
     std::string bytes;
-    const TextEncoding encoding = EncodeToWrite(read, original.file.text, text, bytes);
+    const std::optional<TextEncoding> encoded = EncodeToWrite(read, original.file.text, text, bytes);
+    if (!encoded) {
+        error = NotUtf8(file_);
+        return false;
+    }
+    const TextEncoding encoding = *encoded;
     std::error_code ec;
     if (!haveOriginal) {
         std::filesystem::create_directories(file_.parent_path(), ec);
@@ -435,7 +455,7 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
             return false;
         }
     }
-    if (!ReplaceFile(log, bytes, error))
+    if (!ReplaceFile(log, BytesToWrite(encoding, text, bytes), error))
         return false;
     if (haveOriginal && encoding != read)
         lastSaveNote_ = "converted from " +
@@ -449,7 +469,7 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
     return true;
 }
 
-bool LasLogStorage::ReplaceFile(const CWellLog& log, const std::string& bytes, std::string& error) const
+bool LasLogStorage::ReplaceFile(const CWellLog& log, std::string_view bytes, std::string& error) const
 {
     std::string reason;
     IFileReplaceJournal* journal = log.GetManager() != nullptr ? log.GetManager()->GetReplaceJournal() : nullptr;
@@ -481,8 +501,13 @@ bool LasLogStorage::EditFile(const CWellLog& log, const TextEdit& edit, std::str
         return false;
     }
     std::string bytes;
-    const TextEncoding encoding = EncodeToWrite(original.file.encoding, original.file.text, text, bytes);
-    if (!ReplaceFile(log, bytes, error))
+    const std::optional<TextEncoding> encoded = EncodeToWrite(original.file.encoding, original.file.text, text, bytes);
+    if (!encoded) {
+        error = NotUtf8(file_);
+        return false;
+    }
+    const TextEncoding encoding = *encoded;
+    if (!ReplaceFile(log, BytesToWrite(encoding, text, bytes), error))
         return false;
     if (encoding != original.file.encoding)
         lastSaveNote_ = "converted from " + std::string(EncodingName(original.file.encoding)) +

@@ -102,7 +102,7 @@ private:
     ReadOutcome ReadOriginalFromLog(const CWellLog& log, OriginalFile& original, std::string& error) const;
     void RememberLoaded(const CWellLog& log, bool clean);
     // Writes bytes over the file atomically, with the store's journal told before and after.
-    bool ReplaceFile(const CWellLog& log, const std::string& bytes, std::string& error) const;
+    bool ReplaceFile(const CWellLog& log, std::string_view bytes, std::string& error) const;
     // echo, when exact, gives the new curves as the reader makes them of the text, and
     // original.data the others; otherwise the text is read again.
     void RememberWritten(const std::string& text, std::string bytes, TextEncoding encoding, OriginalFile& original,

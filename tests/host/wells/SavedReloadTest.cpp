@@ -292,4 +292,20 @@ TEST_F(SavedReloadTest, ASaveWritesTheCurvesChangedInMemorySinceTheLoad)
     }
 }
 
+TEST_F(SavedReloadTest, ACurveNameThatIsNotUtf8IsNotWritten)
+{
+    ProjectOpenResult opened = Open();
+    CWellLog* log = opened.store->GetWellLog("W1");
+    ASSERT_NE(log, nullptr);
+    log->GetColumn("GR");
+    auto* column = new CWellLogColumn(log->GetManager());
+    column->SetName("GR\xFF");
+    const std::vector<double> depths = {1000.0, 1000.5, 1001.0}, values = {1, 2, 3};
+    column->AddValue(depths.data(), values.data(), 3);
+    log->AddColumn(column);
+    EXPECT_FALSE(log->SaveDataToFile());
+    EXPECT_EQ(log->GetLastError(), LogFile("W1").string() + ": the text is not valid UTF-8");
+    EXPECT_EQ(ReadBytes(LogFile("W1")), kLas20);
+}
+
 } // namespace
