@@ -96,8 +96,9 @@ private:
 
     bool ReadOriginal(OriginalFile& original, std::string& error) const;
     // ReadOriginal without reading the numbers again, taking them from the log's columns
-    // that still hold what the last load gave. False when the file is not one the token
-    // scan can take or a curve of the file changed since; then ReadOriginal is needed.
+    // that still hold what the last load gave. NeedsParse when the token scan does not take
+    // the file or a curve of the file changed since (ReadOriginal then reads it); Failed,
+    // with the error, where ReadOriginal would fail.
     enum class ReadOutcome { Read, Failed, NeedsParse };
     ReadOutcome ReadOriginalFromLog(const CWellLog& log, OriginalFile& original, std::string& error) const;
     void RememberLoaded(const CWellLog& log, bool clean);
