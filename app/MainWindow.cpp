@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include <QAction>
+#include <QApplication>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -94,6 +95,7 @@ CMainWindow::CMainWindow(CToolkit& toolkit, QSettings* settings)
 
 CMainWindow::~CMainWindow()
 {
+    dataCheck_.Stop();
     if (host_.Toolkit()->ChoiceStore() == choices_.get())
         host_.Toolkit()->SetChoiceStore(nullptr);
 }
@@ -339,6 +341,7 @@ bool CMainWindow::OpenProject(const QString& folder)
         ShowError(QStringLiteral("无法打开工区 %1：\n%2").arg(folder, FromUtf8(opened.error)));
         return false;
     }
+    dataCheck_.Stop();
     CWellDataManager::Install(std::move(opened.store));
     folder_ = folder;
     if (settings_ != nullptr) {
@@ -350,7 +353,45 @@ bool CMainWindow::OpenProject(const QString& folder)
     if (settings_ != nullptr)
         settings_->setValue(QString::fromLatin1(kLastProjectKey), QFileInfo(folder).absoluteFilePath());
     ShowProject();
+    StartDataCheck();
     return true;
+}
+
+void CMainWindow::StartDataCheck()
+{
+    checkedWarnings_.reset();
+    dataChecked_ = false;
+    const int number = ++dataCheckNumber_;
+    dataCheck_.Start(*CWellDataManager::Instance(), [this, number](std::vector<ProjectWarning> warnings) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, number, warnings = std::move(warnings)]() mutable {
+                if (number != dataCheckNumber_)
+                    return;
+                checkedWarnings_ = std::move(warnings);
+                // A dialog may be reading the store: the list waits for it to close.
+                if (QApplication::activeModalWidget() == nullptr)
+                    ListCheckedWarnings();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+// The warnings a read of the logs gives that the store does not list yet.
+void CMainWindow::ListCheckedWarnings()
+{
+    CWellDataManager* store = CWellDataManager::Instance();
+    if (!checkedWarnings_ || store == nullptr)
+        return;
+    bool added = false;
+    for (ProjectWarning& warning : *checkedWarnings_)
+        added = store->AddWarningOnce(std::move(warning)) || added;
+    checkedWarnings_.reset();
+    dataChecked_ = true;
+    if (added) {
+        ShowWarnings(*warnings_, *store);
+        ShowStatus();
+    }
 }
 
 void CMainWindow::RunMethod(Method method)
@@ -399,9 +440,18 @@ void CMainWindow::ShowProject()
         wells_->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
     ShowCurrentWellTrack();
     ApplyWellFilter();
+    ListCheckedWarnings();
     ShowWarnings(*warnings_, *store);
     wells_->header()->resizeSections(QHeaderView::ResizeToContents);
     setWindowTitle(QStringLiteral("%1 - %2").arg(application, folder_));
+    ShowStatus();
+}
+
+void CMainWindow::ShowStatus()
+{
+    const CWellDataManager* store = CWellDataManager::Instance();
+    if (store == nullptr)
+        return;
     statusBar()->showMessage(QStringLiteral("工区 %1 · %2 口井 · %3 条警告")
                                  .arg(folder_)
                                  .arg(store->GetWellPosition()->GetCount())

@@ -9,10 +9,12 @@
 #include <vector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QMainWindow>
 #include <QString>
 
+#include "app/LogDataCheck.h"
 #include "app/MethodDialogs.h"
 #include "host/qt/QtToolkit.h"
 
@@ -71,6 +73,8 @@ public:
     QAction& RunsAction() { return *runsAction_; }
     QAction& UndoAction() { return *undoAction_; }
     const QString& ProjectFolder() const { return folder_; }
+    // Whether the background read of the open project's log data has listed what it found.
+    bool LogDataChecked() const { return dataChecked_; }
 
 private:
     void BuildMenus();
@@ -86,6 +90,11 @@ private:
     void ShowHowTo();
     void ChooseProject();
     void ShowError(const QString& text);
+    void ShowStatus();
+    // Reads every log's data in the background; the warnings found are listed when they
+    // come, or after the dialog that is open then closes.
+    void StartDataCheck();
+    void ListCheckedWarnings();
 
     CQtWindow host_;
     QSettings* settings_;
@@ -101,4 +110,8 @@ private:
     QString folder_;
     // The open project's remembered dialog choices; none without settings.
     std::unique_ptr<CQtChoiceStore> choices_;
+    CLogDataCheck dataCheck_;
+    int dataCheckNumber_ = 0; // a check's warnings count only for the project it read
+    std::optional<std::vector<ProjectWarning>> checkedWarnings_;
+    bool dataChecked_ = false;
 };

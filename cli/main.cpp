@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
+#include "host/HeapReuse.h"
 #include "host/WorkPool.h"
 #include "host/text/Language.h"
 
@@ -29,6 +30,7 @@ std::string_view LanguageOption(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    ReuseFreedHeapMemory();
     SetCurrentLanguage(ChooseLanguage(LanguageOption(argc, argv), MessageLocale()));
     CLI::App app{"curvestd: standardize one well-log curve type across the wells of a field"};
     app.require_subcommand(1);

@@ -9,6 +9,8 @@
 #include "host/wells/TextEncoding.h"
 #include "host/wells/WellData.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,6 +116,19 @@ Problem CheckEdit(std::string_view original, const LasHeader& header, const LasD
     std::vector<ProjectWarning> warnings;
     LasTokenSpans spans;
     const LasData withSpans = ParseLasData(original, header, kLasName, warnings, &spans);
+    const bool cleanRows = warnings.empty();
+    // Rows that read without a warning are where the token scan finds them, when it takes them.
+    if (const std::optional<LasTokenSpans> scanned = ScanLasTokenSpans(original, header); scanned && cleanRows) {
+        if (scanned->size() != spans.size())
+            return "the token scan finds another number of columns than the parse";
+        for (std::size_t c = 0; c < spans.size(); ++c) {
+            if ((*scanned)[c].size() != spans[c].size())
+                return "the token scan finds another number of rows than the parse";
+            for (std::size_t r = 0; r < spans[c].size(); ++r)
+                if ((*scanned)[c][r].begin != spans[c][r].begin || (*scanned)[c][r].end != spans[c][r].end)
+                    return "the token scan puts a value elsewhere than the parse";
+        }
+    }
     const LasSource source{&header, original, &withSpans, &spans};
     LasLogValues log = LogOf(header, data);
     if (!CanEditLas(source, log))
@@ -127,7 +142,8 @@ Problem CheckEdit(std::string_view original, const LasHeader& header, const LasD
     const std::span<const double> added =
         data.curves.empty() ? std::span<const double>(*data.depths) : std::span<const double>(data.curves.front());
     log.curves.push_back({"ADDED", "", "", added});
-    if (!EditLas(source, log, text, error))
+    LasEditEcho echo;
+    if (!EditLas(source, log, text, error, &echo))
         return "a curve cannot be added: " + error;
     const LasHeaderResult again = ScanLasHeader(text, kLasName, warnings);
     if (!again.ok || again.header.curves.size() != header.curves.size() + 1)
@@ -139,7 +155,17 @@ Problem CheckEdit(std::string_view original, const LasHeader& header, const LasD
         if (Problem problem = CompareValues(data.curves[c], reread.curves[c], header, "curve " + header.curves[c + 1].name, false))
             return "with a curve added: " + *problem;
     std::vector<double> addedValues(added.begin(), added.end());
-    return CompareValues(addedValues, reread.curves.back(), header, "the added curve", true);
+    if (Problem problem = CompareValues(addedValues, reread.curves.back(), header, "the added curve", true))
+        return problem;
+    // What the edit says the new tokens read as is what they read as.
+    if (echo.exact && cleanRows) {
+        if (echo.added.size() != 1 || echo.added.front().size() != reread.curves.back().size())
+            return "the edit's echo has another shape than the file read back";
+        for (std::size_t r = 0; r < echo.added.front().size(); ++r)
+            if (std::bit_cast<std::uint64_t>(echo.added.front()[r]) != std::bit_cast<std::uint64_t>(reread.curves.back()[r]))
+                return "the edit's echo of row " + std::to_string(r) + " is not what the file reads back as";
+    }
+    return {};
 }
 
 // Saving a log that the file cannot take as an edit keeps its header and writes its data anew.

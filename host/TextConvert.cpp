@@ -25,45 +25,59 @@ double RoundToSignificantDigits(double value, int digits)
     return rounded;
 }
 
-std::string PlainNumberText(double value, int digits)
+char* WritePlainNumber(char* out, double value, int digits)
 {
-    if (value == 0.0 || !std::isfinite(value))
-        return value == 0.0 ? "0" : AfxFloatToString(value);
-    char buffer[64];
+    if (value == 0.0) {
+        *out = '0';
+        return out + 1;
+    }
+    if (!std::isfinite(value))
+        return std::to_chars(out, out + kPlainNumberRoom, value, std::chars_format::general, 15).ptr;
     // The usual case: %g already gives plain digits without trailing zeros.
-    const auto general = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-    if (std::find(buffer, general.ptr, 'e') == general.ptr)
-        return std::string(buffer, general.ptr);
+    const auto general = std::to_chars(out, out + kPlainNumberRoom, value, std::chars_format::general, digits);
+    if (std::find(out, general.ptr, 'e') == general.ptr)
+        return general.ptr;
     // The rounded digits and the decimal exponent, then laid out without the exponent.
+    char buffer[64];
     const auto scientific =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
     const std::string_view text(buffer, static_cast<std::size_t>(scientific.ptr - buffer));
     const std::size_t e = text.find('e');
     int exponent = 0;
     std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
-    const bool negative = text.front() == '-';
-    std::string mantissa;
+    char mantissa[32];
+    std::size_t digitCount = 0;
     for (char c : text.substr(0, e))
         if (c >= '0' && c <= '9')
-            mantissa += c;
-    std::string whole;
-    std::string fraction;
+            mantissa[digitCount++] = c;
+    while (digitCount > 1 && mantissa[digitCount - 1] == '0')
+        --digitCount;
+    char* p = out;
+    if (text.front() == '-')
+        *p++ = '-';
     if (exponent >= 0) {
         const auto wholeDigits = static_cast<std::size_t>(exponent) + 1;
-        if (mantissa.size() < wholeDigits)
-            mantissa.append(wholeDigits - mantissa.size(), '0');
-        whole = mantissa.substr(0, wholeDigits);
-        fraction = mantissa.substr(wholeDigits);
+        for (std::size_t i = 0; i < wholeDigits; ++i)
+            *p++ = i < digitCount ? mantissa[i] : '0';
+        if (digitCount > wholeDigits) {
+            *p++ = '.';
+            for (std::size_t i = wholeDigits; i < digitCount; ++i)
+                *p++ = mantissa[i];
+        }
     } else {
-        whole = "0";
-        fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + mantissa;
+        *p++ = '0';
+        *p++ = '.';
+        p = std::fill_n(p, -exponent - 1, '0');
+        for (std::size_t i = 0; i < digitCount; ++i)
+            *p++ = mantissa[i];
     }
-    fraction.erase(fraction.find_last_not_of('0') + 1);
-    std::string result = negative ? "-" : "";
-    result += whole;
-    if (!fraction.empty())
-        result += "." + fraction;
-    return result;
+    return p;
+}
+
+std::string PlainNumberText(double value, int digits)
+{
+    char buffer[kPlainNumberRoom];
+    return std::string(buffer, WritePlainNumber(buffer, value, digits));
 }
 
 std::string AfxIntToString(int value)

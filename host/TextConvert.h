@@ -1,5 +1,6 @@
 #pragma once
 // Text and number conversions of the host. Texts are UTF-8 inside the program.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,11 @@ std::string AfxIntToString(int value);
 // Plain decimal notation, never an exponent: at most `digits` significant digits (1..17),
 // trailing zeros dropped ("107.6514" for 105.6514 + 2, "0.0000123", "-0" as "0").
 std::string PlainNumberText(double value, int digits = 15);
+// Room for any text PlainNumberText gives: 17 digits, a sign, a point and the zeros of
+// the smallest or largest double.
+inline constexpr std::size_t kPlainNumberRoom = 352;
+// PlainNumberText written at out, which has kPlainNumberRoom chars; returns the end.
+char* WritePlainNumber(char* out, double value, int digits = 15);
 // The double that PlainNumberText(value, digits) reads back as, without making the text.
 double RoundToSignificantDigits(double value, int digits = 15);
 

@@ -60,7 +60,56 @@ public:
         return data;
     }
 
+    std::optional<LasTokenSpans> ScanSpans()
+    {
+        const std::size_t width = columns_.size();
+        if (width == 0 || !header_.hasData || comma_ || header_.wrapped)
+            return std::nullopt;
+        LasTokenSpans spans(width);
+        const std::size_t rows = ExpectedRows();
+        for (auto& column : spans)
+            column.reserve(rows);
+        const char* p = p_;
+        while (AtDataLine(p)) {
+            std::size_t count = 0;
+            for (;;) {
+                const char* token = p;
+                if (*p == '"' || *p == '\'' || count == width)
+                    return std::nullopt;
+                p = PlainTokenEnd(p, end_);
+                if (p == nullptr)
+                    return std::nullopt;
+                spans[count++].push_back(
+                    {static_cast<std::size_t>(token - begin_), static_cast<std::size_t>(p - begin_)});
+                p = SkipBlanks(p);
+                if (p >= end_ || *p == '\n' || *p == '\r')
+                    break;
+            }
+            if (count != width)
+                return std::nullopt;
+            p = NextLine(p);
+        }
+        return spans;
+    }
+
 private:
+    // The end of the token at p, or null when a sign inside it could make the parse split
+    // it in two ("7.330-19508.961"). Digits and points, the bulk of any row, take the short way.
+    static const char* PlainTokenEnd(const char* p, const char* end)
+    {
+        const char* start = p;
+        for (; p < end; ++p) {
+            const char c = *p;
+            if ((c >= '0' && c <= '9') || c == '.')
+                continue;
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+                break;
+            if ((c == '-' || c == '+') && p != start && p[-1] != 'e' && p[-1] != 'E')
+                return nullptr;
+        }
+        return p;
+    }
+
     bool IsValueEnd(char c) const { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || (comma_ && c == ','); }
 
     const char* SkipBlanks(const char* p) const
@@ -103,11 +152,16 @@ private:
 
     // Room for the rows the data seem to hold: the bytes over the first line's length,
     // but never more than a row of one-digit values per 2 bytes a value.
-    void Reserve()
+    std::size_t ExpectedRows() const
     {
         const auto bytes = static_cast<std::size_t>(end_ - p_);
         const auto lineLength = static_cast<std::size_t>(LineEnd(p_) - p_) + 1;
-        const std::size_t rows = std::min(bytes / lineLength, bytes / (2 * columns_.size())) + 16;
+        return std::min(bytes / lineLength, bytes / (2 * columns_.size())) + 16;
+    }
+
+    void Reserve()
+    {
+        const std::size_t rows = ExpectedRows();
         for (auto& column : columns_)
             column.reserve(rows);
     }
@@ -359,4 +413,10 @@ LasData ParseLasData(std::string_view text, const LasHeader& header, std::string
                      std::vector<ProjectWarning>& warnings, LasTokenSpans* spans)
 {
     return DataParser(text, header, fileName, warnings, spans).Run();
+}
+
+std::optional<LasTokenSpans> ScanLasTokenSpans(std::string_view text, const LasHeader& header)
+{
+    std::vector<ProjectWarning> unused;
+    return DataParser(text, header, {}, unused, nullptr).ScanSpans();
 }

@@ -70,8 +70,9 @@ struct Splice {
 
 class LasEditor {
 public:
-    LasEditor(const LasSource& source, const LasLogValues& log)
-        : header_(*source.header), text_(source.text), data_(*source.data), spans_(*source.spans), log_(log)
+    LasEditor(const LasSource& source, const LasLogValues& log, LasEditEcho* echo)
+        : header_(*source.header), text_(source.text), data_(*source.data), spans_(*source.spans), log_(log),
+          echo_(echo)
     {
     }
 
@@ -83,6 +84,12 @@ public:
                 return false;
         ChooseNull();
         nullValue_ = ParseLasNumber(nullText_);
+        if (echo_ != nullptr) {
+            echo_->exact = true;
+            echo_->added.assign(newCurves_.size(), {});
+            for (auto& column : echo_->added)
+                column.reserve(data_.depths->size());
+        }
         EditCurveLines();
         EditDataTitle();
         EditRows();
@@ -199,35 +206,86 @@ private:
         return LasValueText(value, nullValue_);
     }
 
+    // Formats the value after the row's other new tokens, with no text of its own.
+    void AddToken(double value)
+    {
+        if (IsMissingValue(value)) {
+            wroteMissing_ = true;
+            tokens_ += nullText_;
+        } else {
+            char buffer[kPlainNumberRoom];
+            tokens_.append(buffer, WriteLasValue(buffer, value, nullValue_));
+        }
+        tokenEnds_.push_back(tokens_.size());
+    }
+
+    std::string_view TokenAt(std::size_t i) const
+    {
+        const std::size_t begin = i == 0 ? 0 : tokenEnds_[i - 1];
+        return std::string_view(tokens_).substr(begin, tokenEnds_[i] - begin);
+    }
+
     void EditRows()
     {
         const std::size_t width = header_.curves.size();
         const std::size_t rows = data_.depths->size();
-        std::vector<std::string> appended;
         for (std::size_t r = 0; r < rows; ++r) {
             std::size_t count = 0;
             while (count < width && spans_[count][r].Present())
                 ++count;
-            if (count == 0)
+            if (count == 0) {
+                Inexact();
                 continue;
+            }
+            if (count < width)
+                Inexact();
             for (std::size_t c = 1; c < count; ++c) {
                 const double value = ValueAt(log_.curves[fileToLog_[c]].values, r);
-                if (!SameValue(value, data_.curves[c - 1][r]))
+                if (!SameValue(value, data_.curves[c - 1][r])) {
+                    Inexact();
                     ReplaceToken(spans_[c][r], Token(value));
+                }
             }
             // A short row gains the values its line did not reach when a later column needs them.
             std::size_t reach = newCurves_.empty() ? count : width;
             for (std::size_t c = count; c < width && newCurves_.empty(); ++c)
                 if (!IsMissingValue(ValueAt(log_.curves[fileToLog_[c]].values, r)))
                     reach = c + 1;
-            appended.clear();
+            tokens_.clear();
+            tokenEnds_.clear();
             for (std::size_t c = count; c < reach; ++c)
-                appended.push_back(Token(ValueAt(log_.curves[fileToLog_[c]].values, r)));
-            for (std::size_t c : newCurves_)
-                appended.push_back(Token(ValueAt(log_.curves[c].values, r)));
-            if (!appended.empty())
-                Append(r, count, appended);
+                AddToken(ValueAt(log_.curves[fileToLog_[c]].values, r));
+            for (std::size_t k = 0; k < newCurves_.size(); ++k) {
+                const double value = ValueAt(log_.curves[newCurves_[k]].values, r);
+                AddToken(value);
+                if (echo_ != nullptr && echo_->exact)
+                    Echo(k, value, TokenAt(tokenEnds_.size() - 1));
+            }
+            if (!tokenEnds_.empty())
+                Append(r, count);
         }
+    }
+
+    void Inexact()
+    {
+        if (echo_ != nullptr)
+            echo_->exact = false;
+    }
+
+    // What a reader of the written file makes of a new curve's token: the store's missing
+    // value for the NULL, else the number, which must be one the store keeps as a value.
+    void Echo(std::size_t curve, double value, std::string_view token)
+    {
+        if (IsMissingValue(value)) {
+            echo_->added[curve].push_back(kMissingValue);
+            return;
+        }
+        const std::optional<double> read = ParseWholeNumber(token);
+        if (!read || IsMissingValue(*read) || read == nullValue_) {
+            Inexact();
+            return;
+        }
+        echo_->added[curve].push_back(*read);
     }
 
     // The token keeps its place: padded to the old width, set apart from run-on neighbours.
@@ -246,7 +304,7 @@ private:
 
     // The new tokens after the row's last one, each laid out like that last column, and
     // in a wrapped file on lines of at most 80 characters with the depth alone on the first.
-    void Append(std::size_t row, std::size_t count, const std::vector<std::string>& tokens)
+    void Append(std::size_t row, std::size_t count)
     {
         const LasTokenSpan& last = spans_[count - 1][row];
         const LasTokenSpan* previous = count >= 2 ? &spans_[count - 2][row] : nullptr;
@@ -268,7 +326,8 @@ private:
             used = lineEnd - lineStart;
         }
         const std::size_t begin = added_.size();
-        for (const std::string& token : tokens) {
+        for (std::size_t t = 0; t < tokenEnds_.size(); ++t) {
+            const std::string_view token = TokenAt(t);
             std::size_t pad = 0;
             std::string_view separator = " ";
             if (comma)
@@ -348,6 +407,7 @@ private:
     const LasData& data_;
     const LasTokenSpans& spans_;
     const LasLogValues& log_;
+    LasEditEcho* echo_;
     std::vector<std::size_t> fileToLog_;
     std::vector<std::size_t> newCurves_;
     std::string nullText_;
@@ -355,6 +415,8 @@ private:
     bool wroteMissing_ = false;
     std::vector<Splice> splices_;
     std::string added_;
+    std::string tokens_; // a row's new tokens, one after another
+    std::vector<std::size_t> tokenEnds_;
 };
 
 } // namespace
@@ -378,7 +440,8 @@ bool CanEditLas(const LasSource& source, const LasLogValues& log)
     return MatchCurves(header, log, fileToLog, newCurves);
 }
 
-bool EditLas(const LasSource& source, const LasLogValues& log, std::string& text, std::string& error)
+bool EditLas(const LasSource& source, const LasLogValues& log, std::string& text, std::string& error,
+             LasEditEcho* echo)
 {
-    return LasEditor(source, log).Run(text, error);
+    return LasEditor(source, log, echo).Run(text, error);
 }

@@ -180,28 +180,60 @@ void AddCurves(CWellLog& log, const std::vector<LasCurve>& curves,
     }
 }
 
-bool IsAscii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // The file's encoding, unless it cannot hold the new text: then UTF-8 with a BOM, which
 // holds everything and which readers that guess encodings do not take for another. An
-// ASCII file read as UTF-8 counts as ASCII.
-TextEncoding EncodeToWrite(TextEncoding read, std::string_view before, std::string_view after, std::string& bytes)
+// ASCII file read as UTF-8 counts as ASCII. For UTF-8 without a BOM the bytes are the
+// text itself and `bytes` stays empty.
+// Nothing for text that is not valid UTF-8 (a name given in another encoding), which no
+// encoding holds.
+std::optional<TextEncoding> EncodeToWrite(TextEncoding read, std::string_view before, std::string_view after,
+                                          std::string& bytes)
 {
+    bytes.clear();
+    if (!IsValidUtf8(after))
+        return std::nullopt;
     std::string unused;
-    const bool gainsNonAscii = read == TextEncoding::Utf8 && !IsAscii(after) && IsAscii(before);
+    const bool gainsNonAscii = read == TextEncoding::Utf8 && IsAsciiText(before) && !IsAsciiText(after);
+    if (!gainsNonAscii && read == TextEncoding::Utf8)
+        return read;
     if (!gainsNonAscii && EncodeText(after, read, bytes, unused))
         return read;
-    EncodeText(after, TextEncoding::Utf8Bom, bytes, unused); // holds any valid UTF-8
+    EncodeText(after, TextEncoding::Utf8Bom, bytes, unused);
     return TextEncoding::Utf8Bom;
+}
+
+std::string NotUtf8(const std::filesystem::path& file)
+{
+    return file.string() + ": " + MessageText(MessageId::TextNotUtf8);
+}
+
+// What goes into the file: the text itself, or the bytes EncodeToWrite made of it.
+std::string_view BytesToWrite(TextEncoding encoding, const std::string& text, const std::string& bytes)
+{
+    return encoding == TextEncoding::Utf8 ? std::string_view(text) : std::string_view(bytes);
 }
 
 bool DecodesBackTo(std::string bytes, TextEncoding encoding, std::string_view text)
 {
     const DecodedText back = DecodeText(std::move(bytes));
     return back.ok && back.encoding == encoding && back.text == text;
+}
+
+// Whether the written header holds the file's curves, under their names, then one curve
+// per new column of the edit, so the columns of a read line up with the ones the edit knows.
+bool RowsFollowFromEdit(const LasHeader& written, const LasHeader& read, const LasData& data, const LasEditEcho& echo)
+{
+    const std::size_t rows = data.depths ? data.depths->size() : 0;
+    if (written.curves.size() != read.curves.size() + echo.added.size() || data.curves.size() + 1 != read.curves.size() ||
+        (read.nullValue && written.nullValue != read.nullValue))
+        return false;
+    for (const auto& column : echo.added)
+        if (column.size() != rows)
+            return false;
+    for (std::size_t i = 0; i < read.curves.size(); ++i)
+        if (written.curves[i].name != read.curves[i].name)
+            return false;
+    return written.wrapped == read.wrapped && written.delimiter == read.delimiter && written.hasData;
 }
 
 std::string ChangedSinceRead(const std::filesystem::path& file)
@@ -260,6 +292,7 @@ bool LasLogStorage::Load(CWellLog& log, std::vector<ProjectWarning>& warnings, s
         readIdentity_.reset();
         return true; // not saved yet: no curves
     }
+    loaded_ = {};
     const std::optional<FileIdentity> before = IdentityOf(file_);
     std::unique_ptr<SavedCurves> saved = std::move(saved_);
     if (saved && before && saved->identity == *before) {
@@ -268,6 +301,7 @@ bool LasLogStorage::Load(CWellLog& log, std::vector<ProjectWarning>& warnings, s
         readIdentity_ = before;
         warnings.insert(warnings.end(), saved->warnings.begin(), saved->warnings.end());
         AddCurves(log, saved->curves, saved->depths, saved->values);
+        RememberLoaded(log, saved->cleanRows);
         return true;
     }
     LasFileHeader file = ReadLasFile(file_, displayName_, warnings);
@@ -277,9 +311,69 @@ bool LasLogStorage::Load(CWellLog& log, std::vector<ProjectWarning>& warnings, s
         return false;
     }
     encoding_ = file.encoding;
-    LasData data = ParseLasData(file.text, file.header, displayName_, warnings);
+    std::vector<ProjectWarning> rowWarnings;
+    LasData data = ParseLasData(file.text, file.header, displayName_, rowWarnings);
+    warnings.insert(warnings.end(), rowWarnings.begin(), rowWarnings.end());
     AddCurves(log, file.header.curves, data.depths, data.curves);
+    RememberLoaded(log, rowWarnings.empty());
     return true;
+}
+
+// Load adds one column per curve of the file after the index, in file order.
+void LasLogStorage::RememberLoaded(const CWellLog& log, bool clean)
+{
+    loaded_.clean = clean;
+    loaded_.revisions.assign(1, 0);
+    for (int c = 0; c < log.GetColumnCount(); ++c)
+        loaded_.revisions.push_back(log.GetColumnByIndex(c)->GetRevision());
+}
+
+// The file's numbers are the ones its load gave when each curve's column, found as the
+// edit finds it (the first column of that name not yet taken), still holds them.
+LasLogStorage::ReadOutcome LasLogStorage::ReadOriginalFromLog(const CWellLog& log, OriginalFile& original,
+                                                              std::string& error) const
+{
+    if (!loaded_.clean || loaded_.revisions.size() < 2)
+        return ReadOutcome::NeedsParse;
+    std::vector<ProjectWarning> seenAtLoad;
+    original.file = ReadLasFile(file_, displayName_, seenAtLoad);
+    if (IdentityOf(file_) != readIdentity_) {
+        error = ChangedSinceRead(file_);
+        return ReadOutcome::Failed;
+    }
+    if (!original.file.ok) {
+        error = MessageText(MessageId::LasCannotRewrite, {file_.string(), original.file.error});
+        return ReadOutcome::Failed;
+    }
+    const LasHeader& header = original.file.header;
+    if (header.curves.size() != loaded_.revisions.size() || !header.nullValue)
+        return ReadOutcome::NeedsParse;
+    std::vector<bool> taken(static_cast<std::size_t>(log.GetColumnCount()), false);
+    for (std::size_t i = 1; i < header.curves.size(); ++i) {
+        const CWellLogColumn* match = nullptr;
+        for (int c = 0; c < log.GetColumnCount() && match == nullptr; ++c) {
+            const CWellLogColumn* column = log.GetColumnByIndex(c);
+            if (!taken[static_cast<std::size_t>(c)] && column->GetName() == header.curves[i].name) {
+                taken[static_cast<std::size_t>(c)] = true;
+                match = column;
+            }
+        }
+        if (match == nullptr || match->GetRevision() != loaded_.revisions[i] || !match->HasData())
+            return ReadOutcome::NeedsParse;
+        const std::span<const double> depths = DepthsOf(*match);
+        const std::span<const double> values = ValuesOf(*match);
+        if (!original.data.depths)
+            original.data.depths = std::make_shared<std::vector<double>>(depths.begin(), depths.end());
+        else if (!SameDepths(*original.data.depths, depths))
+            return ReadOutcome::NeedsParse;
+        original.data.curves.emplace_back(values.begin(), values.end());
+    }
+    std::optional<LasTokenSpans> spans = ScanLasTokenSpans(original.file.text, header);
+    if (!spans || spans->front().size() != original.data.depths->size())
+        return ReadOutcome::NeedsParse;
+    original.spans = std::move(*spans);
+    original.cleanRows = true;
+    return ReadOutcome::Read;
 }
 
 // The file as it is now, which must be the one the log was read from.
@@ -295,7 +389,9 @@ bool LasLogStorage::ReadOriginal(OriginalFile& original, std::string& error) con
         error = MessageText(MessageId::LasCannotRewrite, {file_.string(), original.file.error});
         return false;
     }
-    original.data = ParseLasData(original.file.text, original.file.header, displayName_, seenAtLoad, &original.spans);
+    std::vector<ProjectWarning> rowWarnings;
+    original.data = ParseLasData(original.file.text, original.file.header, displayName_, rowWarnings, &original.spans);
+    original.cleanRows = rowWarnings.empty();
     return true;
 }
 
@@ -310,8 +406,16 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
     }
     const bool haveOriginal = readIdentity_.has_value();
     OriginalFile original;
-    if (haveOriginal && !ReadOriginal(original, error))
-        return false;
+    if (haveOriginal) {
+        const ReadOutcome read = ReadOriginalFromLog(log, original, error);
+        if (read == ReadOutcome::Failed)
+            return false;
+        if (read == ReadOutcome::NeedsParse) {
+            original = {};
+            if (!ReadOriginal(original, error))
+                return false;
+        }
+    }
 
     const AlignedColumns aligned(log);
     const LasLogValues values = aligned.Values();
@@ -319,8 +423,11 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
     std::string text;
     std::string reason;
     bool formatted = false;
+    LasEditEcho echo;
+    bool edited = false;
     if (haveOriginal && CanEditLas(source, values)) {
-        formatted = EditLas(source, values, text, reason);
+        formatted = EditLas(source, values, text, reason, &echo);
+        edited = true;
     } else {
         LasWriteOptions options;
         options.wellName = log.GetWellName();
@@ -335,7 +442,12 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
 
     const TextEncoding read = haveOriginal ? original.file.encoding : encoding_;
     std::string bytes;
-    const TextEncoding encoding = EncodeToWrite(read, original.file.text, text, bytes);
+    const std::optional<TextEncoding> encoded = EncodeToWrite(read, original.file.text, text, bytes);
+    if (!encoded) {
+        error = NotUtf8(file_);
+        return false;
+    }
+    const TextEncoding encoding = *encoded;
     std::error_code ec;
     if (!haveOriginal) {
         std::filesystem::create_directories(file_.parent_path(), ec);
@@ -344,7 +456,7 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
             return false;
         }
     }
-    if (!ReplaceFile(log, bytes, error))
+    if (!ReplaceFile(log, BytesToWrite(encoding, text, bytes), error))
         return false;
     if (haveOriginal && encoding != read)
         lastSaveNote_ = MessageText(MessageId::LasConvertedToUtf8Names,
@@ -352,11 +464,12 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
     encoding_ = encoding;
     isNew_ = false;
     readIdentity_ = IdentityOf(file_);
-    RememberWritten(text, std::move(bytes), encoding);
+    loaded_ = {};
+    RememberWritten(text, std::move(bytes), encoding, original, edited ? &echo : nullptr);
     return true;
 }
 
-bool LasLogStorage::ReplaceFile(const CWellLog& log, const std::string& bytes, std::string& error) const
+bool LasLogStorage::ReplaceFile(const CWellLog& log, std::string_view bytes, std::string& error) const
 {
     std::string reason;
     IFileReplaceJournal* journal = log.GetManager() != nullptr ? log.GetManager()->GetReplaceJournal() : nullptr;
@@ -388,18 +501,25 @@ bool LasLogStorage::EditFile(const CWellLog& log, const TextEdit& edit, std::str
         return false;
     }
     std::string bytes;
-    const TextEncoding encoding = EncodeToWrite(original.file.encoding, original.file.text, text, bytes);
-    if (!ReplaceFile(log, bytes, error))
+    const std::optional<TextEncoding> encoded = EncodeToWrite(original.file.encoding, original.file.text, text, bytes);
+    if (!encoded) {
+        error = NotUtf8(file_);
+        return false;
+    }
+    const TextEncoding encoding = *encoded;
+    if (!ReplaceFile(log, BytesToWrite(encoding, text, bytes), error))
         return false;
     if (encoding != original.file.encoding)
         lastSaveNote_ = MessageText(MessageId::LasConvertedToUtf8Name, {EncodingName(original.file.encoding)});
     encoding_ = encoding;
     readIdentity_ = IdentityOf(file_);
+    loaded_ = {};
     return true;
 }
 
 // Keeps what the reader makes of the bytes just written, for the reload that follows a save.
-void LasLogStorage::RememberWritten(const std::string& text, std::string bytes, TextEncoding encoding)
+void LasLogStorage::RememberWritten(const std::string& text, std::string bytes, TextEncoding encoding,
+                                    OriginalFile& original, LasEditEcho* echo)
 {
     if (!readIdentity_)
         return;
@@ -412,13 +532,27 @@ void LasLogStorage::RememberWritten(const std::string& text, std::string bytes, 
     LasHeaderResult scanned = ScanLasHeader(text, displayName_, warnings);
     if (!scanned.ok)
         return;
-    LasData data = ParseLasData(text, scanned.header, displayName_, warnings);
     auto saved = std::make_unique<SavedCurves>();
+    if (echo != nullptr && echo->exact && original.cleanRows &&
+        RowsFollowFromEdit(scanned.header, original.file.header, original.data, *echo)) {
+        // Rows that read without a warning kept every token and gained one per new curve:
+        // a read gives the numbers it gave before, and the new tokens as the echo read them.
+        saved->depths = std::move(original.data.depths);
+        saved->values = std::move(original.data.curves);
+        for (auto& added : echo->added)
+            saved->values.push_back(std::move(added));
+        saved->cleanRows = true;
+    } else {
+        std::vector<ProjectWarning> rowWarnings;
+        LasData data = ParseLasData(text, scanned.header, displayName_, rowWarnings);
+        saved->depths = std::move(data.depths);
+        saved->values = std::move(data.curves);
+        saved->cleanRows = rowWarnings.empty();
+        warnings.insert(warnings.end(), rowWarnings.begin(), rowWarnings.end());
+    }
     saved->identity = *readIdentity_;
     saved->encoding = encoding;
     saved->curves = std::move(scanned.header.curves);
-    saved->depths = std::move(data.depths);
-    saved->values = std::move(data.curves);
     saved->warnings = std::move(warnings);
     saved_ = std::move(saved);
 }

@@ -7,6 +7,7 @@
 #include "host/wells/TextEncoding.h"
 #include "host/wells/WellData.h"
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -73,6 +74,14 @@ private:
         LasFileHeader file;
         LasData data;
         LasTokenSpans spans;
+        bool cleanRows = false; // its ~A read without a warning
+    };
+    // What the last load learned of the file's rows, so a save need not read its numbers
+    // again: whether they read without a warning, and per curve of the file (the index
+    // first, unused) the revision its column got.
+    struct LoadedRows {
+        bool clean = false;
+        std::vector<std::uint64_t> revisions;
     };
     // The curves as a read of the file just written gives them, while the file is that one.
     struct SavedCurves {
@@ -82,12 +91,23 @@ private:
         std::shared_ptr<const std::vector<double>> depths;
         std::vector<std::vector<double>> values;
         std::vector<ProjectWarning> warnings;
+        bool cleanRows = false;
     };
 
     bool ReadOriginal(OriginalFile& original, std::string& error) const;
+    // ReadOriginal without reading the numbers again, taking them from the log's columns
+    // that still hold what the last load gave. NeedsParse when the token scan does not take
+    // the file or a curve of the file changed since (ReadOriginal then reads it); Failed,
+    // with the error, where ReadOriginal would fail.
+    enum class ReadOutcome { Read, Failed, NeedsParse };
+    ReadOutcome ReadOriginalFromLog(const CWellLog& log, OriginalFile& original, std::string& error) const;
+    void RememberLoaded(const CWellLog& log, bool clean);
     // Writes bytes over the file atomically, with the store's journal told before and after.
-    bool ReplaceFile(const CWellLog& log, const std::string& bytes, std::string& error) const;
-    void RememberWritten(const std::string& text, std::string bytes, TextEncoding encoding);
+    bool ReplaceFile(const CWellLog& log, std::string_view bytes, std::string& error) const;
+    // echo, when exact, gives the new curves as the reader makes them of the text, and
+    // original.data the others; otherwise the text is read again.
+    void RememberWritten(const std::string& text, std::string bytes, TextEncoding encoding, OriginalFile& original,
+                         LasEditEcho* echo);
 
     std::filesystem::path file_;
     std::string displayName_;
@@ -96,5 +116,6 @@ private:
     // The file as last read or written: a save replaces only that file. None while there is no file.
     std::optional<FileIdentity> readIdentity_;
     std::unique_ptr<SavedCurves> saved_;
+    LoadedRows loaded_;
     std::string lastSaveNote_;
 };

@@ -133,3 +133,10 @@ using LasTokenSpans = std::vector<std::vector<LasTokenSpan>>;
 // text is the one the header was scanned from. With spans, also where each value was.
 LasData ParseLasData(std::string_view text, const LasHeader& header, std::string_view fileName,
                      std::vector<ProjectWarning>& warnings, LasTokenSpans* spans = nullptr);
+
+// Where each value of ~A is, found without reading any number: for a file of one line
+// per depth, blank-separated, whose every row holds one value per curve, each value a
+// plain token (no quotes, no sign but a leading one or an exponent's). These are then the
+// spans ParseLasData gives when it reads the rows without a warning. Nothing for any
+// other file; the rows then need the whole parse to tell where each value is.
+std::optional<LasTokenSpans> ScanLasTokenSpans(std::string_view text, const LasHeader& header);

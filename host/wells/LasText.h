@@ -197,13 +197,23 @@ inline std::string ReplaceValue(const std::string& text, const LasItem& item, co
     return head + field + tail;
 }
 
-// A value's token: 15 significant digits, or all 17 where 15 would read as the NULL.
+// A value's token written at out (kPlainNumberRoom chars): 15 significant digits, or all
+// 17 where 15 would read as the NULL. Returns its end.
+inline char* WriteLasValue(char* out, double value, std::optional<double> null)
+{
+    char* end = WritePlainNumber(out, value);
+    // Only a value within a rounding of the NULL can read as it: 15 digits are off by at
+    // most half a unit of the 15th.
+    if (null && value != *null && std::fabs(value - *null) <= 1e-14 * std::fabs(*null) &&
+        ParseWholeNumber(std::string_view(out, static_cast<std::size_t>(end - out))) == null)
+        end = WritePlainNumber(out, value, 17);
+    return end;
+}
+
 inline std::string LasValueText(double value, std::optional<double> null)
 {
-    std::string text = PlainNumberText(value);
-    if (null && ParseWholeNumber(text) == null && value != *null)
-        text = PlainNumberText(value, 17);
-    return text;
+    char buffer[kPlainNumberRoom];
+    return std::string(buffer, WriteLasValue(buffer, value, null));
 }
 
 // A description as a ~C line can hold it: a ':' there would start a new field.

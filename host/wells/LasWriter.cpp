@@ -45,7 +45,12 @@ struct ColumnText {
         ends.push_back(static_cast<std::uint32_t>(chars.size()));
         width = std::max(width, text.size());
     }
-    void AddNumber(double value, std::optional<double> null = std::nullopt) { Add(LasValueText(value, null)); }
+    void AddNumber(double value, std::optional<double> null = std::nullopt)
+    {
+        char buffer[kPlainNumberRoom];
+        const char* end = WriteLasValue(buffer, value, null);
+        Add(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    }
     std::string_view At(std::size_t i) const
     {
         const std::size_t begin = i == 0 ? 0 : ends[i - 1];
@@ -327,6 +332,7 @@ private:
         // The index is written as it is, never as NULL: reading never nulls the index.
         for (double depth : log_.depths)
             columns[0].AddNumber(depth);
+        const std::optional<double> null = ParseLasNumber(nullText_);
         for (std::size_t k = 0; k < order_.size(); ++k) {
             const std::span<const double> values = log_.curves[order_[k]].values;
             ColumnText& column = columns[k + 1];
@@ -335,7 +341,7 @@ private:
                 if (IsMissingValue(v))
                     column.Add(nullText_);
                 else
-                    column.AddNumber(v, ParseLasNumber(nullText_));
+                    column.AddNumber(v, null);
             }
         }
         std::size_t lineWidth = options_.lineBreak.size();

@@ -62,7 +62,15 @@ bool CanEditLas(const LasSource& source, const LasLogValues& log);
 // changed gets its token anew. Wrapped files stay wrapped (no line grows past 80
 // characters), delimited files keep their delimiter. New tokens are plain decimals of
 // at most 15 significant digits. False, as FormatLas, for a new name that cannot be written.
-bool EditLas(const LasSource& source, const LasLogValues& log, std::string& text, std::string& error);
+//
+// With echo, also what a reader makes of the new curves' tokens, when that alone tells what
+// it makes of the rows written: no token of the file's curves changed or was added.
+struct LasEditEcho {
+    bool exact = false;
+    std::vector<std::vector<double>> added; // per new curve, in ~C order, one per row
+};
+bool EditLas(const LasSource& source, const LasLogValues& log, std::string& text, std::string& error,
+             LasEditEcho* echo = nullptr);
 
 // The file's text without one curve, or with one curve renamed, and nothing else changed:
 // every other line and every token of every other curve keep their bytes. Removing takes

@@ -334,12 +334,27 @@ bool IsValidUtf8(std::string_view bytes)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     for (std::size_t i = 0; i < bytes.size();) {
+        if (i + 8 <= bytes.size() && (LoadWord(bytes.data() + i) & kHighBits) == 0) {
+            i += 8;
+            continue;
+        }
         const std::size_t length = Utf8SequenceLength(p + i, bytes.size() - i);
         if (length == 0)
             return false;
         i += length;
     }
     return true;
+}
+
+bool IsAsciiText(std::string_view text)
+{
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8)
+        seen |= LoadWord(text.data() + i);
+    for (; i < text.size(); ++i)
+        seen |= static_cast<unsigned char>(text[i]);
+    return (seen & kHighBits) == 0;
 }
 
 DecodedText DecodeText(std::string bytes)

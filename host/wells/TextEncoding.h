@@ -41,3 +41,4 @@ DecodedText DecodeText(std::string bytes);
 bool EncodeText(std::string_view utf8, TextEncoding encoding, std::string& bytes, std::string& error);
 
 bool IsValidUtf8(std::string_view bytes);
+bool IsAsciiText(std::string_view text);

@@ -4,6 +4,7 @@
 #include "host/text/Messages.h"
 
 #include <algorithm>
+#include <atomic>
 #include <tuple>
 
 namespace {
@@ -117,7 +118,17 @@ WELLPOSITION& CWellPosition::Add(std::string name, double x, double y)
 
 // ---- CWellLogColumn -----------------------------------------------------------------
 
-CWellLogColumn::CWellLogColumn(CWellDataManager* manager) : manager_(manager)
+namespace {
+
+std::uint64_t NewRevision()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+} // namespace
+
+CWellLogColumn::CWellLogColumn(CWellDataManager* manager) : manager_(manager), revision_(NewRevision())
 {
     depths_ = std::make_shared<const std::vector<double>>();
 }
@@ -127,6 +138,7 @@ void CWellLogColumn::RemoveAll()
     depths_ = std::make_shared<const std::vector<double>>();
     values_.clear();
     hasData_ = true;
+    revision_ = NewRevision();
 }
 
 void CWellLogColumn::AddValue(const double* depths, const double* values, int count)
@@ -138,6 +150,7 @@ void CWellLogColumn::AddValue(const double* depths, const double* values, int co
     depths_ = std::move(merged);
     values_.insert(values_.end(), values, values + count);
     hasData_ = true;
+    revision_ = NewRevision();
 }
 
 void CWellLogColumn::SetSamples(std::shared_ptr<const std::vector<double>> depths, std::vector<double> values)
@@ -146,6 +159,7 @@ void CWellLogColumn::SetSamples(std::shared_ptr<const std::vector<double>> depth
     values_ = std::move(values);
     values_.resize(depths_->size(), kMissingValue);
     hasData_ = true;
+    revision_ = NewRevision();
 }
 
 const double* CWellLogColumn::GetDepthBuf() const
@@ -176,7 +190,10 @@ void CWellLogColumn::TakeLoadedData(CWellLogColumn& loaded)
     unit_ = std::move(loaded.unit_);
     description_ = std::move(loaded.description_);
     hasData_ = loaded.hasData_;
+    revision_ = loaded.revision_;
     loaded.depths_ = std::make_shared<const std::vector<double>>();
+    loaded.values_.clear();
+    loaded.revision_ = NewRevision();
 }
 
 void CWellLogColumn::ReleaseSamples()
@@ -185,6 +202,7 @@ void CWellLogColumn::ReleaseSamples()
     values_.clear();
     values_.shrink_to_fit();
     hasData_ = false;
+    revision_ = NewRevision();
 }
 
 // ---- CWellLog -----------------------------------------------------------------------

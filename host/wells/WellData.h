@@ -9,6 +9,7 @@
 #include "host/wells/StratumGrade.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -128,6 +129,10 @@ public:
     void ReleaseSamples();
     // Takes the samples, unit and description of a freshly loaded copy of this curve.
     void TakeLoadedData(CWellLogColumn& loaded);
+    // Renewed whenever the samples change, and unique among all columns: a column whose
+    // revision is the one seen after a load still holds the samples that load gave
+    // (TakeLoadedData passes the revision on with them).
+    std::uint64_t GetRevision() const { return revision_; }
 
 private:
     CWellDataManager* manager_;
@@ -139,6 +144,7 @@ private:
     std::shared_ptr<const std::vector<double>> depths_;
     std::vector<double> values_;
     bool hasData_ = true;
+    std::uint64_t revision_;
 };
 
 // Where a log's data lives: the project folder's LAS file, or nowhere for a store

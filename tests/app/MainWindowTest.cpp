@@ -18,6 +18,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
 #include <QTranslator>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -86,6 +88,28 @@ TEST_F(AppTest, WarningsOfTheProjectAreListedInThePanel)
     EXPECT_EQ(window_->WarningList().item(0)->text(),
               QStringLiteral("logs/broken.las: not a LAS file: line 1 is not a section title: \"this is no LAS file\"; the "
                              "file gives its well no log"));
+}
+
+TEST_F(AppTest, BadLinesOfTheLogsAreListedSoonAfterOpeningWithoutADialog)
+{
+    const ScopedLanguage english(Language::English);
+    std::ofstream(field_->Folder() / "logs" / "W1.las", std::ios::app) << "1750 bad -26 280\n";
+    ASSERT_TRUE(window_->OpenProject(FromUtf8(field_->Folder().string())));
+    QListWidget& warnings = window_->WarningList();
+    const auto listed = [&] {
+        for (int i = 0; i < warnings.count(); ++i)
+            if (warnings.item(i)->text().contains(QStringLiteral("W1.las")) &&
+                warnings.item(i)->text().contains(QStringLiteral("non-numeric value \"bad\"")))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->LogDataChecked(); }, 10000));
+    EXPECT_TRUE(listed());
+    EXPECT_EQ(warnings.count(), static_cast<int>(CWellDataManager::Instance()->Warnings().size()));
+    EXPECT_TRUE(window_->statusBar()->currentMessage().contains(QString::number(warnings.count())));
+    // A dialog's read of the log lists nothing twice.
+    CWellDataManager::Instance()->GetWellLog("W1")->LoadFromFile();
+    EXPECT_EQ(CWellDataManager::Instance()->Warnings().size(), static_cast<std::size_t>(warnings.count()));
 }
 
 TEST_F(AppTest, AFolderThatCannotBeOpenedIsReportedAndTheProjectStays)

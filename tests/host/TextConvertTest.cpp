@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -39,6 +42,51 @@ TEST(FloatToString, ReadsBackWithinTheLastPrintedDigit)
         const double back = AfxStringToFloat(AfxFloatToString(v));
         ASSERT_LE(std::fabs(back - v), std::fabs(v) * 5e-15) << AfxFloatToString(v);
     }
+}
+
+// Plain decimals on random doubles of every magnitude and on values like a log's, held
+// against std::to_chars's rounding and strtod: no exponent, no trailing zero, at most the
+// digits asked for, the value the rounded digits read as, and 17 digits read back exactly.
+TEST(PlainNumber, IsTheRoundedValueInPlainDigits)
+{
+    std::mt19937_64 engine(11);
+    std::uniform_real_distribution<double> logLike(-500.0, 500.0);
+    for (int i = 0; i < 100000; ++i) {
+        double v;
+        if (i % 2 == 0) {
+            do {
+                const auto bits = engine();
+                std::memcpy(&v, &bits, sizeof v);
+            } while (!std::isfinite(v) || v == 0.0);
+        } else {
+            v = logLike(engine);
+        }
+        for (const int digits : {15, 17}) {
+            const std::string text = PlainNumberText(v, digits);
+            ASSERT_EQ(text.find_first_of("eE"), std::string::npos) << text;
+            std::string significant;
+            for (char c : text)
+                if (c >= '0' && c <= '9')
+                    significant += c;
+            significant.erase(0, significant.find_first_not_of('0'));
+            significant.erase(significant.find_last_not_of('0') + 1);
+            ASSERT_LE(significant.size(), static_cast<std::size_t>(digits)) << text;
+            if (text.find('.') != std::string::npos) {
+                ASSERT_NE(text.back(), '0') << text;
+            }
+            char reference[64];
+            const auto end = std::to_chars(reference, reference + sizeof reference, v, std::chars_format::scientific,
+                                           digits - 1);
+            *end.ptr = '\0';
+            ASSERT_EQ(std::strtod(text.c_str(), nullptr), std::strtod(reference, nullptr)) << text;
+            if (digits == 17) {
+                ASSERT_EQ(std::strtod(text.c_str(), nullptr), v) << text;
+            }
+        }
+    }
+    EXPECT_EQ(PlainNumberText(-0.0), "0");
+    EXPECT_EQ(PlainNumberText(1e20), "100000000000000000000");
+    EXPECT_EQ(PlainNumberText(-1.25e-7), "-0.000000125");
 }
 
 TEST(StringToNumber, AcceptsBlanksAndSignRejectsJunk)

@@ -355,3 +355,67 @@ TEST(LasHeader, FileWithoutDataKeepsItsCurves)
 }
 
 } // namespace
+
+namespace {
+
+// The token scan's spans, or none, beside the parse's spans and whether it warned.
+struct Scanned {
+    std::optional<LasTokenSpans> scan;
+    LasTokenSpans parsed;
+    bool warned = false;
+};
+
+Scanned ScanAndParse(std::string_view text)
+{
+    Scanned s;
+    std::vector<ProjectWarning> warnings;
+    const LasHeaderResult header = ScanLasHeader(text, "logs/w.las", warnings);
+    EXPECT_TRUE(header.ok);
+    warnings.clear();
+    ParseLasData(text, header.header, "logs/w.las", warnings, &s.parsed);
+    s.warned = !warnings.empty();
+    s.scan = ScanLasTokenSpans(text, header.header);
+    return s;
+}
+
+} // namespace
+
+TEST(LasData, TokenScanFindsTheParsesSpansOrDeclines)
+{
+    const std::string head = "~V\n VERS. 2.0 :\n~W\n NULL. -999.25 :\n~C\n DEPT.M :\n A. :\n B. :\n~A\n";
+    struct Case {
+        std::string name;
+        std::string rows;
+        bool scanned;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "1 2 3\n2 4 5\n", true},
+        {"blank and comment lines, tabs, CRLF, trailing blanks", "\n# x\n1\t2  3 \r\n  2 -4 +5\r\n", true},
+        {"exponents, a decimal comma, the NULL", "1 1e-5 -2.5E+3\n2 123,4 -999.25\n", true},
+        {"text after a DOS end mark", "1 2 3\n\x1A junk junk\n", true},
+        {"no final line break", "1 2 3\n2 4 5", true},
+        {"run-on fields", "1 7.330-19508.961\n", false},
+        {"a quoted value", "1 \"2\" 3\n", false},
+        {"a short row", "1 2 3\n2 4\n", false},
+        {"a long row", "1 2 3 4\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Scanned s = ScanAndParse(head + c.rows);
+        ASSERT_EQ(s.scan.has_value(), c.scanned);
+        if (c.scanned) {
+            EXPECT_FALSE(s.warned);
+            ASSERT_EQ(s.scan->size(), s.parsed.size());
+            for (std::size_t col = 0; col < s.parsed.size(); ++col) {
+                ASSERT_EQ((*s.scan)[col].size(), s.parsed[col].size());
+                for (std::size_t r = 0; r < s.parsed[col].size(); ++r) {
+                    EXPECT_EQ((*s.scan)[col][r].begin, s.parsed[col][r].begin);
+                    EXPECT_EQ((*s.scan)[col][r].end, s.parsed[col][r].end);
+                }
+            }
+        }
+    }
+    // Wrapped and comma-separated rows are left to the parse.
+    EXPECT_FALSE(ScanAndParse("~V\n WRAP. YES :\n~C\n DEPT.M :\n A. :\n~A\n1\n2\n").scan);
+    EXPECT_FALSE(ScanAndParse("~V\n DLM. COMMA :\n~C\n DEPT.M :\n A. :\n~A\n1,2\n").scan);
+}

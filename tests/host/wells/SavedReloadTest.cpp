@@ -68,11 +68,15 @@ const std::string kLasLatin = "~V\r\n VERS. 2.0 :\r\n~W\r\n NULL. -999 :\r\n WEL
                               "~C\r\n DEPT.M : Tiefe\r\n TEMP.DEGC : Température in °\r\n~A\r\n"
                               "5 20\r\n6 21\r\n";
 
+const std::string kLasWithoutNull = "~Version\n VERS. 2.0 :\n~Well\n WELL. W4 :\n~Curve\n DEPT.M :\n GR.API :\n~A\n"
+                                    "1 -999.25\n2 3.5\n";
+
 class SavedReloadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        WriteBytes(folder_ / "wells.csv", "well,x,y\nW1,0,0\nW2,1,1\nW3,2,2\n");
+        WriteBytes(folder_ / "wells.csv", "well,x,y\nW1,0,0\nW2,1,1\nW3,2,2\nW4,3,3\n");
+        WriteBytes(folder_ / "logs/W4.las", kLasWithoutNull);
         WriteBytes(folder_ / "logs/W1.las", kLas20);
         WriteBytes(folder_ / "logs/W2.las", Encoded(kLas12, TextEncoding::Gb18030));
         WriteBytes(folder_ / "logs/W3.las", Encoded(kLasLatin, TextEncoding::Windows1252));
@@ -122,6 +126,13 @@ TEST_F(SavedReloadTest, ReloadAfterSaveGivesWhatAFreshReadGives)
         {"W1", {1000.0}, {5e-324}, TextEncoding::Utf8},
         {"W2", {10, 11, 12}, {-9999, 2.5, 1.0 / 3.0}, TextEncoding::Gb18030},
         {"W3", {5.5, 6}, {-999, 7e22}, TextEncoding::Windows1252},
+        // The file's own depths: the other curves keep their tokens and the new ones read
+        // back as written (15 digits, 17 where 15 would read as the NULL).
+        {"W1", {1000.0, 1000.5, 1001.0}, {0.1 + 0.2, -999.2500000000001, 1.0 / 3.0}, TextEncoding::Utf8},
+        {"W1", {1000.0, 1000.5, 1001.0}, {kMissingValue, 1e-20, -123456789012345678.0}, TextEncoding::Utf8},
+        {"W2", {10, 11, 12}, {0.5, kMissingValue, 2.0 / 3.0}, TextEncoding::Gb18030},
+        // A NULL added to a file without one, which no value of the file equals.
+        {"W4", {1, 2}, {kMissingValue, -999.25}, TextEncoding::Utf8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.well);
@@ -241,6 +252,60 @@ TEST_F(SavedReloadTest, AFileChangedByAnotherProgramAfterItWasReadIsNotWritten)
             EXPECT_EQ(ReadBytes(LogFile("W1")), *change.left);
         }
     }
+}
+
+TEST_F(SavedReloadTest, ASaveWritesTheCurvesChangedInMemorySinceTheLoad)
+{
+    struct Change {
+        std::string name;
+        std::vector<double> gr; // the file's GR afterwards
+        bool reloadFirst;       // save once and reload from what was kept before the change
+    };
+    const std::vector<Change> changes = {
+        {"new values", {7, 8, 9}, false},
+        {"the same values set again", {10.5, kMissingValue, 12.25}, false},
+        {"new values after a save and reload", {7, 8, 9}, true},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        WriteBytes(LogFile("W1"), kLas20);
+        ProjectOpenResult opened = Open();
+        CWellLog* log = opened.store->GetWellLog("W1");
+        ASSERT_NE(log, nullptr);
+        if (change.reloadFirst)
+            WriteCurve(*log, "NEW", {1000.0, 1000.5, 1001.0}, {1, 2, 3});
+        CWellLogColumn* gr = log->GetColumn("GR");
+        ASSERT_NE(gr, nullptr);
+        const std::vector<double> depths(gr->GetDepthBuf(), gr->GetDepthBuf() + gr->GetCount());
+        gr->RemoveAll();
+        gr->AddValue(depths.data(), change.gr.data(), static_cast<int>(depths.size()));
+        WriteCurve(*log, "NEWER", depths, {4, 5, 6});
+        EXPECT_EQ(Snapshot(*log)[0].values, Bits(change.gr.data(), 3));
+
+        ProjectOpenResult fresh = Open();
+        CWellLogColumn* read = fresh.store->GetWellLog("W1")->GetColumn("GR");
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(Bits(read->GetDataBuf(), read->GetCount()), Bits(change.gr.data(), 3));
+        // Setting the same values again changes no token.
+        EXPECT_EQ(ReadBytes(LogFile("W1")).find("\n1000.5 -999.25 ") != std::string::npos,
+                  change.gr[1] == kMissingValue);
+    }
+}
+
+TEST_F(SavedReloadTest, ACurveNameThatIsNotUtf8IsNotWritten)
+{
+    ProjectOpenResult opened = Open();
+    CWellLog* log = opened.store->GetWellLog("W1");
+    ASSERT_NE(log, nullptr);
+    log->GetColumn("GR");
+    auto* column = new CWellLogColumn(log->GetManager());
+    column->SetName("GR\xFF");
+    const std::vector<double> depths = {1000.0, 1000.5, 1001.0}, values = {1, 2, 3};
+    column->AddValue(depths.data(), values.data(), 3);
+    log->AddColumn(column);
+    EXPECT_FALSE(log->SaveDataToFile());
+    EXPECT_EQ(log->GetLastError(), LogFile("W1").string() + ": the text is not valid UTF-8");
+    EXPECT_EQ(ReadBytes(LogFile("W1")), kLas20);
 }
 
 } // namespace
