@@ -109,7 +109,7 @@ private:
     // new values can make that line look otherwise, and then no row reads as it was.
     bool KeepsItsLayout(std::string_view out, std::string& error) const
     {
-        if (newCurves_.empty())
+        if (splices_.empty())
             return true;
         const std::optional<std::size_t> extent = LasHeaderExtent(out);
         std::vector<ProjectWarning> unused;
