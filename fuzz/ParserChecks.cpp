@@ -1,6 +1,7 @@
 #include "fuzz/ParserChecks.h"
 
 #include "host/TextConvert.h"
+#include "host/text/Messages.h"
 
 #include "host/wells/Csv.h"
 #include "host/wells/LasParser.h"
@@ -10,6 +11,7 @@
 #include "host/wells/WellData.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +48,14 @@ bool ReadsAsWritten(double before, double after)
     return !IsMissingValue(before) && !IsMissingValue(after) && after == *ParseLasNumber(PlainNumberText(before));
 }
 
+// A value equal to the file's NULL is written as a double next to it, so that it stays a
+// value rather than reading as missing.
+bool MovedOffTheNull(double before, double after, const LasHeader& header)
+{
+    return header.nullValue && before == *header.nullValue && !IsMissingValue(after) && after != before &&
+           std::nextafter(before, after) == after;
+}
+
 Problem CompareValues(const std::vector<double>& before, const std::vector<double>& after, const LasHeader& header,
                       const std::string& what, bool written)
 {
@@ -54,7 +64,7 @@ Problem CompareValues(const std::vector<double>& before, const std::vector<doubl
                " after writing them back";
     for (std::size_t i = 0; i < before.size(); ++i)
         if (!SameValue(before[i], after[i]) && !(written && BecomesAddedNull(before[i], after[i], header)) &&
-            !(written && ReadsAsWritten(before[i], after[i])))
+            !(written && ReadsAsWritten(before[i], after[i])) && !(written && MovedOffTheNull(before[i], after[i], header)))
             return what + " value " + std::to_string(i) + " changed on writing back";
     return {};
 }
@@ -109,8 +119,27 @@ LasLogValues LogOf(const LasHeader& header, const LasData& data)
     return log;
 }
 
+// Whether a row of a file of one line per row ends in a token that opens a quote it does
+// not close: that token takes in the rest of its line, so no value can follow it there.
+bool RowEndsInAnOpenQuote(std::string_view text, const LasHeader& header, const LasTokenSpans& spans)
+{
+    if (header.wrapped || header.delimiter == LasDelimiter::Comma || spans.empty())
+        return false;
+    for (std::size_t r = 0; r < spans.front().size(); ++r) {
+        std::size_t last = 0;
+        while (last + 1 < spans.size() && spans[last + 1][r].Present())
+            ++last;
+        const LasTokenSpan& span = spans[last][r];
+        const std::string_view token = text.substr(span.begin, span.end - span.begin);
+        if ((token.starts_with('"') || token.starts_with('\'')) && token.find(token.front(), 1) == std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
 // Saving a log as it was read leaves the file as it is; with a curve added, every old
-// value reads back with the same bits and the new one as written.
+// value reads back with the same bits and the new one as written, or the addition is
+// refused for a row that cannot take another value.
 Problem CheckEdit(std::string_view original, const LasHeader& header, const LasData& data)
 {
     std::vector<ProjectWarning> warnings;
@@ -143,8 +172,12 @@ Problem CheckEdit(std::string_view original, const LasHeader& header, const LasD
         data.curves.empty() ? std::span<const double>(*data.depths) : std::span<const double>(data.curves.front());
     log.curves.push_back({"ADDED", "", "", added});
     LasEditEcho echo;
+    // Refused, not written: a row that cannot take a value, or a new column that would make
+    // the file's first data line look delimited otherwise.
     if (!EditLas(source, log, text, error, &echo))
-        return "a curve cannot be added: " + error;
+        return RowEndsInAnOpenQuote(original, header, spans) || error == MessageText(MessageId::LasEditChangesDelimiterGuess)
+                   ? Problem{}
+                   : "a curve cannot be added: " + error;
     const LasHeaderResult again = ScanLasHeader(text, kLasName, warnings);
     if (!again.ok || again.header.curves.size() != header.curves.size() + 1)
         return "the file with a curve added does not read back with it";

@@ -84,6 +84,8 @@ enum class MessageId : std::size_t {
     LasWrappedNoRemove,
     LasCurveExists,
     LasCurveLineUnwritable,
+    LasQuoteTakesInNewValues,
+    LasEditChangesDelimiterGuess,
     // Project lock
     ProjectLocked,
     ProjectLockedBy,

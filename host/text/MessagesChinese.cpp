@@ -85,6 +85,8 @@ constexpr MessageTable kTable = {{
     {LasWrappedNoRemove, "折行（WRAP YES）文件中的曲线不能删除"},
     {LasCurveExists, "已有曲线 {1}"},
     {LasCurveLineUnwritable, "曲线 {1} 的定义行无法改写"},
+    {LasQuoteTakesInNewValues, "~A 第 {1} 行的引号没有闭合，写在该行的新值会被读成它的一部分，未写入：\"{2}\""},
+    {LasEditChangesDelimiterGuess, "文件没有写明 ~A 的分隔方式，加上新列后它会被读成另一种分隔，未写入"},
     // Project lock
     {ProjectLocked, "工区正被另一个程序写入"},
     {ProjectLockedBy, "工区正被另一个程序写入（pid {1}）"},

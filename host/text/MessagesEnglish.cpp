@@ -87,6 +87,11 @@ constexpr MessageTable kTable = {{
     {LasWrappedNoRemove, "a curve cannot be removed from a wrapped (WRAP YES) file"},
     {LasCurveExists, "there is a curve {1} already"},
     {LasCurveLineUnwritable, "the definition line of curve {1} cannot be rewritten"},
+    {LasQuoteTakesInNewValues,
+     "~A line {1} opens a quote it does not close, so new values written on it would read as part of it; not written: \"{2}\""},
+    {LasEditChangesDelimiterGuess,
+     "the file does not say how ~A is delimited, and with the new column it would be read as delimited otherwise; "
+     "not written"},
     // Project lock
     {ProjectLocked, "工区正被另一个程序写入"},
     {ProjectLockedBy, "工区正被另一个程序写入（pid {1}）"},

@@ -46,7 +46,7 @@ public:
                     (*spans_)[c].reserve(columns_[c].capacity());
             if (comma_)
                 ReadCommaLines();
-            else if (header_.wrapped)
+            else if (RowsRunOverLines(header_))
                 ReadWrapped();
             else
                 ReadLines();

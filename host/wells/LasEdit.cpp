@@ -1,4 +1,5 @@
 #include "host/TextConvert.h"
+#include "host/text/Messages.h"
 #include "host/wells/LasText.h"
 #include "host/wells/LasWriter.h"
 
@@ -72,7 +73,7 @@ class LasEditor {
 public:
     LasEditor(const LasSource& source, const LasLogValues& log, LasEditEcho* echo)
         : header_(*source.header), text_(source.text), data_(*source.data), spans_(*source.spans), log_(log),
-          echo_(echo)
+          echo_(echo), wrapped_(RowsRunOverLines(header_))
     {
     }
 
@@ -92,16 +93,32 @@ public:
         }
         EditCurveLines();
         EditDataTitle();
-        EditRows();
+        if (!EditRows(error))
+            return false;
         if (wroteMissing_ && !header_.nullValue)
             AddNull();
         Apply(out);
-        return true;
+        return KeepsItsLayout(out, error);
     }
 
 private:
     const LasHeaderLine& LineOf(const LasCurve& curve) const { return header_.sections[curve.section].lines[curve.line]; }
     static std::size_t EndOf(const LasHeaderLine& line) { return line.offset + line.text.size(); }
+
+    // A file that does not say how ~A is delimited is read as its first data line looks;
+    // new values can make that line look otherwise, and then no row reads as it was.
+    bool KeepsItsLayout(std::string_view out, std::string& error) const
+    {
+        if (splices_.empty())
+            return true;
+        const std::optional<std::size_t> extent = LasHeaderExtent(out);
+        std::vector<ProjectWarning> unused;
+        const LasHeaderResult again = ScanLasHeader(extent ? out.substr(0, *extent) : out, {}, unused);
+        if (again.ok && again.header.delimiter == header_.delimiter && RowsRunOverLines(again.header) == wrapped_)
+            return true;
+        error = MessageText(MessageId::LasEditChangesDelimiterGuess);
+        return false;
+    }
 
     // The file's own NULL, or one that no value of the file or the log equals.
     void ChooseNull()
@@ -225,7 +242,7 @@ private:
         return std::string_view(tokens_).substr(begin, tokenEnds_[i] - begin);
     }
 
-    void EditRows()
+    bool EditRows(std::string& error)
     {
         const std::size_t width = header_.curves.size();
         const std::size_t rows = data_.depths->size();
@@ -261,9 +278,44 @@ private:
                 if (echo_ != nullptr && echo_->exact)
                     Echo(k, value, TokenAt(tokenEnds_.size() - 1));
             }
-            if (!tokenEnds_.empty())
-                Append(r, count);
+            if (tokenEnds_.empty())
+                continue;
+            if (!wrapped_ && TakesInTheRestOfItsLine(spans_[count - 1][r])) {
+                error = MessageText(MessageId::LasQuoteTakesInNewValues,
+                                    {LineNumberAt(spans_[count - 1][r].begin), ExcerptOfLineAt(spans_[0][r].begin)});
+                return false;
+            }
+            Append(r, count);
         }
+        return true;
+    }
+
+    // A token that opens a quote it does not close runs to the end of its line: a value
+    // written after it on that line would be read as part of it.
+    bool TakesInTheRestOfItsLine(const LasTokenSpan& span) const
+    {
+        if (header_.delimiter == LasDelimiter::Comma)
+            return false; // fields end at commas, quotes or not
+        const char quote = text_[span.begin];
+        return (quote == '"' || quote == '\'') &&
+               text_.substr(span.begin + 1, span.end - span.begin - 1).find(quote) == std::string_view::npos;
+    }
+
+    long LineNumberAt(std::size_t offset) const
+    {
+        long line = header_.dataLine;
+        for (std::size_t at = header_.dataOffset; at < offset; ++at)
+            if (text_[at] == '\n' || (text_[at] == '\r' && (at + 1 >= text_.size() || text_[at + 1] != '\n')))
+                ++line;
+        return line;
+    }
+
+    std::string ExcerptOfLineAt(std::size_t offset) const
+    {
+        std::size_t end = offset;
+        while (end < text_.size() && !IsLineBreak(text_[end]))
+            ++end;
+        return Excerpt(text_.substr(offset, end - offset));
     }
 
     void Inexact()
@@ -315,8 +367,9 @@ private:
         const std::size_t width = previous ? last.end - previous->end : 0;
 
         std::size_t used = 0;
-        bool newLine = header_.wrapped && count == 1;
-        if (header_.wrapped) {
+        // The depth alone on its line; nothing after a token that takes in the rest of its line.
+        bool newLine = wrapped_ && (count == 1 || TakesInTheRestOfItsLine(last));
+        if (wrapped_) {
             std::size_t lineStart = last.end;
             while (lineStart > 0 && !IsLineBreak(text_[lineStart - 1]))
                 --lineStart;
@@ -337,7 +390,7 @@ private:
             else if (token.size() + 1 < width)
                 pad = width - token.size() - 1;
             const std::size_t length = separator.size() + pad + token.size();
-            if (header_.wrapped && (newLine || used + length > kMaxWrappedLine)) {
+            if (wrapped_ && (newLine || used + length > kMaxWrappedLine)) {
                 added_ += header_.lineBreak;
                 used = 0;
                 newLine = false;
@@ -408,6 +461,7 @@ private:
     const LasTokenSpans& spans_;
     const LasLogValues& log_;
     LasEditEcho* echo_;
+    bool wrapped_; // rows run over lines
     std::vector<std::size_t> fileToLog_;
     std::vector<std::size_t> newCurves_;
     std::string nullText_;

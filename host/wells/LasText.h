@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -197,10 +198,28 @@ inline std::string ReplaceValue(const std::string& text, const LasItem& item, co
     return head + field + tail;
 }
 
+// Whether a row of ~A may run over several lines: WRAP YES, but for a comma-delimited
+// file, which is read a line per row whatever WRAP says.
+inline bool RowsRunOverLines(const LasHeader& header)
+{
+    return header.wrapped && header.delimiter != LasDelimiter::Comma;
+}
+
 // A value's token written at out (kPlainNumberRoom chars): 15 significant digits, or all
-// 17 where 15 would read as the NULL. Returns its end.
+// 17 where 15 would read as the NULL. A value equal to the NULL would read as missing: it
+// is written as the next double toward zero (above a NULL of 0), in the fewest digits
+// that read back as that, so it stays a value, one unit in the last place off. Returns its end.
 inline char* WriteLasValue(char* out, double value, std::optional<double> null)
 {
+    if (null && value == *null) [[unlikely]] {
+        const double next = std::nextafter(value, value > 0 ? 0.0 : std::numeric_limits<double>::infinity());
+        for (int digits = 15; digits < 17; ++digits) {
+            char* end = WritePlainNumber(out, next, digits);
+            if (ParseWholeNumber(std::string_view(out, static_cast<std::size_t>(end - out))) == next)
+                return end;
+        }
+        return WritePlainNumber(out, next, 17);
+    }
     char* end = WritePlainNumber(out, value);
     // Only a value within a rounding of the NULL can read as it: 15 digits are off by at
     // most half a unit of the 15th.

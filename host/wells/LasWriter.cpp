@@ -333,12 +333,15 @@ private:
         for (double depth : log_.depths)
             columns[0].AddNumber(depth);
         const std::optional<double> null = ParseLasNumber(nullText_);
+        // A NULL added here takes the values equal to it, as most readers take them anyway;
+        // a file's own NULL equals no value read from it, so a value equal to it stays one.
+        const bool nullAdded = !(original_ && original_->nullValue);
         for (std::size_t k = 0; k < order_.size(); ++k) {
             const std::span<const double> values = log_.curves[order_[k]].values;
             ColumnText& column = columns[k + 1];
             for (std::size_t r = 0; r < rows; ++r) {
                 const double v = r < values.size() ? values[r] : kMissingValue;
-                if (IsMissingValue(v))
+                if (IsMissingValue(v) || (nullAdded && v == null))
                     column.Add(nullText_);
                 else
                     column.AddNumber(v, null);

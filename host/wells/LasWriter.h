@@ -60,8 +60,13 @@ bool CanEditLas(const LasSource& source, const LasLogValues& log);
 // missing value must be written, a NULL item whose value no value of the file equals.
 // A curve whose unit or description changed gets its ~C line anew; a value that
 // changed gets its token anew. Wrapped files stay wrapped (no line grows past 80
-// characters), delimited files keep their delimiter. New tokens are plain decimals of
-// at most 15 significant digits. False, as FormatLas, for a new name that cannot be written.
+// characters; a comma-delimited file is a line per row whatever WRAP says), delimited
+// files keep their delimiter. New tokens are plain decimals of at most 15 significant
+// digits; one equal to the file's NULL is moved to the next double toward zero, so that
+// it stays a value. False, as FormatLas, for a new name that cannot be written, and,
+// with the reason, where the rows cannot take the new values as they are: a row of a
+// file of one line per row that ends in a quote it does not close, or a new column that
+// would change the delimiter guessed from the first data line.
 //
 // With echo, also what a reader makes of the new curves' tokens, when that alone tells what
 // it makes of the rows written: no token of the file's curves changed or was added.

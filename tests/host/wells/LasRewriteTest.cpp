@@ -175,6 +175,10 @@ const std::string kComma = "~Version\n VERS. 2.0 :\n WRAP. NO :\n DLM. COMMA :\n
 const std::string kWellInValue = "~Version\n VERS. 1.2 :\n WRAP. NO :\n~Well\n WELL.  HJ-25  : WELL\n"
                                  " NULL. -999.25 : NULL VALUE\n~Curve\n DEPT.M :\n GR.API :\n~A\n"
                                  "1000.0 60.5\n1000.5 61\n";
+// Commas make rows of lines whatever WRAP says: a short row and one longer than 80 characters.
+const std::string kCommaWrapped = "~Version\n VERS. 2.0 :\n WRAP. YES :\n~Well\n NULL. -999.25 :\n WELL. W :\n"
+                                  "~Curve\n DEPT.M :\n GR.API :\n SP.MV :\n~A\n1000.0,60.5,-12\n1000.5,61\n1001.0," +
+                                  std::string(80, ' ') + "62,-14\n";
 const std::string kGbk = Gb18030("~Version\n VERS. 2.0 : 版本\n WRAP. NO :\n~Well\n WELL. 文10-3 : 井名\n"
                                  " NULL. -999.25 :\n~Curve\n DEPT.M : 深度\n GR.API : 自然伽马\n~A\n"
                                  "1000.0 60.5\n1000.5 61\n");
@@ -203,6 +207,7 @@ std::vector<RewriteCase> Cases()
         {"CommentsInData", "lasio/odd/skip_data_section_comments.las", false, "DT_STD", E::Utf8, Grows::ByTheCurve},
         {"Exponents", kExponents, true, "GR_STD", E::Utf8, Grows::ByTheCurve},
         {"CommaDelimited", kComma, true, "GR_STD", E::Utf8, Grows::ByTheCurve},
+        {"CommaDelimitedSayingWrapped", kCommaWrapped, true, "GR_STD", E::Utf8, Grows::ByTheCurve},
         {"WellNameInValue12", kWellInValue, true, "GR_STD", E::Utf8, Grows::ByTheCurve},
         {"Gbk", kGbk, true, "GR_标准化", E::Gb18030, Grows::ByTheCurve},
         {"Windows1252GainingChinese", "cwls-las-reader/Shamar-1-iso-8859-15.las", false, "GR_标准化", E::Utf8Bom,
@@ -322,6 +327,7 @@ TEST_P(LasRewriteTest, AddedCurveIsTheOnlyChange)
     ASSERT_TRUE(header.ok);
     const std::size_t width = header.header.curves.size();
     const bool comma = header.header.delimiter == LasDelimiter::Comma;
+    const bool wrapped = header.header.wrapped && !comma; // commas end rows at line breaks
 
     const std::vector<Line> a = SplitLines(before.text);
     const std::vector<Line> b = SplitLines(after.text);
@@ -383,7 +389,7 @@ TEST_P(LasRewriteTest, AddedCurveIsTheOnlyChange)
             continue;
         }
         std::vector<std::string> t = Tokens(a[i].text, comma);
-        if (!header.header.wrapped) {
+        if (!wrapped) {
             // A short row gains NULLs up to the new column; longer ones keep their extra tokens after it.
             while (t.size() < width)
                 t.push_back(nullText);
@@ -402,7 +408,7 @@ TEST_P(LasRewriteTest, AddedCurveIsTheOnlyChange)
         const std::vector<std::string> t = Tokens(b[i].text, comma);
         tokensB.insert(tokensB.end(), t.begin(), t.end());
     }
-    if (header.header.wrapped) {
+    if (wrapped) {
         std::vector<std::string> withNew;
         for (std::size_t i = 0; i < tokensA.size(); ++i) {
             withNew.push_back(tokensA[i]);
@@ -512,8 +518,9 @@ TEST_P(LasRewriteTest, ReplacingTheResultChangesOnlyItsTokensAndItsCurveLine)
     // The rows without the result column (curves read back as before, so the rows did not move).
     const std::size_t width = header.header.curves.size();
     const bool comma = header.header.delimiter == LasDelimiter::Comma;
-    const DataTokens before = TokensOf(first.text, width, comma, header.header.wrapped);
-    const DataTokens after = TokensOf(second.text, width, comma, header.header.wrapped);
+    const bool wrapped = header.header.wrapped && !comma;
+    const DataTokens before = TokensOf(first.text, width, comma, wrapped);
+    const DataTokens after = TokensOf(second.text, width, comma, wrapped);
     ASSERT_EQ(after.tokens.size(), before.tokens.size());
     std::size_t row = 0;
     for (std::size_t i = 0; i < before.tokens.size(); ++i) {
@@ -528,4 +535,108 @@ TEST_P(LasRewriteTest, ReplacingTheResultChangesOnlyItsTokensAndItsCurveLine)
         ++row;
     }
     EXPECT_EQ(row, expected_.size());
+}
+
+namespace {
+
+// A one-well project of the given LAS text, saved with a curve added.
+class LasAddedCurve : public ::testing::Test {
+protected:
+    CWellLog* Open(const std::string& las)
+    {
+        WriteBytes(folder_ / "wells.csv", "well\nW\n");
+        WriteBytes(folder_ / "logs" / "W.las", las);
+        return Reopen();
+    }
+
+    CWellLog* Reopen()
+    {
+        opened_ = OpenProjectFolder(folder_.Path());
+        return opened_.store ? opened_.store->GetWellLog("W") : nullptr;
+    }
+
+    // Adds a curve of these values, one per depth, and saves the log.
+    bool AddAndSave(CWellLog& log, const std::vector<double>& values)
+    {
+        const std::vector<Curve> curves = CurvesOf(log);
+        auto* added = new CWellLogColumn(opened_.store.get());
+        added->SetName("NEW");
+        added->AddValue(curves.front().depths.data(), values.data(), static_cast<int>(values.size()));
+        log.AddColumn(added);
+        return log.SaveDataToFile();
+    }
+
+    std::string Saved() const { return ReadBytes(folder_ / "logs" / "W.las"); }
+
+    ScratchFolder folder_;
+    ProjectOpenResult opened_;
+};
+
+} // namespace
+
+// A quote a row does not close takes in the rest of its line: a value written after it
+// would be read as part of it, so a file of one line per row is not written at all; in a
+// wrapped file the new value starts the next line.
+TEST_F(LasAddedCurve, AfterAQuoteTheRowDoesNotCloseIsRefusedOrWrappedOnto)
+{
+    const std::string header = "~Version\n VERS. 2.0 :\n WRAP. NO :\n~Well\n NULL. -999.25 :\n"
+                               "~Curve\n DEPT.M :\n GR.API :\n SP.MV :\n~A\n";
+    const std::string lines = header + "1000.0 60.5 -12\n1000.5 61 \"-13 x\n1001.0 62 -14\n";
+    CWellLog* log = Open(lines);
+    ASSERT_NE(log, nullptr);
+    EXPECT_FALSE(AddAndSave(*log, {1, 2, 3}));
+    EXPECT_NE(log->GetLastError().find("\"1000.5 61 \"-13 x\""), std::string::npos) << log->GetLastError();
+    EXPECT_NE(log->GetLastError().find(" 12 "), std::string::npos) << "the line: " << log->GetLastError();
+    EXPECT_EQ(Saved(), lines);
+
+    std::string wrapped = header + "1000.0\n60.5 \"-12\n1000.5\n61 -13\n";
+    wrapped.replace(wrapped.find("WRAP. NO"), 8, "WRAP. YES");
+    log = Open(wrapped);
+    ASSERT_NE(log, nullptr);
+    ASSERT_TRUE(AddAndSave(*log, {1, 2})) << log->GetLastError();
+    EXPECT_NE(Saved().find("\n60.5 \"-12\n"), std::string::npos) << Saved();
+    log = Reopen();
+    ASSERT_NE(log, nullptr);
+    const std::vector<Curve> back = CurvesOf(*log);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_TRUE(SameBits(back[0].values, {60.5, 61}));
+    EXPECT_TRUE(SameBits(back[2].values, {1, 2}));
+}
+
+// A new value equal to the file's NULL would read as missing: it is written as the next
+// double toward zero instead, and that is what the log holds after the save.
+TEST_F(LasAddedCurve, ValueEqualToTheNullStaysAValueOneUlpAway)
+{
+    for (const double null : {-999.25, 999.25, 0.0}) {
+        const std::string nullText = PlainNumberText(null);
+        CWellLog* log = Open("~Version\n VERS. 2.0 :\n WRAP. NO :\n~Well\n NULL. " + nullText +
+                             " :\n~Curve\n DEPT.M :\n GR.API :\n~A\n1000.0 60.5\n1000.5 61\n");
+        ASSERT_NE(log, nullptr);
+        ASSERT_TRUE(AddAndSave(*log, {null, kMissingValue})) << log->GetLastError();
+        const double next = std::nextafter(null, null > 0 ? 0.0 : 1.0);
+        const std::string saved = Saved();
+        const std::size_t token = saved.find("1000.0 60.5 ") + 12;
+        EXPECT_EQ(ParseLasNumber(saved.substr(token, saved.find('\n', token) - token)), next) << saved;
+        const std::vector<Curve> kept = CurvesOf(*log);
+        log = Reopen();
+        ASSERT_NE(log, nullptr);
+        for (const std::vector<Curve>& curves : {kept, CurvesOf(*log)}) {
+            ASSERT_EQ(curves.size(), 2u);
+            EXPECT_TRUE(SameBits(curves[1].values, {next, kMissingValue})) << null;
+        }
+    }
+}
+
+// Without DLM, commas part the values when the first data line has one between every two
+// curves, unless blanks part one token per curve; a new column that tips that guess would
+// have every row read otherwise, so the file is not written.
+TEST_F(LasAddedCurve, ThatTipsTheDelimiterGuessIsRefused)
+{
+    const std::string las = "~Version\n VERS. 2.0 :\n WRAP. NO :\n~Well\n NULL. -999.25 :\n~Curve\n DEPT.M :\n SP.MV :\n"
+                            "~A\n1000,0  50,0  -20,1\n1001,0  55,5  -42,0\n";
+    CWellLog* log = Open(las);
+    ASSERT_NE(log, nullptr);
+    EXPECT_FALSE(AddAndSave(*log, {1, 2}));
+    EXPECT_NE(log->GetLastError().find("~A"), std::string::npos) << log->GetLastError();
+    EXPECT_EQ(Saved(), las);
 }
