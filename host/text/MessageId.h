@@ -86,6 +86,7 @@ enum class MessageId : std::size_t {
     LasCurveLineUnwritable,
     LasQuoteTakesInNewValues,
     LasEditChangesDelimiterGuess,
+    LasCurveNameUnwritable,
     // Project lock
     ProjectLocked,
     ProjectLockedBy,

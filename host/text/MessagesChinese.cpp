@@ -87,6 +87,7 @@ constexpr MessageTable kTable = {{
     {LasCurveLineUnwritable, "曲线 {1} 的定义行无法改写"},
     {LasQuoteTakesInNewValues, "~A 第 {1} 行的引号没有闭合，写在该行的新值会被读成它的一部分，未写入：\"{2}\""},
     {LasEditChangesDelimiterGuess, "文件没有写明 ~A 的分隔方式，加上新列后它会被读成另一种分隔，未写入"},
+    {LasCurveNameUnwritable, "曲线名“{1}”无法写入 LAS 文件并原样读回（不能含 ':'，中间不能有 '.'，不能以 '#' 或 '~' 开头，不能是数字）"},
     // Project lock
     {ProjectLocked, "工区正被另一个程序写入"},
     {ProjectLockedBy, "工区正被另一个程序写入（pid {1}）"},

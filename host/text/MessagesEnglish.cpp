@@ -92,6 +92,8 @@ constexpr MessageTable kTable = {{
     {LasEditChangesDelimiterGuess,
      "the file does not say how ~A is delimited, and with the new column it would be read as delimited otherwise; "
      "not written"},
+    {LasCurveNameUnwritable, "the curve name \"{1}\" cannot be written in a LAS file so that it reads back the same "
+                             "(no ':', no '.' inside, no leading '#' or '~', not a number)"},
     // Project lock
     {ProjectLocked, "工区正被另一个程序写入"},
     {ProjectLockedBy, "工区正被另一个程序写入（pid {1}）"},

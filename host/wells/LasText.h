@@ -2,6 +2,7 @@
 // Line and token helpers shared by the stages of the LAS reader (item lines, header
 // scan, data parse) and by the writer. Internal to host/wells.
 #include "host/TextConvert.h"
+#include "host/text/Messages.h"
 #include "host/wells/LasParser.h"
 
 #include <algorithm>
@@ -248,8 +249,7 @@ inline bool CheckCurveName(const std::string& name, std::string& error)
 {
     if (CanBeLasCurveName(name))
         return true;
-    error = "the curve name \"" + name + "\" cannot be written in a LAS file so that it reads back "
-            "the same (no ':', no '.' inside, no leading '#' or '~', not a number)";
+    error = MessageText(MessageId::LasCurveNameUnwritable, {name});
     return false;
 }
 
