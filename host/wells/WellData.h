@@ -292,7 +292,8 @@ public:
     IFileReplaceJournal* GetReplaceJournal() const { return replaceJournal_; }
     void SetReplaceJournal(IFileReplaceJournal* journal) { replaceJournal_ = journal; }
     // Whether a log written with a result lets its samples go after the save instead of
-    // reloading them: set by a job that is done with a well once it is written.
+    // reloading them, so a save keeps no copy of what it wrote: set by a job that is done
+    // with a well once it is written.
     bool ReleasesLogsAfterSave() const { return releaseAfterSave_; }
     void SetReleaseLogsAfterSave(bool release) { releaseAfterSave_ = release; }
 
