@@ -451,6 +451,8 @@ int RunDialogCommand(const DialogOptions& options, const DialogMaker& makeDialog
         return kExitFailure;
     }
     session.ReportNewWarnings(err);
+    // The run is done with a well once it is written; what follows reads the file if it needs it.
+    CWellDataManager::Instance()->SetReleaseLogsAfterSave(true);
     CStopSignals stopSignals;
     CTerminalProgress progress = CTerminalProgress::ForStderr();
     progress.SetStopRequest([] { return CStopSignals::Received() != 0; });

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "host/TextCompare.h"
 #include "resources/ResourceIds.h"
 
 using namespace CurveStandardSpace;
@@ -38,8 +39,9 @@ void CStandardHistogramDlg::OnBnClickedButtonRevise()
     if (Facade() == nullptr || WellGrid() == nullptr)
         return;
     CStandardHistogram& facade = Histogram();
-    Standardize(facade, Steps());
-    Refresh();
+    // Only the analysed curve itself overwritten makes the chart's samples stale.
+    if (Standardize(facade, Steps()) && EqualsIgnoreCase(GetResultName(), GetDlgItemText(ResourceId::kComboCurve)))
+        Refresh();
 }
 
 CKeyWellLayerDlg::RevisionSteps CStandardHistogramDlg::Steps()

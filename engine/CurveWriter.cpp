@@ -35,8 +35,12 @@ WriteOutcome WriteResultCurve(CWellLog& log, CWellDataManager& store, const std:
         outcome.Status = WriteStatus::SaveFailed;
         outcome.Error = log.GetLastError();
     }
-    log.ReleaseData();
-    log.LoadFromFile();
+    if (store.ReleasesLogsAfterSave()) {
+        log.ReleaseAllData(); // a later use reads the file
+    } else {
+        log.ReleaseData();
+        log.LoadFromFile();
+    }
     return outcome;
 }
 

@@ -46,7 +46,7 @@ std::string RunBackup::Relative(const fs::path& file) const
     return Normal(file).lexically_relative(project_).generic_string();
 }
 
-bool RunBackup::BeforeReplace(const fs::path& file, std::string& error)
+bool RunBackup::BeforeReplace(const fs::path& file, const std::string* current, std::string& error)
 {
     const std::string relative = Relative(file);
     if (relative.empty() || relative.starts_with("..")) {
@@ -64,11 +64,12 @@ bool RunBackup::BeforeReplace(const fs::path& file, std::string& error)
     entry.file = relative;
     std::error_code ec;
     if (fs::exists(file, ec)) {
-        std::string bytes;
-        if (!ReadFileBytes(file, bytes, error)) {
+        std::string read;
+        if (current == nullptr && !ReadFileBytes(file, read, error)) {
             error = MessageText(MessageId::BackupFailed, {error});
             return false;
         }
+        const std::string& bytes = current != nullptr ? *current : read;
         entry.before = VersionOf(bytes);
         entry.backup = (fs::path(kBackupFolder) / runId_ / relative).generic_string();
         const fs::path backup = project_ / entry.backup;

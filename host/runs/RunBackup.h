@@ -30,7 +30,7 @@ class RunBackup : public IFileReplaceJournal {
 public:
     RunBackup(std::filesystem::path project, std::string runId);
 
-    bool BeforeReplace(const std::filesystem::path& file, std::string& error) override;
+    bool BeforeReplace(const std::filesystem::path& file, const std::string* current, std::string& error) override;
     void AfterReplace(const std::filesystem::path& file, std::string_view bytes) override;
 
     // Every file seen, in the order they were first replaced.

@@ -10,6 +10,8 @@ class IFileReplaceJournal {
 public:
     virtual ~IFileReplaceJournal() = default;
     // False with the reason when the file as it is cannot be kept: the save then writes nothing.
-    virtual bool BeforeReplace(const std::filesystem::path& file, std::string& error) = 0;
+    // current, when not null, is the file's bytes as the caller just read them, checked since
+    // to be the file's still (size, time, inode), so they need not be read again.
+    virtual bool BeforeReplace(const std::filesystem::path& file, const std::string* current, std::string& error) = 0;
     virtual void AfterReplace(const std::filesystem::path& file, std::string_view bytes) = 0;
 };

@@ -236,6 +236,13 @@ bool RowsFollowFromEdit(const LasHeader& written, const LasHeader& read, const L
     return written.wrapped == read.wrapped && written.delimiter == read.delimiter && written.hasData;
 }
 
+// The bytes of a file read for a save, where its text is them (UTF-8 without a BOM); null
+// otherwise. The save has checked since that the file is still the one read.
+const std::string* BytesRead(const LasFileHeader& file)
+{
+    return file.ok && file.encoding == TextEncoding::Utf8 ? &file.text : nullptr;
+}
+
 std::string ChangedSinceRead(const std::filesystem::path& file)
 {
     return MessageText(MessageId::LasChangedSinceRead, {file.string()});
@@ -425,8 +432,11 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
     bool formatted = false;
     LasEditEcho echo;
     bool edited = false;
+    // A log let go after its save keeps nothing of what it wrote, so the new tokens need no echo.
+    const CWellDataManager* store = log.GetManager();
+    const bool remember = store == nullptr || !store->ReleasesLogsAfterSave();
     if (haveOriginal && CanEditLas(source, values)) {
-        formatted = EditLas(source, values, text, reason, &echo);
+        formatted = EditLas(source, values, text, reason, remember ? &echo : nullptr);
         edited = true;
     } else {
         LasWriteOptions options;
@@ -456,7 +466,7 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
             return false;
         }
     }
-    if (!ReplaceFile(log, BytesToWrite(encoding, text, bytes), error))
+    if (!ReplaceFile(log, BytesToWrite(encoding, text, bytes), BytesRead(original.file), error))
         return false;
     if (haveOriginal && encoding != read)
         lastSaveNote_ = MessageText(MessageId::LasConvertedToUtf8Names,
@@ -465,15 +475,17 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
     isNew_ = false;
     readIdentity_ = IdentityOf(file_);
     loaded_ = {};
-    RememberWritten(text, std::move(bytes), encoding, original, edited ? &echo : nullptr);
+    if (remember)
+        RememberWritten(text, std::move(bytes), encoding, original, edited ? &echo : nullptr);
     return true;
 }
 
-bool LasLogStorage::ReplaceFile(const CWellLog& log, std::string_view bytes, std::string& error) const
+bool LasLogStorage::ReplaceFile(const CWellLog& log, std::string_view bytes, const std::string* current,
+                                std::string& error) const
 {
     std::string reason;
     IFileReplaceJournal* journal = log.GetManager() != nullptr ? log.GetManager()->GetReplaceJournal() : nullptr;
-    if ((journal != nullptr && !journal->BeforeReplace(file_, reason)) || !WriteFileAtomically(file_, bytes, reason)) {
+    if ((journal != nullptr && !journal->BeforeReplace(file_, current, reason)) || !WriteFileAtomically(file_, bytes, reason)) {
         error = file_.string() + ": " + reason;
         return false;
     }
@@ -507,7 +519,7 @@ bool LasLogStorage::EditFile(const CWellLog& log, const TextEdit& edit, std::str
         return false;
     }
     const TextEncoding encoding = *encoded;
-    if (!ReplaceFile(log, BytesToWrite(encoding, text, bytes), error))
+    if (!ReplaceFile(log, BytesToWrite(encoding, text, bytes), BytesRead(original.file), error))
         return false;
     if (encoding != original.file.encoding)
         lastSaveNote_ = MessageText(MessageId::LasConvertedToUtf8Name, {EncodingName(original.file.encoding)});

@@ -67,6 +67,7 @@ public:
     // What the last successful save did beyond writing the curves (a change of encoding),
     // for the user; empty when nothing.
     std::string SaveNotice() const override { return lastSaveNote_; }
+    void ReleaseKept() override { saved_.reset(); }
 
 private:
     // The file as it is when a save starts, read with where every ~A value was.
@@ -102,8 +103,10 @@ private:
     enum class ReadOutcome { Read, Failed, NeedsParse };
     ReadOutcome ReadOriginalFromLog(const CWellLog& log, OriginalFile& original, std::string& error) const;
     void RememberLoaded(const CWellLog& log, bool clean);
-    // Writes bytes over the file atomically, with the store's journal told before and after.
-    bool ReplaceFile(const CWellLog& log, std::string_view bytes, std::string& error) const;
+    // Writes bytes over the file atomically, with the store's journal told before and after;
+    // current is the file's bytes as just read, when the save has them.
+    bool ReplaceFile(const CWellLog& log, std::string_view bytes, const std::string* current,
+                     std::string& error) const;
     // echo, when exact, gives the new curves as the reader makes them of the text, and
     // original.data the others; otherwise the text is read again.
     void RememberWritten(const std::string& text, std::string bytes, TextEncoding encoding, OriginalFile& original,

@@ -298,6 +298,13 @@ void CWellLog::ReleaseData()
     loaded_ = false;
 }
 
+void CWellLog::ReleaseAllData()
+{
+    ReleaseData();
+    if (storage_)
+        storage_->ReleaseKept();
+}
+
 namespace {
 
 // The reason of a storage error "<path>: <reason>" whose path ends with the file's

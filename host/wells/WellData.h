@@ -162,6 +162,9 @@ public:
     // What the last successful Save did beyond writing the curves, for the user (a file
     // converted to another encoding); empty when nothing.
     virtual std::string SaveNotice() const { return {}; }
+    // Lets go of what the storage keeps of the file between loads (the curves of its last
+    // save), so the next load reads the file.
+    virtual void ReleaseKept() {}
 };
 
 // The curves of one well. The first curve of the file (the depth index) is not one of them.
@@ -190,7 +193,11 @@ public:
     void SetIndexName(std::string name) { indexName_ = std::move(name); }
 
     bool SaveDataToFile();
+    // Lets the samples go; the header stays and the next use loads again, from what the
+    // storage kept of its last save while the file is that one.
     void ReleaseData();
+    // The same, and the storage's kept copy too: the next use reads the file.
+    void ReleaseAllData();
     // Reads the data from the storage. On failure the log stays as it was (the header's
     // curves kept, not loaded, so the next use tries again) and the reason goes to
     // GetLastError() and, located, to the store's warnings.
@@ -284,6 +291,11 @@ public:
     // Told of every file a save replaces while set; null for none. Not owned.
     IFileReplaceJournal* GetReplaceJournal() const { return replaceJournal_; }
     void SetReplaceJournal(IFileReplaceJournal* journal) { replaceJournal_ = journal; }
+    // Whether a log written with a result lets its samples go after the save instead of
+    // reloading them, so a save keeps no copy of what it wrote: set by a job that is done
+    // with a well once it is written.
+    bool ReleasesLogsAfterSave() const { return releaseAfterSave_; }
+    void SetReleaseLogsAfterSave(bool release) { releaseAfterSave_ = release; }
 
     std::vector<ProjectWarning>& Warnings() { return warnings_; }
     const std::vector<ProjectWarning>& Warnings() const { return warnings_; }
@@ -311,6 +323,7 @@ private:
     std::string lastError_;
     std::string projectFolder_;
     IFileReplaceJournal* replaceJournal_ = nullptr;
+    bool releaseAfterSave_ = false;
 };
 
 // What a thread's store calls left for the store while it was not theirs to change:

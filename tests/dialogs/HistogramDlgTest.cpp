@@ -433,3 +433,24 @@ TEST_F(HistogramDialog, ClosingWithAnAnalysisNotWrittenAsksFirst)
 }
 
 } // namespace
+
+// The chart is drawn from the analysed curve: written over, the chart takes its new values;
+// written under another name, the chart's samples are still the file's and stay as read.
+TEST_F(HistogramDialog, TheChartTakesTheNewValuesOnlyWhenTheAnalysedCurveIsWrittenOver)
+{
+    for (const std::string name : {"GR_标准化", "GR"}) {
+        SCOPED_TRACE(name);
+        Select();
+        auto script = Script();
+        script.Click(kButtonAnalyse);
+        script.TypeText(kEditResultName, name);
+        toolkit_.QueueAnswer(MessageResult::Yes);
+        script.Click(kButtonRevise);
+        const std::vector<double>& chart = dialog_->Histogram().Records[1]->Values;
+        const double first = name == "GR" ? 31 + 20 : 31;
+        ASSERT_GT(chart.size(), 1u);
+        EXPECT_EQ(chart[1], first);
+        EXPECT_EQ(CurveValues("A", "GR"), name == "GR" ? Shifted(kCorrectedValues, 20) : kCorrectedValues);
+        toolkit_.ClearMessages();
+    }
+}

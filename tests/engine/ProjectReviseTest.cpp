@@ -127,3 +127,23 @@ TEST_F(ProjectReviseTest, ResultNamedLikeTheSourceReplacesIt)
     EXPECT_EQ(Curve("W1", "GR"), kGR);
     EXPECT_EQ(Curve("井2", "SP"), kSP);
 }
+
+// A run that is done with a well once it is written lets its samples go; the next use
+// reads the file, and a second run writes over the first from there.
+TEST_F(ProjectReviseTest, ALogReleasedAfterItsSaveIsReadFromItsFileWhenUsedAgain)
+{
+    (*scope)->SetReleaseLogsAfterSave(true);
+    for (const double correction : {1.0, -2.0}) {
+        SCOPED_TRACE(correction);
+        set[1].Correction = correction;
+        set.manager.Revise();
+        EXPECT_TRUE(set.manager.GetWriteFailures().empty());
+        CWellLog* log = (*scope)->GetWellLog("井2");
+        EXPECT_FALSE(log->IsLoaded());
+        EXPECT_EQ(Curve("井2", "GR_STD"),
+                  (std::vector<double>{10.1 + correction, M, 0.3 + correction, -7.25 + correction}));
+        EXPECT_EQ(Curve("井2", "GR"), kGR);
+        EXPECT_EQ(CountCurves("井2", "GR_STD"), 1);
+    }
+    EXPECT_TRUE((*scope)->Warnings().empty());
+}

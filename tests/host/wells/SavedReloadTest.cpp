@@ -292,6 +292,41 @@ TEST_F(SavedReloadTest, ASaveWritesTheCurvesChangedInMemorySinceTheLoad)
     }
 }
 
+// A log let go after its save, kept copy and all, reads the file when it is next used:
+// the values of a fresh read, and the file's bad lines listed once, as at the first read.
+TEST_F(SavedReloadTest, ALogReleasedAfterItsSaveReadsTheFileAgain)
+{
+    WriteBytes(LogFile("W1"), kLas20 + "1001.5 1O.5\n");
+    ProjectOpenResult opened = Open();
+    CWellLog* log = opened.store->GetWellLog("W1");
+    ASSERT_NE(log, nullptr);
+    WriteCurve(*log, "NEW", {1000.0, 1000.5, 1001.0, 1001.5}, {1, 2, 3, 4});
+    const std::size_t listed = opened.store->Warnings().size();
+    ASSERT_GT(listed, 0u);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        log->ReleaseAllData();
+        EXPECT_FALSE(log->IsLoaded());
+        for (int c = 0; c < log->GetColumnCount(); ++c)
+            EXPECT_FALSE(log->GetColumnByIndex(c)->HasData());
+        const std::vector<CurveSnapshot> reloaded = Snapshot(*log);
+        EXPECT_TRUE(log->IsLoaded());
+        ProjectOpenResult fresh = Open();
+        EXPECT_EQ(reloaded, Snapshot(*fresh.store->GetWellLog("W1")));
+        EXPECT_EQ(opened.store->Warnings().size(), listed);
+        // Saved again from what the reload read: the file is still the one it read.
+        ASSERT_TRUE(log->SaveDataToFile()) << log->GetLastError();
+    }
+    // Nothing of the save is kept: bytes changed under the same size and time are read.
+    log->ReleaseAllData();
+    std::string bytes = ReadBytes(LogFile("W1"));
+    const std::size_t at = bytes.rfind("12.25");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 5, "42.75");
+    ReplaceInPlace(LogFile("W1"), bytes, true);
+    EXPECT_EQ(log->GetColumn("GR")->GetDataBuf()[2], 42.75);
+}
+
 TEST_F(SavedReloadTest, ACurveNameThatIsNotUtf8IsNotWritten)
 {
     ProjectOpenResult opened = Open();
