@@ -1,3 +1,4 @@
+#include "host/DecimalFromChars.h"
 #include "host/text/Messages.h"
 #include "host/wells/LasParser.h"
 #include "host/wells/LasText.h"
@@ -172,7 +173,7 @@ private:
     const char* ReadValue(const char* p, double& value)
     {
         const char* start = p + (*p == '+');
-        auto [ptr, ec] = std::from_chars(start, end_, value);
+        auto [ptr, ec] = DecimalFromChars(start, end_, value);
         if (ec == std::errc() && (ptr == end_ || IsValueEnd(*ptr)) && std::isfinite(value)) {
             if (std::fabs(value) > kMissingThreshold) [[unlikely]]
                 NoteBeyondThreshold(p, ptr, value);

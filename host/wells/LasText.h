@@ -1,6 +1,7 @@
 #pragma once
 // Line and token helpers shared by the stages of the LAS reader (item lines, header
 // scan, data parse) and by the writer. Internal to host/wells.
+#include "host/DecimalFromChars.h"
 #include "host/TextConvert.h"
 #include "host/text/Messages.h"
 #include "host/wells/LasParser.h"
@@ -89,7 +90,7 @@ inline std::optional<double> ParseWholeNumber(std::string_view token)
     if (token.starts_with('+'))
         token.remove_prefix(1);
     double value = 0.0;
-    auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
+    auto [ptr, ec] = DecimalFromChars(token.data(), token.data() + token.size(), value);
     if (ec != std::errc() || ptr != token.data() + token.size() || !std::isfinite(value) || token.empty())
         return std::nullopt;
     return value;
