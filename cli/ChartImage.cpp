@@ -2,7 +2,6 @@
 
 #include <memory>
 
-
 #include "host/qt/QtPictureMaker.h"
 #include "host/qt/QtRasterDeviceContext.h"
 #include "host/text/Messages.h"
@@ -22,7 +21,6 @@ std::unique_ptr<CQtRasterDeviceContext> PaintedImage(CDialogScript& script, int 
     script.Paint(pictureAreaId, *image);
     return image;
 }
-
 
 } // namespace
 
@@ -49,8 +47,6 @@ bool PaintChartArea(CDialogScript& script, int pictureAreaId, std::string& error
 {
     return PaintedImage(script, pictureAreaId, error) != nullptr;
 }
-
-
 
 bool SavePaintedImage(int width, int height, const std::function<void(IDeviceContext&)>& paint,
                       const std::string& path, std::string& error)

@@ -19,8 +19,6 @@ bool PaintChartArea(CDialogScript&, int, std::string& error)
     return false;
 }
 
-
-
 bool SavePaintedImage(int, int, const std::function<void(IDeviceContext&)>&, const std::string& path,
                       std::string& error)
 {

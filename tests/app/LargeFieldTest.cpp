@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,39 +76,59 @@ protected:
     }
     void TearDown() override
     {
+        dialog_.reset();
         atNextPassStart = nullptr;
         InstallTickSource(previousClock_);
         AppTest::TearDown();
     }
 
+    // The histogram dialog on screen, grade 一级 chosen, the first well's 标准层 picked and
+    // that well flagged as the key well.
+    void OpenWithAKeyWell()
+    {
+        dialog_ = MakeMethodDialog(Method::Histogram, window_->HostWindow());
+        ASSERT_TRUE(dialog_->Create());
+        screen_ = &dynamic_cast<CQtDialogWindow&>(*dialog_->Window());
+        screen_->Widget().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen_->Widget()));
+        table_ = &dynamic_cast<CQtGridWidget&>(*screen_->FindQtControl(kGridWell)->Widget());
+        grid_ = dialog_->Grid(kGridWell);
+
+        CQtDialogDriver user(*screen_);
+        ASSERT_TRUE(user.SelectEntry(kComboLayerGrade, "一级"));
+        ASSERT_TRUE(user.EditCell(kGridWell, 1, 4, "标准层"));
+        QTest::mouseClick(table_->viewport(), Qt::LeftButton, {}, table_->CellRect(1, 2).center());
+    }
+
+    // Flags every other well as corrected: the pass that makes the first reading of the logs.
+    void ClickTheCorrectedHeader()
+    {
+        QHeaderView& header = *table_->horizontalHeader();
+        QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
+                          QPoint(header.sectionViewportPosition(3) + header.sectionSize(3) / 2, header.height() / 2));
+    }
+
+    QWidget& Button(int id) { return *screen_->FindQtControl(id)->Widget(); }
+
     TickSource previousClock_ = nullptr;
+    std::unique_ptr<CDialog> dialog_;
+    CQtDialogWindow* screen_ = nullptr;
+    CQtGridWidget* table_ = nullptr;
+    IGridCtrl* grid_ = nullptr;
 };
 
 TEST_F(LargeFieldTest, TheFirstAnalysisFillsEveryCorrectionAndOnlyThoseAreWritten)
 {
-    std::unique_ptr<CDialog> dialog = MakeMethodDialog(Method::Histogram, window_->HostWindow());
-    ASSERT_TRUE(dialog->Create());
-    auto& window = dynamic_cast<CQtDialogWindow&>(*dialog->Window());
-    window.Widget().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.Widget()));
-    auto& table = dynamic_cast<CQtGridWidget&>(*window.FindQtControl(kGridWell)->Widget());
-    IGridCtrl& grid = *dialog->Grid(kGridWell);
-
+    ASSERT_NO_FATAL_FAILURE(OpenWithAKeyWell());
+    IGridCtrl& grid = *grid_;
     // Whether a progress window showed, seen from the events it lets run.
     bool progressShown = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] { progressShown = progressShown || progress_->Dialog() != nullptr; });
     watch.start(1);
-
-    CQtDialogDriver user(window);
-    ASSERT_TRUE(user.SelectEntry(kComboLayerGrade, "一级"));
-    ASSERT_TRUE(user.EditCell(kGridWell, 1, 4, "标准层"));
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.CellRect(1, 2).center());
-    QHeaderView& header = *table.horizontalHeader();
-    QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
-                      QPoint(header.sectionViewportPosition(3) + header.sectionSize(3) / 2, header.height() / 2));
+    ClickTheCorrectedHeader();
     EXPECT_EQ(grid.GetItemText(1, 3), "") << "the key well is not also corrected";
-    QTest::mouseClick(window.FindQtControl(kButtonAnalyse)->Widget(), Qt::LeftButton);
+    QTest::mouseClick(&Button(kButtonAnalyse), Qt::LeftButton);
     EXPECT_TRUE(progressShown);
 
     // The first 分析 computes what a second one computes.
@@ -118,12 +139,12 @@ TEST_F(LargeFieldTest, TheFirstAnalysisFillsEveryCorrectionAndOnlyThoseAreWritte
         corrected += first.back().empty() ? 0 : 1;
     }
     ASSERT_GT(corrected, kWells / 2);
-    QTest::mouseClick(window.FindQtControl(kButtonAnalyse)->Widget(), Qt::LeftButton);
+    QTest::mouseClick(&Button(kButtonAnalyse), Qt::LeftButton);
     for (int row = 1; row < grid.GetRowCount(); ++row)
         EXPECT_EQ(grid.GetItemText(row, kResultColumn), first[static_cast<std::size_t>(row - 1)]) << row;
 
     CMessageBoxAnswer summary(QMessageBox::Ok);
-    QTest::mouseClick(window.FindQtControl(kButtonRevise)->Widget(), Qt::LeftButton);
+    QTest::mouseClick(&Button(kButtonRevise), Qt::LeftButton);
     ASSERT_TRUE(summary.Answered());
     EXPECT_TRUE(summary.Text().startsWith(
         QStringLiteral("%1口井已写入 AC_标准化，%2口井未写入").arg(corrected).arg(kWells - corrected)))
@@ -135,22 +156,10 @@ TEST_F(LargeFieldTest, TheFirstAnalysisFillsEveryCorrectionAndOnlyThoseAreWritte
 // presses 分析 before that pass's window appears: the click is not lost under the window.
 TEST_F(LargeFieldTest, AnAnalysisClickedBeforeTheProgressWindowAppearsStillRuns)
 {
-    std::unique_ptr<CDialog> dialog = MakeMethodDialog(Method::Histogram, window_->HostWindow());
-    ASSERT_TRUE(dialog->Create());
-    auto& window = dynamic_cast<CQtDialogWindow&>(*dialog->Window());
-    window.Widget().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.Widget()));
-    auto& table = dynamic_cast<CQtGridWidget&>(*window.FindQtControl(kGridWell)->Widget());
-    IGridCtrl& grid = *dialog->Grid(kGridWell);
-
-    CQtDialogDriver user(window);
-    ASSERT_TRUE(user.SelectEntry(kComboLayerGrade, "一级"));
-    ASSERT_TRUE(user.EditCell(kGridWell, 1, 4, "标准层"));
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.CellRect(1, 2).center());
-    atNextPassStart = [&] { QueueClick(*window.FindQtControl(kButtonAnalyse)->Widget()); };
-    QHeaderView& header = *table.horizontalHeader();
-    QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
-                      QPoint(header.sectionViewportPosition(3) + header.sectionSize(3) / 2, header.height() / 2));
+    ASSERT_NO_FATAL_FAILURE(OpenWithAKeyWell());
+    IGridCtrl& grid = *grid_;
+    atNextPassStart = [&] { QueueClick(Button(kButtonAnalyse)); };
+    ClickTheCorrectedHeader();
     ASSERT_FALSE(atNextPassStart) << "the header click ran a pass";
 
     const auto corrections = [&] {

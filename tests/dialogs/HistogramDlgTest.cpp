@@ -2,7 +2,6 @@
 #include "DialogFixture.h"
 
 #include <cmath>
-#include <functional>
 
 #include "charts/HistogramDrawStrategy.h"
 #include "charts/HistogramWellDraw.h"
@@ -10,6 +9,7 @@
 #include "dialogs/StandardHistogramDlg.h"
 #include "host/ProcessDialog.h"
 #include "host/WorkPool.h"
+#include "tests/engine/ProgressFixture.h"
 #include "host/draw/RecordingDeviceContext.h"
 
 using namespace dialogtest;
@@ -282,24 +282,6 @@ TEST_F(DialogTest, FailedSavesAreReportedWithTheWellAndTheReason)
     EXPECT_EQ(CurveValues("K", "GR_标准化"), kKeyValues) << "the other wells are written";
 }
 
-} // namespace
-
-namespace {
-
-// A progress window whose 取消 the user presses when the condition holds.
-class StoppingWindow : public CProcessDialog {
-public:
-    explicit StoppingWindow(std::function<bool()> stopWhen) : stopWhen_(std::move(stopWhen)) {}
-    void SetMaxValue(int) override {}
-    void SetTitle(const std::string&) override {}
-    void SetPos(int) override {}
-    void Uninitialize() override {}
-    bool IsCancelled() const override { return stopWhen_(); }
-
-private:
-    std::function<bool()> stopWhen_;
-};
-
 TEST_F(HistogramDialog, AStoppedStandardizationListsTheWellsWrittenAndNotWritten)
 {
     Select();
@@ -309,7 +291,7 @@ TEST_F(HistogramDialog, AStoppedStandardizationListsTheWellsWrittenAndNotWritten
     // One well after the other: the stop is asked after the well it waits for, and reads
     // the store, which workers would be writing.
     const ScopedWorkerCount oneAtATime(1);
-    StoppingWindow stopAfterTheFirstWell([] { return !CurveValues("K", "GR_标准化").empty(); });
+    testfield::StoppingWindow stopAfterTheFirstWell([] { return !CurveValues("K", "GR_标准化").empty(); });
     ScopedProcessDialog installed(&stopAfterTheFirstWell);
     script.Click(kButtonRevise);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"标准化已取消：1口井已写入 GR_标准化，1口井未写入\n"

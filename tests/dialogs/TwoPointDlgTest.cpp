@@ -2,11 +2,11 @@
 #include "DialogFixture.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "dialogs/StandardTwoPointDlg.h"
 #include "host/ProcessDialog.h"
 #include "host/WorkPool.h"
+#include "tests/engine/ProgressFixture.h"
 
 using namespace dialogtest;
 using namespace CurveStandardSpace;
@@ -175,20 +175,6 @@ TEST_F(TwoPointDialog, PairsOfOtherPercentilesAreNotWrittenWithoutAsking)
     }
 }
 
-// A progress window whose 取消 the user presses when the condition holds.
-class StoppingWindow : public CProcessDialog {
-public:
-    explicit StoppingWindow(std::function<bool()> stopWhen) : stopWhen_(std::move(stopWhen)) {}
-    void SetMaxValue(int) override {}
-    void SetTitle(const std::string&) override {}
-    void SetPos(int) override {}
-    void Uninitialize() override {}
-    bool IsCancelled() const override { return stopWhen_(); }
-
-private:
-    std::function<bool()> stopWhen_;
-};
-
 TEST_F(TwoPointDialog, AStoppedStandardizationListsTheWellsWrittenAndNotWritten)
 {
     auto script = Script();
@@ -196,7 +182,7 @@ TEST_F(TwoPointDialog, AStoppedStandardizationListsTheWellsWrittenAndNotWritten)
     // One well after the other: the stop is asked after the well it waits for, and reads
     // the store, which workers would be writing.
     const ScopedWorkerCount oneAtATime(1);
-    StoppingWindow stopAfterC1([] { return !CurveValues("C1", "GR_标准化").empty(); });
+    testfield::StoppingWindow stopAfterC1([] { return !CurveValues("C1", "GR_标准化").empty(); });
     ScopedProcessDialog installed(&stopAfterC1);
     script.Click(kButtonRevise);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"标准化已取消：2口井已写入 GR_标准化，5口井未写入\n"

@@ -1,6 +1,8 @@
 #pragma once
-// A progress window that records what it is told.
+// Progress windows for tests: one that records what it is told, one whose 取消 is pressed.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/ProcessDialog.h"
@@ -16,6 +18,20 @@ public:
 
     std::vector<std::string> calls;
     std::vector<int> positions;
+};
+
+// A progress window whose 取消 the user presses when the condition holds.
+class StoppingWindow : public CProcessDialog {
+public:
+    explicit StoppingWindow(std::function<bool()> stopWhen) : stopWhen_(std::move(stopWhen)) {}
+    void SetMaxValue(int) override {}
+    void SetTitle(const std::string&) override {}
+    void SetPos(int) override {}
+    void Uninitialize() override {}
+    bool IsCancelled() const override { return stopWhen_(); }
+
+private:
+    std::function<bool()> stopWhen_;
 };
 
 } // namespace testfield
