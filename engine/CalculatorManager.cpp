@@ -1,6 +1,7 @@
 #include "engine/CalculatorManager.h"
 
 #include "engine/WellPass.h"
+#include "host/WorkPool.h"
 
 namespace CurveStandardSpace {
 
@@ -63,11 +64,12 @@ void CCalculatorManager::CalculateRange()
 {
     MinValue = kMissingValue;
     MaxValue = -kMissingValue;
+    ForEachOnPool(GetWellCount(), [this](int i) {
+        if (CWellCalculator* c = Calculators[static_cast<std::size_t>(i)].get(); TakesPart(c))
+            c->CalculateRange();
+    });
     for (const auto& c : Calculators) {
-        if (!TakesPart(c.get()))
-            continue;
-        c->CalculateRange();
-        if (!HasBounds(*c))
+        if (!TakesPart(c.get()) || !HasBounds(*c))
             continue;
         if (c->MinValue < MinValue)
             MinValue = c->MinValue;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 std::string AfxFloatToString(double value)
 {
@@ -13,10 +14,56 @@ std::string AfxFloatToString(double value)
     return std::string(buffer, result.ptr);
 }
 
+namespace {
+
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kLargestExactPower = 22;
+
+// The rounding without text, for |value| whose digits scale to an integer below 10^15 by an
+// exact power of ten: a·10^k is known exactly as the product plus its fma error, so the
+// integer it rounds to is clear unless it lies within a hair of a half; that integer and the
+// power are exact doubles, so one division (or product) rounds once, correctly, to the double
+// the text reads back as. Nothing when the value is outside that range or near a tie.
+std::optional<double> RoundWithoutText(double value, int digits)
+{
+    const double a = std::fabs(value);
+    const double low = kExactPowersOfTen[digits - 1];
+    const double high = kExactPowersOfTen[digits];
+    // k such that a·10^k has `digits` digits before the point: an estimate from the binary
+    // exponent that is never too small, then a step down when it was one too large.
+    int k = digits - 1 - static_cast<int>(std::floor(std::ilogb(a) * 0.30102999566398120));
+    double product = 0.0;
+    for (;; --k) {
+        if (k < 0 || k > kLargestExactPower)
+            return std::nullopt;
+        product = a * kExactPowersOfTen[k];
+        if (product < high)
+            break;
+    }
+    // Near a decade the digits shift; leave that to the text.
+    if (product < low + 1.0 || product > high - 1.0)
+        return std::nullopt;
+    const double power = kExactPowersOfTen[k];
+    const double error = std::fma(a, power, -product); // a·10^k = product + error, exactly
+    const double whole = std::floor(product);
+    const double fraction = (product - whole) + error;
+    constexpr double kTieMargin = 1e-9;
+    if (std::fabs(fraction - 0.5) < kTieMargin)
+        return std::nullopt;
+    const double rounded = (whole + (fraction > 0.5 ? 1.0 : 0.0)) / power;
+    return value < 0 ? -rounded : rounded;
+}
+
+} // namespace
+
 double RoundToSignificantDigits(double value, int digits)
 {
     if (value == 0.0 || !std::isfinite(value))
         return value;
+    if (digits >= 1 && digits <= 15)
+        if (const std::optional<double> rounded = RoundWithoutText(value, digits))
+            return *rounded;
     char buffer[64];
     const auto written =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);

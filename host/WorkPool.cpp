@@ -166,3 +166,8 @@ bool RunOnPool(int count, int threads, const WorkPoolRun& run)
     state.RethrowError();
     return reported == count;
 }
+
+void ForEachOnPool(int count, const std::function<void(int)>& work)
+{
+    RunOnPool(count, WorkerCount(), WorkPoolRun{work, {}, {}});
+}

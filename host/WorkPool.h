@@ -36,3 +36,7 @@ struct WorkPoolRun {
 // every item ran. An exception thrown by an item's work is rethrown here once every
 // worker has ended: that of the lowest item.
 bool RunOnPool(int count, int threads, const WorkPoolRun& run);
+
+// Runs work for items 0..count-1 on WorkerCount() workers, for work too short to need a
+// progress window or a stop; returns once every item has run.
+void ForEachOnPool(int count, const std::function<void(int)>& work);

@@ -5,6 +5,7 @@
 
 #include "charts/HistogramWellDraw.h"
 #include "engine/WellPass.h"
+#include "host/WorkPool.h"
 
 namespace CurveStandardSpace {
 
@@ -239,16 +240,19 @@ BinnedSamples CStandardFacade::ResultHistogram(int i) const
 
 FieldQc CStandardFacade::Statistics() const
 {
+    std::vector<int> used;
+    for (int i = 0; i < WellCount; ++i)
+        if (Records[static_cast<std::size_t>(i)]->Role >= 0 && HistogramCalculator(i) != nullptr)
+            used.push_back(i);
     FieldQc qc;
-    std::vector<double> before;
-    std::vector<double> after;
-    for (int i = 0; i < WellCount; ++i) {
+    qc.Wells.resize(used.size());
+    // Each well's statistics sort its window twice: worth the pool on a large field.
+    ForEachOnPool(static_cast<int>(used.size()), [&](int k) {
+        const int i = used[static_cast<std::size_t>(k)];
         const CWellCurveData& record = *Records[static_cast<std::size_t>(i)];
         const CHistogramWellCalculator* window = HistogramCalculator(i);
-        if (record.Role < 0 || window == nullptr)
-            continue;
         const std::size_t n = std::min(record.Values.size(), record.Depths.size());
-        WellQc well;
+        WellQc& well = qc.Wells[static_cast<std::size_t>(k)];
         well.Name = record.WellName;
         well.Before = StatisticsOf(WindowValues(record.Depths.data(), record.Values.data(), n, window->TopDepth,
                                                 window->BottomDepth, {}));
@@ -256,9 +260,12 @@ FieldQc CStandardFacade::Statistics() const
         well.After = map ? StatisticsOf(WindowValues(record.Depths.data(), record.Values.data(), n, window->TopDepth,
                                                      window->BottomDepth, map))
                          : well.Before;
+    });
+    std::vector<double> before;
+    std::vector<double> after;
+    for (const WellQc& well : qc.Wells) {
         before.push_back(well.Before.P50);
         after.push_back(well.After.P50);
-        qc.Wells.push_back(std::move(well));
     }
     qc.SpreadBefore = PopulationStdDev(before);
     qc.SpreadAfter = PopulationStdDev(after);

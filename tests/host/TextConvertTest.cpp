@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 TEST(FloatToString, GivesAtMostFifteenSignificantDigits)
 {
@@ -87,6 +88,45 @@ TEST(PlainNumber, IsTheRoundedValueInPlainDigits)
     EXPECT_EQ(PlainNumberText(-0.0), "0");
     EXPECT_EQ(PlainNumberText(1e20), "100000000000000000000");
     EXPECT_EQ(PlainNumberText(-1.25e-7), "-0.000000125");
+}
+
+// The rounding is done without text where it can be; it must give the very double the
+// rounded digits read back as, for every digit count, on random doubles of every
+// magnitude, on corrected log values (a sum or product that leaves a binary tail), and
+// next to the decades and the halves where the digits and the rounding turn.
+TEST(RoundToSignificantDigits, IsTheDoubleTheRoundedDigitsReadAs)
+{
+    const auto throughText = [](double v, int digits) {
+        char text[64];
+        const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, digits - 1);
+        double back = v; // a rounding past the largest double keeps the value
+        std::from_chars(text, end.ptr, back);
+        return back;
+    };
+    std::vector<double> values = {1e-8, 1e15, 999999999999999.4, 999999999999999.6, 0.1, 0.3, 1.0 / 3.0,
+                                  2.0 / 3.0, 123456789012345.5, 12345678901234.55, 5e-324, 1.7976931348623157e308};
+    for (double decade = 1e-9; decade < 1e17; decade *= 10.0)
+        for (double v = decade, step = 0; step < 3; ++step, v = std::nextafter(v, 0.0))
+            values.insert(values.end(), {v, std::nextafter(decade, 1e300)});
+    std::mt19937_64 engine(23);
+    std::uniform_real_distribution<double> logLike(-500.0, 500.0);
+    std::uniform_real_distribution<double> shift(-20.0, 20.0);
+    for (int i = 0; i < 200000; ++i) {
+        double v;
+        const auto bits = engine();
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v))
+            values.push_back(v);
+        const double logged = std::round(logLike(engine) * 1e4) / 1e4;
+        values.push_back(logged + shift(engine));
+        values.push_back(logged * 1.0372 + 0.25);
+        values.push_back(std::ldexp(static_cast<double>(engine() >> 11), -20)); // halves and quarters
+    }
+    for (const double v : values)
+        for (const int digits : {1, 2, 7, 14, 15, 16, 17}) {
+            ASSERT_EQ(RoundToSignificantDigits(v, digits), throughText(v, digits)) << std::hexfloat << v << " " << digits;
+            ASSERT_EQ(RoundToSignificantDigits(-v, digits), throughText(-v, digits)) << std::hexfloat << v;
+        }
 }
 
 TEST(StringToNumber, AcceptsBlanksAndSignRejectsJunk)

@@ -603,6 +603,9 @@ TEST_F(QtToolkitTest, SaveFileDialogGivesTheChosenPathWithTheDefaultExtension)
         auto& chooser = dynamic_cast<QFileDialog&>(modal);
         filters = chooser.nameFilters();
         chooser.setDirectory(folder);
+        // A shown file dialog leaves a name alone while its name field has the focus.
+        if (QWidget* focused = chooser.focusWidget())
+            focused->clearFocus();
         chooser.selectFile(QStringLiteral("趋势面"));
         static_cast<QDialog&>(chooser).accept();
     });
