@@ -1,8 +1,10 @@
 #include "host/TextConvert.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -20,19 +22,30 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kLargestExactPower = 22;
 
-// The rounding without text, for |value| whose digits scale to an integer below 10^15 by an
-// exact power of ten: a·10^k is known exactly as the product plus its fma error, so the
-// integer it rounds to is clear unless it lies within a hair of a half; that integer and the
-// power are exact doubles, so one division (or product) rounds once, correctly, to the double
-// the text reads back as. Nothing when the value is outside that range or near a tie.
-std::optional<double> RoundWithoutText(double value, int digits)
+// |value| rounded to `digits` significant digits as the integer digits·10^-power, an exact
+// double below 10^15, with 0 <= power <= 22 so that 10^power is exact too.
+struct RoundedDecimal {
+    double digits;
+    int power;
+};
+
+// Found without text for |value| whose digits scale to such an integer by an exact power
+// of ten: a·10^k is known exactly as the product plus its fma error, so the integer it
+// rounds to is clear unless it lies within a hair of a half. Nothing when the value is
+// outside that range, next to a decade or near a tie: the text decides those.
+std::optional<RoundedDecimal> RoundWithoutText(double value, int digits)
 {
+    if (digits < 1 || digits > 15 || value == 0.0 || !std::isfinite(value))
+        return std::nullopt;
     const double a = std::fabs(value);
     const double low = kExactPowersOfTen[digits - 1];
     const double high = kExactPowersOfTen[digits];
     // k such that a·10^k has `digits` digits before the point: an estimate from the binary
     // exponent that is never too small, then a step down when it was one too large.
-    int k = digits - 1 - static_cast<int>(std::floor(std::ilogb(a) * 0.30102999566398120));
+    const int binaryExponent = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7FF) - 1023;
+    if (binaryExponent < -64)
+        return std::nullopt; // subnormal or far below any exact power of ten
+    int k = digits - 1 - static_cast<int>(std::floor(binaryExponent * 0.30102999566398120));
     double product = 0.0;
     for (;; --k) {
         if (k < 0 || k > kLargestExactPower)
@@ -41,18 +54,62 @@ std::optional<double> RoundWithoutText(double value, int digits)
         if (product < high)
             break;
     }
-    // Near a decade the digits shift; leave that to the text.
     if (product < low + 1.0 || product > high - 1.0)
         return std::nullopt;
-    const double power = kExactPowersOfTen[k];
-    const double error = std::fma(a, power, -product); // a·10^k = product + error, exactly
-    const double whole = std::floor(product);
+    const double error = std::fma(a, kExactPowersOfTen[k], -product); // a·10^k = product + error, exactly
+    const double whole = static_cast<double>(static_cast<std::int64_t>(product)); // below 2^53: exact floor
     const double fraction = (product - whole) + error;
     constexpr double kTieMargin = 1e-9;
     if (std::fabs(fraction - 0.5) < kTieMargin)
         return std::nullopt;
-    const double rounded = (whole + (fraction > 0.5 ? 1.0 : 0.0)) / power;
-    return value < 0 ? -rounded : rounded;
+    return RoundedDecimal{whole + (fraction > 0.5 ? 1.0 : 0.0), k};
+}
+
+// The plain digits %g gives for a rounded decimal it writes without an exponent (decimal
+// exponent -4 up to digits - 1), trailing zeros dropped. Returns the end.
+char* WriteRoundedDecimal(char* out, bool negative, RoundedDecimal rounded, int digits)
+{
+    // Two digits at a time, the low eight from 32-bit arithmetic.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    char text[16];
+    const auto integer = static_cast<std::uint64_t>(rounded.digits);
+    auto high = static_cast<std::uint32_t>(integer / 100000000);
+    auto low = static_cast<std::uint32_t>(integer % 100000000);
+    int at = digits;
+    for (int pair = 0; pair < 4 && at > 0; ++pair, low /= 100) {
+        const char* two = kPairs + 2 * (low % 100);
+        text[--at] = two[1];
+        if (at > 0)
+            text[--at] = two[0];
+    }
+    for (; at > 0; high /= 100) {
+        const char* two = kPairs + 2 * (high % 100);
+        text[--at] = two[1];
+        if (at > 0)
+            text[--at] = two[0];
+    }
+    int used = digits;
+    const int exponent = digits - 1 - rounded.power;
+    const int wholeDigits = exponent >= 0 ? exponent + 1 : 0;
+    while (used > std::max(wholeDigits, 1) && text[used - 1] == '0')
+        --used;
+    char* p = out;
+    if (negative)
+        *p++ = '-';
+    if (exponent >= 0) {
+        p = std::copy(text, text + wholeDigits, p);
+        if (used > wholeDigits) {
+            *p++ = '.';
+            p = std::copy(text + wholeDigits, text + used, p);
+        }
+        return p;
+    }
+    *p++ = '0';
+    *p++ = '.';
+    p = std::fill_n(p, -exponent - 1, '0');
+    return std::copy(text, text + used, p);
 }
 
 } // namespace
@@ -61,9 +118,11 @@ double RoundToSignificantDigits(double value, int digits)
 {
     if (value == 0.0 || !std::isfinite(value))
         return value;
-    if (digits >= 1 && digits <= 15)
-        if (const std::optional<double> rounded = RoundWithoutText(value, digits))
-            return *rounded;
+    // One division of two exact doubles rounds once, correctly, to what the text reads as.
+    if (const std::optional<RoundedDecimal> rounded = RoundWithoutText(value, digits)) {
+        const double magnitude = rounded->digits / kExactPowersOfTen[rounded->power];
+        return value < 0 ? -magnitude : magnitude;
+    }
     char buffer[64];
     const auto written =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
@@ -80,6 +139,12 @@ char* WritePlainNumber(char* out, double value, int digits)
     }
     if (!std::isfinite(value))
         return std::to_chars(out, out + kPlainNumberRoom, value, std::chars_format::general, 15).ptr;
+    // Most values of a log: the rounded digits straight from the arithmetic.
+    if (const std::optional<RoundedDecimal> rounded = RoundWithoutText(value, digits)) {
+        const int exponent = digits - 1 - rounded->power;
+        if (exponent >= -4 && exponent < digits)
+            return WriteRoundedDecimal(out, value < 0, *rounded, digits);
+    }
     // The usual case: %g already gives plain digits without trailing zeros.
     const auto general = std::to_chars(out, out + kPlainNumberRoom, value, std::chars_format::general, digits);
     if (std::find(out, general.ptr, 'e') == general.ptr)

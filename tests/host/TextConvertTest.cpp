@@ -129,6 +129,34 @@ TEST(RoundToSignificantDigits, IsTheDoubleTheRoundedDigitsReadAs)
         }
 }
 
+// Where %g writes plain digits, the plain number is exactly its text, whichever way the
+// digits were found: random doubles of every magnitude, corrected log values, the edges of
+// the plain range and values whose rounding carries into a new decade.
+TEST(PlainNumber, IsExactlyTheGeneralTextWhereThatHasNoExponent)
+{
+    std::vector<double> values = {1e-4, 9.99999999999999e-5, 0.000123456789012345, 999999999999999.0,
+                                  99999999999999.95, 9.9999999999999995, 0.5, 2.5, 1234.5, 0.1 + 0.2};
+    std::mt19937_64 engine(31);
+    std::uniform_real_distribution<double> logLike(-500.0, 500.0);
+    std::uniform_real_distribution<double> exponent(-6.0, 17.0);
+    for (int i = 0; i < 200000; ++i) {
+        const double logged = std::round(logLike(engine) * 1e4) / 1e4;
+        values.insert(values.end(), {logged + 3.5, logged * 1.0372 - 0.25, std::pow(10.0, exponent(engine)),
+                                     std::ldexp(static_cast<double>(engine() >> 11), -30)});
+    }
+    for (const double v : values)
+        for (const double signed_ : {v, -v})
+            for (const int digits : {6, 15}) {
+                char general[64];
+                const auto end =
+                    std::to_chars(general, general + sizeof general, signed_, std::chars_format::general, digits);
+                const std::string text(general, end.ptr);
+                if (text.find('e') == std::string::npos) {
+                    ASSERT_EQ(PlainNumberText(signed_, digits), text) << std::hexfloat << signed_ << " " << digits;
+                }
+            }
+}
+
 TEST(StringToNumber, AcceptsBlanksAndSignRejectsJunk)
 {
     EXPECT_EQ(TryParseDouble("  12.5 "), 12.5);
