@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <limits>
+#include <random>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +41,27 @@ public:
         return rc == 0;
     }
     void Release() { path_.clear(); }
+
+    // Links the unnamed file under a free name made from the pattern's trailing XXXXXX, as
+    // mkostemp would choose one. False when it cannot be named.
+    bool Name(std::string pattern)
+    {
+        static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        thread_local std::mt19937_64 random(std::random_device{}());
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        const std::size_t suffix = pattern.size() - 6;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            for (std::size_t i = suffix; i < pattern.size(); ++i)
+                pattern[i] = kLetters[random() % (sizeof kLetters - 1)];
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, pattern.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                path_ = std::move(pattern);
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
 
 private:
     int fd_;
@@ -184,24 +207,46 @@ bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes, std::s
     return ReadFileStart(file, std::numeric_limits<std::size_t>::max(), bytes, whole, error);
 }
 
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& error)
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& error,
+                         const std::function<bool(std::string& error)>& beforeRename)
 {
     const std::filesystem::path folder = file.parent_path();
     std::string name(1, '.');
     name += file.filename().string();
     name += ".XXXXXX";
     std::string pattern = (folder / name).string();
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    // An unnamed file first where the file system has them: its inode is found without
+    // holding the folder, which every other save of a pass into that folder waits for, and
+    // a crash before it is named leaves nothing behind.
+    static const bool canName = ::access("/proc/self/fd", X_OK) == 0; // how an unnamed file gets its name
+    int fd = canName ? ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
+    const bool unnamed = fd >= 0;
+    if (!unnamed)
+        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         error = OsReason(errno);
         return false;
     }
-    TemporaryFile temporary(fd, pattern);
+    TemporaryFile temporary(fd, unnamed ? std::string() : pattern);
     // Keep the permissions of the file replaced; a new file gets the usual 0644.
     struct stat info {};
     const mode_t mode = ::stat(file.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
     ::fchmod(fd, mode);
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+    if (!WriteAll(fd, bytes)) {
+        error = OsReason(errno);
+        return false;
+    }
+    if (beforeRename) {
+        // The disk starts on the bytes while the caller does its part.
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        if (!beforeRename(error))
+            return false;
+    }
+    if (::fsync(fd) != 0) {
+        error = OsReason(errno);
+        return false;
+    }
+    if (unnamed && !temporary.Name(std::move(pattern))) {
         error = OsReason(errno);
         return false;
     }

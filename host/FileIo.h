@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and atomic replacement of files.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,11 @@ bool ReadFileStart(const std::filesystem::path& file, std::size_t maxBytes, std:
 // Replaces the file by the bytes through a temporary file in the same folder (a hidden
 // name ".<file name>.XXXXXX" that no reader takes for one of its files), flushed to
 // disk and renamed over the file; an existing file keeps its permissions. On failure
-// the file is as it was and nothing is left behind.
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& error);
+// the file is as it was and nothing is left behind. beforeRename, when given, runs once
+// the bytes are on their way to disk and before they take the file's place; false from it
+// (with its reason in error) writes nothing.
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& error,
+                         const std::function<bool(std::string& error)>& beforeRename = {});
 
 // "不是普通文件（命名管道）" and the like, for a file type from stat's st_mode.
 std::string NotRegularFileReason(unsigned mode);

@@ -46,15 +46,18 @@ std::string RunBackup::Relative(const fs::path& file) const
     return Normal(file).lexically_relative(project_).generic_string();
 }
 
-bool RunBackup::BeforeReplace(const fs::path& file, const std::string* current, std::string& error)
+bool RunBackup::BeforeReplace(const fs::path& file, const std::string* current, std::string_view replacement,
+                              std::string& error)
 {
     const std::string relative = Relative(file);
     if (relative.empty() || relative.starts_with("..")) {
         error = MessageText(MessageId::BackupOutsideProject);
         return false;
     }
+    FileVersion after = VersionOf(replacement);
     {
         const std::lock_guard lock(mutex_);
+        replacements_[relative] = std::move(after);
         const auto seen = std::find_if(files_.begin(), files_.end(),
                                        [&](const ReplacedFile& entry) { return entry.file == relative; });
         if (seen != files_.end())
@@ -91,13 +94,17 @@ bool RunBackup::BeforeReplace(const fs::path& file, const std::string* current, 
     return true;
 }
 
-void RunBackup::AfterReplace(const fs::path& file, std::string_view bytes)
+void RunBackup::AfterReplace(const fs::path& file)
 {
     const std::string relative = Relative(file);
     const std::lock_guard lock(mutex_);
+    const auto replacement = replacements_.find(relative);
+    if (replacement == replacements_.end())
+        return;
     for (ReplacedFile& entry : files_)
         if (entry.file == relative)
-            entry.after = VersionOf(bytes);
+            entry.after = replacement->second;
+    replacements_.erase(replacement);
 }
 
 void RunBackup::DropUnused()

@@ -5,6 +5,7 @@
 #include "host/wells/FileReplaceJournal.h"
 
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -30,8 +31,9 @@ class RunBackup : public IFileReplaceJournal {
 public:
     RunBackup(std::filesystem::path project, std::string runId);
 
-    bool BeforeReplace(const std::filesystem::path& file, const std::string* current, std::string& error) override;
-    void AfterReplace(const std::filesystem::path& file, std::string_view bytes) override;
+    bool BeforeReplace(const std::filesystem::path& file, const std::string* current, std::string_view replacement,
+                       std::string& error) override;
+    void AfterReplace(const std::filesystem::path& file) override;
 
     // Every file seen, in the order they were first replaced.
     std::vector<ReplacedFile> Files() const;
@@ -49,4 +51,5 @@ private:
     std::string runId_;
     mutable std::mutex mutex_;
     std::vector<ReplacedFile> files_;
+    std::map<std::string, FileVersion> replacements_; // by file: the bytes on their way
 };

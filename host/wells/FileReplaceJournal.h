@@ -11,7 +11,11 @@ public:
     virtual ~IFileReplaceJournal() = default;
     // False with the reason when the file as it is cannot be kept: the save then writes nothing.
     // current, when not null, is the file's bytes as the caller just read them, checked since
-    // to be the file's still (size, time, inode), so they need not be read again.
-    virtual bool BeforeReplace(const std::filesystem::path& file, const std::string* current, std::string& error) = 0;
-    virtual void AfterReplace(const std::filesystem::path& file, std::string_view bytes) = 0;
+    // to be the file's still (size, time, inode), so they need not be read again. It is
+    // called while the replacement's bytes are on their way to disk, before they take the
+    // file's place.
+    virtual bool BeforeReplace(const std::filesystem::path& file, const std::string* current,
+                               std::string_view replacement, std::string& error) = 0;
+    // The replacement (the bytes BeforeReplace was given) has taken the file's place.
+    virtual void AfterReplace(const std::filesystem::path& file) = 0;
 };

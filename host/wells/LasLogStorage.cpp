@@ -485,12 +485,14 @@ bool LasLogStorage::ReplaceFile(const CWellLog& log, std::string_view bytes, con
 {
     std::string reason;
     IFileReplaceJournal* journal = log.GetManager() != nullptr ? log.GetManager()->GetReplaceJournal() : nullptr;
-    if ((journal != nullptr && !journal->BeforeReplace(file_, current, reason)) || !WriteFileAtomically(file_, bytes, reason)) {
+    // The journal keeps the file as it was while the new bytes go to disk.
+    const auto keepOld = [&](std::string& why) { return journal->BeforeReplace(file_, current, bytes, why); };
+    if (!WriteFileAtomically(file_, bytes, reason, journal != nullptr ? keepOld : std::function<bool(std::string&)>())) {
         error = file_.string() + ": " + reason;
         return false;
     }
     if (journal != nullptr)
-        journal->AfterReplace(file_, bytes);
+        journal->AfterReplace(file_);
     return true;
 }
 
