@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -73,43 +74,39 @@ char* WriteRoundedDecimal(char* out, bool negative, RoundedDecimal rounded, int 
     static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                      "8081828384858687888990919293949596979899";
-    char text[16];
-    const auto integer = static_cast<std::uint64_t>(rounded.digits);
-    auto high = static_cast<std::uint32_t>(integer / 100000000);
+    // The digits in the last 16 places, room after them for copies of a fixed size.
+    char text[32] = {};
+    const auto integer = static_cast<std::uint64_t>(rounded.digits); // below 10^15
     auto low = static_cast<std::uint32_t>(integer % 100000000);
-    int at = digits;
-    for (int pair = 0; pair < 4 && at > 0; ++pair, low /= 100) {
-        const char* two = kPairs + 2 * (low % 100);
-        text[--at] = two[1];
-        if (at > 0)
-            text[--at] = two[0];
-    }
-    for (; at > 0; high /= 100) {
-        const char* two = kPairs + 2 * (high % 100);
-        text[--at] = two[1];
-        if (at > 0)
-            text[--at] = two[0];
-    }
-    int used = digits;
+    auto high = static_cast<std::uint32_t>(integer / 100000000);
+    for (int place = 14; place >= 8; place -= 2, low /= 100)
+        std::memcpy(text + place, kPairs + 2 * (low % 100), 2);
+    for (int place = 6; place >= 0; place -= 2, high /= 100)
+        std::memcpy(text + place, kPairs + 2 * (high % 100), 2);
+    const char* first = text + 16 - digits;
     const int exponent = digits - 1 - rounded.power;
     const int wholeDigits = exponent >= 0 ? exponent + 1 : 0;
-    while (used > std::max(wholeDigits, 1) && text[used - 1] == '0')
+    int used = digits;
+    while (used > std::max(wholeDigits, 1) && first[used - 1] == '0')
         --used;
+    // out has kPlainNumberRoom chars: every copy below is 16 wide, and the end is set after.
     char* p = out;
-    if (negative)
-        *p++ = '-';
+    *p = '-';
+    p += negative;
     if (exponent >= 0) {
-        p = std::copy(text, text + wholeDigits, p);
+        std::memcpy(p, first, 16);
+        p += wholeDigits;
         if (used > wholeDigits) {
             *p++ = '.';
-            p = std::copy(text + wholeDigits, text + used, p);
+            std::memcpy(p, first + wholeDigits, 16);
+            p += used - wholeDigits;
         }
         return p;
     }
-    *p++ = '0';
-    *p++ = '.';
-    p = std::fill_n(p, -exponent - 1, '0');
-    return std::copy(text, text + used, p);
+    std::memcpy(p, "0.000", 5);
+    p += 1 - exponent; // "0." and the zeros before the first digit
+    std::memcpy(p, first, 16);
+    return p + used;
 }
 
 } // namespace

@@ -246,6 +246,10 @@ private:
     {
         const std::size_t width = header_.curves.size();
         const std::size_t rows = data_.depths->size();
+        // A splice per row, and about a dozen characters per new value.
+        constexpr std::size_t kTokenRoom = 12;
+        splices_.reserve(splices_.size() + rows);
+        added_.reserve(added_.size() + rows * newCurves_.size() * kTokenRoom);
         for (std::size_t r = 0; r < rows; ++r) {
             std::size_t count = 0;
             while (count < width && spans_[count][r].Present())

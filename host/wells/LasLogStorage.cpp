@@ -193,12 +193,16 @@ std::optional<TextEncoding> EncodeToWrite(TextEncoding read, std::string_view be
     if (!IsValidUtf8(after))
         return std::nullopt;
     std::string unused;
-    const bool gainsNonAscii = read == TextEncoding::Utf8 && IsAsciiText(before) && !IsAsciiText(after);
+    const bool gainsNonAscii = read == TextEncoding::Utf8 && !IsAsciiText(after) && IsAsciiText(before);
     if (!gainsNonAscii && read == TextEncoding::Utf8)
         return read;
     if (!gainsNonAscii && EncodeText(after, read, bytes, unused))
         return read;
-    EncodeText(after, TextEncoding::Utf8Bom, bytes, unused);
+    // Valid UTF-8 already: the mark, then the text as it is.
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    bytes.reserve(kUtf8Mark.size() + after.size());
+    bytes.assign(kUtf8Mark);
+    bytes.append(after);
     return TextEncoding::Utf8Bom;
 }
 

@@ -348,8 +348,16 @@ bool IsValidUtf8(std::string_view bytes)
 
 bool IsAsciiText(std::string_view text)
 {
+    // Block by block, so that text with a non-ASCII name in its header is told at once.
+    constexpr std::size_t kBlock = 256;
     std::uint64_t seen = 0;
     std::size_t i = 0;
+    while (i + kBlock <= text.size()) {
+        for (const std::size_t end = i + kBlock; i < end; i += 8)
+            seen |= LoadWord(text.data() + i);
+        if ((seen & kHighBits) != 0)
+            return false;
+    }
     for (; i + 8 <= text.size(); i += 8)
         seen |= LoadWord(text.data() + i);
     for (; i < text.size(); ++i)

@@ -89,6 +89,20 @@ TEST(UndoCommand, UndoesRunsOneAfterTheOtherBackToTheStart)
     EXPECT_TRUE(ProjectLogs(project) == original);
 }
 
+// The old log is kept while the new bytes are already on their way to disk: when it cannot
+// be kept, the new bytes never take its place and no temporary file stays beside it.
+TEST(RunsCommand, ALogWhoseBackupCannotBeMadeIsNotWrittenAndNothingIsLeftBeside)
+{
+    const fs::path project = CopyDemoProject();
+    const auto before = ProjectLogs(project);
+    fs::create_directories(project / ".curvestd");
+    std::ofstream(project / ".curvestd" / "backup") << "a file where the backup folder goes";
+    const CliResult run = Standardize(project);
+    EXPECT_NE(run.status, 0) << run.out;
+    EXPECT_NE(run.err.find("cannot be backed up"), std::string::npos) << run.err;
+    EXPECT_TRUE(ProjectLogs(project) == before) << "a log changed, or a temporary file is left in logs/";
+}
+
 TEST(RunsCommand, BackupsBeyondTheKeptRunsArePruned)
 {
     const fs::path project = CopyDemoProject();
