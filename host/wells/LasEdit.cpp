@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::size_t kMaxWrappedLine = 80;
 
+const LasTokenSpans kNoSpans; // the one-pass edit finds the rows' tokens itself
+
 // NULL values for a file that has none, in order of preference.
 constexpr const char* kNullCandidates[] = {kDefaultLasNull, "-9999", "-99999", "-999999", "-9999999", "-99999999"};
 
@@ -72,12 +74,50 @@ struct Splice {
 class LasEditor {
 public:
     LasEditor(const LasSource& source, const LasLogValues& log, LasEditEcho* echo)
-        : header_(*source.header), text_(source.text), data_(*source.data), spans_(*source.spans), log_(log),
+        : header_(*source.header), text_(source.text), data_(*source.data),
+          spans_(source.spans != nullptr ? *source.spans : kNoSpans), log_(log),
           echo_(echo), wrapped_(RowsRunOverLines(header_))
     {
     }
 
     bool Run(std::string& out, std::string& error)
+    {
+        if (!EditHeader(error) || !EditRows(error))
+            return false;
+        if (wroteMissing_ && !header_.nullValue)
+            AddNull();
+        Apply(out);
+        return KeepsItsLayout(out, error);
+    }
+
+    // The same edit for rows not scanned yet, when it only adds curves to rows that are
+    // each a line of plain tokens: the rows are read and written in one pass.
+    LasAppendOutcome RunInOnePass(std::string& out, std::string& error)
+    {
+        if (wrapped_ || header_.delimiter == LasDelimiter::Comma || !header_.hasData)
+            return LasAppendOutcome::NeedsSpans;
+        MatchCurves(header_, log_, fileToLog_, newCurves_);
+        if (newCurves_.empty())
+            return LasAppendOutcome::NeedsSpans;
+        if (!EditHeader(error))
+            return LasAppendOutcome::Failed;
+        const std::size_t dataStart = std::min(header_.dataOffset, text_.size());
+        std::string rows;
+        if (!AppendToRows(dataStart, rows))
+            return LasAppendOutcome::NeedsSpans;
+        if (wroteMissing_ && !header_.nullValue)
+            AddNull();
+        for (const Splice& splice : splices_)
+            if (splice.at + splice.length > dataStart)
+                return LasAppendOutcome::NeedsSpans; // a header after the rows
+        Apply(out, dataStart);
+        out += rows;
+        return KeepsItsLayout(out, error) ? LasAppendOutcome::Written : LasAppendOutcome::Failed;
+    }
+
+private:
+    // The new names checked, the NULL chosen, the ~C lines and the ~A title edited.
+    bool EditHeader(std::string& error)
     {
         MatchCurves(header_, log_, fileToLog_, newCurves_);
         for (std::size_t c : newCurves_)
@@ -93,15 +133,92 @@ public:
         }
         EditCurveLines();
         EditDataTitle();
-        if (!EditRows(error))
-            return false;
-        if (wroteMissing_ && !header_.nullValue)
-            AddNull();
-        Apply(out);
-        return KeepsItsLayout(out, error);
+        return true;
     }
 
-private:
+    // The text from dataStart on with each row's new tokens after its last one, as EditRows
+    // and Apply make it; false where that needs the scanned spans: a row that is not one line
+    // of the file's curves in plain tokens (as ScanLasTokenSpans takes them), a value of the
+    // file's curves that the log changed, or a row count other than the file's.
+    bool AppendToRows(std::size_t dataStart, std::string& rows)
+    {
+        const std::size_t width = header_.curves.size();
+        const std::size_t count = data_.depths->size();
+        const char* const begin = text_.data();
+        const char* const end = begin + std::min(header_.textLength, text_.size());
+        const auto skipBlanks = [end](const char* p) {
+            while (p < end && IsBlank(*p))
+                ++p;
+            return p;
+        };
+        const auto nextLine = [end](const char* p) {
+            if (p < end && *p == '\r' && p + 1 < end && p[1] == '\n')
+                ++p;
+            return p < end ? p + 1 : p;
+        };
+        constexpr std::size_t kTokenRoom = 12;
+        rows.reserve(text_.size() - dataStart + count * newCurves_.size() * kTokenRoom);
+        const char* copied = begin + dataStart;
+        std::size_t row = 0;
+        for (const char* p = copied;;) {
+            p = skipBlanks(p);
+            if (p >= end || *p == '~')
+                break;
+            if (*p == '\n' || *p == '\r') {
+                p = nextLine(p);
+                continue;
+            }
+            if (*p == '#') {
+                while (p < end && *p != '\n' && *p != '\r')
+                    ++p;
+                p = nextLine(p);
+                continue;
+            }
+            const char* previousEnd = nullptr;
+            const char* lastBegin = nullptr;
+            const char* lastEnd = nullptr;
+            std::size_t tokens = 0;
+            for (;;) {
+                if (*p == '"' || *p == '\'' || tokens == width)
+                    return false;
+                const char* tokenEnd = PlainTokenEnd(p, end);
+                if (tokenEnd == nullptr)
+                    return false;
+                previousEnd = lastEnd;
+                lastBegin = p;
+                lastEnd = tokenEnd;
+                ++tokens;
+                p = skipBlanks(tokenEnd);
+                if (p >= end || *p == '\n' || *p == '\r')
+                    break;
+            }
+            if (tokens != width || row == count)
+                return false;
+            for (std::size_t c = 1; c < width; ++c)
+                if (!SameValue(ValueAt(log_.curves[fileToLog_[c]].values, row), data_.curves[c - 1][row]))
+                    return false;
+            tokens_.clear();
+            tokenEnds_.clear();
+            for (std::size_t k = 0; k < newCurves_.size(); ++k) {
+                const double value = ValueAt(log_.curves[newCurves_[k]].values, row);
+                AddToken(value);
+                if (echo_ != nullptr && echo_->exact)
+                    Echo(k, value, TokenAt(tokenEnds_.size() - 1));
+            }
+            rows.append(copied, lastEnd);
+            const auto offset = [begin](const char* at) { return static_cast<std::size_t>(at - begin); };
+            LayOutNewTokens(rows, offset(lastBegin), offset(lastEnd),
+                            previousEnd != nullptr ? offset(previousEnd) : kNpos, width == 1);
+            copied = lastEnd;
+            ++row;
+            p = nextLine(p);
+        }
+        if (row != count)
+            return false;
+        rows.append(copied, begin + text_.size());
+        return true;
+    }
+
     const LasHeaderLine& LineOf(const LasCurve& curve) const { return header_.sections[curve.section].lines[curve.line]; }
     static std::size_t EndOf(const LasHeaderLine& line) { return line.offset + line.text.size(); }
 
@@ -358,31 +475,39 @@ private:
         Add(span.begin, width, token);
     }
 
-    // The new tokens after the row's last one, each laid out like that last column, and
-    // in a wrapped file on lines of at most 80 characters with the depth alone on the first.
     void Append(std::size_t row, std::size_t count)
     {
         const LasTokenSpan& last = spans_[count - 1][row];
-        const LasTokenSpan* previous = count >= 2 ? &spans_[count - 2][row] : nullptr;
-        const std::string_view gap =
-            previous ? text_.substr(previous->end, last.begin - previous->end) : std::string_view();
+        const std::size_t previousEnd = count >= 2 ? spans_[count - 2][row].end : kNpos;
+        const std::size_t begin = added_.size();
+        LayOutNewTokens(added_, last.begin, last.end, previousEnd, count == 1);
+        splices_.push_back({last.end, 0, begin, added_.size()});
+    }
+
+    // The row's new tokens as they go after its last one, [lastBegin, lastEnd): each laid
+    // out like that last column, and in a wrapped file on lines of at most 80 characters
+    // with the depth alone on the first. previousEnd is kNpos for a row of one token.
+    void LayOutNewTokens(std::string& into, std::size_t lastBegin, std::size_t lastEnd, std::size_t previousEnd,
+                         bool depthAlone) const
+    {
+        const bool hasPrevious = previousEnd != kNpos;
+        const std::string_view gap = hasPrevious ? text_.substr(previousEnd, lastBegin - previousEnd) : std::string_view();
         const bool comma = header_.delimiter == LasDelimiter::Comma;
         const bool tab = !comma && (header_.delimiter == LasDelimiter::Tab || gap.find('\t') != std::string_view::npos);
-        const std::size_t width = previous ? last.end - previous->end : 0;
+        const std::size_t width = hasPrevious ? lastEnd - previousEnd : 0;
 
         std::size_t used = 0;
         // The depth alone on its line; nothing after a token that takes in the rest of its line.
-        bool newLine = wrapped_ && (count == 1 || TakesInTheRestOfItsLine(last));
+        bool newLine = wrapped_ && (depthAlone || TakesInTheRestOfItsLine({lastBegin, lastEnd}));
         if (wrapped_) {
-            std::size_t lineStart = last.end;
+            std::size_t lineStart = lastEnd;
             while (lineStart > 0 && !IsLineBreak(text_[lineStart - 1]))
                 --lineStart;
-            std::size_t lineEnd = last.end;
+            std::size_t lineEnd = lastEnd;
             while (lineEnd < text_.size() && !IsLineBreak(text_[lineEnd]))
                 ++lineEnd;
             used = lineEnd - lineStart;
         }
-        const std::size_t begin = added_.size();
         for (std::size_t t = 0; t < tokenEnds_.size(); ++t) {
             const std::string_view token = TokenAt(t);
             std::size_t pad = 0;
@@ -395,16 +520,15 @@ private:
                 pad = width - token.size() - 1;
             const std::size_t length = separator.size() + pad + token.size();
             if (wrapped_ && (newLine || used + length > kMaxWrappedLine)) {
-                added_ += header_.lineBreak;
+                into += header_.lineBreak;
                 used = 0;
                 newLine = false;
             }
-            added_.append(pad, ' ');
-            added_ += separator;
-            added_ += token;
+            into.append(pad, ' ');
+            into += separator;
+            into += token;
             used += length;
         }
-        splices_.push_back({last.end, 0, begin, added_.size()});
     }
 
     void AddNull()
@@ -442,8 +566,9 @@ private:
         added_ += text;
     }
 
-    // The splices come in file order but for a NULL added to a ~W after ~C.
-    void Apply(std::string& out)
+    // The text up to `until` with the splices made. They come in file order but for a NULL
+    // added to a ~W after ~C.
+    void Apply(std::string& out, std::size_t until = std::string_view::npos)
     {
         const auto byPlace = [](const Splice& a, const Splice& b) { return a.at < b.at; };
         if (!std::is_sorted(splices_.begin(), splices_.end(), byPlace))
@@ -456,7 +581,7 @@ private:
             out.append(added_, splice.begin, splice.end - splice.begin);
             from = splice.at + splice.length;
         }
-        out.append(text_.substr(from));
+        out.append(text_.substr(from, until == std::string_view::npos ? until : until - from));
     }
 
     const LasHeader& header_;
@@ -479,13 +604,15 @@ private:
 
 } // namespace
 
-bool CanEditLas(const LasSource& source, const LasLogValues& log)
+namespace {
+
+// The file's layout and the log's depths and curves allow an edit, spans aside.
+bool CanEditRowsOf(const LasSource& source, const LasLogValues& log)
 {
-    if (source.header == nullptr || source.data == nullptr || source.spans == nullptr)
+    if (source.header == nullptr || source.data == nullptr || !source.data->depths)
         return false;
     const LasHeader& header = *source.header;
-    if (!header.hasCurveSection || !header.hasData || header.curves.empty() ||
-        source.spans->size() != header.curves.size())
+    if (!header.hasCurveSection || !header.hasData || header.curves.empty())
         return false;
     for (const LasCurve& curve : header.curves)
         if (curve.section == kNpos || curve.line == kNpos)
@@ -498,8 +625,26 @@ bool CanEditLas(const LasSource& source, const LasLogValues& log)
     return MatchCurves(header, log, fileToLog, newCurves);
 }
 
+} // namespace
+
+bool CanEditLas(const LasSource& source, const LasLogValues& log)
+{
+    return source.spans != nullptr && source.header != nullptr && source.spans->size() == source.header->curves.size() &&
+           CanEditRowsOf(source, log);
+}
+
 bool EditLas(const LasSource& source, const LasLogValues& log, std::string& text, std::string& error,
              LasEditEcho* echo)
 {
     return LasEditor(source, log, echo).Run(text, error);
+}
+
+LasAppendOutcome AppendToLas(const LasSource& source, const LasLogValues& log, std::string& text, std::string& error,
+                             LasEditEcho* echo)
+{
+    if (!CanEditRowsOf(source, log) || source.data->curves.size() + 1 != source.header->curves.size())
+        return LasAppendOutcome::NeedsSpans;
+    LasSource unscanned = source;
+    unscanned.spans = nullptr;
+    return LasEditor(unscanned, log, echo).RunInOnePass(text, error);
 }

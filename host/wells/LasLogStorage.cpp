@@ -379,12 +379,24 @@ LasLogStorage::ReadOutcome LasLogStorage::ReadOriginalFromLog(const CWellLog& lo
             return ReadOutcome::NeedsParse;
         original.data.curves.emplace_back(values.begin(), values.end());
     }
-    std::optional<LasTokenSpans> spans = ScanLasTokenSpans(original.file.text, header);
-    if (!spans || spans->front().size() != original.data.depths->size())
-        return ReadOutcome::NeedsParse;
-    original.spans = std::move(*spans);
+    // The rows' tokens are found when the edit needs them (most saves read them as they go).
+    original.spansFound = false;
     original.cleanRows = true;
     return ReadOutcome::Read;
+}
+
+// Where each value of the rows is, for an original whose numbers came from the log; false
+// when the rows need the whole parse to tell (then original is read afresh).
+bool LasLogStorage::FindSpans(OriginalFile& original, std::string& error) const
+{
+    std::optional<LasTokenSpans> spans = ScanLasTokenSpans(original.file.text, original.file.header);
+    if (spans && spans->front().size() == original.data.depths->size()) {
+        original.spans = std::move(*spans);
+        original.spansFound = true;
+        return true;
+    }
+    original = {};
+    return ReadOriginal(original, error);
 }
 
 // The file as it is now, which must be the one the log was read from.
@@ -430,7 +442,6 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
 
     const AlignedColumns aligned(log);
     const LasLogValues values = aligned.Values();
-    const LasSource source{&original.file.header, original.file.text, &original.data, &original.spans};
     std::string text;
     std::string reason;
     bool formatted = false;
@@ -439,10 +450,19 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
     // A log let go after its save keeps nothing of what it wrote, so the new tokens need no echo.
     const CWellDataManager* store = log.GetManager();
     const bool remember = store == nullptr || !store->ReleasesLogsAfterSave();
-    if (haveOriginal && CanEditLas(source, values)) {
+    if (haveOriginal && !original.spansFound) {
+        const LasSource unscanned{&original.file.header, original.file.text, &original.data, nullptr};
+        const LasAppendOutcome appended = AppendToLas(unscanned, values, text, reason, remember ? &echo : nullptr);
+        if (appended == LasAppendOutcome::NeedsSpans && !FindSpans(original, error))
+            return false;
+        formatted = appended == LasAppendOutcome::Written;
+        edited = appended != LasAppendOutcome::NeedsSpans;
+    }
+    const LasSource source{&original.file.header, original.file.text, &original.data, &original.spans};
+    if (!edited && haveOriginal && CanEditLas(source, values)) {
         formatted = EditLas(source, values, text, reason, remember ? &echo : nullptr);
         edited = true;
-    } else {
+    } else if (!edited) {
         LasWriteOptions options;
         options.wellName = log.GetWellName();
         if (haveOriginal)

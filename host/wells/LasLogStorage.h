@@ -75,6 +75,7 @@ private:
         LasFileHeader file;
         LasData data;
         LasTokenSpans spans;
+        bool spansFound = true; // false: the rows were not scanned (their numbers came from the log)
         bool cleanRows = false; // its ~A read without a warning
     };
     // What the last load learned of the file's rows, so a save need not read its numbers
@@ -96,6 +97,7 @@ private:
     };
 
     bool ReadOriginal(OriginalFile& original, std::string& error) const;
+    bool FindSpans(OriginalFile& original, std::string& error) const;
     // ReadOriginal without reading the numbers again, taking them from the log's columns
     // that still hold what the last load gave. NeedsParse when the token scan does not take
     // the file or a curve of the file changed since (ReadOriginal then reads it); Failed,
