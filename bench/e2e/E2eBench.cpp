@@ -8,6 +8,8 @@
 // curvestd runs with --jobs 1, with --jobs N (N = the machine's hardware threads) and on two
 // cores (taskset -c 0,1, --jobs 2); /usr/bin/time -v gives each run's peak memory.
 // --growth times the --jobs N run on fields of 125, 250, 500 and 1 000 wells instead.
+// The floor and the three configurations are timed round by round (the disk's pace drifts),
+// and each ratio is the median of the rounds' ratios.
 // usage: bench_e2e [--wells N] [--samples N] [--runs N] [--keep] [--growth]
 #include "bench/common/BareNumberScan.h"
 #include "host/TextConvert.h"
@@ -359,33 +361,58 @@ int main(int argc, char** argv)
     const std::vector<std::string>& method = kMethod;
     const fs::path ours = work / "curvestd";
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    // One configuration of the whole job: the median time and the largest peak of its runs.
+    // One run of the whole job in one configuration.
     const auto wholeJob = [&](const std::vector<std::string>& prefix, int jobs) {
-        std::vector<double> times;
-        long peak = 0;
-        for (int r = 0; r < settings.runs; ++r) {
-            CopyField(base, ours);
-            std::vector<std::string> arguments = prefix;
-            arguments.insert(arguments.end(), {CURVESTD_CLI, "histogram", ours.string()});
-            arguments.insert(arguments.end(), method.begin(), method.end());
-            arguments.insert(arguments.end(), {"--json", "--jobs", std::to_string(jobs)});
-            const MeasuredRun run = RunMeasured(arguments, work / "curvestd.json");
-            if (run.seconds < 0)
-                return MeasuredRun{};
-            times.push_back(run.seconds);
-            peak = std::max(peak, run.peakKilobytes);
-        }
-        return MeasuredRun{Median(times), peak};
+        CopyField(base, ours);
+        std::vector<std::string> arguments = prefix;
+        arguments.insert(arguments.end(), {CURVESTD_CLI, "histogram", ours.string()});
+        arguments.insert(arguments.end(), method.begin(), method.end());
+        arguments.insert(arguments.end(), {"--json", "--jobs", std::to_string(jobs)});
+        return RunMeasured(arguments, work / "curvestd.json");
     };
-    const MeasuredRun oneThread = wholeJob({}, 1);
     const bool twoCores = fs::exists("/usr/bin/taskset") && cores >= 2;
-    const MeasuredRun onTwoCores = twoCores ? wholeJob({"/usr/bin/taskset", "-c", "0,1"}, 2) : MeasuredRun{};
-    // Last, so that the files compared with the peer are the pool's.
-    const MeasuredRun allCores = wholeJob({}, cores);
-    if (oneThread.seconds < 0 || allCores.seconds < 0 || (twoCores && onTwoCores.seconds < 0))
+    // The files the floor writes are the ones curvestd writes: one run first to have them.
+    if (wholeJob({}, cores).seconds < 0)
         return 1;
-    std::vector<double> curvestdTimes = {allCores.seconds};
     const std::map<std::string, std::string> written = ReadLogs(ours);
+    // The disk's pace drifts over a minute here: each round times the floor and every
+    // configuration one after the other, so that each ratio compares runs of one moment.
+    std::vector<double> floorTimes;
+    std::vector<double> oneThreadTimes;
+    std::vector<double> twoCoreTimes;
+    std::vector<double> allCoreTimes;
+    long oneThreadPeak = 0;
+    long twoCorePeak = 0;
+    long allCorePeak = 0;
+    for (int r = 0; r < settings.runs; ++r) {
+        const fs::path target = work / "floor" / "logs";
+        fs::remove_all(target.parent_path());
+        fs::create_directories(target);
+        floorTimes.push_back(FloorPass(base, target, written));
+        const MeasuredRun one = wholeJob({}, 1);
+        const MeasuredRun two = twoCores ? wholeJob({"/usr/bin/taskset", "-c", "0,1"}, 2) : MeasuredRun{0.0, 0};
+        // Last, so that the files compared with the peer are the pool's.
+        const MeasuredRun all = wholeJob({}, cores);
+        if (floorTimes.back() < 0 || one.seconds < 0 || two.seconds < 0 || all.seconds < 0)
+            return 1;
+        oneThreadTimes.push_back(one.seconds);
+        twoCoreTimes.push_back(two.seconds);
+        allCoreTimes.push_back(all.seconds);
+        oneThreadPeak = std::max(oneThreadPeak, one.peakKilobytes);
+        twoCorePeak = std::max(twoCorePeak, two.peakKilobytes);
+        allCorePeak = std::max(allCorePeak, all.peakKilobytes);
+    }
+    // Each ratio is the median of the rounds' own ratios.
+    const auto ratioToFloor = [&](const std::vector<double>& times) {
+        std::vector<double> ratios;
+        for (std::size_t r = 0; r < times.size(); ++r)
+            ratios.push_back(times[r] / floorTimes[r]);
+        return Median(ratios);
+    };
+    const MeasuredRun oneThread{Median(oneThreadTimes), oneThreadPeak};
+    const MeasuredRun onTwoCores{Median(twoCoreTimes), twoCorePeak};
+    const MeasuredRun allCores{Median(allCoreTimes), allCorePeak};
+    std::vector<double> curvestdTimes = {allCores.seconds};
     // The same run without 标准化, to tell reading and analysing from writing.
     std::vector<double> analyseTimes;
     for (int r = 0; r < settings.runs; ++r) {
@@ -403,16 +430,6 @@ int main(int argc, char** argv)
                                      work / "peer.txt");
     if (peerTime < 0)
         return 1;
-
-    std::vector<double> floorTimes;
-    for (int r = 0; r < settings.runs; ++r) {
-        const fs::path target = work / "floor" / "logs";
-        fs::remove_all(target.parent_path());
-        fs::create_directories(target);
-        floorTimes.push_back(FloorPass(base, target, written));
-        if (floorTimes.back() < 0)
-            return 1;
-    }
 
     // The peer must have done the same job.
     const int sameCorrections = Agreeing(CurvestdCorrections(work / "curvestd.json"), PeerCorrections(work / "peer.txt"));
@@ -437,12 +454,12 @@ int main(int argc, char** argv)
                 settings.wells, sameCurves, written.size());
     std::printf("%-52s %9s %9s  %s\n", "histogram: open, analyse, write every well", "seconds", "ratio", "target");
     std::printf("%-52s %9.2f %9.2f  curvestd / floor <= 0.5 on 8+ cores\n",
-                ("curvestd histogram --jobs " + std::to_string(cores)).c_str(), curvestd, curvestd / floor);
+                ("curvestd histogram --jobs " + std::to_string(cores)).c_str(), curvestd, ratioToFloor(allCoreTimes));
     std::printf("%-52s %9.2f %9.2f  (floor ratio)\n", "curvestd histogram --jobs 1", oneThread.seconds,
-                oneThread.seconds / floor);
+                ratioToFloor(oneThreadTimes));
     if (twoCores)
         std::printf("%-52s %9.2f %9.2f  curvestd / floor <= 1.2\n", "taskset -c 0,1 curvestd histogram --jobs 2",
-                    onTwoCores.seconds, onTwoCores.seconds / floor);
+                    onTwoCores.seconds, ratioToFloor(twoCoreTimes));
     std::printf("%-52s %9s %9.1f  --jobs 1 / --jobs %d\n", "speed-up on every core", "", oneThread.seconds / curvestd,
                 cores);
     std::printf("%-52s %9.2f\n", "  of which open, read and analyse (--analyse-only, every core)", Median(analyseTimes));

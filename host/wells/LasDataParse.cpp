@@ -4,6 +4,8 @@
 #include "host/wells/LasText.h"
 
 #include <cctype>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 using namespace las_text;
@@ -15,8 +17,10 @@ constexpr int kMaxDataWarnings = 20;
 class DataParser {
 public:
     DataParser(std::string_view text, const LasHeader& header, std::string_view fileName,
-               std::vector<ProjectWarning>& warnings, LasTokenSpans* spans)
-        : header_(header), fileName_(fileName), warnings_(warnings), spans_(spans), columns_(header.curves.size()),
+               std::vector<ProjectWarning>& warnings, LasTokenSpans* spans,
+               std::vector<std::uint32_t>* plainRowEnds = nullptr)
+        : header_(header), fileName_(fileName), warnings_(warnings), spans_(spans), plainRowEnds_(plainRowEnds),
+          columns_(header.curves.size()),
           nulls_(header.curves.size(), header.nullValue.value_or(std::nan(""))),
           comma_(header.delimiter == LasDelimiter::Comma)
     {
@@ -40,11 +44,15 @@ public:
                 Warn(line_, MessageText(MessageId::LasDataWithoutCurves));
             return data;
         }
+        if (plainRowEnds_ != nullptr)
+            plainRowEnds_->clear();
         if (header_.hasData) {
             Reserve();
             if (spans_ != nullptr)
                 for (std::size_t c = 0; c < columns_.size(); ++c)
                     (*spans_)[c].reserve(columns_[c].capacity());
+            if (comma_ || RowsRunOverLines(header_))
+                NotAllPlainRows();
             if (comma_)
                 ReadCommaLines();
             else if (RowsRunOverLines(header_))
@@ -177,6 +185,7 @@ private:
     // Out of line: the common case above stays small enough to inline into the loops.
     [[gnu::noinline]] const char* ReadOddValue(const char* p, double& value)
     {
+        NotAllPlainRows();
         const char* tokenEnd = p;
         if (*p == '"' || *p == '\'') {
             const char* close = p + 1;
@@ -259,6 +268,7 @@ private:
         const char* p = p_;
         while (AtDataLine(p)) {
             const char* lineStart = p;
+            const char* lastEnd = p;
             std::size_t count = 0;
             for (;;) {
                 double value;
@@ -267,6 +277,7 @@ private:
                 if (count < width)
                     Store(count, value, token, p);
                 ++count;
+                lastEnd = p;
                 p = SkipBlanks(p);
                 if (p >= end_ || *p == '\n' || *p == '\r')
                     break;
@@ -274,6 +285,14 @@ private:
             if (count != width) {
                 CountProblem(count);
                 FillRow(count);
+                NotAllPlainRows();
+            }
+            if (plainRowEnds_ != nullptr) {
+                const auto offset = static_cast<std::size_t>(lastEnd - begin_);
+                if (offset <= std::numeric_limits<std::uint32_t>::max())
+                    plainRowEnds_->push_back(static_cast<std::uint32_t>(offset));
+                else
+                    NotAllPlainRows();
             }
             ReportLine(lineStart, p);
             p = NextLine(p);
@@ -380,6 +399,14 @@ private:
     std::string_view fileName_;
     std::vector<ProjectWarning>& warnings_;
     LasTokenSpans* spans_;
+    std::vector<std::uint32_t>* plainRowEnds_; // null once a row is found that is not plain
+
+    void NotAllPlainRows()
+    {
+        if (plainRowEnds_ != nullptr)
+            plainRowEnds_->clear();
+        plainRowEnds_ = nullptr;
+    }
     std::vector<std::vector<double>> columns_;
     std::vector<double> nulls_; // per column: the NULL, or NaN
     bool comma_;
@@ -394,9 +421,10 @@ private:
 } // namespace
 
 LasData ParseLasData(std::string_view text, const LasHeader& header, std::string_view fileName,
-                     std::vector<ProjectWarning>& warnings, LasTokenSpans* spans)
+                     std::vector<ProjectWarning>& warnings, LasTokenSpans* spans,
+                     std::vector<std::uint32_t>* plainRowEnds)
 {
-    return DataParser(text, header, fileName, warnings, spans).Run();
+    return DataParser(text, header, fileName, warnings, spans, plainRowEnds).Run();
 }
 
 std::optional<LasTokenSpans> ScanLasTokenSpans(std::string_view text, const LasHeader& header)

@@ -75,7 +75,7 @@ class LasEditor {
 public:
     LasEditor(const LasSource& source, const LasLogValues& log, LasEditEcho* echo)
         : header_(*source.header), text_(source.text), data_(*source.data),
-          spans_(source.spans != nullptr ? *source.spans : kNoSpans), log_(log),
+          spans_(source.spans != nullptr ? *source.spans : kNoSpans), plainRowEnds_(source.plainRowEnds), log_(log),
           echo_(echo), wrapped_(RowsRunOverLines(header_))
     {
     }
@@ -103,7 +103,8 @@ public:
             return LasAppendOutcome::Failed;
         const std::size_t dataStart = std::min(header_.dataOffset, text_.size());
         std::string rows;
-        if (!AppendToRows(dataStart, rows))
+        const bool known = plainRowEnds_ != nullptr && plainRowEnds_->size() == data_.depths->size();
+        if (!(known ? AppendToKnownRows(dataStart, rows) : AppendToRows(dataStart, rows)))
             return LasAppendOutcome::NeedsSpans;
         if (wroteMissing_ && !header_.nullValue)
             AddNull();
@@ -192,19 +193,8 @@ private:
                 if (p >= end || *p == '\n' || *p == '\r')
                     break;
             }
-            if (tokens != width || row == count)
+            if (tokens != width || row == count || !AddRowTokens(row, width))
                 return false;
-            for (std::size_t c = 1; c < width; ++c)
-                if (!SameValue(ValueAt(log_.curves[fileToLog_[c]].values, row), data_.curves[c - 1][row]))
-                    return false;
-            tokens_.clear();
-            tokenEnds_.clear();
-            for (std::size_t k = 0; k < newCurves_.size(); ++k) {
-                const double value = ValueAt(log_.curves[newCurves_[k]].values, row);
-                AddToken(value);
-                if (echo_ != nullptr && echo_->exact)
-                    Echo(k, value, TokenAt(tokenEnds_.size() - 1));
-            }
             rows.append(copied, lastEnd);
             const auto offset = [begin](const char* at) { return static_cast<std::size_t>(at - begin); };
             LayOutNewTokens(rows, offset(lastBegin), offset(lastEnd),
@@ -216,6 +206,55 @@ private:
         if (row != count)
             return false;
         rows.append(copied, begin + text_.size());
+        return true;
+    }
+
+    // AppendToRows for rows whose last token's end the parse of this text found: each row's
+    // last token runs back to a blank or a line break, the gap before it back over blanks.
+    bool AppendToKnownRows(std::size_t dataStart, std::string& rows)
+    {
+        const std::vector<std::uint32_t>& ends = *plainRowEnds_;
+        const std::size_t width = header_.curves.size();
+        constexpr std::size_t kTokenRoom = 12;
+        rows.reserve(text_.size() - dataStart + ends.size() * newCurves_.size() * kTokenRoom);
+        std::size_t copied = dataStart;
+        for (std::size_t row = 0; row < ends.size(); ++row) {
+            const std::size_t lastEnd = ends[row];
+            if (lastEnd <= copied || lastEnd > text_.size())
+                return false;
+            std::size_t lastBegin = lastEnd;
+            while (lastBegin > copied && !IsBlank(text_[lastBegin - 1]) && !IsLineBreak(text_[lastBegin - 1]))
+                --lastBegin;
+            std::size_t previousEnd = kNpos;
+            if (width >= 2) {
+                previousEnd = lastBegin;
+                while (previousEnd > copied && IsBlank(text_[previousEnd - 1]))
+                    --previousEnd;
+            }
+            if (!AddRowTokens(row, width))
+                return false;
+            rows.append(text_.substr(copied, lastEnd - copied));
+            LayOutNewTokens(rows, lastBegin, lastEnd, previousEnd, width == 1);
+            copied = lastEnd;
+        }
+        rows.append(text_.substr(copied));
+        return true;
+    }
+
+    // The row's new tokens, when the log left the file's values of the row as they were.
+    bool AddRowTokens(std::size_t row, std::size_t width)
+    {
+        for (std::size_t c = 1; c < width; ++c)
+            if (!SameValue(ValueAt(log_.curves[fileToLog_[c]].values, row), data_.curves[c - 1][row]))
+                return false;
+        tokens_.clear();
+        tokenEnds_.clear();
+        for (std::size_t k = 0; k < newCurves_.size(); ++k) {
+            const double value = ValueAt(log_.curves[newCurves_[k]].values, row);
+            AddToken(value);
+            if (echo_ != nullptr && echo_->exact)
+                Echo(k, value, TokenAt(tokenEnds_.size() - 1));
+        }
         return true;
     }
 
@@ -588,6 +627,7 @@ private:
     std::string_view text_;
     const LasData& data_;
     const LasTokenSpans& spans_;
+    const std::vector<std::uint32_t>* plainRowEnds_;
     const LasLogValues& log_;
     LasEditEcho* echo_;
     bool wrapped_; // rows run over lines

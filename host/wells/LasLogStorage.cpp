@@ -323,10 +323,13 @@ bool LasLogStorage::Load(CWellLog& log, std::vector<ProjectWarning>& warnings, s
     }
     encoding_ = file.encoding;
     std::vector<ProjectWarning> rowWarnings;
-    LasData data = ParseLasData(file.text, file.header, displayName_, rowWarnings);
+    std::vector<std::uint32_t> plainRowEnds;
+    LasData data = ParseLasData(file.text, file.header, displayName_, rowWarnings, nullptr, &plainRowEnds);
     warnings.insert(warnings.end(), rowWarnings.begin(), rowWarnings.end());
     AddCurves(log, file.header.curves, data.depths, data.curves);
     RememberLoaded(log, rowWarnings.empty());
+    if (loaded_.clean)
+        loaded_.plainRowEnds = std::move(plainRowEnds);
     return true;
 }
 
@@ -379,8 +382,11 @@ LasLogStorage::ReadOutcome LasLogStorage::ReadOriginalFromLog(const CWellLog& lo
             return ReadOutcome::NeedsParse;
         original.data.curves.emplace_back(values.begin(), values.end());
     }
-    // The rows' tokens are found when the edit needs them (most saves read them as they go).
+    // The rows' tokens are found when the edit needs them: most saves know from the load
+    // where each row ends, or read the rows as they go.
     original.spansFound = false;
+    if (!loaded_.plainRowEnds.empty())
+        original.plainRowEnds = &loaded_.plainRowEnds;
     original.cleanRows = true;
     return ReadOutcome::Read;
 }
@@ -451,7 +457,8 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
     const CWellDataManager* store = log.GetManager();
     const bool remember = store == nullptr || !store->ReleasesLogsAfterSave();
     if (haveOriginal && !original.spansFound) {
-        const LasSource unscanned{&original.file.header, original.file.text, &original.data, nullptr};
+        const LasSource unscanned{&original.file.header, original.file.text, &original.data, nullptr,
+                                  original.plainRowEnds};
         const LasAppendOutcome appended = AppendToLas(unscanned, values, text, reason, remember ? &echo : nullptr);
         if (appended == LasAppendOutcome::NeedsSpans && !FindSpans(original, error))
             return false;

@@ -76,6 +76,7 @@ private:
         LasData data;
         LasTokenSpans spans;
         bool spansFound = true; // false: the rows were not scanned (their numbers came from the log)
+        const std::vector<std::uint32_t>* plainRowEnds = nullptr; // the load's, when the text is the loaded one
         bool cleanRows = false; // its ~A read without a warning
     };
     // What the last load learned of the file's rows, so a save need not read its numbers
@@ -84,6 +85,7 @@ private:
     struct LoadedRows {
         bool clean = false;
         std::vector<std::uint64_t> revisions;
+        std::vector<std::uint32_t> plainRowEnds; // ParseLasData's, for a one-pass save
     };
     // The curves as a read of the file just written gives them, while the file is that one.
     struct SavedCurves {

@@ -47,6 +47,8 @@ struct LasSource {
     std::string_view text; // the decoded file, all of it
     const LasData* data = nullptr;
     const LasTokenSpans* spans = nullptr;
+    // ParseLasData's plainRowEnds for this very text, when it gave them.
+    const std::vector<std::uint32_t>* plainRowEnds = nullptr;
 };
 
 // Whether the log can be written as an edit of the file: it has the file's depths row

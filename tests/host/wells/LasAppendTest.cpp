@@ -18,9 +18,14 @@ namespace {
 struct Outcome {
     LasAppendOutcome appended = LasAppendOutcome::NeedsSpans;
     bool changed = false; // a value of the file's first curve was changed
+    bool clean = false;   // the rows read without a warning
     bool edited = false;
     std::string appendText, editText, appendError, editError;
     LasEditEcho appendEcho, editEcho;
+    // The same edit from the row ends the parse found, where it found them.
+    bool rowsKnown = false;
+    LasAppendOutcome knownAppended = LasAppendOutcome::NeedsSpans;
+    std::string knownText, knownError;
 };
 
 // The file read as a save reads it, with one curve added (values from the index, some
@@ -33,7 +38,8 @@ Outcome AddCurve(std::string_view text, bool changeAValue = false)
     if (!scanned.ok || scanned.header.curves.empty())
         return outcome;
     LasTokenSpans spans;
-    const LasData data = ParseLasData(text, scanned.header, "test.las", warnings, &spans);
+    std::vector<std::uint32_t> rowEnds;
+    const LasData data = ParseLasData(text, scanned.header, "test.las", warnings, &spans, &rowEnds);
     std::vector<std::vector<double>> curves = data.curves;
     if (changeAValue && !curves.empty() && !curves.front().empty()) {
         curves.front().front() = 12345.678;
@@ -53,11 +59,24 @@ Outcome AddCurve(std::string_view text, bool changeAValue = false)
         return outcome;
     outcome.appended = AppendToLas(source, log, outcome.appendText, outcome.appendError, &outcome.appendEcho);
     outcome.edited = EditLas(source, log, outcome.editText, outcome.editError, &outcome.editEcho);
+    outcome.clean = warnings.empty();
+    if (outcome.clean && !rowEnds.empty()) {
+        LasSource known = source;
+        known.plainRowEnds = &rowEnds;
+        outcome.rowsKnown = true;
+        outcome.knownAppended = AppendToLas(known, log, outcome.knownText, outcome.knownError);
+    }
     return outcome;
 }
 
 void ExpectSameEdit(const Outcome& o)
 {
+    if (o.rowsKnown && o.knownAppended != LasAppendOutcome::NeedsSpans) {
+        EXPECT_EQ(o.knownAppended == LasAppendOutcome::Written, o.edited) << o.knownError << " / " << o.editError;
+        if (o.knownAppended == LasAppendOutcome::Written && o.edited) {
+            EXPECT_EQ(o.knownText, o.editText) << "from the known row ends";
+        }
+    }
     if (o.appended == LasAppendOutcome::NeedsSpans)
         return;
     ASSERT_EQ(o.appended == LasAppendOutcome::Written, o.edited) << o.appendError << " / " << o.editError;
@@ -75,6 +94,7 @@ void ExpectSameEdit(const Outcome& o)
 TEST(LasAppend, GivesTheScannedEditsTextOnEveryFileOfTheCorpus)
 {
     int written = 0;
+    int known = 0;
     int left = 0;
     for (const fs::path& root : {fs::path(CURVESTD_TEST_DATA) / "las", fs::path(CURVESTD_TEST_DATA) / "fuzz-found"})
         for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -89,6 +109,7 @@ TEST(LasAppend, GivesTheScannedEditsTextOnEveryFileOfTheCorpus)
                 const Outcome o = AddCurve(file.text, change);
                 ExpectSameEdit(o);
                 written += o.appended == LasAppendOutcome::Written;
+                known += o.rowsKnown && o.knownAppended == LasAppendOutcome::Written;
                 left += o.appended == LasAppendOutcome::NeedsSpans;
                 if (o.changed) {
                     EXPECT_NE(o.appended, LasAppendOutcome::Written) << "a changed value needs its token";
@@ -96,6 +117,7 @@ TEST(LasAppend, GivesTheScannedEditsTextOnEveryFileOfTheCorpus)
             }
         }
     EXPECT_GT(written, 20) << "the one-pass edit took too few of the corpus's files";
+    EXPECT_GT(known, 20) << "the parse found the row ends of too few of the corpus's files";
     EXPECT_GT(left, 20);
 }
 
@@ -133,6 +155,10 @@ TEST(LasAppend, GivesTheScannedEditsTextOnEveryLayoutOfRows)
         SCOPED_TRACE(c.name);
         const Outcome o = AddCurve(c.text);
         EXPECT_EQ(o.appended, c.expected);
+        if (c.expected == LasAppendOutcome::Written && o.clean) {
+            EXPECT_TRUE(o.rowsKnown) << "the parse did not find the row ends";
+            EXPECT_EQ(o.knownAppended, LasAppendOutcome::Written);
+        }
         ExpectSameEdit(o);
     }
 }
