@@ -26,6 +26,7 @@ struct Outcome {
     bool rowsKnown = false;
     LasAppendOutcome knownAppended = LasAppendOutcome::NeedsSpans;
     std::string knownText, knownError;
+    LasEditEcho knownEcho;
 };
 
 // The file read as a save reads it, with one curve added (values from the index, some
@@ -64,7 +65,7 @@ Outcome AddCurve(std::string_view text, bool changeAValue = false)
         LasSource known = source;
         known.plainRowEnds = &rowEnds;
         outcome.rowsKnown = true;
-        outcome.knownAppended = AppendToLas(known, log, outcome.knownText, outcome.knownError);
+        outcome.knownAppended = AppendToLas(known, log, outcome.knownText, outcome.knownError, &outcome.knownEcho);
     }
     return outcome;
 }
@@ -75,6 +76,10 @@ void ExpectSameEdit(const Outcome& o)
         EXPECT_EQ(o.knownAppended == LasAppendOutcome::Written, o.edited) << o.knownError << " / " << o.editError;
         if (o.knownAppended == LasAppendOutcome::Written && o.edited) {
             EXPECT_EQ(o.knownText, o.editText) << "from the known row ends";
+            EXPECT_EQ(o.knownEcho.exact, o.editEcho.exact);
+            if (o.knownEcho.exact && o.editEcho.exact) {
+                EXPECT_EQ(o.knownEcho.added, o.editEcho.added);
+            }
         }
     }
     if (o.appended == LasAppendOutcome::NeedsSpans)
