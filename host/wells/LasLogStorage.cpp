@@ -170,6 +170,29 @@ LasFileHeader ReadAndScan(ReadBytes read, const std::filesystem::path& file, con
     return ScanDecoded(DecodeText(std::move(bytes)), displayName, warnings);
 }
 
+// The file again for its save, when the load found it UTF-8 (with a mark or without) and
+// its identity says it is the file loaded: its bytes are the text the load checked, so
+// they are not checked again. The caller compares the identity after this read.
+LasFileHeader ReadLoadedLasFile(const std::filesystem::path& file, const std::string& displayName,
+                                TextEncoding loaded, std::vector<ProjectWarning>& warnings)
+{
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    std::string bytes;
+    LasFileHeader result;
+    if (!ReadFileBytes(file, bytes, result.error))
+        return result;
+    const bool marked = std::string_view(bytes).starts_with(kUtf8Mark);
+    if (!(loaded == TextEncoding::Utf8 && !marked) && !(loaded == TextEncoding::Utf8Bom && marked))
+        return ScanDecoded(DecodeText(std::move(bytes)), displayName, warnings);
+    DecodedText decoded;
+    decoded.ok = true;
+    decoded.encoding = loaded;
+    if (marked)
+        bytes.erase(0, kUtf8Mark.size());
+    decoded.text = std::move(bytes);
+    return ScanDecoded(std::move(decoded), displayName, warnings);
+}
+
 void AddCurves(CWellLog& log, const std::vector<LasCurve>& curves,
                const std::shared_ptr<const std::vector<double>>& depths, std::vector<std::vector<double>>& values)
 {
@@ -350,7 +373,7 @@ LasLogStorage::ReadOutcome LasLogStorage::ReadOriginalFromLog(const CWellLog& lo
     if (!loaded_.clean || loaded_.revisions.size() < 2)
         return ReadOutcome::NeedsParse;
     std::vector<ProjectWarning> seenAtLoad;
-    original.file = ReadLasFile(file_, displayName_, seenAtLoad);
+    original.file = ReadLoadedLasFile(file_, displayName_, encoding_, seenAtLoad);
     if (IdentityOf(file_) != readIdentity_) {
         error = ChangedSinceRead(file_);
         return ReadOutcome::Failed;
