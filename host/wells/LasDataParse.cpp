@@ -60,6 +60,8 @@ public:
             else
                 ReadLines();
         }
+        if (reported_ > 0 || dropped_ > 0)
+            NotAllPlainRows(); // a row with a warning is not one the rows' ends can stand for
         if (dropped_ > 0)
             warnings_.push_back({std::string(fileName_), std::nullopt,
                                  MessageText(MessageId::LasMoreProblemLines, {dropped_})});
@@ -102,6 +104,23 @@ public:
     }
 
 private:
+    // The end of the token at p, or null when a sign inside it could make the parse split
+    // it in two ("7.330-19508.961"). Digits and points, the bulk of any row, take the short way.
+    static const char* PlainTokenEnd(const char* p, const char* end)
+    {
+        const char* start = p;
+        for (; p < end; ++p) {
+            const char c = *p;
+            if ((c >= '0' && c <= '9') || c == '.')
+                continue;
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+                break;
+            if ((c == '-' || c == '+') && p != start && p[-1] != 'e' && p[-1] != 'E')
+                return nullptr;
+        }
+        return p;
+    }
+
     bool IsValueEnd(char c) const { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || (comma_ && c == ','); }
 
     const char* SkipBlanks(const char* p) const

@@ -90,11 +90,12 @@ public:
         return KeepsItsLayout(out, error);
     }
 
-    // The same edit for rows not scanned yet, when it only adds curves to rows that are
-    // each a line of plain tokens: the rows are read and written in one pass.
+    // The same edit without the spans, when it only adds curves to rows whose ends the
+    // parse of this text found: the rows are written in one pass.
     LasAppendOutcome RunInOnePass(std::string& out, std::string& error)
     {
-        if (wrapped_ || header_.delimiter == LasDelimiter::Comma || !header_.hasData)
+        if (wrapped_ || header_.delimiter == LasDelimiter::Comma || !header_.hasData || plainRowEnds_ == nullptr ||
+            plainRowEnds_->size() != data_.depths->size())
             return LasAppendOutcome::NeedsSpans;
         MatchCurves(header_, log_, fileToLog_, newCurves_);
         if (newCurves_.empty())
@@ -103,8 +104,7 @@ public:
             return LasAppendOutcome::Failed;
         const std::size_t dataStart = std::min(header_.dataOffset, text_.size());
         std::string rows;
-        const bool known = plainRowEnds_ != nullptr && plainRowEnds_->size() == data_.depths->size();
-        if (!(known ? AppendToKnownRows(dataStart, rows) : AppendToRows(dataStart, rows)))
+        if (!AppendToKnownRows(dataStart, rows))
             return LasAppendOutcome::NeedsSpans;
         if (wroteMissing_ && !header_.nullValue)
             AddNull();
@@ -138,79 +138,9 @@ private:
     }
 
     // The text from dataStart on with each row's new tokens after its last one, as EditRows
-    // and Apply make it; false where that needs the scanned spans: a row that is not one line
-    // of the file's curves in plain tokens (as ScanLasTokenSpans takes them), a value of the
-    // file's curves that the log changed, or a row count other than the file's.
-    bool AppendToRows(std::size_t dataStart, std::string& rows)
-    {
-        const std::size_t width = header_.curves.size();
-        const std::size_t count = data_.depths->size();
-        const char* const begin = text_.data();
-        const char* const end = begin + std::min(header_.textLength, text_.size());
-        const auto skipBlanks = [end](const char* p) {
-            while (p < end && IsBlank(*p))
-                ++p;
-            return p;
-        };
-        const auto nextLine = [end](const char* p) {
-            if (p < end && *p == '\r' && p + 1 < end && p[1] == '\n')
-                ++p;
-            return p < end ? p + 1 : p;
-        };
-        constexpr std::size_t kTokenRoom = 12;
-        rows.reserve(text_.size() - dataStart + count * newCurves_.size() * kTokenRoom);
-        const char* copied = begin + dataStart;
-        std::size_t row = 0;
-        for (const char* p = copied;;) {
-            p = skipBlanks(p);
-            if (p >= end || *p == '~')
-                break;
-            if (*p == '\n' || *p == '\r') {
-                p = nextLine(p);
-                continue;
-            }
-            if (*p == '#') {
-                while (p < end && *p != '\n' && *p != '\r')
-                    ++p;
-                p = nextLine(p);
-                continue;
-            }
-            const char* previousEnd = nullptr;
-            const char* lastBegin = nullptr;
-            const char* lastEnd = nullptr;
-            std::size_t tokens = 0;
-            for (;;) {
-                if (*p == '"' || *p == '\'' || tokens == width)
-                    return false;
-                const char* tokenEnd = PlainTokenEnd(p, end);
-                if (tokenEnd == nullptr)
-                    return false;
-                previousEnd = lastEnd;
-                lastBegin = p;
-                lastEnd = tokenEnd;
-                ++tokens;
-                p = skipBlanks(tokenEnd);
-                if (p >= end || *p == '\n' || *p == '\r')
-                    break;
-            }
-            if (tokens != width || row == count || !AddRowTokens(row, width))
-                return false;
-            rows.append(copied, lastEnd);
-            const auto offset = [begin](const char* at) { return static_cast<std::size_t>(at - begin); };
-            LayOutNewTokens(rows, offset(lastBegin), offset(lastEnd),
-                            previousEnd != nullptr ? offset(previousEnd) : kNpos, width == 1);
-            copied = lastEnd;
-            ++row;
-            p = nextLine(p);
-        }
-        if (row != count)
-            return false;
-        rows.append(copied, begin + text_.size());
-        return true;
-    }
-
-    // AppendToRows for rows whose last token's end the parse of this text found: each row's
-    // last token runs back to a blank or a line break, the gap before it back over blanks.
+    // and Apply make it, for rows whose last token's end the parse of this text found: that
+    // token runs back to a blank or a line break, the gap before it back over blanks. False
+    // where a value of the file's curves was changed by the log (its token needs the spans).
     bool AppendToKnownRows(std::size_t dataStart, std::string& rows)
     {
         const std::vector<std::uint32_t>& ends = *plainRowEnds_;

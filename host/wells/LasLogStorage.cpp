@@ -406,7 +406,7 @@ LasLogStorage::ReadOutcome LasLogStorage::ReadOriginalFromLog(const CWellLog& lo
         original.data.curves.emplace_back(values.begin(), values.end());
     }
     // The rows' tokens are found when the edit needs them: most saves know from the load
-    // where each row ends, or read the rows as they go.
+    // where each row ends and need no more.
     original.spansFound = false;
     if (!loaded_.plainRowEnds.empty())
         original.plainRowEnds = &loaded_.plainRowEnds;

@@ -133,7 +133,8 @@ using LasTokenSpans = std::vector<std::vector<LasTokenSpan>>;
 // Parses ~A from header.dataOffset to the end of the text (or to a later section title);
 // text is the one the header was scanned from. With spans, also where each value was.
 // With plainRowEnds, when every row is one line of the curves' values, each token read
-// whole as a number: where each row's last token ends in the text; else it is left empty.
+// whole as a number, and ~A read without a warning: where each row's last token ends in
+// the text; else it is left empty.
 LasData ParseLasData(std::string_view text, const LasHeader& header, std::string_view fileName,
                      std::vector<ProjectWarning>& warnings, LasTokenSpans* spans = nullptr,
                      std::vector<std::uint32_t>* plainRowEnds = nullptr);

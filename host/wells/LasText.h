@@ -200,24 +200,6 @@ inline std::string ReplaceValue(const std::string& text, const LasItem& item, co
     return head + field + tail;
 }
 
-// The end of the plain ~A token at p (no quotes; a sign only first or after an exponent's
-// e), or null when a sign inside it could make the parse split it in two ("7.330-19508.961").
-// Digits and points, the bulk of any row, take the short way.
-inline const char* PlainTokenEnd(const char* p, const char* end)
-{
-    const char* start = p;
-    for (; p < end; ++p) {
-        const char c = *p;
-        if ((c >= '0' && c <= '9') || c == '.')
-            continue;
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
-            break;
-        if ((c == '-' || c == '+') && p != start && p[-1] != 'e' && p[-1] != 'E')
-            return nullptr;
-    }
-    return p;
-}
-
 // Whether a row of ~A may run over several lines: WRAP YES, but for a comma-delimited
 // file, which is read a line per row whatever WRAP says.
 inline bool RowsRunOverLines(const LasHeader& header)

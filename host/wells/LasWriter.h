@@ -79,11 +79,10 @@ struct LasEditEcho {
 bool EditLas(const LasSource& source, const LasLogValues& log, std::string& text, std::string& error,
              LasEditEcho* echo = nullptr);
 
-// EditLas for rows not scanned yet (source.spans is not read): when the log only adds
-// curves, and every row of ~A is one line of the file's curves in plain tokens, as
-// ScanLasTokenSpans takes them, the rows are read and edited in one pass to the very text
-// EditLas gives. NeedsSpans when the file or the log is not like that: scan the spans (or
-// parse the rows) and call EditLas.
+// EditLas without the spans (source.spans is not read): when the log only adds curves and
+// the parse of this very text gave source.plainRowEnds, the rows are written in one pass
+// to the very text EditLas gives. NeedsSpans when the file or the log is not like that:
+// scan the spans (or parse the rows) and call EditLas.
 enum class LasAppendOutcome { Written, Failed, NeedsSpans };
 LasAppendOutcome AppendToLas(const LasSource& source, const LasLogValues& log, std::string& text, std::string& error,
                              LasEditEcho* echo = nullptr);

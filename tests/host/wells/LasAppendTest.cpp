@@ -1,6 +1,6 @@
-// The one-pass edit that adds curves to rows it reads as it goes gives the very text the
-// scanned edit gives, or leaves the file to it: held against EditLas on every file of the
-// corpus and the fuzzer's finds, and on hand-made layouts of ~A.
+// The one-pass edit that adds curves after the row ends the parse found gives the very text
+// the scanned edit gives, or leaves the file to it: held against EditLas on every file of
+// the corpus and the fuzzer's finds, and on hand-made layouts of ~A.
 #include "host/MissingValue.h"
 #include "host/wells/LasLogStorage.h"
 #include "host/wells/LasWriter.h"
@@ -16,21 +16,18 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Outcome {
-    LasAppendOutcome appended = LasAppendOutcome::NeedsSpans;
-    bool changed = false; // a value of the file's first curve was changed
     bool clean = false;   // the rows read without a warning
+    bool changed = false; // a value of the file's first curve was changed
+    bool rowsKnown = false; // the parse found where each row ends
+    LasAppendOutcome appended = LasAppendOutcome::NeedsSpans;
     bool edited = false;
     std::string appendText, editText, appendError, editError;
     LasEditEcho appendEcho, editEcho;
-    // The same edit from the row ends the parse found, where it found them.
-    bool rowsKnown = false;
-    LasAppendOutcome knownAppended = LasAppendOutcome::NeedsSpans;
-    std::string knownText, knownError;
-    LasEditEcho knownEcho;
 };
 
 // The file read as a save reads it, with one curve added (values from the index, some
-// missing), or with one value of the file's first curve changed as well.
+// missing), or with one value of the file's first curve changed as well: the one-pass edit
+// from the row ends the parse found, and the scanned edit.
 Outcome AddCurve(std::string_view text, bool changeAValue = false)
 {
     Outcome outcome;
@@ -41,6 +38,8 @@ Outcome AddCurve(std::string_view text, bool changeAValue = false)
     LasTokenSpans spans;
     std::vector<std::uint32_t> rowEnds;
     const LasData data = ParseLasData(text, scanned.header, "test.las", warnings, &spans, &rowEnds);
+    outcome.clean = warnings.empty();
+    outcome.rowsKnown = !rowEnds.empty();
     std::vector<std::vector<double>> curves = data.curves;
     if (changeAValue && !curves.empty() && !curves.front().empty()) {
         curves.front().front() = 12345.678;
@@ -55,33 +54,16 @@ Outcome AddCurve(std::string_view text, bool changeAValue = false)
         log.curves.push_back({scanned.header.curves[c].name, scanned.header.curves[c].unit,
                               scanned.header.curves[c].description, curves[c - 1]});
     log.curves.push_back({"GR_NEW", "API", "standardized", added});
-    const LasSource source{&scanned.header, text, &data, &spans};
+    const LasSource source{&scanned.header, text, &data, &spans, outcome.clean ? &rowEnds : nullptr};
     if (!CanEditLas(source, log))
         return outcome;
     outcome.appended = AppendToLas(source, log, outcome.appendText, outcome.appendError, &outcome.appendEcho);
     outcome.edited = EditLas(source, log, outcome.editText, outcome.editError, &outcome.editEcho);
-    outcome.clean = warnings.empty();
-    if (outcome.clean && !rowEnds.empty()) {
-        LasSource known = source;
-        known.plainRowEnds = &rowEnds;
-        outcome.rowsKnown = true;
-        outcome.knownAppended = AppendToLas(known, log, outcome.knownText, outcome.knownError, &outcome.knownEcho);
-    }
     return outcome;
 }
 
 void ExpectSameEdit(const Outcome& o)
 {
-    if (o.rowsKnown && o.knownAppended != LasAppendOutcome::NeedsSpans) {
-        EXPECT_EQ(o.knownAppended == LasAppendOutcome::Written, o.edited) << o.knownError << " / " << o.editError;
-        if (o.knownAppended == LasAppendOutcome::Written && o.edited) {
-            EXPECT_EQ(o.knownText, o.editText) << "from the known row ends";
-            EXPECT_EQ(o.knownEcho.exact, o.editEcho.exact);
-            if (o.knownEcho.exact && o.editEcho.exact) {
-                EXPECT_EQ(o.knownEcho.added, o.editEcho.added);
-            }
-        }
-    }
     if (o.appended == LasAppendOutcome::NeedsSpans)
         return;
     ASSERT_EQ(o.appended == LasAppendOutcome::Written, o.edited) << o.appendError << " / " << o.editError;
@@ -99,7 +81,6 @@ void ExpectSameEdit(const Outcome& o)
 TEST(LasAppend, GivesTheScannedEditsTextOnEveryFileOfTheCorpus)
 {
     int written = 0;
-    int known = 0;
     int left = 0;
     for (const fs::path& root : {fs::path(CURVESTD_TEST_DATA) / "las", fs::path(CURVESTD_TEST_DATA) / "fuzz-found"})
         for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -114,7 +95,6 @@ TEST(LasAppend, GivesTheScannedEditsTextOnEveryFileOfTheCorpus)
                 const Outcome o = AddCurve(file.text, change);
                 ExpectSameEdit(o);
                 written += o.appended == LasAppendOutcome::Written;
-                known += o.rowsKnown && o.knownAppended == LasAppendOutcome::Written;
                 left += o.appended == LasAppendOutcome::NeedsSpans;
                 if (o.changed) {
                     EXPECT_NE(o.appended, LasAppendOutcome::Written) << "a changed value needs its token";
@@ -122,7 +102,6 @@ TEST(LasAppend, GivesTheScannedEditsTextOnEveryFileOfTheCorpus)
             }
         }
     EXPECT_GT(written, 20) << "the one-pass edit took too few of the corpus's files";
-    EXPECT_GT(known, 20) << "the parse found the row ends of too few of the corpus's files";
     EXPECT_GT(left, 20);
 }
 
@@ -143,7 +122,8 @@ TEST(LasAppend, GivesTheScannedEditsTextOnEveryLayoutOfRows)
          LasAppendOutcome::Written},
         {"tabs", head + "~A\n1\t52.5\t-3.25\n2\t152.25\t-13.5\n3\t2.5\t7\n", LasAppendOutcome::Written},
         {"no line break at the end", head + "~A\n1 2 3\n2 3 4\n3 4 5", LasAppendOutcome::Written},
-        {"text after the data", head + "~A\n1 2 3\n2 3 4\n3 4 5\n~Other\nsomething else\n", LasAppendOutcome::Written},
+        {"text after the data", head + "~A\n1 2 3\n2 3 4\n3 4 5\n~Other\nsomething else\n",
+         LasAppendOutcome::NeedsSpans}, // the parse warns of the section in ~A
         {"exponents", head + "~A\n1 2e+01 -3E-2\n2 3 4\n3 4 5\n", LasAppendOutcome::Written},
         {"no NULL", "~Version\nVERS. 2.0 :\n~Well\nSTRT.M 1 :\n~Curve\nDEPT.M :\nGR.API :\nSP.MV :\n~A\n1 2 3\n2 3 4\n3 4 5\n",
          LasAppendOutcome::Written},
@@ -160,10 +140,7 @@ TEST(LasAppend, GivesTheScannedEditsTextOnEveryLayoutOfRows)
         SCOPED_TRACE(c.name);
         const Outcome o = AddCurve(c.text);
         EXPECT_EQ(o.appended, c.expected);
-        if (c.expected == LasAppendOutcome::Written && o.clean) {
-            EXPECT_TRUE(o.rowsKnown) << "the parse did not find the row ends";
-            EXPECT_EQ(o.knownAppended, LasAppendOutcome::Written);
-        }
+        EXPECT_EQ(o.rowsKnown, c.expected == LasAppendOutcome::Written) << "where the parse found the row ends";
         ExpectSameEdit(o);
     }
 }
