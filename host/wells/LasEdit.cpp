@@ -103,16 +103,26 @@ public:
         if (!EditHeader(error))
             return LasAppendOutcome::Failed;
         const std::size_t dataStart = std::min(header_.dataOffset, text_.size());
-        std::string rows;
-        if (!AppendToKnownRows(dataStart, rows))
+        const auto headerBeforeRows = [&] {
+            return std::all_of(splices_.begin(), splices_.end(),
+                               [dataStart](const Splice& splice) { return splice.at + splice.length <= dataStart; });
+        };
+        if (!headerBeforeRows())
             return LasAppendOutcome::NeedsSpans;
-        if (wroteMissing_ && !header_.nullValue)
-            AddNull();
-        for (const Splice& splice : splices_)
-            if (splice.at + splice.length > dataStart)
-                return LasAppendOutcome::NeedsSpans; // a header after the rows
+        // The rows go straight after the edited header.
         Apply(out, dataStart);
-        out += rows;
+        const std::size_t headerLength = out.size();
+        if (!AppendToKnownRows(dataStart, out))
+            return LasAppendOutcome::NeedsSpans;
+        if (wroteMissing_ && !header_.nullValue) {
+            // A NULL item to add: the header is made again before the same rows.
+            AddNull();
+            if (!headerBeforeRows())
+                return LasAppendOutcome::NeedsSpans;
+            const std::string rows = out.substr(headerLength);
+            Apply(out, dataStart);
+            out += rows;
+        }
         return KeepsItsLayout(out, error) ? LasAppendOutcome::Written : LasAppendOutcome::Failed;
     }
 
@@ -137,8 +147,8 @@ private:
         return true;
     }
 
-    // The text from dataStart on with each row's new tokens after its last one, as EditRows
-    // and Apply make it, for rows whose last token's end the parse of this text found: that
+    // The text from dataStart on, appended to rows, with each row's new tokens after its last
+    // one, as EditRows and Apply make it, for rows whose last token's end the parse of this text found: that
     // token runs back to a blank or a line break, the gap before it back over blanks. False
     // where a value of the file's curves was changed by the log (its token needs the spans).
     bool AppendToKnownRows(std::size_t dataStart, std::string& rows)
@@ -146,7 +156,7 @@ private:
         const std::vector<std::uint32_t>& ends = *plainRowEnds_;
         const std::size_t width = header_.curves.size();
         constexpr std::size_t kTokenRoom = 12;
-        rows.reserve(text_.size() - dataStart + ends.size() * newCurves_.size() * kTokenRoom);
+        rows.reserve(rows.size() + text_.size() - dataStart + ends.size() * newCurves_.size() * kTokenRoom);
         std::size_t copied = dataStart;
         for (std::size_t row = 0; row < ends.size(); ++row) {
             const std::size_t lastEnd = ends[row];
