@@ -13,7 +13,8 @@ SampleStatistics StatisticsOf(std::vector<double> values)
     SampleStatistics s;
     if (values.empty())
         return s;
-    std::sort(values.begin(), values.end());
+    if (!std::is_sorted(values.begin(), values.end()))
+        std::sort(values.begin(), values.end());
     s.N = static_cast<long long>(values.size());
     double sum = 0.0;
     for (double v : values)

@@ -22,7 +22,7 @@ struct SampleStatistics {
     double P90 = kMissingValue;
 };
 
-// Sorts the values it is given.
+// Sorts the values it is given, unless they come sorted.
 SampleStatistics StatisticsOf(std::vector<double> values);
 
 // The population standard deviation of the values that are not missing; missing for none.

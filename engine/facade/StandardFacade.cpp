@@ -5,6 +5,7 @@
 
 #include "charts/HistogramWellDraw.h"
 #include "engine/WellPass.h"
+#include "host/TextConvert.h"
 #include "host/WorkPool.h"
 
 namespace CurveStandardSpace {
@@ -254,12 +255,21 @@ FieldQc CStandardFacade::Statistics() const
         const std::size_t n = std::min(record.Values.size(), record.Depths.size());
         WellQc& well = qc.Wells[static_cast<std::size_t>(k)];
         well.Name = record.WellName;
-        well.Before = StatisticsOf(WindowValues(record.Depths.data(), record.Values.data(), n, window->TopDepth,
-                                                window->BottomDepth, {}));
+        std::vector<double> before =
+            WindowValues(record.Depths.data(), record.Values.data(), n, window->TopDepth, window->BottomDepth, {});
+        std::sort(before.begin(), before.end());
         const ResultValueMap map = ResultMap(i);
-        well.After = map ? StatisticsOf(WindowValues(record.Depths.data(), record.Values.data(), n, window->TopDepth,
-                                                     window->BottomDepth, map))
-                         : well.Before;
+        if (map) {
+            // The window's results, each as WindowValues maps it; in the order of the sorted
+            // window they come sorted already for every map that keeps the order.
+            std::vector<double> after(before.size());
+            std::transform(before.begin(), before.end(), after.begin(),
+                           [&map](double v) { return RoundToSignificantDigits(map(v)); });
+            well.After = StatisticsOf(std::move(after));
+        }
+        well.Before = StatisticsOf(std::move(before));
+        if (!map)
+            well.After = well.Before;
     });
     std::vector<double> before;
     std::vector<double> after;

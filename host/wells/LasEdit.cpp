@@ -75,7 +75,8 @@ class LasEditor {
 public:
     LasEditor(const LasSource& source, const LasLogValues& log, LasEditEcho* echo)
         : header_(*source.header), text_(source.text), data_(*source.data),
-          spans_(source.spans != nullptr ? *source.spans : kNoSpans), plainRowEnds_(source.plainRowEnds), log_(log),
+          spans_(source.spans != nullptr ? *source.spans : kNoSpans), plainRowEnds_(source.plainRowEnds),
+          numbersAreTheLogs_(source.numbersAreTheLogs), log_(log),
           echo_(echo), wrapped_(RowsRunOverLines(header_))
     {
     }
@@ -184,7 +185,7 @@ private:
     // The row's new tokens, when the log left the file's values of the row as they were.
     bool AddRowTokens(std::size_t row, std::size_t width)
     {
-        for (std::size_t c = 1; c < width; ++c)
+        for (std::size_t c = 1; c < width && !numbersAreTheLogs_; ++c)
             if (!SameValue(ValueAt(log_.curves[fileToLog_[c]].values, row), data_.curves[c - 1][row]))
                 return false;
         tokens_.clear();
@@ -568,6 +569,7 @@ private:
     const LasData& data_;
     const LasTokenSpans& spans_;
     const std::vector<std::uint32_t>* plainRowEnds_;
+    bool numbersAreTheLogs_;
     const LasLogValues& log_;
     LasEditEcho* echo_;
     bool wrapped_; // rows run over lines
@@ -609,8 +611,8 @@ bool CanEditRowsOf(const LasSource& source, const LasLogValues& log)
 
 bool CanEditLas(const LasSource& source, const LasLogValues& log)
 {
-    return source.spans != nullptr && source.header != nullptr && source.spans->size() == source.header->curves.size() &&
-           CanEditRowsOf(source, log);
+    return source.spans != nullptr && source.header != nullptr && !source.numbersAreTheLogs &&
+           source.spans->size() == source.header->curves.size() && CanEditRowsOf(source, log);
 }
 
 bool EditLas(const LasSource& source, const LasLogValues& log, std::string& text, std::string& error,
@@ -622,7 +624,8 @@ bool EditLas(const LasSource& source, const LasLogValues& log, std::string& text
 LasAppendOutcome AppendToLas(const LasSource& source, const LasLogValues& log, std::string& text, std::string& error,
                              LasEditEcho* echo)
 {
-    if (!CanEditRowsOf(source, log) || source.data->curves.size() + 1 != source.header->curves.size())
+    if (!CanEditRowsOf(source, log) ||
+        (!source.numbersAreTheLogs && source.data->curves.size() + 1 != source.header->curves.size()))
         return LasAppendOutcome::NeedsSpans;
     LasSource unscanned = source;
     unscanned.spans = nullptr;

@@ -367,8 +367,10 @@ void LasLogStorage::RememberLoaded(const CWellLog& log, bool clean)
 
 // The file's numbers are the ones its load gave when each curve's column, found as the
 // edit finds it (the first column of that name not yet taken), still holds them.
+// Without copyNumbers the curves' numbers stay in the log (a save that only adds curves
+// reads none of them).
 LasLogStorage::ReadOutcome LasLogStorage::ReadOriginalFromLog(const CWellLog& log, OriginalFile& original,
-                                                              std::string& error) const
+                                                              bool copyNumbers, std::string& error) const
 {
     if (!loaded_.clean || loaded_.revisions.size() < 2)
         return ReadOutcome::NeedsParse;
@@ -403,8 +405,10 @@ LasLogStorage::ReadOutcome LasLogStorage::ReadOriginalFromLog(const CWellLog& lo
             original.data.depths = std::make_shared<std::vector<double>>(depths.begin(), depths.end());
         else if (!SameDepths(*original.data.depths, depths))
             return ReadOutcome::NeedsParse;
-        original.data.curves.emplace_back(values.begin(), values.end());
+        if (copyNumbers)
+            original.data.curves.emplace_back(values.begin(), values.end());
     }
+    original.numbersAreTheLogs = !copyNumbers;
     // The rows' tokens are found when the edit needs them: most saves know from the load
     // where each row ends and need no more.
     original.spansFound = false;
@@ -457,17 +461,22 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
         return false;
     }
     const bool haveOriginal = readIdentity_.has_value();
+    // A log let go after its save keeps nothing of what it wrote, so the new tokens need no
+    // echo, and a save that only adds curves needs no copy of the others.
+    const CWellDataManager* store = log.GetManager();
+    const bool remember = store == nullptr || !store->ReleasesLogsAfterSave();
     OriginalFile original;
-    if (haveOriginal) {
-        const ReadOutcome read = ReadOriginalFromLog(log, original, error);
-        if (read == ReadOutcome::Failed)
-            return false;
+    const auto readOriginal = [&](bool copyNumbers) {
+        original = {};
+        const ReadOutcome read = ReadOriginalFromLog(log, original, copyNumbers, error);
         if (read == ReadOutcome::NeedsParse) {
             original = {};
-            if (!ReadOriginal(original, error))
-                return false;
+            return ReadOriginal(original, error);
         }
-    }
+        return read == ReadOutcome::Read;
+    };
+    if (haveOriginal && !readOriginal(remember))
+        return false;
 
     const AlignedColumns aligned(log);
     const LasLogValues values = aligned.Values();
@@ -476,15 +485,17 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
     bool formatted = false;
     LasEditEcho echo;
     bool edited = false;
-    // A log let go after its save keeps nothing of what it wrote, so the new tokens need no echo.
-    const CWellDataManager* store = log.GetManager();
-    const bool remember = store == nullptr || !store->ReleasesLogsAfterSave();
     if (haveOriginal && !original.spansFound) {
         const LasSource unscanned{&original.file.header, original.file.text, &original.data, nullptr,
-                                  original.plainRowEnds};
+                                  original.plainRowEnds, original.numbersAreTheLogs};
         const LasAppendOutcome appended = AppendToLas(unscanned, values, text, reason, remember ? &echo : nullptr);
-        if (appended == LasAppendOutcome::NeedsSpans && !FindSpans(original, error))
-            return false;
+        if (appended == LasAppendOutcome::NeedsSpans) {
+            // The edit needs the file's numbers beside the log's, and where each value is.
+            if (original.numbersAreTheLogs && !readOriginal(true))
+                return false;
+            if (!original.spansFound && !FindSpans(original, error))
+                return false;
+        }
         formatted = appended == LasAppendOutcome::Written;
         edited = appended != LasAppendOutcome::NeedsSpans;
     }

@@ -77,6 +77,7 @@ private:
         LasTokenSpans spans;
         bool spansFound = true; // false: the rows were not scanned (their numbers came from the log)
         const std::vector<std::uint32_t>* plainRowEnds = nullptr; // the load's, when the text is the loaded one
+        bool numbersAreTheLogs = false; // data holds the depths alone: the numbers are the log's
         bool cleanRows = false; // its ~A read without a warning
     };
     // What the last load learned of the file's rows, so a save need not read its numbers
@@ -105,7 +106,8 @@ private:
     // the file or a curve of the file changed since (ReadOriginal then reads it); Failed,
     // with the error, where ReadOriginal would fail.
     enum class ReadOutcome { Read, Failed, NeedsParse };
-    ReadOutcome ReadOriginalFromLog(const CWellLog& log, OriginalFile& original, std::string& error) const;
+    ReadOutcome ReadOriginalFromLog(const CWellLog& log, OriginalFile& original, bool copyNumbers,
+                                    std::string& error) const;
     void RememberLoaded(const CWellLog& log, bool clean);
     // Writes bytes over the file atomically, with the store's journal told before and after;
     // current is the file's bytes as just read, when the save has them.

@@ -49,6 +49,9 @@ struct LasSource {
     const LasTokenSpans* spans = nullptr;
     // ParseLasData's plainRowEnds for this very text, when it gave them.
     const std::vector<std::uint32_t>* plainRowEnds = nullptr;
+    // The file's numbers are the log's own, unchanged since they were read, and data holds
+    // the depths alone: for AppendToLas only.
+    bool numbersAreTheLogs = false;
 };
 
 // Whether the log can be written as an edit of the file: it has the file's depths row

@@ -23,6 +23,9 @@ struct Outcome {
     bool edited = false;
     std::string appendText, editText, appendError, editError;
     LasEditEcho appendEcho, editEcho;
+    // The same from the depths alone, the numbers being the log's (a save's usual case).
+    LasAppendOutcome fromTheLog = LasAppendOutcome::NeedsSpans;
+    std::string fromTheLogText;
 };
 
 // The file read as a save reads it, with one curve added (values from the index, some
@@ -59,6 +62,16 @@ Outcome AddCurve(std::string_view text, bool changeAValue = false)
         return outcome;
     outcome.appended = AppendToLas(source, log, outcome.appendText, outcome.appendError, &outcome.appendEcho);
     outcome.edited = EditLas(source, log, outcome.editText, outcome.editError, &outcome.editEcho);
+    if (!outcome.changed) {
+        LasData depthsAlone;
+        depthsAlone.depths = data.depths;
+        LasSource fromTheLog = source;
+        fromTheLog.data = &depthsAlone;
+        fromTheLog.numbersAreTheLogs = true;
+        std::string unused;
+        outcome.fromTheLog = AppendToLas(fromTheLog, log, outcome.fromTheLogText, unused);
+        EXPECT_FALSE(CanEditLas(fromTheLog, log)) << "the scanned edit needs the file's numbers";
+    }
     return outcome;
 }
 
@@ -72,6 +85,10 @@ void ExpectSameEdit(const Outcome& o)
         return;
     }
     EXPECT_EQ(o.appendText, o.editText);
+    if (!o.changed) {
+        EXPECT_EQ(o.fromTheLog, o.appended);
+        EXPECT_EQ(o.fromTheLogText, o.appendText) << "from the depths alone";
+    }
     EXPECT_EQ(o.appendEcho.exact, o.editEcho.exact);
     if (o.appendEcho.exact && o.editEcho.exact) {
         EXPECT_EQ(o.appendEcho.added, o.editEcho.added);

@@ -484,6 +484,22 @@ DataTokens TokensOf(const std::string& text, std::size_t width, bool comma, bool
 
 } // namespace
 
+// The command line lets every log go after its save, and its edits then copy none of the
+// file's curves out of the log: the file it writes is the one a store that keeps its logs writes.
+TEST_P(LasRewriteTest, ALogLetGoAfterItsSaveIsWrittenTheSame)
+{
+    CWellLog* log = Open();
+    ASSERT_NE(log, nullptr);
+    AddShiftedCurve(*log, 2.0);
+    const std::string kept = Saved();
+    WriteBytes(folder_ / "logs" / "W.las", original_);
+    log = Open();
+    ASSERT_NE(log, nullptr);
+    opened_.store->SetReleaseLogsAfterSave(true);
+    AddShiftedCurve(*log, 2.0);
+    EXPECT_EQ(Saved(), kept);
+}
+
 TEST_P(LasRewriteTest, ReplacingTheResultChangesOnlyItsTokensAndItsCurveLine)
 {
     const RewriteCase& c = GetParam();
