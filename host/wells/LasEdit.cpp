@@ -93,7 +93,7 @@ public:
 
     // The same edit without the spans, when it only adds curves to rows whose ends the
     // parse of this text found: the rows are written in one pass.
-    LasAppendOutcome RunInOnePass(std::string& out, std::string& error)
+    LasAppendOutcome RunInOnePass(std::string& out, std::string& error, std::size_t& rowsStart)
     {
         if (wrapped_ || header_.delimiter == LasDelimiter::Comma || !header_.hasData || plainRowEnds_ == nullptr ||
             plainRowEnds_->size() != data_.depths->size())
@@ -122,7 +122,10 @@ public:
                 return LasAppendOutcome::NeedsSpans;
             const std::string rows = out.substr(headerLength);
             Apply(out, dataStart);
+            rowsStart = out.size();
             out += rows;
+        } else {
+            rowsStart = headerLength;
         }
         return KeepsItsLayout(out, error) ? LasAppendOutcome::Written : LasAppendOutcome::Failed;
     }
@@ -622,12 +625,16 @@ bool EditLas(const LasSource& source, const LasLogValues& log, std::string& text
 }
 
 LasAppendOutcome AppendToLas(const LasSource& source, const LasLogValues& log, std::string& text, std::string& error,
-                             LasEditEcho* echo)
+                             LasEditEcho* echo, std::size_t* rowsStart)
 {
     if (!CanEditRowsOf(source, log) ||
         (!source.numbersAreTheLogs && source.data->curves.size() + 1 != source.header->curves.size()))
         return LasAppendOutcome::NeedsSpans;
     LasSource unscanned = source;
     unscanned.spans = nullptr;
-    return LasEditor(unscanned, log, echo).RunInOnePass(text, error);
+    std::size_t start = std::string::npos;
+    const LasAppendOutcome outcome = LasEditor(unscanned, log, echo).RunInOnePass(text, error, start);
+    if (rowsStart != nullptr && outcome == LasAppendOutcome::Written)
+        *rowsStart = start;
+    return outcome;
 }

@@ -209,11 +209,12 @@ void AddCurves(CWellLog& log, const std::vector<LasCurve>& curves,
 // text itself and `bytes` stays empty.
 // Nothing for text that is not valid UTF-8 (a name given in another encoding), which no
 // encoding holds.
+// after[checkedFrom..] may be known to be valid UTF-8 already (rows of the file's own text).
 std::optional<TextEncoding> EncodeToWrite(TextEncoding read, std::string_view before, std::string_view after,
-                                          std::string& bytes)
+                                          std::string& bytes, std::size_t checkedFrom = std::string_view::npos)
 {
     bytes.clear();
-    if (!IsValidUtf8(after))
+    if (!IsValidUtf8(after.substr(0, checkedFrom)))
         return std::nullopt;
     std::string unused;
     const bool gainsNonAscii = read == TextEncoding::Utf8 && !IsAsciiText(after) && IsAsciiText(before);
@@ -485,10 +486,12 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
     bool formatted = false;
     LasEditEcho echo;
     bool edited = false;
+    std::size_t rowsStart = std::string::npos; // from there on the text is the file's rows and new numbers
     if (haveOriginal && !original.spansFound) {
         const LasSource unscanned{&original.file.header, original.file.text, &original.data, nullptr,
                                   original.plainRowEnds, original.numbersAreTheLogs};
-        const LasAppendOutcome appended = AppendToLas(unscanned, values, text, reason, remember ? &echo : nullptr);
+        const LasAppendOutcome appended =
+            AppendToLas(unscanned, values, text, reason, remember ? &echo : nullptr, &rowsStart);
         if (appended == LasAppendOutcome::NeedsSpans) {
             // The edit needs the file's numbers beside the log's, and where each value is.
             if (original.numbersAreTheLogs && !readOriginal(true))
@@ -517,7 +520,7 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
 
     const TextEncoding read = haveOriginal ? original.file.encoding : encoding_;
     std::string bytes;
-    const std::optional<TextEncoding> encoded = EncodeToWrite(read, original.file.text, text, bytes);
+    const std::optional<TextEncoding> encoded = EncodeToWrite(read, original.file.text, text, bytes, rowsStart);
     if (!encoded) {
         error = NotUtf8(file_);
         return false;

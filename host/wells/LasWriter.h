@@ -87,8 +87,10 @@ bool EditLas(const LasSource& source, const LasLogValues& log, std::string& text
 // to the very text EditLas gives. NeedsSpans when the file or the log is not like that:
 // scan the spans (or parse the rows) and call EditLas.
 enum class LasAppendOutcome { Written, Failed, NeedsSpans };
+// rowsStart, when given, is set to where the rows begin in a text written: from there on it
+// is the file's own rows with new numbers in them, which need no UTF-8 check.
 LasAppendOutcome AppendToLas(const LasSource& source, const LasLogValues& log, std::string& text, std::string& error,
-                             LasEditEcho* echo = nullptr);
+                             LasEditEcho* echo = nullptr, std::size_t* rowsStart = nullptr);
 
 // The file's text without one curve, or with one curve renamed, and nothing else changed:
 // every other line and every token of every other curve keep their bytes. Removing takes

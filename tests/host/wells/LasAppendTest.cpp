@@ -23,6 +23,8 @@ struct Outcome {
     bool edited = false;
     std::string appendText, editText, appendError, editError;
     LasEditEcho appendEcho, editEcho;
+    std::size_t rowsStart = std::string::npos;
+    std::string fileRows; // the file's text from its data on
     // The same from the depths alone, the numbers being the log's (a save's usual case).
     LasAppendOutcome fromTheLog = LasAppendOutcome::NeedsSpans;
     std::string fromTheLogText;
@@ -60,7 +62,9 @@ Outcome AddCurve(std::string_view text, bool changeAValue = false)
     const LasSource source{&scanned.header, text, &data, &spans, outcome.clean ? &rowEnds : nullptr};
     if (!CanEditLas(source, log))
         return outcome;
-    outcome.appended = AppendToLas(source, log, outcome.appendText, outcome.appendError, &outcome.appendEcho);
+    outcome.appended =
+        AppendToLas(source, log, outcome.appendText, outcome.appendError, &outcome.appendEcho, &outcome.rowsStart);
+    outcome.fileRows = std::string(text.substr(std::min(scanned.header.dataOffset, text.size())));
     outcome.edited = EditLas(source, log, outcome.editText, outcome.editError, &outcome.editEcho);
     if (!outcome.changed) {
         LasData depthsAlone;
@@ -85,6 +89,16 @@ void ExpectSameEdit(const Outcome& o)
         return;
     }
     EXPECT_EQ(o.appendText, o.editText);
+    // From rowsStart on the text is the file's rows and ASCII numbers: no byte but theirs.
+    ASSERT_LE(o.rowsStart, o.appendText.size());
+    const auto nonAscii = [](std::string_view text) {
+        std::string bytes;
+        for (char c : text)
+            if (static_cast<unsigned char>(c) >= 0x80)
+                bytes += c;
+        return bytes;
+    };
+    EXPECT_EQ(nonAscii(std::string_view(o.appendText).substr(o.rowsStart)), nonAscii(o.fileRows));
     if (!o.changed) {
         EXPECT_EQ(o.fromTheLog, o.appended);
         EXPECT_EQ(o.fromTheLogText, o.appendText) << "from the depths alone";
