@@ -163,10 +163,13 @@ double RunTimed(std::vector<std::string> arguments, const fs::path& output)
     return seconds;
 }
 
+// The copy is on disk before a timed run starts: its writeback would otherwise share the
+// disk with the run's own durable saves (the floor, writing into a fresh folder, has none).
 void CopyField(const fs::path& from, const fs::path& to)
 {
     fs::remove_all(to);
     fs::copy(from, to, fs::copy_options::recursive);
+    ::sync();
 }
 
 double Median(std::vector<double> values)
@@ -388,6 +391,7 @@ int main(int argc, char** argv)
         const fs::path target = work / "floor" / "logs";
         fs::remove_all(target.parent_path());
         fs::create_directories(target);
+        ::sync();
         floorTimes.push_back(FloorPass(base, target, written));
         const MeasuredRun one = wholeJob({}, 1);
         const MeasuredRun two = twoCores ? wholeJob({"/usr/bin/taskset", "-c", "0,1"}, 2) : MeasuredRun{0.0, 0};
@@ -395,6 +399,9 @@ int main(int argc, char** argv)
         const MeasuredRun all = wholeJob({}, cores);
         if (floorTimes.back() < 0 || one.seconds < 0 || two.seconds < 0 || all.seconds < 0)
             return 1;
+        std::printf("round %d: floor %.2f s, --jobs 1 %.2f s, 2 cores %.2f s, --jobs %d %.2f s\n", r + 1,
+                    floorTimes.back(), one.seconds, two.seconds, cores, all.seconds);
+        std::fflush(stdout);
         oneThreadTimes.push_back(one.seconds);
         twoCoreTimes.push_back(two.seconds);
         allCoreTimes.push_back(all.seconds);
