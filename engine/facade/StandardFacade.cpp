@@ -247,7 +247,7 @@ FieldQc CStandardFacade::Statistics() const
             used.push_back(i);
     FieldQc qc;
     qc.Wells.resize(used.size());
-    // Each well's statistics sort its window twice: worth the pool on a large field.
+    // Each well's statistics sort its window: worth the pool on a large field.
     ForEachOnPool(static_cast<int>(used.size()), [&](int k) {
         const int i = used[static_cast<std::size_t>(k)];
         const CWellCurveData& record = *Records[static_cast<std::size_t>(i)];

@@ -201,6 +201,13 @@ private:
                                    {Excerpt(std::string_view(begin, static_cast<std::size_t>(end - begin)))});
     }
 
+    void NotAllPlainRows()
+    {
+        if (plainRowEnds_ != nullptr)
+            plainRowEnds_->clear();
+        plainRowEnds_ = nullptr;
+    }
+
     // Out of line: the common case above stays small enough to inline into the loops.
     [[gnu::noinline]] const char* ReadOddValue(const char* p, double& value)
     {
@@ -419,13 +426,6 @@ private:
     std::vector<ProjectWarning>& warnings_;
     LasTokenSpans* spans_;
     std::vector<std::uint32_t>* plainRowEnds_; // null once a row is found that is not plain
-
-    void NotAllPlainRows()
-    {
-        if (plainRowEnds_ != nullptr)
-            plainRowEnds_->clear();
-        plainRowEnds_ = nullptr;
-    }
     std::vector<std::vector<double>> columns_;
     std::vector<double> nulls_; // per column: the NULL, or NaN
     bool comma_;

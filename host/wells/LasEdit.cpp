@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::size_t kMaxWrappedLine = 80;
 
-const LasTokenSpans kNoSpans; // the one-pass edit finds the rows' tokens itself
+const LasTokenSpans kNoSpans; // the one-pass edit works from the parse's row ends
 
 // NULL values for a file that has none, in order of preference.
 constexpr const char* kNullCandidates[] = {kDefaultLasNull, "-9999", "-99999", "-999999", "-9999999", "-99999999"};
@@ -98,11 +98,10 @@ public:
         if (wrapped_ || header_.delimiter == LasDelimiter::Comma || !header_.hasData || plainRowEnds_ == nullptr ||
             plainRowEnds_->size() != data_.depths->size())
             return LasAppendOutcome::NeedsSpans;
-        MatchCurves(header_, log_, fileToLog_, newCurves_);
-        if (newCurves_.empty())
-            return LasAppendOutcome::NeedsSpans;
         if (!EditHeader(error))
             return LasAppendOutcome::Failed;
+        if (newCurves_.empty())
+            return LasAppendOutcome::NeedsSpans;
         const std::size_t dataStart = std::min(header_.dataOffset, text_.size());
         const auto headerBeforeRows = [&] {
             return std::all_of(splices_.begin(), splices_.end(),
@@ -587,10 +586,6 @@ private:
     std::vector<std::size_t> tokenEnds_;
 };
 
-} // namespace
-
-namespace {
-
 // The file's layout and the log's depths and curves allow an edit, spans aside.
 bool CanEditRowsOf(const LasSource& source, const LasLogValues& log)
 {
@@ -630,10 +625,8 @@ LasAppendOutcome AppendToLas(const LasSource& source, const LasLogValues& log, s
     if (!CanEditRowsOf(source, log) ||
         (!source.numbersAreTheLogs && source.data->curves.size() + 1 != source.header->curves.size()))
         return LasAppendOutcome::NeedsSpans;
-    LasSource unscanned = source;
-    unscanned.spans = nullptr;
     std::size_t start = std::string::npos;
-    const LasAppendOutcome outcome = LasEditor(unscanned, log, echo).RunInOnePass(text, error, start);
+    const LasAppendOutcome outcome = LasEditor(source, log, echo).RunInOnePass(text, error, start);
     if (rowsStart != nullptr && outcome == LasAppendOutcome::Written)
         *rowsStart = start;
     return outcome;

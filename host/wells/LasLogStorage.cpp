@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
 std::span<const double> DepthsOf(const CWellLogColumn& column)
 {
     if (!column.HasData() || column.GetCount() <= 0)
@@ -176,13 +178,13 @@ LasFileHeader ReadAndScan(ReadBytes read, const std::filesystem::path& file, con
 LasFileHeader ReadLoadedLasFile(const std::filesystem::path& file, const std::string& displayName,
                                 TextEncoding loaded, std::vector<ProjectWarning>& warnings)
 {
-    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
     std::string bytes;
     LasFileHeader result;
     if (!ReadFileBytes(file, bytes, result.error))
         return result;
     const bool marked = std::string_view(bytes).starts_with(kUtf8Mark);
-    if (!(loaded == TextEncoding::Utf8 && !marked) && !(loaded == TextEncoding::Utf8Bom && marked))
+    const bool asLoaded = marked ? loaded == TextEncoding::Utf8Bom : loaded == TextEncoding::Utf8;
+    if (!asLoaded)
         return ScanDecoded(DecodeText(std::move(bytes)), displayName, warnings);
     DecodedText decoded;
     decoded.ok = true;
@@ -223,7 +225,6 @@ std::optional<TextEncoding> EncodeToWrite(TextEncoding read, std::string_view be
     if (!gainsNonAscii && EncodeText(after, read, bytes, unused))
         return read;
     // Valid UTF-8 already: the mark, then the text as it is.
-    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
     bytes.reserve(kUtf8Mark.size() + after.size());
     bytes.assign(kUtf8Mark);
     bytes.append(after);
@@ -476,7 +477,8 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
         }
         return read == ReadOutcome::Read;
     };
-    if (haveOriginal && !readOriginal(remember))
+    // Only the one-pass save, which needs the load's row ends, goes without the numbers.
+    if (haveOriginal && !readOriginal(remember || loaded_.plainRowEnds.empty()))
         return false;
 
     const AlignedColumns aligned(log);
@@ -608,7 +610,7 @@ void LasLogStorage::RememberWritten(const std::string& text, std::string bytes, 
     // UTF-8 reads back as the text written, unless the text itself starts like a BOM;
     // other encodings are decoded to be sure.
     const bool utf8 = encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Bom;
-    if (utf8 ? text.starts_with("\xEF\xBB\xBF") : !DecodesBackTo(std::move(bytes), encoding, text))
+    if (utf8 ? text.starts_with(kUtf8Mark) : !DecodesBackTo(std::move(bytes), encoding, text))
         return;
     std::vector<ProjectWarning> warnings;
     LasHeaderResult scanned = ScanLasHeader(text, displayName_, warnings);

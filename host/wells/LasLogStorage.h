@@ -102,9 +102,9 @@ private:
     bool ReadOriginal(OriginalFile& original, std::string& error) const;
     bool FindSpans(OriginalFile& original, std::string& error) const;
     // ReadOriginal without reading the numbers again, taking them from the log's columns
-    // that still hold what the last load gave. NeedsParse when the token scan does not take
-    // the file or a curve of the file changed since (ReadOriginal then reads it); Failed,
-    // with the error, where ReadOriginal would fail.
+    // that still hold what the last load gave; the rows' spans are left to FindSpans.
+    // NeedsParse when a curve of the file changed since or its rows read with a warning
+    // (ReadOriginal then reads it); Failed, with the error, where ReadOriginal would fail.
     enum class ReadOutcome { Read, Failed, NeedsParse };
     ReadOutcome ReadOriginalFromLog(const CWellLog& log, OriginalFile& original, bool copyNumbers,
                                     std::string& error) const;

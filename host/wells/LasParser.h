@@ -10,8 +10,8 @@
 #include "host/wells/WellData.h"
 
 #include <cstddef>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
