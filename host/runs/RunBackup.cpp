@@ -39,6 +39,13 @@ FileVersion VersionOf(std::string_view bytes)
     return {static_cast<long long>(bytes.size()), Sha256Hex(bytes)};
 }
 
+std::pair<FileVersion, FileVersion> VersionsOf(std::string_view before, std::string_view after)
+{
+    auto [beforeHash, afterHash] = Sha256HexOfBoth(before, after);
+    return {{static_cast<long long>(before.size()), std::move(beforeHash)},
+            {static_cast<long long>(after.size()), std::move(afterHash)}};
+}
+
 RunBackup::RunBackup(fs::path project, std::string runId) : project_(Normal(project)), runId_(std::move(runId)) {}
 
 std::string RunBackup::Relative(const fs::path& file) const
@@ -54,42 +61,45 @@ bool RunBackup::BeforeReplace(const fs::path& file, const std::string* current, 
         error = MessageText(MessageId::BackupOutsideProject);
         return false;
     }
-    FileVersion after = VersionOf(replacement);
+    bool seen = false;
     {
         const std::lock_guard lock(mutex_);
-        replacements_[relative] = std::move(after);
-        const auto seen = std::find_if(files_.begin(), files_.end(),
-                                       [&](const ReplacedFile& entry) { return entry.file == relative; });
-        if (seen != files_.end())
-            return true; // the first version is the one to go back to
+        seen = std::any_of(files_.begin(), files_.end(), [&](const ReplacedFile& entry) { return entry.file == relative; });
     }
-    ReplacedFile entry;
-    entry.file = relative;
     std::error_code ec;
-    if (fs::exists(file, ec)) {
-        std::string read;
-        if (current == nullptr && !ReadFileBytes(file, read, error)) {
-            error = MessageText(MessageId::BackupFailed, {error});
-            return false;
-        }
-        const std::string& bytes = current != nullptr ? *current : read;
-        entry.before = VersionOf(bytes);
-        entry.backup = (fs::path(kBackupFolder) / runId_ / relative).generic_string();
-        const fs::path backup = project_ / entry.backup;
-        fs::create_directories(backup.parent_path(), ec);
-        if (ec) {
-            error = MessageText(MessageId::BackupFailed, {ec.message()});
-            return false;
-        }
-        fs::remove(backup, ec);
-        // A link costs nothing and stays the old file: a save replaces the name, not the file.
-        if (::link(file.c_str(), backup.c_str()) != 0 && !WriteFileAtomically(backup, bytes, error)) {
-            error = MessageText(MessageId::BackupFailed, {error});
-            return false;
-        }
-        SyncFolder(backup.parent_path());
+    // The first version is the one to go back to; a file the run makes has none.
+    if (seen || !fs::exists(file, ec)) {
+        FileVersion after = VersionOf(replacement);
+        const std::lock_guard lock(mutex_);
+        replacements_[relative] = std::move(after);
+        if (!seen)
+            files_.push_back(ReplacedFile{relative, std::nullopt, std::nullopt, {}});
+        return true;
     }
+    std::string read;
+    if (current == nullptr && !ReadFileBytes(file, read, error)) {
+        error = MessageText(MessageId::BackupFailed, {error});
+        return false;
+    }
+    const std::string& bytes = current != nullptr ? *current : read;
+    auto [before, after] = VersionsOf(bytes, replacement);
+    ReplacedFile entry{relative, std::move(before), std::nullopt,
+                       (fs::path(kBackupFolder) / runId_ / relative).generic_string()};
+    const fs::path backup = project_ / entry.backup;
+    fs::create_directories(backup.parent_path(), ec);
+    if (ec) {
+        error = MessageText(MessageId::BackupFailed, {ec.message()});
+        return false;
+    }
+    fs::remove(backup, ec);
+    // A link costs nothing and stays the old file: a save replaces the name, not the file.
+    if (::link(file.c_str(), backup.c_str()) != 0 && !WriteFileAtomically(backup, bytes, error)) {
+        error = MessageText(MessageId::BackupFailed, {error});
+        return false;
+    }
+    SyncFolder(backup.parent_path());
     const std::lock_guard lock(mutex_);
+    replacements_[relative] = std::move(after);
     files_.push_back(std::move(entry));
     return true;
 }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct FileVersion {
@@ -26,6 +27,8 @@ struct ReplacedFile {
 inline constexpr const char* kBackupFolder = ".curvestd/backup";
 
 FileVersion VersionOf(std::string_view bytes);
+// The versions of a file before and after its replacement, hashed side by side.
+std::pair<FileVersion, FileVersion> VersionsOf(std::string_view before, std::string_view after);
 
 class RunBackup : public IFileReplaceJournal {
 public:
