@@ -1,6 +1,7 @@
 #include "host/TextConvert.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -30,9 +31,40 @@ struct RoundedDecimal {
     int power;
 };
 
+// A double as the sum of two with at most 26 significant bits each, so that the product
+// of two such halves is exact (Veltkamp's split).
+struct SplitDouble {
+    double high;
+    double low;
+};
+
+constexpr SplitDouble Split(double value)
+{
+    constexpr double kSplitter = 134217729.0; // 2^27 + 1
+    const double scaled = kSplitter * value;
+    const double high = scaled - (scaled - value);
+    return {high, value - high};
+}
+
+constexpr auto kSplitPowersOfTen = [] {
+    std::array<SplitDouble, kLargestExactPower + 1> split{};
+    for (int k = 0; k <= kLargestExactPower; ++k)
+        split[static_cast<std::size_t>(k)] = Split(kExactPowersOfTen[k]);
+    return split;
+}();
+
+// What a·10^k - product is, exactly (Dekker's product: what an fma gives, without a call
+// where the processor baseline has no fma).
+double ProductError(double a, int k, double product)
+{
+    const SplitDouble x = Split(a);
+    const SplitDouble y = kSplitPowersOfTen[static_cast<std::size_t>(k)];
+    return ((x.high * y.high - product) + x.high * y.low + x.low * y.high) + x.low * y.low;
+}
+
 // Found without text for |value| whose digits scale to such an integer by an exact power
-// of ten: a·10^k is known exactly as the product plus its fma error, so the integer it
-// rounds to is clear unless it lies within a hair of a half. Nothing when the value is
+// of ten: a·10^k is known exactly as the product plus its rounding error, so the integer
+// it rounds to is clear unless it lies within a hair of a half. Nothing when the value is
 // outside that range, next to a decade or near a tie: the text decides those.
 std::optional<RoundedDecimal> RoundWithoutText(double value, int digits)
 {
@@ -46,7 +78,9 @@ std::optional<RoundedDecimal> RoundWithoutText(double value, int digits)
     const int binaryExponent = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7FF) - 1023;
     if (binaryExponent < -64)
         return std::nullopt; // subnormal or far below any exact power of ten
-    int k = digits - 1 - static_cast<int>(std::floor(binaryExponent * 0.30102999566398120));
+    // floor(binaryExponent · log10 2), exactly for these exponents
+    const int decade = (binaryExponent * 78913) >> 18;
+    int k = digits - 1 - decade;
     double product = 0.0;
     for (;; --k) {
         if (k < 0 || k > kLargestExactPower)
@@ -57,13 +91,32 @@ std::optional<RoundedDecimal> RoundWithoutText(double value, int digits)
     }
     if (product < low + 1.0 || product > high - 1.0)
         return std::nullopt;
-    const double error = std::fma(a, kExactPowersOfTen[k], -product); // a·10^k = product + error, exactly
+    const double error = ProductError(a, k, product); // a·10^k = product + error, exactly
     const double whole = static_cast<double>(static_cast<std::int64_t>(product)); // below 2^53: exact floor
     const double fraction = (product - whole) + error;
     constexpr double kTieMargin = 1e-9;
     if (std::fabs(fraction - 0.5) < kTieMargin)
         return std::nullopt;
     return RoundedDecimal{whole + (fraction > 0.5 ? 1.0 : 0.0), k};
+}
+
+// How many of the decimal digits of 0 < n < 10^16 are trailing zeros.
+int TrailingZeros(std::uint64_t n)
+{
+    int zeros = 0;
+    if (n % 100000000 == 0) {
+        n /= 100000000;
+        zeros += 8;
+    }
+    if (n % 10000 == 0) {
+        n /= 10000;
+        zeros += 4;
+    }
+    if (n % 100 == 0) {
+        n /= 100;
+        zeros += 2;
+    }
+    return zeros + (n % 10 == 0 ? 1 : 0);
 }
 
 // The plain digits %g gives for a rounded decimal it writes without an exponent (decimal
@@ -76,7 +129,7 @@ char* WriteRoundedDecimal(char* out, bool negative, RoundedDecimal rounded, int 
                                      "8081828384858687888990919293949596979899";
     // The digits in the last 16 places, room after them for copies of a fixed size.
     char text[32] = {};
-    const auto integer = static_cast<std::uint64_t>(rounded.digits); // below 10^15
+    const auto integer = static_cast<std::uint64_t>(static_cast<std::int64_t>(rounded.digits)); // below 10^15
     auto low = static_cast<std::uint32_t>(integer % 100000000);
     auto high = static_cast<std::uint32_t>(integer / 100000000);
     for (int place = 14; place >= 8; place -= 2, low /= 100)
@@ -86,9 +139,7 @@ char* WriteRoundedDecimal(char* out, bool negative, RoundedDecimal rounded, int 
     const char* first = text + 16 - digits;
     const int exponent = digits - 1 - rounded.power;
     const int wholeDigits = exponent >= 0 ? exponent + 1 : 0;
-    int used = digits;
-    while (used > std::max(wholeDigits, 1) && first[used - 1] == '0')
-        --used;
+    const int used = std::max({digits - TrailingZeros(integer), wholeDigits, 1});
     // out has kPlainNumberRoom chars: every copy below is 16 wide, and the end is set after.
     char* p = out;
     *p = '-';
