@@ -65,8 +65,10 @@ double ProductError(double a, int k, double product)
 // Found without text for |value| whose digits scale to such an integer by an exact power
 // of ten: a·10^k is known exactly as the product plus its rounding error, so the integer
 // it rounds to is clear unless it lies within a hair of a half. Nothing when the value is
-// outside that range, next to a decade or near a tie: the text decides those.
-std::optional<RoundedDecimal> RoundWithoutText(double value, int digits)
+// outside that range, next to a decade or near a tie: the text decides those. Inlined:
+// called once a value in the writing of a column, the call and its result in memory
+// cost a tenth of the time.
+[[gnu::always_inline]] inline std::optional<RoundedDecimal> RoundWithoutText(double value, int digits)
 {
     if (digits < 1 || digits > 15 || value == 0.0 || !std::isfinite(value))
         return std::nullopt;
