@@ -9,7 +9,7 @@ namespace CurveStandardSpace {
 WriteOutcome WriteResultCurve(CWellLog& log, CWellDataManager& store, const std::string& resultName,
                               const double* depths, const double* values, int n, const ResultCurveLabel& label)
 {
-    CWellLogColumn* result = log.GetColumn(resultName);
+    CWellLogColumn* result = log.GetColumnToReplace(resultName);
     std::unique_ptr<CWellLogColumn> created;
     if (result == nullptr) {
         created = std::make_unique<CWellLogColumn>(&store);

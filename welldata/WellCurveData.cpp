@@ -84,6 +84,8 @@ int CWellCurveData::Read()
         Values.push_back(v);
         Depths.push_back(depths[i]);
     }
+    // The passes need no other curve of this log; a store that lets its logs go keeps none.
+    log->LetGoCurvesBut(curve);
 
     X = well->GetX(0.0);
     Y = well->GetY(0.0);

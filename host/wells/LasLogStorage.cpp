@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <span>
 
 namespace {
@@ -41,26 +42,33 @@ bool SameDepths(std::span<const double> a, std::span<const double> b)
 // The log's curves on one depth index for writing. Curves that share the log's depths
 // (the usual case) are written as they are; curves on other depths are merged onto
 // the union of all depths, so no sample is lost.
+// A curve's samples as a save writes them.
+struct ColumnSamples {
+    std::span<const double> depths;
+    std::span<const double> values;
+};
+
 class AlignedColumns {
 public:
-    explicit AlignedColumns(const CWellLog& log)
+    // samples: the log's columns', one each in column order.
+    AlignedColumns(const CWellLog& log, std::vector<ColumnSamples> samples) : samples_(std::move(samples))
     {
         for (int c = 0; c < log.GetColumnCount(); ++c)
             columns_.push_back(log.GetColumnByIndex(c));
         std::span<const double> reference;
-        for (const CWellLogColumn* column : columns_) {
-            if (!DepthsOf(*column).empty()) {
-                reference = DepthsOf(*column);
+        for (const ColumnSamples& column : samples_) {
+            if (!column.depths.empty()) {
+                reference = column.depths;
                 break;
             }
         }
-        const bool shared = std::all_of(columns_.begin(), columns_.end(), [&](const CWellLogColumn* column) {
-            return SameDepths(DepthsOf(*column), reference) || DepthsOf(*column).empty();
+        const bool shared = std::all_of(samples_.begin(), samples_.end(), [&](const ColumnSamples& column) {
+            return SameDepths(column.depths, reference) || column.depths.empty();
         });
         if (shared) {
             depths_ = reference;
-            for (const CWellLogColumn* column : columns_)
-                values_.push_back(ValuesOf(*column));
+            for (const ColumnSamples& column : samples_)
+                values_.push_back(column.values);
         } else {
             Merge(reference.size() >= 2 && reference.front() > reference.back());
         }
@@ -83,9 +91,9 @@ private:
     void Merge(bool descending)
     {
         std::map<double, std::size_t> multiplicity;
-        for (const CWellLogColumn* column : columns_) {
+        for (const ColumnSamples& column : samples_) {
             std::map<double, std::size_t> counts;
-            for (double depth : DepthsOf(*column))
+            for (double depth : column.depths)
                 ++counts[Key(depth)];
             for (const auto& [depth, count] : counts)
                 multiplicity[depth] = std::max(multiplicity[depth], count);
@@ -98,11 +106,11 @@ private:
             offset[depth] = gridStorage_.size();
             gridStorage_.insert(gridStorage_.end(), count, depth);
         }
-        for (const CWellLogColumn* column : columns_) {
+        for (const ColumnSamples& column : samples_) {
             std::vector<double> values(gridStorage_.size(), kMissingValue);
             std::map<double, std::size_t> used;
-            const std::span<const double> depths = DepthsOf(*column);
-            const std::span<const double> source = ValuesOf(*column);
+            const std::span<const double> depths = column.depths;
+            const std::span<const double> source = column.values;
             for (std::size_t i = 0; i < depths.size(); ++i) {
                 const double key = Key(depths[i]);
                 values[offset[key] + used[key]++] = source[i];
@@ -114,12 +122,41 @@ private:
             values_.push_back(values);
     }
 
+    std::vector<ColumnSamples> samples_;
     std::vector<const CWellLogColumn*> columns_;
     std::span<const double> depths_;
     std::vector<std::span<const double>> values_;
     std::vector<double> gridStorage_;
     std::vector<std::vector<double>> valueStorage_;
 };
+
+// The samples a save writes for each column of the log: its own, or for a curve let go
+// since the load (no samples, the revision the load gave) the file's, once its numbers are
+// read (the one-pass save needs none of them). loadedRevisions: per curve of the file, the
+// index first.
+std::vector<ColumnSamples> SamplesToWrite(const CWellLog& log, const LasHeader& header, const LasData& file,
+                                          const std::vector<std::uint64_t>& loadedRevisions)
+{
+    std::vector<bool> taken(header.curves.size(), false);
+    std::vector<ColumnSamples> samples;
+    for (int c = 0; c < log.GetColumnCount(); ++c) {
+        const CWellLogColumn& column = *log.GetColumnByIndex(c);
+        ColumnSamples own{DepthsOf(column), ValuesOf(column)};
+        // The file's curve this column was loaded from, paired as the edit pairs them.
+        std::size_t curve = 0;
+        for (std::size_t i = 1; i < header.curves.size() && curve == 0; ++i)
+            if (!taken[i] && header.curves[i].name == column.GetName()) {
+                taken[i] = true;
+                curve = i;
+            }
+        const bool letGo = !column.HasData() && curve != 0 && curve < loadedRevisions.size() &&
+                           column.GetRevision() == loadedRevisions[curve];
+        if (letGo && file.depths && curve - 1 < file.curves.size())
+            own = {*file.depths, file.curves[curve - 1]};
+        samples.push_back(own);
+    }
+    return samples;
+}
 
 LasFileHeader ScanDecoded(DecodedText decoded, const std::string& displayName, std::vector<ProjectWarning>& warnings)
 {
@@ -399,8 +436,14 @@ LasLogStorage::ReadOutcome LasLogStorage::ReadOriginalFromLog(const CWellLog& lo
                 match = column;
             }
         }
-        if (match == nullptr || match->GetRevision() != loaded_.revisions[i] || !match->HasData())
+        if (match == nullptr || match->GetRevision() != loaded_.revisions[i])
             return ReadOutcome::NeedsParse;
+        if (!match->HasData()) {
+            // Let go since the load: its numbers are the file's, and only the file has them.
+            if (copyNumbers)
+                return ReadOutcome::NeedsParse;
+            continue;
+        }
         const std::span<const double> depths = DepthsOf(*match);
         const std::span<const double> values = ValuesOf(*match);
         if (!original.data.depths)
@@ -410,6 +453,8 @@ LasLogStorage::ReadOutcome LasLogStorage::ReadOriginalFromLog(const CWellLog& lo
         if (copyNumbers)
             original.data.curves.emplace_back(values.begin(), values.end());
     }
+    if (!original.data.depths)
+        return ReadOutcome::NeedsParse; // every curve let go: the depths are the file's too
     original.numbersAreTheLogs = !copyNumbers;
     // The rows' tokens are found when the edit needs them: most saves know from the load
     // where each row ends and need no more.
@@ -481,8 +526,13 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
     if (haveOriginal && !readOriginal(remember || loaded_.plainRowEnds.empty()))
         return false;
 
-    const AlignedColumns aligned(log);
-    const LasLogValues values = aligned.Values();
+    std::optional<AlignedColumns> aligned;
+    LasLogValues values;
+    const auto align = [&] {
+        aligned.emplace(log, SamplesToWrite(log, original.file.header, original.data, loaded_.revisions));
+        values = aligned->Values();
+    };
+    align();
     std::string text;
     std::string reason;
     bool formatted = false;
@@ -500,6 +550,7 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
                 return false;
             if (!original.spansFound && !FindSpans(original, error))
                 return false;
+            align(); // curves let go take the numbers just read
         }
         formatted = appended == LasAppendOutcome::Written;
         edited = appended != LasAppendOutcome::NeedsSpans;

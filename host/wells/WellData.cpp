@@ -205,6 +205,14 @@ void CWellLogColumn::ReleaseSamples()
     revision_ = NewRevision();
 }
 
+void CWellLogColumn::LetGoSamples()
+{
+    depths_ = std::make_shared<const std::vector<double>>();
+    values_.clear();
+    values_.shrink_to_fit();
+    hasData_ = false;
+}
+
 // ---- CWellLog -----------------------------------------------------------------------
 
 CWellLog::CWellLog(CWellDataManager* manager, std::string wellName, std::unique_ptr<ILogStorage> storage)
@@ -214,7 +222,7 @@ CWellLog::CWellLog(CWellDataManager* manager, std::string wellName, std::unique_
 
 CWellLog::~CWellLog() = default;
 
-CWellLogColumn* CWellLog::GetColumn(std::string_view curveName)
+CWellLogColumn* CWellLog::FindColumn(std::string_view curveName)
 {
     if (!loaded_)
         LoadFromFile();
@@ -226,6 +234,20 @@ CWellLogColumn* CWellLog::GetColumn(std::string_view curveName)
         if (EqualsIgnoreCase(column->GetName(), curveName))
             return column.get();
     return nullptr;
+}
+
+CWellLogColumn* CWellLog::GetColumn(std::string_view curveName)
+{
+    CWellLogColumn* found = FindColumn(curveName);
+    // A curve let go comes back from the file; the reload keeps the column objects.
+    if (found != nullptr && curvesLetGo_ && !found->HasData())
+        LoadFromFile();
+    return found;
+}
+
+CWellLogColumn* CWellLog::GetColumnToReplace(std::string_view curveName)
+{
+    return FindColumn(curveName);
 }
 
 int CWellLog::GetColumnCount() const
@@ -296,6 +318,18 @@ void CWellLog::ReleaseData()
     for (auto& column : columns_)
         column->ReleaseSamples();
     loaded_ = false;
+    curvesLetGo_ = false;
+}
+
+void CWellLog::LetGoCurvesBut(const CWellLogColumn* kept)
+{
+    if (!storage_ || !loaded_ || manager_ == nullptr || !manager_->ReleasesLogsAfterSave())
+        return;
+    for (auto& column : columns_)
+        if (column.get() != kept && column->HasData()) {
+            column->LetGoSamples();
+            curvesLetGo_ = true;
+        }
 }
 
 void CWellLog::ReleaseAllData()
@@ -335,6 +369,7 @@ bool CWellLog::LoadFromFile()
     loaded_ = true;
     const bool ok = storage_->Load(*this, warnings, error);
     if (ok) {
+        curvesLetGo_ = false;
         for (auto& column : columns_) {
             auto same = std::find_if(previous.begin(), previous.end(), [&](const auto& old) {
                 return old && old->GetName() == column->GetName();

@@ -127,6 +127,9 @@ public:
     bool HasData() const { return hasData_; }
     // Drops the samples, keeping name, unit and type.
     void ReleaseSamples();
+    // The same, keeping the revision too: the samples were not changed, only let go, and
+    // the storage's file still holds them as the load gave them.
+    void LetGoSamples();
     // Takes the samples, unit and description of a freshly loaded copy of this curve.
     void TakeLoadedData(CWellLogColumn& loaded);
     // Renewed whenever the samples change, and unique among all columns: a column whose
@@ -179,6 +182,9 @@ public:
     // Loads the data on first use; null for a curve the log does not hold. The exact
     // name wins; otherwise the first curve equal to it but for ASCII case.
     CWellLogColumn* GetColumn(std::string_view curveName);
+    // The same for a curve whose samples the caller replaces next: one let go is not read
+    // from the file again for that.
+    CWellLogColumn* GetColumnToReplace(std::string_view curveName);
     int GetColumnCount() const;
     CWellLogColumn* GetColumnByIndex(int index); // header only: does not load the data
     const CWellLogColumn* GetColumnByIndex(int index) const;
@@ -198,6 +204,10 @@ public:
     void ReleaseData();
     // The same, and the storage's kept copy too: the next use reads the file.
     void ReleaseAllData();
+    // Lets go of the samples of every curve but `kept`, unchanged since the load, when the
+    // store lets its logs go after saving: a pass that reads one curve of each log keeps no
+    // more in memory. A save takes those curves from the file; using one loads the log again.
+    void LetGoCurvesBut(const CWellLogColumn* kept);
     // Reads the data from the storage. On failure the log stays as it was (the header's
     // curves kept, not loaded, so the next use tries again) and the reason goes to
     // GetLastError() and, located, to the store's warnings.
@@ -208,12 +218,16 @@ public:
     CWellDataManager* GetManager() const { return manager_; }
 
 private:
+    // The curve by name, the data loaded first when they are not.
+    CWellLogColumn* FindColumn(std::string_view curveName);
+
     CWellDataManager* manager_;
     std::string wellName_;
     std::unique_ptr<ILogStorage> storage_;
     std::vector<std::unique_ptr<CWellLogColumn>> columns_;
     std::string indexName_ = "DEPT";
     bool loaded_ = true;
+    bool curvesLetGo_ = false; // LetGoCurvesBut since the last load
     std::string lastError_;
 };
 

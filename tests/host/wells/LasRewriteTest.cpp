@@ -242,8 +242,9 @@ protected:
         return log;
     }
 
-    // Adds the first curve shifted by 2 under the case's result name, its first value missing.
-    void AddShiftedCurve(CWellLog& log, double shift)
+    // Adds the first curve shifted by 2 under the case's result name, its first value missing;
+    // with letGoOthers, the log keeps no other curve's samples meanwhile.
+    void AddShiftedCurve(CWellLog& log, double shift, bool letGoOthers = false)
     {
         before_ = CurvesOf(log);
         ASSERT_FALSE(before_.empty());
@@ -256,7 +257,9 @@ protected:
         std::vector<double> values;
         for (std::size_t i = 0; i < source.values.size(); ++i)
             values.push_back(i == 0 || IsMissingValue(source.values[i]) ? kMissingValue : source.values[i] + shift);
-        CWellLogColumn* result = log.GetColumn(GetParam().result);
+        if (letGoOthers)
+            log.LetGoCurvesBut(log.GetColumnByIndex(0));
+        CWellLogColumn* result = log.GetColumnToReplace(GetParam().result);
         if (result == nullptr) {
             result = new CWellLogColumn(opened_.store.get());
             result->SetName(GetParam().result);
@@ -498,6 +501,60 @@ TEST_P(LasRewriteTest, ALogLetGoAfterItsSaveIsWrittenTheSame)
     opened_.store->SetReleaseLogsAfterSave(true);
     AddShiftedCurve(*log, 2.0);
     EXPECT_EQ(Saved(), kept);
+}
+
+// A command-line pass keeps one curve of each log; the save then takes the others from
+// the file, whichever way it edits it: adding the result, and replacing it.
+TEST_P(LasRewriteTest, ALogWhoseOtherCurvesWereLetGoIsWrittenTheSame)
+{
+    const auto twoSaves = [&](bool letGoOthers) {
+        WriteBytes(folder_ / "logs" / "W.las", original_);
+        std::vector<std::string> saved;
+        for (const double shift : {2.0, 3.0}) {
+            CWellLog* log = Open();
+            if (log == nullptr)
+                return saved;
+            opened_.store->SetReleaseLogsAfterSave(true);
+            AddShiftedCurve(*log, shift, letGoOthers);
+            saved.push_back(Saved());
+        }
+        return saved;
+    };
+    const std::vector<std::string> kept = twoSaves(false);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(twoSaves(true), kept);
+}
+
+// A result on depths of its own makes the save merge every curve onto the union of the
+// depths and write the file anew: the curves let go come from the file for that too.
+TEST_P(LasRewriteTest, ALogWhoseOtherCurvesWereLetGoIsMergedTheSame)
+{
+    const auto save = [&](bool letGoOthers) {
+        WriteBytes(folder_ / "logs" / "W.las", original_);
+        CWellLog* log = Open();
+        if (log == nullptr)
+            return std::string("no log");
+        opened_.store->SetReleaseLogsAfterSave(true);
+        const std::vector<Curve> curves = CurvesOf(*log);
+        if (curves.empty())
+            return std::string("no curve");
+        std::vector<double> depths;
+        std::vector<double> values;
+        for (std::size_t i = 0; i < curves.front().depths.size(); i += 2) {
+            depths.push_back(curves.front().depths[i] + 0.01);
+            values.push_back(curves.front().values[i]);
+        }
+        if (letGoOthers)
+            log->LetGoCurvesBut(log->GetColumnByIndex(0));
+        auto* result = new CWellLogColumn(opened_.store.get());
+        result->SetName(GetParam().result);
+        result->AddValue(depths.data(), values.data(), static_cast<int>(depths.size()));
+        log->AddColumn(result);
+        const bool saved = log->SaveDataToFile();
+        return Saved() + (saved ? "" : "\nnot saved: " + log->GetLastError());
+    };
+    const std::string kept = save(false);
+    EXPECT_EQ(save(true), kept);
 }
 
 TEST_P(LasRewriteTest, ReplacingTheResultChangesOnlyItsTokensAndItsCurveLine)

@@ -139,6 +139,31 @@ TEST_F(ProjectFolderTest, DataIsReadOnFirstUseAndDroppedOnRelease)
     EXPECT_EQ(opened.store->Warnings().size(), 2u) << "reloading repeats no warning";
 }
 
+// A store that lets its logs go after saving keeps one curve a pass reads; the others come
+// back from the file when used. A store that keeps its logs keeps them all.
+TEST_F(ProjectFolderTest, CurvesLetGoComeBackWhenUsed)
+{
+    ProjectOpenResult opened = Open();
+    ASSERT_TRUE(opened.store);
+    CWellLog* log = opened.store->GetWellLog("一号井");
+    CWellLogColumn* gr = log->GetColumn("GR");
+    ASSERT_NE(gr, nullptr);
+    log->LetGoCurvesBut(gr);
+    EXPECT_TRUE(log->GetColumnByIndex(1)->HasData()) << "kept: the store keeps its logs";
+
+    opened.store->SetReleaseLogsAfterSave(true);
+    log->LetGoCurvesBut(gr);
+    CWellLogColumn* sp = log->GetColumnByIndex(1);
+    EXPECT_FALSE(sp->HasData());
+    EXPECT_EQ(Values(gr), (std::vector<double>{50, kMissingValue, 52}));
+    EXPECT_EQ(log->GetColumnToReplace("自然电位"), sp);
+    EXPECT_FALSE(sp->HasData()) << "a curve to replace is not read again";
+    EXPECT_EQ(log->GetColumn("自然电位"), sp);
+    EXPECT_EQ(Values(sp), (std::vector<double>{-20, -21, kMissingValue}));
+    EXPECT_EQ(Values(gr), (std::vector<double>{50, kMissingValue, 52}));
+    EXPECT_EQ(opened.store->Warnings().size(), 2u) << "reloading repeats no warning";
+}
+
 // Without English asked for, the same warnings and errors are in Chinese, with the same file,
 // line and raw text.
 TEST_F(ProjectFolderTest, WarningsAreInChineseUnlessEnglishIsAskedFor)
