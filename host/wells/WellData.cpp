@@ -325,8 +325,11 @@ void CWellLog::LetGoCurvesBut(const CWellLogColumn* kept)
 {
     if (!storage_ || !loaded_ || manager_ == nullptr || !manager_->ReleasesLogsAfterSave())
         return;
+    // Only what the file still holds: a curve changed since the load keeps its samples.
     for (auto& column : columns_)
-        if (column.get() != kept && column->HasData()) {
+        if (column.get() != kept && column->HasData() &&
+            std::find(loadedRevisions_.begin(), loadedRevisions_.end(), column->GetRevision()) !=
+                loadedRevisions_.end()) {
             column->LetGoSamples();
             curvesLetGo_ = true;
         }
@@ -370,6 +373,7 @@ bool CWellLog::LoadFromFile()
     const bool ok = storage_->Load(*this, warnings, error);
     if (ok) {
         curvesLetGo_ = false;
+        loadedRevisions_.clear();
         for (auto& column : columns_) {
             auto same = std::find_if(previous.begin(), previous.end(), [&](const auto& old) {
                 return old && old->GetName() == column->GetName();
@@ -379,6 +383,8 @@ bool CWellLog::LoadFromFile()
             (*same)->TakeLoadedData(*column);
             column = std::move(*same);
         }
+        for (const auto& column : columns_)
+            loadedRevisions_.push_back(column->GetRevision());
     } else {
         // Nothing was read: keep the curves as they were, so the header stays known and
         // the next use tries the file again.

@@ -228,6 +228,7 @@ private:
     std::string indexName_ = "DEPT";
     bool loaded_ = true;
     bool curvesLetGo_ = false; // LetGoCurvesBut since the last load
+    std::vector<std::uint64_t> loadedRevisions_; // the curves' as the last load left them
     std::string lastError_;
 };
 

@@ -162,6 +162,14 @@ TEST_F(ProjectFolderTest, CurvesLetGoComeBackWhenUsed)
     EXPECT_EQ(Values(sp), (std::vector<double>{-20, -21, kMissingValue}));
     EXPECT_EQ(Values(gr), (std::vector<double>{50, kMissingValue, 52}));
     EXPECT_EQ(opened.store->Warnings().size(), 2u) << "reloading repeats no warning";
+
+    // A curve changed since the load is not the file's: it keeps its samples.
+    const double depth = 1202;
+    const double value = 7;
+    sp->AddValue(&depth, &value, 1);
+    log->LetGoCurvesBut(gr);
+    EXPECT_TRUE(sp->HasData());
+    EXPECT_EQ(Values(sp), (std::vector<double>{-20, -21, kMissingValue, 7}));
 }
 
 // Without English asked for, the same warnings and errors are in Chinese, with the same file,
