@@ -39,15 +39,15 @@ bool SameDepths(std::span<const double> a, std::span<const double> b)
            (a.data() == b.data() || a.empty() || std::memcmp(a.data(), b.data(), a.size_bytes()) == 0);
 }
 
-// The log's curves on one depth index for writing. Curves that share the log's depths
-// (the usual case) are written as they are; curves on other depths are merged onto
-// the union of all depths, so no sample is lost.
 // A curve's samples as a save writes them.
 struct ColumnSamples {
     std::span<const double> depths;
     std::span<const double> values;
 };
 
+// The log's curves on one depth index for writing. Curves that share the log's depths
+// (the usual case) are written as they are; curves on other depths are merged onto
+// the union of all depths, so no sample is lost.
 class AlignedColumns {
 public:
     // samples: the log's columns', one each in column order.

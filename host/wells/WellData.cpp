@@ -198,10 +198,7 @@ void CWellLogColumn::TakeLoadedData(CWellLogColumn& loaded)
 
 void CWellLogColumn::ReleaseSamples()
 {
-    depths_ = std::make_shared<const std::vector<double>>();
-    values_.clear();
-    values_.shrink_to_fit();
-    hasData_ = false;
+    LetGoSamples();
     revision_ = NewRevision();
 }
 
