@@ -29,9 +29,36 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// One option of a planned run, its values taken from the plan's JSON as they stand.
+struct PlannedOption {
+    std::string key;
+    std::vector<std::string> values; // none: a flag
+};
+
 struct PlannedRun {
     std::string name; // "run 2 (meanvar)"
-    std::vector<std::string> arguments; // after the program name
+    std::string method;
+    std::filesystem::path project;
+    std::vector<PlannedOption> options;
+
+    // The command line of the run. Every value is handed over where no parser takes it for
+    // an option: "--key=value" (once for each value of an option that takes several), and
+    // the project after "--".
+    std::vector<std::string> Arguments() const
+    {
+        std::vector<std::string> arguments{method};
+        for (const PlannedOption& option : options) {
+            const std::string flag = "--" + option.key;
+            if (option.values.empty()) {
+                arguments.push_back(flag);
+            } else {
+                for (const std::string& value : option.values)
+                    arguments.push_back(flag + "=" + value);
+            }
+        }
+        arguments.insert(arguments.end(), {"--", project.string()});
+        return arguments;
+    }
 };
 
 std::string ValueText(const json& value)
@@ -42,6 +69,65 @@ std::string ValueText(const json& value)
         return value.dump();
     throw PlanError(MessageText(MessageId::CliPlanValueKind, {value.dump()}));
 }
+
+// The method's command as the batch parses it, to ask what each option takes.
+class MethodCommandShape {
+public:
+    explicit MethodCommandShape(const std::string& method)
+    {
+        RegisterHistogramCommand(app_, action_);
+        RegisterMeanVarianceCommand(app_, action_);
+        RegisterTwoPointCommand(app_, action_);
+        RegisterTrendCommand(app_, action_);
+        command_ = app_.get_subcommand(method);
+    }
+
+    // The option's values from its JSON value, checked against what the option takes.
+    PlannedOption Read(const std::string& key, const json& value) const
+    {
+        const CLI::Option* option = command_->get_option_no_throw("--" + key);
+        if (option == nullptr) // the parse names it
+            return {key, value.is_boolean() ? std::vector<std::string>{} : std::vector<std::string>{value.dump()}};
+        const bool flag = option->get_expected_max() == 0;
+        if (flag != value.is_boolean())
+            throw PlanError(MessageText(flag ? MessageId::CliPlanFlagValue : MessageId::CliPlanValueKind, {value.dump()}));
+        PlannedOption planned{key, {}};
+        if (flag) {
+            if (value.get<bool>())
+                return planned;
+            planned.key.clear(); // false: the flag is not given
+            return planned;
+        }
+        const bool wells = std::find(std::begin(kWellLists), std::end(kWellLists), key) != std::end(kWellLists);
+        const int expected = option->get_expected_min();
+        const json items = value.is_array() ? value : json::array({value});
+        if (key == "depth") {
+            // WELL=TOP:BOTTOM is text; a number there is a mistake the run would not catch.
+            for (const json& item : items) {
+                if (!item.is_string())
+                    throw PlanError(MessageText(MessageId::CliPlanValueNotText, {item.dump()}));
+                planned.values.push_back(item.get<std::string>());
+            }
+            return planned;
+        }
+        for (const json& item : items)
+            planned.values.push_back(ValueText(item));
+        if (wells) {
+            std::string joined;
+            for (const std::string& item : planned.values)
+                joined += (joined.empty() ? "" : ",") + item;
+            planned.values = {joined};
+        } else if (static_cast<int>(planned.values.size()) != std::max(expected, 1)) {
+            throw PlanError(MessageText(MessageId::CliPlanValueCount, {std::max(expected, 1), value.dump()}));
+        }
+        return planned;
+    }
+
+private:
+    CLI::App app_;
+    CommandAction action_;
+    CLI::App* command_ = nullptr;
+};
 
 std::vector<PlannedRun> ReadPlan(const std::filesystem::path& file, const std::filesystem::path& project,
                                  bool& keepGoing)
@@ -75,48 +161,27 @@ std::vector<PlannedRun> ReadPlan(const std::filesystem::path& file, const std::f
         const json& run = (*runs)[i];
         PlannedRun next;
         next.name = MessageText(MessageId::CliPlanRunName, {i + 1});
+        next.project = project;
         if (!run.is_object() || !run.contains("method") || !run["method"].is_string())
             throw PlanError(MessageText(MessageId::CliPlanNoMethod, {next.name}));
-        const std::string method = run["method"].get<std::string>();
-        next.name += " (" + method + ")";
-        if (std::find(std::begin(kMethods), std::end(kMethods), method) == std::end(kMethods))
-            throw PlanError(MessageText(MessageId::CliPlanUnknownMethod, {next.name, method}));
+        next.method = run["method"].get<std::string>();
+        next.name += " (" + next.method + ")";
+        if (std::find(std::begin(kMethods), std::end(kMethods), next.method) == std::end(kMethods))
+            throw PlanError(MessageText(MessageId::CliPlanUnknownMethod, {next.name, next.method}));
         for (const auto& [key, value] : run.items())
             if (key != "method" && key != "options")
                 throw PlanError(MessageText(MessageId::CliPlanUnknownKey, {next.name, key}));
-        next.arguments = {method, project.string()};
         const json options = run.value("options", json::object());
         if (!options.is_object())
             throw PlanError(MessageText(MessageId::CliPlanOptionsObject, {next.name}));
+        const MethodCommandShape shape(next.method);
         for (const auto& [key, value] : options.items()) {
             if (std::find(std::begin(kOwnedByBatch), std::end(kOwnedByBatch), key) != std::end(kOwnedByBatch))
                 throw PlanError(MessageText(MessageId::CliPlanOptionNotForPlan, {next.name, key}));
-            const std::string flag = "--" + key;
             try {
-                if (value.is_boolean()) {
-                    if (value.get<bool>())
-                        next.arguments.push_back(flag);
-                } else if (value.is_array()) {
-                    const bool wells =
-                        std::find(std::begin(kWellLists), std::end(kWellLists), key) != std::end(kWellLists);
-                    std::vector<std::string> items;
-                    for (const json& item : value)
-                        items.push_back(ValueText(item));
-                    if (wells) {
-                        std::string joined;
-                        for (const std::string& item : items)
-                            joined += (joined.empty() ? "" : ",") + item;
-                        next.arguments.insert(next.arguments.end(), {flag, joined});
-                    } else if (key == "depth") {
-                        for (const std::string& item : items)
-                            next.arguments.insert(next.arguments.end(), {flag, item});
-                    } else {
-                        next.arguments.push_back(flag);
-                        next.arguments.insert(next.arguments.end(), items.begin(), items.end());
-                    }
-                } else {
-                    next.arguments.insert(next.arguments.end(), {flag, ValueText(value)});
-                }
+                PlannedOption option = shape.Read(key, value);
+                if (!option.key.empty())
+                    next.options.push_back(std::move(option));
             } catch (const PlanError& e) {
                 throw PlanError(MessageText(MessageId::CliPlanOptionBad, {next.name, key, e.what()}));
             }
@@ -126,8 +191,8 @@ std::vector<PlannedRun> ReadPlan(const std::filesystem::path& file, const std::f
     return planned;
 }
 
-// Parses the arguments as the method's command would; the action runs it. Throws PlanError
-// with CLI11's reason (which names the option) when the command line is wrong.
+// Parses the run's command line as the method's command would; the action runs it. Throws
+// PlanError with CLI11's reason (which names the option) when the command line is wrong.
 CommandAction Parse(const PlannedRun& run)
 {
     CLI::App app;
@@ -137,7 +202,8 @@ CommandAction Parse(const PlannedRun& run)
     RegisterMeanVarianceCommand(app, action);
     RegisterTwoPointCommand(app, action);
     RegisterTrendCommand(app, action);
-    std::vector<std::string> reversed(run.arguments.rbegin(), run.arguments.rend());
+    const std::vector<std::string> arguments = run.Arguments();
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {
@@ -148,20 +214,15 @@ CommandAction Parse(const PlannedRun& run)
     return action;
 }
 
-// The run's arguments as a look that writes nothing: analyse only, no files.
+// The run as a look that writes nothing: analyse only, no files, no overwrite answer.
 PlannedRun AnalysisOnly(const PlannedRun& run)
 {
-    PlannedRun look{run.name, {}};
-    for (std::size_t i = 0; i < run.arguments.size(); ++i) {
-        const std::string& argument = run.arguments[i];
-        if (argument == "--xls" || argument == "--chart") {
-            ++i;
-            continue;
-        }
-        if (argument != "--yes")
-            look.arguments.push_back(argument);
-    }
-    look.arguments.push_back("--analyse-only");
+    constexpr const char* kWriting[] = {"xls", "chart", "report", "yes", "analyse-only"};
+    PlannedRun look = run;
+    std::erase_if(look.options, [&](const PlannedOption& option) {
+        return std::find(std::begin(kWriting), std::end(kWriting), option.key) != std::end(kWriting);
+    });
+    look.options.push_back({"analyse-only", {}});
     return look;
 }
 

@@ -3,6 +3,7 @@
 #include "host/HeapReuse.h"
 #include "host/WorkPool.h"
 #include "host/text/Language.h"
+#include "host/text/Messages.h"
 
 #include <CLI/CLI.hpp>
 
@@ -64,5 +65,16 @@ int main(int argc, char** argv)
         return cli::kExitUsage;
     }
     SetWorkerCount(jobs);
-    return action ? action() : cli::kExitUsage;
+    if (!action)
+        return cli::kExitUsage;
+    // Whatever a file, a plan or the machine brings, the command ends with a message.
+    try {
+        return action();
+    } catch (const std::exception& e) {
+        std::cerr << MessageText(MessageId::CliError, {MessageText(MessageId::CliUnexpectedFailure, {e.what()})})
+                  << '\n';
+    } catch (...) {
+        std::cerr << MessageText(MessageId::CliError, {MessageText(MessageId::CliUnexpectedFailure, {"?"})}) << '\n';
+    }
+    return cli::kExitFailure;
 }

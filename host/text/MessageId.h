@@ -162,6 +162,10 @@ enum class MessageId : std::size_t {
     CliPlanOptionBad,
     CliPlanNothingToRun,
     CliPlanRunFailed,
+    CliPlanFlagValue,
+    CliPlanValueNotText,
+    CliPlanValueCount,
+    CliUnexpectedFailure,
     // Command line: pictures
     ChartNoSize,
     ChartNotPng,

@@ -165,6 +165,10 @@ constexpr MessageTable kTable = {{
     {CliPlanOptionBad, "{1}: 选项 \"{2}\" {3}"},
     {CliPlanNothingToRun, "{1}: 没有可运行的内容"},
     {CliPlanRunFailed, "{1} 失败（退出状态 {2}）"},
+    {CliPlanFlagValue, "取 true 或 false，而不是 {1}"},
+    {CliPlanValueNotText, "取文字（井=顶:底），而不是 {1}"},
+    {CliPlanValueCount, "取 {1} 个值，而不是 {2}"},
+    {CliUnexpectedFailure, "意外的错误，已停止：{1}"},
     // Command line: pictures
     {ChartNoSize, "图区没有可成图的大小"},
     {ChartNotPng, "图片无法编码为 PNG"},

@@ -173,6 +173,10 @@ constexpr MessageTable kTable = {{
     {CliPlanOptionBad, "{1}: option \"{2}\" {3}"},
     {CliPlanNothingToRun, "{1}: nothing to run"},
     {CliPlanRunFailed, "{1} failed (exit status {2})"},
+    {CliPlanFlagValue, "takes true or false, not {1}"},
+    {CliPlanValueNotText, "takes a text (WELL=TOP:BOTTOM), not {1}"},
+    {CliPlanValueCount, "takes {1} values, not {2}"},
+    {CliUnexpectedFailure, "unexpected failure, stopped: {1}"},
     // Command line: pictures
     {ChartNoSize, "the chart area has no size an image can take"},
     {ChartNotPng, "the picture cannot be encoded as PNG"},

@@ -107,4 +107,60 @@ TEST(BatchCommand, FirstFailureStopsThePlanUnlessKeepGoing)
     }
 }
 
+// A plan's values are values: text that looks like an option never becomes one.
+TEST(BatchCommand, PlanValuesThatLookLikeOptionsStayValues)
+{
+    const struct {
+        json options;     // over the plain histogram run's; null takes one out
+        int status;       // of the batch; a dry run writes nothing and stops only on a bad run
+        const char* said; // on stderr
+    } cases[] = {
+        {{{"layer", "--yes"}}, 2, "no stratum \"--yes\""},
+        {{{"depth", {"--yes"}}}, 2, "--depth takes WELL=TOP:BOTTOM, not \"--yes\""},
+        {{{"depth", {5}}}, 2, "run 1 (histogram): option \"depth\" takes a text"},
+        {{{"key", {"--yes"}}}, 2, "no well \"--yes\""},
+        {{{"range", {"--yes", "--analyse-only"}}, {"layer", nullptr}}, 2, "no stratum \"--yes\""},
+        {{{"bars", "--yes"}}, 2, "option \"bars\" takes true or false"},
+        {{{"curve", "--json"}}, 2, "no curve type \"--json\""},
+        {{{"grade", {1, 2}}}, 2, "option \"grade\" takes 1 values"},
+    };
+    const auto runWith = [](const json& options) {
+        json run = PlannedRun("histogram", "GR");
+        for (const auto& [key, value] : options.items())
+            if (value.is_null())
+                run["options"].erase(key);
+            else
+                run["options"][key] = value;
+        return run;
+    };
+    for (const auto& c : cases)
+        for (const bool dry : {true, false}) {
+            const fs::path project = CopyDemoProject();
+            const auto before = Files(project);
+            const fs::path plan = WritePlan(project, {{"runs", {runWith(c.options)}}});
+            std::vector<std::string> arguments{"batch", plan.string(), project.string()};
+            if (dry)
+                arguments.push_back("--dry-run");
+            const CliResult batch = RunCli(arguments);
+            const std::string what = c.options.dump() + (dry ? " --dry-run" : "");
+            EXPECT_EQ(batch.status, c.status) << what << "\n" << batch.err;
+            EXPECT_NE(batch.err.find(c.said), std::string::npos) << what << "\n" << batch.err;
+            EXPECT_TRUE(Files(project) == before) << what << ": nothing is written";
+        }
+    // A result name that looks like an option is the name: the dry run writes nothing, the
+    // batch writes that curve and no other.
+    for (const char* name : {"--yes", "--analyse-only"}) {
+        const fs::path project = CopyDemoProject();
+        const auto before = Files(project);
+        const fs::path plan = WritePlan(project, {{"runs", {runWith({{"result", name}})}}});
+        const CliResult dry = RunCli({"batch", plan.string(), project.string(), "--dry-run"});
+        EXPECT_EQ(dry.status, 0) << dry.err;
+        EXPECT_TRUE(Files(project) == before) << name << ": the dry run writes nothing";
+        const CliResult batch = RunCli({"batch", plan.string(), project.string()});
+        EXPECT_EQ(batch.status, 0) << batch.err;
+        EXPECT_EQ(Recorded(project)[0]["result"], name);
+        EXPECT_NE(ReadFile(project / "logs" / "W2.las").find(std::string("\n ") + name + ".API"), std::string::npos);
+    }
+}
+
 } // namespace
