@@ -48,7 +48,7 @@ void AddWells(QTreeWidgetItem& run, const json& wells)
 
 } // namespace
 
-void FillRunTree(QTreeWidget& tree, const RunLogContents& contents)
+void FillRunTree(QTreeWidget& tree, const std::filesystem::path& project, const RunLogContents& contents)
 {
     tree.clear();
     tree.setColumnCount(5);
@@ -64,7 +64,7 @@ void FillRunTree(QTreeWidget& tree, const RunLogContents& contents)
                    ((*run)["new_name"].is_string() ? QStringLiteral(" → ") + Field(*run, "new_name") : QString());
         else if (run->contains("undoes"))
             what = QStringLiteral("撤销 ") + Field(*run, "undoes");
-        const std::string by = UndoneBy(contents.runs, (*run)["id"].is_string() ? (*run)["id"].get<std::string>() : "");
+        const std::string by = UndoneBy(project, contents.runs, (*run)["id"].is_string() ? (*run)["id"].get<std::string>() : "");
         auto* item = new QTreeWidgetItem(&tree, {Field(*run, "id"), Field(*run, "time"), Field(*run, "kind"), what,
                                                  by.empty() ? QString() : QStringLiteral("已由 %1 撤销").arg(FromUtf8(by))});
         if (run->contains("method")) {
@@ -92,7 +92,7 @@ void ShowRunRecord(QWidget& parent, const std::filesystem::path& project)
     auto* layout = new QVBoxLayout(&window);
     auto* tree = new QTreeWidget(&window);
     tree->setObjectName(QStringLiteral("runs"));
-    FillRunTree(*tree, ReadRuns(project));
+    FillRunTree(*tree, project, ReadRuns(project));
     tree->header()->resizeSections(QHeaderView::ResizeToContents);
     layout->addWidget(tree);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &window);
@@ -111,6 +111,8 @@ QString UndoSummary(const UndoReport& report, bool done, const std::string& erro
         lines << FromUtf8(error);
     for (const std::string& file : report.restored)
         lines << QStringLiteral("已恢复：") + FromUtf8(file);
+    for (const std::string& file : report.wasBefore)
+        lines << QStringLiteral("已是运行前的内容：") + FromUtf8(file);
     for (const std::string& file : report.leftAlone)
         lines << QStringLiteral("未恢复：") + FromUtf8(file);
     for (const std::string& name : report.unregistered)

@@ -13,7 +13,7 @@ struct UndoReport;
 
 // One top-level item per run, newest first: id, time, kind, what it did and, once undone,
 // by which run; below it the settings, the wells and the files.
-void FillRunTree(QTreeWidget& tree, const RunLogContents& contents);
+void FillRunTree(QTreeWidget& tree, const std::filesystem::path& project, const RunLogContents& contents);
 
 // A window over parent listing the project's runs; closed by the user.
 void ShowRunRecord(QWidget& parent, const std::filesystem::path& project);

@@ -25,7 +25,7 @@ std::string Text(const json& entry, const char* key)
     return entry[key].is_string() ? entry[key].get<std::string>() : entry[key].dump();
 }
 
-void WriteRun(const json& run, const std::vector<json>& runs, std::ostream& out)
+void WriteRun(const std::filesystem::path& project, const json& run, const std::vector<json>& runs, std::ostream& out)
 {
     out << Text(run, "id") << "  " << Text(run, "time") << "  " << Text(run, "kind");
     if (run.contains("method"))
@@ -34,7 +34,7 @@ void WriteRun(const json& run, const std::vector<json>& runs, std::ostream& out)
         out << "  " << Text(run, "action") << "  " << Text(run, "curve");
     if (run.contains("undoes"))
         out << "  " << Text(run, "undoes");
-    if (const std::string by = UndoneBy(runs, Text(run, "id")); !by.empty())
+    if (const std::string by = UndoneBy(project, runs, Text(run, "id")); !by.empty())
         out << "  " << MessageText(MessageId::CliRunUndoneBy, {by});
     out << '\n';
     if (run.contains("method"))
@@ -95,7 +95,7 @@ int RunRuns(const RunsOptions& options, std::ostream& out, std::ostream& err)
         return kExitOk;
     }
     for (auto run = contents.runs.rbegin(); run != contents.runs.rend(); ++run)
-        WriteRun(*run, contents.runs, out);
+        WriteRun(options.project, *run, contents.runs, out);
     return kExitOk;
 }
 
@@ -114,15 +114,25 @@ int RunUndo(const UndoOptions& options, std::ostream& out, std::ostream& err)
         return kExitFailure;
     }
     UndoReport report;
-    const bool done = UndoRun(options.project, options.run, report, error);
+    const bool done = UndoRun(options.project, options.run, report, error, options.force);
+    if (report.unfinished)
+        err << MessageText(MessageId::CliWarning, {MessageText(MessageId::CliUndoUnfinished, {report.runId})}) << '\n';
     for (const std::string& file : report.restored)
         out << MessageText(MessageId::CliRestored, {file}) << '\n';
+    for (const std::string& file : report.wasBefore)
+        out << MessageText(MessageId::CliWasBefore, {file}) << '\n';
+    for (const std::string& file : report.forced)
+        out << MessageText(MessageId::CliRestoredForced,
+                           {file, (std::filesystem::path(kBackupFolder) / report.undoId).generic_string()})
+            << '\n';
     for (const std::string& name : report.unregistered)
         out << MessageText(MessageId::CliUnregistered, {name}) << '\n';
     for (const std::string& name : report.registered)
         out << MessageText(MessageId::CliRegistered, {name}) << '\n';
     for (const std::string& file : report.leftAlone)
         err << MessageText(MessageId::CliLeftAlone, {file}) << '\n';
+    if (!report.leftAlone.empty() && !options.force)
+        err << MessageText(MessageId::CliUndoForceHint) << '\n';
     if (!done) {
         err << MessageText(MessageId::CliError, {error}) << '\n';
         return kExitFailure;
@@ -146,6 +156,8 @@ void RegisterUndoCommand(CLI::App& app, CommandAction& action)
     CLI::App* command = app.add_subcommand("undo", "Put back the files of a run (default: the last run)");
     command->add_option("PROJECT", options->project, "project folder")->required();
     command->add_option("RUN", options->run, "the run's id (see curvestd runs)");
+    command->add_flag("--force", options->force,
+                      "also restore files changed since the run (their current bytes are backed up first)");
     command->callback([options, &action] { action = [options] { return RunUndo(*options, std::cout, std::cerr); }; });
 }
 

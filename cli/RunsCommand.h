@@ -17,6 +17,7 @@ int RunRuns(const RunsOptions& options, std::ostream& out, std::ostream& err);
 struct UndoOptions {
     std::filesystem::path project;
     std::optional<std::string> run;
+    bool force = false;
 };
 int RunUndo(const UndoOptions& options, std::ostream& out, std::ostream& err);
 

@@ -615,6 +615,10 @@ bool CKeyWellLayerDlg::Standardize(CStandardFacade& facade, const RevisionSteps&
     facade.SetResultName(resultName_);
     steps.apply(skipped);
     CRunRecording recording(steps.method);
+    if (std::string error; !recording.Begin(*this, facade, error)) {
+        MessageBox(std::string(kRunRecordNotStartedMessage) + error, MessageButtons::Ok, MessageIcon::Error);
+        return false;
+    }
     facade.Revise();
 
     report.skipped.clear();
@@ -649,7 +653,8 @@ bool CKeyWellLayerDlg::Standardize(CStandardFacade& facade, const RevisionSteps&
     if (!report.NothingWritten())
         RegisterWrittenName(existing);
     recorded.newType = !existing && !report.NothingWritten();
-    FinishRunRecord(recording, facade, recorded);
+    if (!FinishRunRecord(recording, facade, recorded))
+        return false; // its files are back as they were: the summary would tell otherwise
     // A notice when it went as planned; a file that could not be saved is an error.
     MessageIcon icon = MessageIcon::Information;
     if (saveFailed)
@@ -791,12 +796,14 @@ bool CKeyWellLayerDlg::ConfirmResultNameOverwrite(bool& existing)
     return true;
 }
 
-void CKeyWellLayerDlg::FinishRunRecord(CRunRecording& recording, const CStandardFacade& facade,
+bool CKeyWellLayerDlg::FinishRunRecord(CRunRecording& recording, const CStandardFacade& facade,
                                        const CRunRecording::Outcome& outcome)
 {
     std::string error;
-    if (!recording.Finish(*this, facade, outcome, error))
-        MessageBox("运行记录未能保存：\n" + error, MessageButtons::Ok, MessageIcon::Error);
+    if (recording.Finish(*this, facade, outcome, error))
+        return true;
+    MessageBox("运行记录未能保存：\n" + error, MessageButtons::Ok, MessageIcon::Error);
+    return false;
 }
 
 void CKeyWellLayerDlg::OnCancel()

@@ -42,6 +42,8 @@ enum SelectionStyle : int {
 };
 
 inline constexpr const char* kUnsavedAnalysisQuestion = "分析结果还没有标准化写入，仍要关闭吗？";
+// Followed by the reason: the record comes before any file is replaced.
+inline constexpr const char* kRunRecordNotStartedMessage = "运行记录无法写入，未写入任何文件：\n";
 
 class CKeyWellLayerDlg : public CDialog {
 public:
@@ -194,9 +196,9 @@ protected:
     bool CheckResultNameRules();
     // The question before an existing curve type is written over; existing tells.
     bool ConfirmResultNameOverwrite(bool& existing);
-    // Appends the run to the project's run record; a record that cannot be written is
-    // reported to the user.
-    void FinishRunRecord(CRunRecording& recording, const CurveStandardSpace::CStandardFacade& facade,
+    // Closes the run's record; a record that cannot be written is reported to the user
+    // (the run's files are then back as they were) and false returned.
+    bool FinishRunRecord(CRunRecording& recording, const CurveStandardSpace::CStandardFacade& facade,
                          const CRunRecording::Outcome& outcome);
 
     // An analysis was shown that no 标准化 has written yet: closing asks first.

@@ -5,9 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "host/wells/CurveNameRule.h"
+
 inline constexpr std::string_view kResultNameSuffix = "_标准化";
-// Counted in GBK bytes: an ASCII character counts 1, a Chinese character 2.
-inline constexpr std::size_t kResultNameMaxBytes = 14;
+inline constexpr std::size_t kResultNameMaxBytes = kCurveNameMaxBytes;
 
 inline constexpr const char* kResultNameLengthMessage =
     "曲线结果名称不能为空且最长不超过14个字符（7个中文字符）。";

@@ -3,6 +3,7 @@
 #include "dialogs/KeyWellLayerDlg.h"
 #include "host/TextConvert.h"
 #include "host/runs/RunLog.h"
+#include "host/text/Messages.h"
 #include "host/ui/Controls.h"
 #include "host/ui/DialogTemplate.h"
 #include "host/wells/LasLogStorage.h"
@@ -111,6 +112,16 @@ CRunRecording::~CRunRecording()
         store->SetReplaceJournal(nullptr);
 }
 
+bool CRunRecording::Begin(CKeyWellLayerDlg& dialog, const CStandardFacade& facade, std::string& error)
+{
+    if (backup_ == nullptr)
+        return true;
+    if (!BeginRun(project_, Entry(dialog, facade, nullptr), error))
+        return false;
+    backup_->Start();
+    return true;
+}
+
 bool CRunRecording::Finish(CKeyWellLayerDlg& dialog, const CStandardFacade& facade, const Outcome& outcome,
                            std::string& error)
 {
@@ -120,11 +131,26 @@ bool CRunRecording::Finish(CKeyWellLayerDlg& dialog, const CStandardFacade& faca
     if (store != nullptr)
         store->SetReplaceJournal(nullptr); // the run's saves are over
     backup_->DropUnused();
+    if (!CloseRun(project_, Entry(dialog, facade, &outcome), error)) {
+        // Without its record the run could not be undone: it is taken back at once.
+        const std::vector<std::string> problems = backup_->RestoreAll();
+        error = MessageText(MessageId::RecordNotClosed, {error, backup_->Files().size() - problems.size()});
+        for (const std::string& problem : problems)
+            error += "\n" + problem;
+        return false;
+    }
+    backup_->DropJournal();
+    return true;
+}
+
+json CRunRecording::Entry(CKeyWellLayerDlg& dialog, const CStandardFacade& facade, const Outcome* outcome) const
+{
     const WellTableColumns& columns = dialog.TableColumns();
     IGridCtrl* grid = dialog.Grid(ResourceId::kGridWell);
     const bool keyWells = columns.KeyFlag >= 0;
     static constexpr const char* kStyles[] = {"layer", "range", "thickness"};
     const int style = dialog.SelectionStyle();
+    CWellDataManager* store = CWellDataManager::Instance();
 
     json entry = NewRunEntry(backup_->RunId(), "standardize");
     entry["method"] = method_;
@@ -137,6 +163,8 @@ bool CRunRecording::Finish(CKeyWellLayerDlg& dialog, const CStandardFacade& faca
                          : json(nullptr);
     entry["settings"] = DialogSettings(dialog);
 
+    const std::vector<int> noColumns;
+    const std::vector<int>& correctionColumns = outcome != nullptr ? outcome->correctionColumns : noColumns;
     json wells = json::array();
     json files = json::array();
     for (int i = 0; i < facade.WellCount; ++i) {
@@ -146,8 +174,16 @@ bool CRunRecording::Finish(CKeyWellLayerDlg& dialog, const CStandardFacade& faca
             return grid != nullptr && column >= 0 ? grid->GetItemText(row, column) : std::string();
         };
         const char* role = RoleName(record.Role, keyWells);
+        json well = {{"name", record.WellName},
+                     {"role", role != nullptr ? json(role) : json(nullptr)},
+                     {"top", NumberOrNull(cell(columns.Start))},
+                     {"bottom", NumberOrNull(cell(columns.End))}};
+        if (outcome == nullptr) { // what goes in; the outcome comes with the closing record
+            wells.push_back(std::move(well));
+            continue;
+        }
         json correction = json::array();
-        for (int column : outcome.correctionColumns)
+        for (int column : correctionColumns)
             correction.push_back({{"column", grid != nullptr ? grid->GetItemText(0, column) : std::string()},
                                   {"text", cell(column)},
                                   {"value", NumberOrNull(cell(column))}});
@@ -155,33 +191,32 @@ bool CRunRecording::Finish(CKeyWellLayerDlg& dialog, const CStandardFacade& faca
         json why = nullptr;
         if (written.Status == WriteStatus::SaveFailed)
             why = written.Error;
-        else if (const auto known = outcome.notWrittenWhy.find(i); known != outcome.notWrittenWhy.end())
+        else if (const auto known = outcome->notWrittenWhy.find(i); known != outcome->notWrittenWhy.end())
             why = known->second;
         else if (written.Status == WriteStatus::NotWritten)
             why = role == nullptr ? "不参与" : "未生成结果曲线";
-        json well = {{"name", record.WellName},
-                     {"role", role != nullptr ? json(role) : json(nullptr)},
-                     {"top", NumberOrNull(cell(columns.Start))},
-                     {"bottom", NumberOrNull(cell(columns.End))},
-                     {"correction", correction},
-                     {"written", written.Status == WriteStatus::Written},
-                     {"status", StatusName(written.Status)},
-                     {"why_not", why},
-                     {"file", nullptr}};
+        well["correction"] = correction;
+        well["written"] = written.Status == WriteStatus::Written;
+        well["status"] = StatusName(written.Status);
+        well["why_not"] = why;
+        well["file"] = nullptr;
         CWellLog* log = store != nullptr ? store->GetWellLog(record.WellName) : nullptr;
         if (const auto* las = log != nullptr ? dynamic_cast<const LasLogStorage*>(log->GetStorage()) : nullptr) {
             if (const auto replaced = backup_->FileOf(las->File())) {
-                well["file"] = replaced->file;
+                well["file"] = FilesJson({*replaced})[0]["file"];
                 files.push_back(FilesJson({*replaced})[0]);
             }
         }
         wells.push_back(std::move(well));
     }
     for (const ReplacedFile& replaced : backup_->Files()) // a file no well names is still listed
-        if (std::none_of(files.begin(), files.end(), [&](const json& file) { return file["file"] == replaced.file; }))
+        if (std::none_of(files.begin(), files.end(), [&](const json& file) {
+                return FilesFromJson(json::array({file}))[0].file == replaced.file;
+            }))
             files.push_back(FilesJson({replaced})[0]);
     entry["wells"] = std::move(wells);
     entry["files"] = std::move(files); // in well order
-    entry["registered"] = outcome.newType ? json::array({dialog.GetResultName()}) : json::array();
-    return AppendRun(project_, entry, error);
+    entry["registered"] =
+        outcome != nullptr && outcome->newType ? json::array({dialog.GetResultName()}) : json::array();
+    return entry;
 }

@@ -262,3 +262,50 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
     SyncFolder(folder);
     return true;
 }
+
+bool ResolvesInside(const std::filesystem::path& path, const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    const auto resolved = [](const fs::path& p) {
+        std::error_code ec;
+        fs::path absolute = fs::absolute(p, ec);
+        if (ec)
+            absolute = p;
+        fs::path canonical = fs::weakly_canonical(absolute, ec);
+        return ec ? absolute.lexically_normal() : canonical;
+    };
+    const fs::path inside = resolved(path).lexically_relative(resolved(folder));
+    return !inside.empty() && *inside.begin() != ".." && inside != ".";
+}
+
+bool ReplaceByLink(const std::filesystem::path& file, const std::filesystem::path& kept, std::string& error)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937_64 random(std::random_device{}());
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    std::string name = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    const std::size_t suffix = name.size() - 6;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (std::size_t i = suffix; i < name.size(); ++i)
+            name[i] = kLetters[random() % (sizeof kLetters - 1)];
+        if (::link(kept.c_str(), name.c_str()) == 0) {
+            if (::rename(name.c_str(), file.c_str()) != 0) {
+                error = OsReason(errno);
+                ::unlink(name.c_str());
+                return false;
+            }
+            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd >= 0) {
+                ::fsync(fd);
+                ::close(fd);
+            }
+            return true;
+        }
+        if (errno != EEXIST) {
+            error = OsReason(errno);
+            return false;
+        }
+    }
+    error = OsReason(EEXIST);
+    return false;
+}

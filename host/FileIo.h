@@ -33,3 +33,12 @@ std::string NotRegularFileReason(unsigned mode);
 // refused. False with the reason; target is where the bytes would go.
 bool ResolveOutputTarget(const std::filesystem::path& file, std::filesystem::path& target, std::string& error);
 bool WriteOutputFile(const std::filesystem::path& file, std::string_view bytes, std::string& error);
+
+// Whether the path, made absolute and with its links resolved as far as it exists, lies in
+// the folder (whose links are resolved too).
+bool ResolvesInside(const std::filesystem::path& path, const std::filesystem::path& folder);
+
+// Puts the file named `kept` in the place of `file` without copying its bytes: a second
+// name for it in file's folder, renamed over file. False with the reason (another file
+// system, say); file is then as it was.
+bool ReplaceByLink(const std::filesystem::path& file, const std::filesystem::path& kept, std::string& error);

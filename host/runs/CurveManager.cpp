@@ -4,6 +4,7 @@
 #include "host/runs/RunLog.h"
 #include "host/text/Messages.h"
 #include "host/wells/LasLogStorage.h"
+#include "host/wells/CurveNameRule.h"
 #include "host/wells/LasText.h"
 #include "host/wells/ProjectFolder.h"
 #include "host/wells/WellData.h"
@@ -64,18 +65,36 @@ CurveChangeResult ChangeCurve(CWellDataManager& store, const std::filesystem::pa
     if (change.rename && change.newName.empty())
         return refuse(MessageText(MessageId::CurveChangeNoNewName));
     std::string reason;
-    if (change.rename && !las_text::CheckCurveName(change.newName, reason))
-        return refuse(MessageText(MessageId::CurveChangeBadName, {change.newName, reason}));
+    if (change.rename)
+        switch (CheckCurveNameRule(change.newName)) {
+        case CurveNameFault::Length:
+            return refuse(MessageText(MessageId::CurveChangeBadName,
+                                      {change.newName, MessageText(MessageId::CurveNameTooLong)}));
+        case CurveNameFault::Characters:
+            return refuse(MessageText(MessageId::CurveChangeBadName,
+                                      {change.newName, MessageText(MessageId::CurveNameBadCharacters)}));
+        case CurveNameFault::None:
+            if (!las_text::CheckCurveName(change.newName, reason))
+                return refuse(MessageText(MessageId::CurveChangeBadName, {change.newName, reason}));
+        }
     for (const std::string& well : change.wells)
         if (store.GetWellPosition()->GetData(well) == nullptr)
             return refuse(MessageText(MessageId::CurveChangeNoWell, {well}));
 
     RunBackup backup(project, NewRunId());
-    store.SetReplaceJournal(&backup);
     json entry = NewRunEntry(backup.RunId(), "curves");
     entry["action"] = change.rename ? "mv" : "rm";
     entry["curve"] = change.name;
     entry["new_name"] = change.rename ? json(change.newName) : json(nullptr);
+    entry["wells"] = change.wells;
+    // On disk before any file changes, so that a run stopped half way can be undone.
+    if (!BeginRun(project, entry, reason)) {
+        result.status = Status::Failed;
+        result.error = MessageText(MessageId::RecordNotStartedBecause, {reason});
+        return result;
+    }
+    backup.Start();
+    store.SetReplaceJournal(&backup);
     json records = json::array();
     json files = json::array();
     for (int i = 0; i < store.GetWellPosition()->GetCount(); ++i) {
@@ -116,16 +135,25 @@ CurveChangeResult ChangeCurve(CWellDataManager& store, const std::filesystem::pa
     }
     store.SetReplaceJournal(nullptr);
     backup.DropUnused();
-    if (result.changed.empty() && result.failures.empty()) {
-        result.status = Status::Failed;
+    if (result.changed.empty() && result.failures.empty())
         result.error = MessageText(MessageId::CurveChangeNoCurve, {change.name});
-        return result;
-    }
     entry["wells"] = std::move(records);
     entry["files"] = std::move(files);
-    FollowRegistry(project, change, entry, result.failures);
-    if (!AppendRun(project, entry, reason))
-        result.failures.push_back(reason);
+    if (!result.changed.empty())
+        FollowRegistry(project, change, entry, result.failures);
+    if (!CloseRun(project, entry, reason)) {
+        // Without its record the change could not be undone: it is taken back at once.
+        const std::vector<std::string> problems = backup.RestoreAll();
+        result.failures.push_back(MessageText(MessageId::RecordNotClosed, {reason, backup.Files().size() - problems.size()}));
+        result.failures.insert(result.failures.end(), problems.begin(), problems.end());
+        result.changed.clear();
+    } else {
+        backup.DropJournal();
+    }
+    if (result.changed.empty() && result.failures.empty()) {
+        result.status = Status::Failed;
+        return result;
+    }
     result.runId = backup.RunId();
     result.status = result.failures.empty() ? Status::Done : Status::Failed;
     return result;

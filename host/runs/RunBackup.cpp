@@ -1,6 +1,9 @@
 #include "host/runs/RunBackup.h"
 
 #include "host/FileIo.h"
+#include "host/runs/FileRestore.h"
+#include "host/runs/RunLog.h"
+#include "host/runs/RunPaths.h"
 #include "host/runs/Sha256.h"
 #include "host/text/Messages.h"
 
@@ -34,6 +37,11 @@ void SyncFolder(const fs::path& folder)
 
 } // namespace
 
+fs::path RunJournalPath(const fs::path& project, const std::string& runId)
+{
+    return project / kBackupFolder / runId / kRunJournalFile;
+}
+
 FileVersion VersionOf(std::string_view bytes)
 {
     return {static_cast<long long>(bytes.size()), Sha256Hex(bytes)};
@@ -48,6 +56,51 @@ std::pair<FileVersion, FileVersion> VersionsOf(std::string_view before, std::str
 
 RunBackup::RunBackup(fs::path project, std::string runId) : project_(Normal(project)), runId_(std::move(runId)) {}
 
+RunBackup::~RunBackup()
+{
+    if (journal_ >= 0)
+        ::close(journal_);
+}
+
+bool RunBackup::Journal(const ReplacedFile& entry, const FileVersion& after, std::string& error)
+{
+    ReplacedFile line = entry;
+    line.after = after;
+    const std::string text = FilesJson({line})[0].dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    int fd = -1;
+    {
+        const std::lock_guard lock(mutex_);
+        if (journal_ < 0) {
+            const fs::path file = RunJournalPath(project_, runId_);
+            std::error_code ec;
+            fs::create_directories(file.parent_path(), ec);
+            journal_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+            if (journal_ < 0) {
+                error = MessageText(MessageId::BackupFailed, {std::strerror(errno)});
+                return false;
+            }
+            SyncFolder(file.parent_path());
+        }
+        for (std::size_t written = 0; written < text.size();) {
+            const ssize_t n = ::write(journal_, text.data() + written, text.size() - written);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                error = MessageText(MessageId::BackupFailed, {std::strerror(n < 0 ? errno : ENOSPC)});
+                return false;
+            }
+            written += static_cast<std::size_t>(n);
+        }
+        fd = journal_;
+    }
+    // Saves on other threads sync their own lines meanwhile; the kernel merges the waits.
+    if (::fdatasync(fd) != 0) {
+        error = MessageText(MessageId::BackupFailed, {std::strerror(errno)});
+        return false;
+    }
+    return true;
+}
+
 std::string RunBackup::Relative(const fs::path& file) const
 {
     return Normal(file).lexically_relative(project_).generic_string();
@@ -56,24 +109,35 @@ std::string RunBackup::Relative(const fs::path& file) const
 bool RunBackup::BeforeReplace(const fs::path& file, const std::string* current, std::string_view replacement,
                               std::string& error)
 {
+    if (!started_) {
+        error = MessageText(MessageId::RecordNotStarted);
+        return false;
+    }
     const std::string relative = Relative(file);
     if (relative.empty() || relative.starts_with("..")) {
         error = MessageText(MessageId::BackupOutsideProject);
         return false;
     }
-    bool seen = false;
+    if (!CheckRecordFolders(project_, error))
+        return false;
+    std::optional<ReplacedFile> seen;
     {
         const std::lock_guard lock(mutex_);
-        seen = std::any_of(files_.begin(), files_.end(), [&](const ReplacedFile& entry) { return entry.file == relative; });
+        for (const ReplacedFile& entry : files_)
+            if (entry.file == relative)
+                seen = entry;
     }
     std::error_code ec;
     // The first version is the one to go back to; a file the run makes has none.
     if (seen || !fs::exists(file, ec)) {
         FileVersion after = VersionOf(replacement);
+        const ReplacedFile entry = seen ? *seen : ReplacedFile{relative, std::nullopt, std::nullopt, {}};
+        if (!Journal(entry, after, error))
+            return false;
         const std::lock_guard lock(mutex_);
         replacements_[relative] = std::move(after);
         if (!seen)
-            files_.push_back(ReplacedFile{relative, std::nullopt, std::nullopt, {}});
+            files_.push_back(entry);
         return true;
     }
     std::string read;
@@ -93,11 +157,17 @@ bool RunBackup::BeforeReplace(const fs::path& file, const std::string* current, 
     }
     fs::remove(backup, ec);
     // A link costs nothing and stays the old file: a save replaces the name, not the file.
-    if (::link(file.c_str(), backup.c_str()) != 0 && !WriteFileAtomically(backup, bytes, error)) {
+    // A log that is a symbolic link is kept as its target.
+    if (::linkat(AT_FDCWD, file.c_str(), AT_FDCWD, backup.c_str(), AT_SYMLINK_FOLLOW) != 0 &&
+        !WriteFileAtomically(backup, bytes, error)) {
         error = MessageText(MessageId::BackupFailed, {error});
         return false;
     }
     SyncFolder(backup.parent_path());
+    if (!Journal(entry, after, error)) {
+        fs::remove(backup, ec);
+        return false;
+    }
     const std::lock_guard lock(mutex_);
     replacements_[relative] = std::move(after);
     files_.push_back(std::move(entry));
@@ -144,6 +214,33 @@ void RunBackup::DropUnused()
     for (fs::path folder = root; folder != project_ && folder.has_relative_path(); folder = folder.parent_path())
         if (!fs::remove(folder, ec))
             break;
+}
+
+void RunBackup::DropJournal()
+{
+    const std::lock_guard lock(mutex_);
+    if (journal_ >= 0)
+        ::close(journal_);
+    journal_ = -1;
+    std::error_code ec;
+    const fs::path file = RunJournalPath(project_, runId_);
+    fs::remove(file, ec);
+    fs::remove(file.parent_path(), ec); // when nothing else is kept there
+    fs::remove(file.parent_path().parent_path(), ec);
+    fs::remove(file.parent_path().parent_path().parent_path(), ec);
+}
+
+std::vector<std::string> RunBackup::RestoreAll()
+{
+    std::vector<std::string> problems;
+    for (const ReplacedFile& file : Files()) {
+        if (!file.after)
+            continue;
+        const FileRestore restore = RestoreRecordedFile(project_, runId_, file, nullptr);
+        if (restore.outcome == RestoreOutcome::LeftAlone)
+            problems.push_back(file.file + ": " + restore.why);
+    }
+    return problems;
 }
 
 std::vector<ReplacedFile> RunBackup::Files() const

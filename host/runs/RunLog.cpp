@@ -1,8 +1,11 @@
 #include "host/runs/RunLog.h"
 
 #include "host/FileIo.h"
+#include "host/runs/RunPaths.h"
 #include "host/text/Messages.h"
+#include "host/wells/TextEncoding.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -36,6 +39,76 @@ std::optional<FileVersion> VersionFromJson(const json& value)
         !value.contains("sha256") || !value["sha256"].is_string())
         return std::nullopt;
     return FileVersion{value["size"].get<long long>(), value["sha256"].get<std::string>()};
+}
+
+// A path as text, and beside it (under key + "_bytes") its exact bytes when it is not UTF-8.
+void PutPath(json& item, const char* key, const std::string& path)
+{
+    item[key] = path;
+    if (!IsValidUtf8(path))
+        item[std::string(key) + "_bytes"] = EscapePathBytes(path);
+}
+
+std::optional<std::string> PathFrom(const json& item, const char* key)
+{
+    const std::string exact = std::string(key) + "_bytes";
+    if (item.contains(exact) && item[exact].is_string())
+        return UnescapePathBytes(item[exact].get<std::string>());
+    if (item.contains(key) && item[key].is_string())
+        return item[key].get<std::string>();
+    return std::nullopt;
+}
+
+std::vector<std::string> LinesOf(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+        lines.emplace_back(bytes, start, end - start);
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool ReadRecordBytes(const fs::path& file, std::string& bytes, std::string& error)
+{
+    std::error_code ec;
+    if (fs::exists(file, ec) && !ReadFileBytes(file, bytes, error)) {
+        error = file.string() + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool WriteRecordBytes(const fs::path& file, const std::string& bytes, std::string& error)
+{
+    if (!WriteFileAtomically(file, bytes, error)) {
+        error = file.string() + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+std::string EntryLine(const RunEntry& entry)
+{
+    return entry.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// The entry with its state as the first thing after its kind.
+RunEntry WithState(const RunEntry& entry, const char* state)
+{
+    RunEntry stated;
+    for (const auto& [key, value] : entry.items()) {
+        if (key == "state")
+            continue;
+        stated[key] = value;
+        if (key == "kind")
+            stated["state"] = state;
+    }
+    if (!stated.contains("state"))
+        stated["state"] = state;
+    return stated;
 }
 
 } // namespace
@@ -73,11 +146,17 @@ RunEntry NewRunEntry(const std::string& id, const std::string& kind)
 json FilesJson(const std::vector<ReplacedFile>& files)
 {
     json list = json::array();
-    for (const ReplacedFile& file : files)
-        list.push_back({{"file", file.file},
-                        {"before", VersionJson(file.before)},
-                        {"after", VersionJson(file.after)},
-                        {"backup", file.backup.empty() ? json(nullptr) : json(file.backup)}});
+    for (const ReplacedFile& file : files) {
+        json item = json::object();
+        PutPath(item, "file", file.file);
+        item["before"] = VersionJson(file.before);
+        item["after"] = VersionJson(file.after);
+        if (file.backup.empty())
+            item["backup"] = nullptr;
+        else
+            PutPath(item, "backup", file.backup);
+        list.push_back(std::move(item));
+    }
     return list;
 }
 
@@ -87,14 +166,16 @@ std::vector<ReplacedFile> FilesFromJson(const json& files)
     if (!files.is_array())
         return list;
     for (const json& item : files) {
-        if (!item.is_object() || !item.contains("file") || !item["file"].is_string())
+        if (!item.is_object())
+            continue;
+        const std::optional<std::string> path = PathFrom(item, "file");
+        if (!path)
             continue;
         ReplacedFile file;
-        file.file = item["file"].get<std::string>();
+        file.file = *path;
         file.before = VersionFromJson(item.value("before", json()));
         file.after = VersionFromJson(item.value("after", json()));
-        if (item.contains("backup") && item["backup"].is_string())
-            file.backup = item["backup"].get<std::string>();
+        file.backup = PathFrom(item, "backup").value_or(std::string());
         list.push_back(std::move(file));
     }
     return list;
@@ -132,21 +213,92 @@ bool AppendRun(const fs::path& project, const RunEntry& entry, std::string& erro
 {
     const fs::path file = project / kRunLogFile;
     std::string bytes;
-    std::error_code ec;
-    if (fs::exists(file, ec) && !ReadFileBytes(file, bytes, error)) {
-        error = file.string() + ": " + error;
+    if (!ReadRecordBytes(file, bytes, error))
         return false;
-    }
     if (!bytes.empty() && bytes.back() != '\n')
         bytes += '\n';
-    bytes += entry.dump(-1, ' ', false, json::error_handler_t::replace);
+    bytes += EntryLine(WithState(entry, kRunDone));
     bytes += '\n';
-    if (!WriteFileAtomically(file, bytes, error)) {
-        error = file.string() + ": " + error;
+    if (!WriteRecordBytes(file, bytes, error))
         return false;
-    }
     PruneBackups(project, BackupsKept(project));
     return true;
+}
+
+bool BeginRun(const fs::path& project, RunEntry entry, std::string& error)
+{
+    if (!CheckRecordFolders(project, error))
+        return false;
+    const fs::path file = project / kRunLogFile;
+    std::string bytes;
+    if (!ReadRecordBytes(file, bytes, error))
+        return false;
+    if (!bytes.empty() && bytes.back() != '\n')
+        bytes += '\n';
+    bytes += EntryLine(WithState(entry, kRunRunning));
+    bytes += '\n';
+    return WriteRecordBytes(file, bytes, error);
+}
+
+bool CloseRun(const fs::path& project, RunEntry entry, std::string& error)
+{
+    const fs::path file = project / kRunLogFile;
+    std::string bytes;
+    if (!ReadRecordBytes(file, bytes, error))
+        return false;
+    const std::string id = entry.value("id", std::string());
+    std::string rewritten;
+    bool placed = false;
+    for (const std::string& line : LinesOf(bytes)) {
+        const json old = json::parse(line, nullptr, false);
+        if (!placed && old.is_object() && old.value("id", json()) == id) {
+            rewritten += EntryLine(WithState(entry, kRunDone));
+            placed = true;
+        } else {
+            rewritten += line;
+        }
+        rewritten += '\n';
+    }
+    if (!placed)
+        rewritten += EntryLine(WithState(entry, kRunDone)) + '\n';
+    if (!WriteRecordBytes(file, rewritten, error))
+        return false;
+    PruneBackups(project, BackupsKept(project));
+    return true;
+}
+
+bool IsUnfinished(const RunEntry& run)
+{
+    return run.contains("state") && run["state"] == kRunRunning;
+}
+
+std::vector<ReplacedFile> RecordedFiles(const fs::path& project, const RunEntry& run)
+{
+    std::vector<ReplacedFile> files = FilesFromJson(run.value("files", json()));
+    const std::string id = run.contains("id") && run["id"].is_string() ? run["id"].get<std::string>() : std::string();
+    std::string bytes;
+    std::string error;
+    std::error_code ec;
+    if (!IsUnfinished(run) || !IsSafeRunId(id) || !CheckRecordFolders(project, error))
+        return files;
+    const fs::path journal = RunJournalPath(project, id);
+    if (!fs::is_regular_file(fs::symlink_status(journal, ec)) || !ReadFileBytes(journal, bytes, error))
+        return files;
+    for (const std::string& line : LinesOf(bytes)) {
+        const json item = json::parse(line, nullptr, false);
+        if (item.is_discarded())
+            continue; // the last line, cut short by the kill
+        for (ReplacedFile& file : FilesFromJson(json::array({item}))) {
+            const auto known = std::find_if(files.begin(), files.end(),
+                                            [&](const ReplacedFile& f) { return f.file == file.file; });
+            if (known == files.end())
+                files.push_back(std::move(file));
+            else if (!known->after || (file.after && known->before && file.before &&
+                                       known->before->sha256 == file.before->sha256))
+                known->after = file.after; // replaced again later in the run
+        }
+    }
+    return files;
 }
 
 std::size_t BackupsKept(const fs::path& project)
@@ -164,17 +316,21 @@ std::size_t BackupsKept(const fs::path& project)
 
 void PruneBackups(const fs::path& project, std::size_t keep)
 {
+    std::string why;
+    if (!CheckRecordFolders(project, why))
+        return; // nothing is removed through a link
     const RunLogContents contents = ReadRuns(project);
     std::size_t kept = 0;
     for (auto run = contents.runs.rbegin(); run != contents.runs.rend(); ++run) {
         const json& id = (*run)["id"];
-        if (!id.is_string() || id.get<std::string>().find_first_of("/\\") != std::string::npos ||
-            id.get<std::string>().starts_with("."))
+        if (!id.is_string() || !IsSafeRunId(id.get<std::string>()))
             continue;
         const fs::path folder = project / kBackupFolder / id.get<std::string>();
         std::error_code ec;
-        if (!fs::is_directory(folder, ec))
+        if (!fs::is_directory(fs::symlink_status(folder, ec)))
             continue;
+        if (IsUnfinished(*run))
+            continue; // its backups are the only way back
         if (kept < keep)
             ++kept;
         else

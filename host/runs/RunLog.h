@@ -1,7 +1,9 @@
 #pragma once
 // runs.jsonl in the project folder: one JSON object per run, one line each, in the order
-// the runs ended. Appending replaces the whole file atomically, so a crash leaves the
-// record as it was before or after the run, never half a line.
+// the runs began. A run that writes is recorded ahead: its line is on disk with "state"
+// "running" before its first file is replaced (each file then goes into the run's journal
+// as it is replaced), and it is rewritten "done" with every file when the run ends. Each
+// write replaces the whole file atomically, so a crash never leaves half a line.
 #include "host/runs/RunBackup.h"
 
 #include <nlohmann/json.hpp>
@@ -35,9 +37,23 @@ struct RunLogContents {
 };
 RunLogContents ReadRuns(const std::filesystem::path& project);
 
-// Adds the entry at the end, then prunes the backups beyond the ones kept. False with
-// the reason when the record cannot be written.
+inline constexpr const char* kRunRunning = "running";
+inline constexpr const char* kRunDone = "done";
+
+// Adds the entry, "done", at the end, then prunes the backups beyond the ones kept. False
+// with the reason when the record cannot be written.
 bool AppendRun(const std::filesystem::path& project, const RunEntry& entry, std::string& error);
+// Adds the entry as "running": from then on its files may be replaced. False with the reason.
+bool BeginRun(const std::filesystem::path& project, RunEntry entry, std::string& error);
+// Puts the entry, "done", in the place of the running one of the same id, then prunes.
+bool CloseRun(const std::filesystem::path& project, RunEntry entry, std::string& error);
+// Whether the run was still going when its record was last written (killed, or its
+// closing record could not be written).
+bool IsUnfinished(const RunEntry& run);
+
+// Every file of a run: those of its record and, for a run that did not finish, those its
+// journal names that the record does not (each as it was to become).
+std::vector<ReplacedFile> RecordedFiles(const std::filesystem::path& project, const RunEntry& run);
 
 // How many runs keep their backups: the settings file's keep_backups, else the default.
 std::size_t BackupsKept(const std::filesystem::path& project);

@@ -1,12 +1,13 @@
 #include "host/runs/RunUndo.h"
 
-#include "host/FileIo.h"
+#include "host/runs/FileRestore.h"
 #include "host/runs/RunLog.h"
-#include "host/runs/Sha256.h"
+#include "host/runs/RunPaths.h"
 #include "host/text/Messages.h"
 #include "host/wells/ProjectFolder.h"
 
 #include <algorithm>
+#include <set>
 
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
@@ -28,47 +29,49 @@ std::vector<std::string> NamesOf(const json& entry, const char* key)
     return names;
 }
 
-bool Undoable(const json& entry)
+// What the undos of a run have put back so far, and the last of them.
+struct UndoHistory {
+    std::set<std::string> restored;
+    std::string lastUndo;
+};
+
+UndoHistory HistoryOf(const std::vector<json>& runs, const std::string& runId)
 {
-    return StringOf(entry, "kind") != "undo" && !FilesFromJson(entry.value("files", json())).empty();
+    UndoHistory history;
+    for (const json& entry : runs) {
+        if (StringOf(entry, "kind") != "undo" || StringOf(entry, "undoes") != runId)
+            continue;
+        history.lastUndo = StringOf(entry, "id");
+        if (!entry.contains("results") || !entry["results"].is_array())
+            continue;
+        for (const json& result : entry["results"])
+            if (result.is_object() && result.value("restored", false))
+                for (const ReplacedFile& file : FilesFromJson(json::array({result})))
+                    history.restored.insert(file.file);
+    }
+    return history;
 }
 
-// Why the file cannot be put back, or empty when it can.
-std::string RestoreFile(const fs::path& project, const ReplacedFile& file)
+// The files of the run still to be put back.
+std::vector<ReplacedFile> FilesLeft(const fs::path& project, const json& run, const UndoHistory& history)
 {
-    if (!file.after)
-        return {}; // never replaced: nothing to put back
-    const fs::path path = project / file.file;
-    std::string current;
-    std::string error;
-    std::error_code ec;
-    if (!fs::exists(path, ec))
-        return MessageText(MessageId::UndoFileGone);
-    if (!ReadFileBytes(path, current, error))
-        return error;
-    if (Sha256Hex(current) != file.after->sha256)
-        return MessageText(MessageId::UndoFileChanged);
-    if (!file.before) {
-        if (!fs::remove(path, ec))
-            return ec.message();
-        return {};
-    }
-    std::string kept;
-    if (file.backup.empty() || !ReadFileBytes(project / file.backup, kept, error))
-        return error.empty() ? MessageText(MessageId::UndoBackupUnreadable)
-                             : MessageText(MessageId::UndoBackupUnreadableBecause, {error});
-    if (Sha256Hex(kept) != file.before->sha256)
-        return MessageText(MessageId::UndoBackupDamaged);
-    if (!WriteFileAtomically(path, kept, error))
-        return error;
-    return {};
+    std::vector<ReplacedFile> left;
+    if (StringOf(run, "kind") == "undo")
+        return left;
+    for (ReplacedFile& file : RecordedFiles(project, run))
+        if ((file.after || file.before) && history.restored.count(file.file) == 0)
+            left.push_back(std::move(file));
+    return left;
 }
 
 // The registry follows the logs: added names no log holds go, removed names a log holds come back.
 void FollowRegistry(const fs::path& project, const json& run, UndoReport& report, std::vector<std::string>& problems)
 {
-    const std::vector<std::string> added = NamesOf(run, "registered");
+    std::vector<std::string> added = NamesOf(run, "registered");
     const std::vector<std::string> removed = NamesOf(run, "unregistered");
+    // A run that never finished may have registered its result before it was stopped.
+    if (IsUnfinished(run) && !StringOf(run, "result").empty())
+        added.push_back(StringOf(run, "result"));
     if (added.empty() && removed.empty())
         return;
     ProjectOpenResult opened = OpenProjectFolder(project);
@@ -93,63 +96,109 @@ void FollowRegistry(const fs::path& project, const json& run, UndoReport& report
         problems.push_back(types.GetLastError());
 }
 
-} // namespace
-
-std::string UndoneBy(const std::vector<json>& runs, const std::string& runId)
+const json* ChooseRun(const fs::path& project, const std::vector<json>& runs, const std::optional<std::string>& runId)
 {
-    for (const json& entry : runs)
-        if (StringOf(entry, "kind") == "undo" && StringOf(entry, "undoes") == runId)
-            return StringOf(entry, "id");
-    return {};
+    if (runId) {
+        for (auto run = runs.rbegin(); run != runs.rend(); ++run)
+            if (StringOf(*run, "id") == *runId)
+                return &*run;
+        return nullptr;
+    }
+    const auto hasFilesLeft = [&](const json& run) {
+        return !FilesLeft(project, run, HistoryOf(runs, StringOf(run, "id"))).empty();
+    };
+    // What a crash left half done comes first.
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run)
+        if (IsUnfinished(*run) && hasFilesLeft(*run))
+            return &*run;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run)
+        if (hasFilesLeft(*run))
+            return &*run;
+    return nullptr;
 }
 
-bool UndoRun(const fs::path& project, const std::optional<std::string>& runId, UndoReport& report, std::string& error)
+} // namespace
+
+std::string UndoneBy(const fs::path& project, const std::vector<json>& runs, const std::string& runId)
+{
+    const auto run = std::find_if(runs.begin(), runs.end(), [&](const json& r) { return StringOf(r, "id") == runId; });
+    if (run == runs.end())
+        return {};
+    const UndoHistory history = HistoryOf(runs, runId);
+    if (history.lastUndo.empty() || !FilesLeft(project, *run, history).empty())
+        return {};
+    return history.lastUndo;
+}
+
+bool UndoRun(const fs::path& project, const std::optional<std::string>& runId, UndoReport& report, std::string& error,
+             bool force)
 {
     const RunLogContents contents = ReadRuns(project);
-    const json* target = nullptr;
-    for (auto run = contents.runs.rbegin(); run != contents.runs.rend() && target == nullptr; ++run) {
-        const std::string id = StringOf(*run, "id");
-        if (runId ? id == *runId : Undoable(*run) && UndoneBy(contents.runs, id).empty())
-            target = &*run;
-    }
+    const json* target = ChooseRun(project, contents.runs, runId);
     if (target == nullptr) {
         error = runId ? MessageText(MessageId::UndoNoSuchRun, {*runId}) : MessageText(MessageId::UndoNothing);
         return false;
     }
     report.runId = StringOf(*target, "id");
-    if (const std::string by = UndoneBy(contents.runs, report.runId); !by.empty()) {
-        error = MessageText(MessageId::UndoAlreadyUndone, {report.runId, by});
+    report.unfinished = IsUnfinished(*target);
+    const UndoHistory history = HistoryOf(contents.runs, report.runId);
+    const std::vector<ReplacedFile> left = FilesLeft(project, *target, history);
+    if (left.empty()) {
+        if (!history.lastUndo.empty())
+            error = MessageText(MessageId::UndoAlreadyUndone, {report.runId, history.lastUndo});
+        else
+            error = MessageText(MessageId::UndoNoFiles, {report.runId});
         return false;
     }
-    if (!Undoable(*target)) {
-        error = MessageText(MessageId::UndoNoFiles, {report.runId});
+    if (!IsSafeRunId(report.runId)) {
+        error = MessageText(MessageId::RecordBackupOutside, {report.runId});
         return false;
     }
-    std::vector<std::string> problems;
-    json files = json::array();
-    for (const ReplacedFile& file : FilesFromJson((*target)["files"])) {
-        const std::string why = RestoreFile(project, file);
-        if (why.empty()) {
-            if (file.after)
-                report.restored.push_back(file.file);
-        } else {
-            report.leftAlone.push_back(file.file + ": " + why);
+
+    report.undoId = NewRunId();
+    RunBackup kept(project, report.undoId); // what a forced undo would lose
+    kept.Start();
+    json results = json::array();
+    for (const ReplacedFile& file : left) {
+        const FileRestore restore = RestoreRecordedFile(project, report.runId, file, force ? &kept : nullptr);
+        switch (restore.outcome) {
+        case RestoreOutcome::Restored:
+            (restore.forced ? report.forced : report.restored).push_back(file.file);
+            break;
+        case RestoreOutcome::WasBefore:
+            report.wasBefore.push_back(file.file);
+            break;
+        case RestoreOutcome::LeftAlone:
+            report.leftAlone.push_back(file.file + ": " + restore.why);
+            break;
         }
-        files.push_back({{"file", file.file}, {"restored", why.empty()}, {"reason", why.empty() ? json(nullptr) : json(why)}});
+        json result = FilesJson({file})[0];
+        const bool back = restore.outcome != RestoreOutcome::LeftAlone;
+        results.push_back({{"file", result["file"]},
+                           {"restored", back},
+                           {"reason", back ? json(nullptr) : json(restore.why)},
+                           {"forced", restore.forced}});
+        if (result.contains("file_bytes"))
+            results.back()["file_bytes"] = result["file_bytes"];
     }
-    if (report.restored.empty() && !report.leftAlone.empty()) {
+    kept.DropUnused();
+    if (report.restored.empty() && report.forced.empty() && report.wasBefore.empty()) {
+        kept.DropJournal();
         error = MessageText(MessageId::UndoNothingRestored, {report.runId});
         return false; // nothing changed: the run stays undoable once its files are back
     }
+    std::vector<std::string> problems;
     FollowRegistry(project, *target, report, problems);
-    report.undoId = NewRunId();
     json entry = NewRunEntry(report.undoId, "undo");
     entry["undoes"] = report.runId;
-    entry["results"] = std::move(files);
+    entry["results"] = std::move(results);
+    entry["files"] = FilesJson(kept.Files());
     entry["unregistered"] = report.unregistered;
     entry["registered"] = report.registered;
     entry["problems"] = problems;
-    if (!AppendRun(project, entry, error))
+    const bool recorded = AppendRun(project, entry, error);
+    kept.DropJournal();
+    if (!recorded)
         return false;
     for (const std::string& problem : problems)
         report.leftAlone.push_back(problem);

@@ -99,7 +99,7 @@ TEST(RunsCommand, ALogWhoseBackupCannotBeMadeIsNotWrittenAndNothingIsLeftBeside)
     std::ofstream(project / ".curvestd" / "backup") << "a file where the backup folder goes";
     const CliResult run = Standardize(project);
     EXPECT_NE(run.status, 0) << run.out;
-    EXPECT_NE(run.err.find("cannot be backed up"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(".curvestd/backup is not a plain folder"), std::string::npos) << run.err;
     EXPECT_TRUE(ProjectLogs(project) == before) << "a log changed, or a temporary file is left in logs/";
 }
 

@@ -237,7 +237,9 @@ std::string BackedUpPath(const std::string& path)
     if (!path.starts_with(kBackups) || path.ends_with("/"))
         return {};
     const std::size_t run = path.find('/', kBackups.size());
-    return run == std::string::npos ? std::string() : path.substr(run + 1);
+    if (run == std::string::npos || path.substr(run + 1) == "run-journal.jsonl") // the run's own journal
+        return {};
+    return path.substr(run + 1);
 }
 
 bool IsRunRecordPath(const std::string& path)

@@ -53,8 +53,8 @@ TEST(WriteFailureTest, FolderThatCannotBeWrittenIntoIsReportedAndLeftAsItWas)
 
     const ProcessResult run = RunCurvestd(Standardize(project), scratch.Path(), options);
     EXPECT_EQ(run.status, std::optional<int>(1)) << Describe(run);
-    for (const char* well : {"未写入：W1（保存失败：", "未写入：W2（保存失败：", "未写入：W3（保存失败："})
-        EXPECT_NE(run.err.find(well), std::string::npos) << "the failure of " << well << "is not reported:\n" << run.err;
+    // The run's record comes first: it cannot be written, so no log is tried.
+    EXPECT_NE(run.err.find("运行记录无法写入，未写入任何文件"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(std::strerror(EACCES)), std::string::npos) << run.err;
     EXPECT_EQ(Differences(before, Snapshot(project)), "");
 }
@@ -128,8 +128,8 @@ TEST_F(FullDiskTest, FullDiskIsReportedAndChangesNothing)
 
     const ProcessResult run = RunCurvestd(Standardize(project), scratch_.Path());
     EXPECT_EQ(run.status, std::optional<int>(1)) << Describe(run);
-    for (const char* well : {"未写入：W1（保存失败：", "未写入：W2（保存失败：", "未写入：W3（保存失败："})
-        EXPECT_NE(run.err.find(well), std::string::npos) << "the failure of " << well << "is not reported:\n" << run.err;
+    // The run's record comes first: it cannot be written, so no log is tried.
+    EXPECT_NE(run.err.find("运行记录无法写入，未写入任何文件"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(std::strerror(ENOSPC)), std::string::npos) << run.err;
     EXPECT_EQ(Differences(before, Snapshot(project)), "");
 }
