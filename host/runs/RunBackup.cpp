@@ -211,8 +211,11 @@ void RunBackup::DropUnused()
     std::sort(folders.rbegin(), folders.rend());
     for (const fs::path& folder : folders)
         fs::remove(folder, ec);
+    std::string why;
+    if (!CheckRecordFolders(project_, why))
+        return;
     for (fs::path folder = root; folder != project_ && folder.has_relative_path(); folder = folder.parent_path())
-        if (!fs::remove(folder, ec))
+        if (!fs::is_directory(fs::symlink_status(folder, ec)) || !fs::remove(folder, ec))
             break;
 }
 
@@ -223,11 +226,15 @@ void RunBackup::DropJournal()
         ::close(journal_);
     journal_ = -1;
     std::error_code ec;
+    std::string why;
+    if (!CheckRecordFolders(project_, why))
+        return; // nothing is removed through a link, nor the link itself
     const fs::path file = RunJournalPath(project_, runId_);
     fs::remove(file, ec);
-    fs::remove(file.parent_path(), ec); // when nothing else is kept there
-    fs::remove(file.parent_path().parent_path(), ec);
-    fs::remove(file.parent_path().parent_path().parent_path(), ec);
+    // The folders go when nothing else is kept there.
+    for (fs::path folder = file.parent_path(); folder != project_; folder = folder.parent_path())
+        if (!fs::is_directory(fs::symlink_status(folder, ec)) || !fs::remove(folder, ec))
+            break;
 }
 
 std::vector<std::string> RunBackup::RestoreAll()
