@@ -1,6 +1,6 @@
 // Killing curvestd with SIGKILL while it writes: every file of the project is then either
-// as it was before the run or as a completed run leaves it, and nothing left behind is
-// taken for a log by the next open.
+// as it was before the run or as a completed run leaves it, nothing left behind is taken
+// for a log by the next open, and every log the killed run changed can be undone.
 #include "ReliabilitySupport.h"
 
 #include "host/wells/ProjectFolder.h"
@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -174,6 +175,31 @@ protected:
     // Kills the standardization at random moments of its writing; every log stays whole.
     void ExpectKillsLeaveEveryLogOldOrNew();
 
+    // Undo, as often as it finds a run, puts every log back as the pristine field has it.
+    void ExpectUndoRestoresTheLogs(const fs::path& project, const std::string& after) const
+    {
+        for (int undo = 0; undo < 5; ++undo) {
+            const ProcessResult result = RunCurvestd({"--lang", "en", "undo", project.string()}, scratch_.Path());
+            if (result.status == std::optional<int>(1) && result.err.find("no run to undo") != std::string::npos)
+                break;
+            EXPECT_EQ(result.status, std::optional<int>(0)) << after << "\n" << Describe(result);
+        }
+        const FolderSnapshot now = Snapshot(project);
+        for (const auto& [path, bytes] : before_)
+            if (path.starts_with("logs/"))
+                EXPECT_TRUE(now.count(path) != 0 && now.at(path) == bytes) << path << " not put back " << after;
+        // A kill may leave a hidden temporary, never a file the project reads.
+        for (const auto& [path, bytes] : now)
+            if (path.starts_with("logs/") && before_.count(path) == 0 &&
+                (fs::path(path).filename().string().front() != '.' || path.ends_with(".las")))
+                ADD_FAILURE() << path << " left behind " << after;
+    }
+
+    // Kills the command at random moments of its writing (after `prepare` on a fresh copy);
+    // the run record stays whole lines and undo puts every log back.
+    void ExpectKilledRunsCanBeUndone(const std::function<std::vector<std::string>(const fs::path&)>& command,
+                                     const std::function<void(const fs::path&)>& prepare, int kills);
+
     // The project opens with every well's log and no warning.
     static void ExpectOpensCleanly(const fs::path& project)
     {
@@ -211,6 +237,12 @@ void CrashConsistencyTest::ExpectKillsLeaveEveryLogOldOrNew()
         EXPECT_EQ(states.problems, "") << "kill " << k;
         halfway += states.before > 0 && states.after > 0;
         ExpectOpensCleanly(killed);
+        if (k % 4 == 0) { // every changed log can be put back, and the run done again over it
+            const fs::path undone = Copy("undone");
+            fs::remove_all(undone);
+            fs::copy(killed, undone, fs::copy_options::recursive);
+            ExpectUndoRestoresTheLogs(undone, "after kill " + std::to_string(k));
+        }
     }
     RecordProperty("kills_while_running", interrupted);
     RecordProperty("kills_between_two_wells", halfway);
@@ -229,6 +261,27 @@ void CrashConsistencyTest::ExpectKillsLeaveEveryLogOldOrNew()
     }
 }
 
+void CrashConsistencyTest::ExpectKilledRunsCanBeUndone(
+    const std::function<std::vector<std::string>(const fs::path&)>& command,
+    const std::function<void(const fs::path&)>& prepare, int kills)
+{
+    const fs::path reference = Copy("reference");
+    prepare(reference);
+    const microseconds writing = WritingTime(command(reference), reference / "logs", scratch_.Path());
+    std::mt19937 random(kSeed);
+    int interrupted = 0;
+    for (int k = 0; k < kills; ++k) {
+        const fs::path killed = Copy("killed");
+        prepare(killed);
+        interrupted += KillWhileWriting(command(killed), killed / "logs", scratch_.Path(), writing, random);
+        const FolderSnapshot now = Snapshot(killed);
+        EXPECT_EQ(RunRecordProblems(now.count("runs.jsonl") ? now.at("runs.jsonl") : ""), "") << "kill " << k;
+        ExpectUndoRestoresTheLogs(killed, "after kill " + std::to_string(k));
+    }
+    RecordProperty("kills_while_running", interrupted);
+    EXPECT_GT(interrupted, kills / 2) << "too few kills landed while the command ran";
+}
+
 TEST_F(CrashConsistencyTest, KilledStandardizationLeavesEveryLogWholeOldOrNew)
 {
     ExpectKillsLeaveEveryLogOldOrNew();
@@ -239,6 +292,40 @@ TEST_F(CrashConsistencyTest, KilledStandardizationOnEightThreadsLeavesEveryLogWh
 {
     jobs_ = 8;
     ExpectKillsLeaveEveryLogOldOrNew();
+}
+
+TEST_F(CrashConsistencyTest, KilledCurveRenameCanBeUndone)
+{
+    ExpectKilledRunsCanBeUndone(
+        [](const fs::path& project) {
+            return std::vector<std::string>{"curves", project.string(), "mv", "GR", "GR_OLD"};
+        },
+        [](const fs::path&) {}, kKills / 2);
+}
+
+TEST_F(CrashConsistencyTest, KilledBatchCanBeUndoneRunByRun)
+{
+    const fs::path plan = scratch_.Path() / "three-curves.json";
+    const std::string layer = std::string("\"grade\": 1, \"layer\": \"") + kLayer + "\"";
+    WriteBytes(plan, "{\"runs\": [{\"method\": \"histogram\", \"options\": {\"curve\": \"GR\", " + layer +
+                         ", \"key\": [\"W1\"]}},"
+                         " {\"method\": \"meanvar\", \"options\": {\"curve\": \"SP\", " + layer +
+                         ", \"key\": [\"W1\", \"W2\"]}},"
+                         " {\"method\": \"trend\", \"options\": {\"curve\": \"AC\", " + layer + "}}]}");
+    ExpectKilledRunsCanBeUndone(
+        [&](const fs::path& project) { return std::vector<std::string>{"batch", plan.string(), project.string()}; },
+        [](const fs::path&) {}, kKills / 2);
+}
+
+// A killed undo is taken up again by the next: it counts what went back as restored.
+TEST_F(CrashConsistencyTest, KilledUndoIsFinishedByTheNext)
+{
+    ExpectKilledRunsCanBeUndone([](const fs::path& project) { return std::vector<std::string>{"undo", project.string()}; },
+                                [this](const fs::path& project) {
+                                    const ProcessResult run = RunCurvestd(Standardize(project), scratch_.Path());
+                                    ASSERT_EQ(run.status, std::optional<int>(0)) << Describe(run);
+                                },
+                                kKills / 2);
 }
 
 // Whether this build's curvestd exports the table (the option arrived with the export).
