@@ -180,6 +180,42 @@ TEST_F(FullDiskTest, DiskFillingUpHalfwayLeavesEveryLogWholeOldOrNew)
     EXPECT_EQ(told, written) << run.out;
 }
 
+// The logs fit but the closing run record does not: the run takes its files back from the
+// backups and fails saying so, so no change is left that the record cannot undo.
+TEST_F(FullDiskTest, ClosingRecordThatDoesNotFitPutsTheFilesBack)
+{
+    const fs::path project = Disk() / "project";
+    const ProcessResult made = RunCurvestd(
+        {"make-demo", project.string(), "--wells", "8", "--samples", "1000", "--seed", "3"}, scratch_.Path());
+    ASSERT_EQ(made.status, std::optional<int>(0)) << Describe(made);
+    const fs::path reference = scratch_.Path() / "reference";
+    fs::copy(project, reference, fs::copy_options::recursive);
+    ASSERT_EQ(RunCurvestd(Standardize(reference, "标准层"), scratch_.Path()).status, std::optional<int>(0));
+    std::size_t written = 0; // what the run's new logs take
+    for (const auto& [path, bytes] : Snapshot(reference / "logs"))
+        written += bytes.size();
+    // A long record: rewriting it needs more room than is left once the logs are written.
+    const std::size_t record = 4 * written;
+    WriteBytes(project / "runs.jsonl", "{\"id\": \"earlier\", \"kind\": \"note\", \"text\": \"" +
+                                           std::string(record, 'x') + "\"}\n");
+    const FolderSnapshot before = Snapshot(project);
+    disk_->FillLeaving(record + written / 2 + (16 << 10));
+
+    const ProcessResult run = RunCurvestd(Standardize(project, "标准层"), scratch_.Path());
+    EXPECT_EQ(run.status, std::optional<int>(1)) << Describe(run);
+    EXPECT_NE(run.err.find("运行记录未能保存"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(std::strerror(ENOSPC)), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("files the run replaced were put back from their backups"), std::string::npos) << run.err;
+    const FolderSnapshot now = Snapshot(project);
+    for (const auto& [path, bytes] : before)
+        if (path.starts_with("logs/"))
+            EXPECT_TRUE(now.count(path) != 0 && now.at(path) == bytes) << path << " is not as it was";
+    // The record still has the run, unfinished, over the earlier line.
+    const std::string lines = now.at("runs.jsonl");
+    EXPECT_EQ(RunRecordProblems(lines), "");
+    EXPECT_NE(lines.find("\"state\":\"running\""), std::string::npos) << lines.substr(lines.size() - 300);
+}
+
 // A picture that does not fit leaves the earlier one whole, and the run fails with the reason.
 TEST_F(FullDiskTest, ChartThatDoesNotFitLeavesTheEarlierPicture)
 {
