@@ -5,7 +5,9 @@
 #include "host/runs/RunLog.h"
 #include "host/runs/RunUndo.h"
 #include "host/text/Messages.h"
+#include "cli/ProjectSession.h"
 #include "host/wells/ProjectLock.h"
+#include "host/wells/ProjectSettings.h"
 
 #include <CLI/CLI.hpp>
 
@@ -74,6 +76,8 @@ int RunRuns(const RunsOptions& options, std::ostream& out, std::ostream& err)
     const RunLogContents contents = ReadRuns(options.project);
     for (const std::string& problem : contents.problems)
         err << MessageText(MessageId::CliWarning, {problem}) << '\n';
+    for (const ProjectWarning& warning : ReadProjectSettings(options.project).warnings)
+        err << MessageText(MessageId::CliWarning, {FormatWarning(warning)}) << '\n';
     // A run that was killed kept its backups but never got its line: they are the files as
     // they were before it, for a hand to put back.
     const std::filesystem::path backups = options.project / kBackupFolder;

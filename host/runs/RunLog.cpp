@@ -3,6 +3,7 @@
 #include "host/FileIo.h"
 #include "host/runs/RunPaths.h"
 #include "host/text/Messages.h"
+#include "host/wells/ProjectSettings.h"
 #include "host/wells/TextEncoding.h"
 
 #include <algorithm>
@@ -303,15 +304,7 @@ std::vector<ReplacedFile> RecordedFiles(const fs::path& project, const RunEntry&
 
 std::size_t BackupsKept(const fs::path& project)
 {
-    std::string bytes;
-    std::string error;
-    std::error_code ec;
-    if (!fs::exists(project / kRunSettingsFile, ec) || !ReadFileBytes(project / kRunSettingsFile, bytes, error))
-        return kDefaultBackupsKept;
-    const json settings = json::parse(bytes, nullptr, false);
-    if (!settings.is_object() || !settings.contains("keep_backups") || !settings["keep_backups"].is_number_unsigned())
-        return kDefaultBackupsKept;
-    return settings["keep_backups"].get<std::size_t>();
+    return ReadProjectSettings(project).keepBackups;
 }
 
 void PruneBackups(const fs::path& project, std::size_t keep)

@@ -14,9 +14,6 @@
 #include <vector>
 
 inline constexpr const char* kRunLogFile = "runs.jsonl";
-// The project's run settings: {"keep_backups": N}.
-inline constexpr const char* kRunSettingsFile = ".curvestd/settings.json";
-inline constexpr std::size_t kDefaultBackupsKept = 10;
 
 using RunEntry = nlohmann::ordered_json;
 
@@ -55,7 +52,7 @@ bool IsUnfinished(const RunEntry& run);
 // journal names that the record does not (each as it was to become).
 std::vector<ReplacedFile> RecordedFiles(const std::filesystem::path& project, const RunEntry& run);
 
-// How many runs keep their backups: the settings file's keep_backups, else the default.
+// How many runs keep their backups: the project settings' keep_backups.
 std::size_t BackupsKept(const std::filesystem::path& project);
 // Removes the backups of the recorded runs older than the last `keep` runs that have any.
 void PruneBackups(const std::filesystem::path& project, std::size_t keep);

@@ -8,6 +8,7 @@
 #include "host/wells/FileAccess.h"
 #include "host/wells/LasLogStorage.h"
 #include "host/wells/LasWriter.h"
+#include "host/wells/ProjectSettings.h"
 #include "host/wells/ProjectTables.h"
 
 #include <algorithm>
@@ -271,6 +272,8 @@ ProjectOpenResult OpenProjectFolder(const fs::path& folder)
     }
     auto store = std::make_unique<CWellDataManager>();
     store->SetProjectFolder(folder.string());
+    for (ProjectWarning& warning : ReadProjectSettings(folder).warnings)
+        store->Warnings().push_back(std::move(warning));
     const std::vector<CsvRow> wellRows = ParseCsv(wellsText.text, "wells.csv", store->Warnings());
     if (!ReadWellTable(wellRows, "wells.csv", *store, error)) {
         result.error = wellsFile.string() + ": " + error;

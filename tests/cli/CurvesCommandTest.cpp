@@ -101,6 +101,13 @@ TEST(CurvesCommand, BadRequestsWriteNothing)
         {{"rm", "SP", "--wells", "W1,NOPE"}, 2, "the project has no well \"NOPE\""},
         {{"mv", "GR"}, 2, "curves mv takes NAME NEW"},
         {{"mv", "GR", "G:R"}, 2, "\"G:R\""},
+        // A new name meets the rule result names meet: a LAS mnemonic of at most 14 GBK bytes.
+        {{"mv", "GR", "a\x01" "b"}, 2, "may not hold"},
+        {{"mv", "GR", "G R"}, 2, "may not hold"},
+        {{"mv", "GR", "#GR"}, 2, "may not hold"},
+        {{"mv", "GR", "12.5"}, 2, "may not hold"},
+        {{"mv", "GR", std::string(10000, 'G')}, 2, "longer than 14 bytes"},
+        {{"mv", "GR", "伽马标准化曲线八"}, 2, "longer than 14 bytes"},
         {{"mv", "GR", "SP"}, 1, "there is a curve SP already"},
         {{"cp", "GR"}, 2, "curves takes rm or mv"},
         {{"rm", "NONE"}, 1, "no chosen well has a curve \"NONE\""},

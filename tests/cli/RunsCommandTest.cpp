@@ -122,6 +122,40 @@ TEST(RunsCommand, BackupsBeyondTheKeptRunsArePruned)
     EXPECT_LT(text.out.find("meanvar"), text.out.find("histogram")) << "newest first";
 }
 
+TEST(RunsCommand, JunkInTheSettingsIsWarnedAboutAndTheDefaultKept)
+{
+    const struct {
+        const char* settings;
+        const char* warning;
+    } cases[] = {
+        {R"({"keep_backups": "x"})", "keep_backups takes a whole number from 0 to 100000, not \"x\"; 10 is used"},
+        {R"({"keep_backups": -1})", "not -1; 10 is used"},
+        {R"({"keep_backups": 1e30})", "not 1e+30; 10 is used"},
+        {R"({"keep_backups": 2.5})", "not 2.5; 10 is used"},
+        {R"({"keep_backup": 2})", "unknown setting \"keep_backup\", not used"},
+        {R"([1, 2])", "not a JSON object; the defaults are used"},
+    };
+    for (const auto& c : cases) {
+        const fs::path project = CopyDemoProject();
+        fs::create_directories(project / ".curvestd");
+        std::ofstream(project / ".curvestd" / "settings.json") << c.settings;
+        // One line names the file and says what was wrong.
+        const auto warned = [&](const std::string& text) {
+            std::istringstream lines(text);
+            for (std::string line; std::getline(lines, line);)
+                if (line.find(".curvestd/settings.json: ") != std::string::npos && line.find(c.warning) != std::string::npos)
+                    return true;
+            return false;
+        };
+        const CliResult info = RunCli({"info", project.string()});
+        EXPECT_TRUE(warned(info.out)) << c.settings << "\n" << info.out;
+        const CliResult run = Standardize(project);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(warned(run.err)) << c.settings << "\n" << run.err;
+        EXPECT_TRUE(warned(RunCli({"runs", project.string()}).err)) << c.settings;
+    }
+}
+
 TEST(RunsCommand, ALineThatIsNoRecordIsReportedAndTheOthersListed)
 {
     const fs::path project = CopyDemoProject();

@@ -1,0 +1,22 @@
+#pragma once
+// The project's own settings, .curvestd/settings.json: {"keep_backups": N, ...}. A value
+// that is not what its key takes is warned about (file, reason, what is used instead)
+// rather than silently ignored; a missing file is all defaults.
+#include "host/wells/WellData.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+inline constexpr const char* kProjectSettingsFile = ".curvestd/settings.json";
+inline constexpr std::size_t kDefaultBackupsKept = 10;
+// More than this many runs' backups is a typing slip, not a wish.
+inline constexpr std::size_t kMostBackupsKept = 100000;
+
+struct ProjectSettings {
+    std::size_t keepBackups = kDefaultBackupsKept;
+    std::vector<ProjectWarning> warnings;
+};
+
+ProjectSettings ReadProjectSettings(const std::filesystem::path& project);
