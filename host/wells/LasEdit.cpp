@@ -85,7 +85,7 @@ public:
     {
         if (!EditHeader(error) || !EditRows(error))
             return false;
-        if (wroteMissing_ && !header_.nullValue)
+        if (wroteMissing_ && !header_.nullValue && !keepsItsNull_)
             AddNull();
         Apply(out);
         return KeepsItsLayout(out, error);
@@ -114,7 +114,7 @@ public:
         const std::size_t headerLength = out.size();
         if (!AppendToKnownRows(dataStart, out))
             return LasAppendOutcome::NeedsSpans;
-        if (wroteMissing_ && !header_.nullValue) {
+        if (wroteMissing_ && !header_.nullValue && !keepsItsNull_) {
             // A NULL item to add: the header is made again before the same rows.
             AddNull();
             if (!headerBeforeRows())
@@ -224,6 +224,12 @@ private:
     {
         if (header_.nullValue) {
             nullText_ = header_.nullText;
+            return;
+        }
+        // "NULL. nan" says missing values are written nan: the line stays, and so does the rule.
+        if (IsNotANumberText(header_.nullText)) {
+            nullText_ = std::string(TrimWhitespace(header_.nullText));
+            keepsItsNull_ = true;
             return;
         }
         const auto used = [&](double candidate) {
@@ -579,6 +585,7 @@ private:
     std::vector<std::size_t> newCurves_;
     std::string nullText_;
     std::optional<double> nullValue_;
+    bool keepsItsNull_ = false; // a NULL that is not a number but says how missing values are written
     bool wroteMissing_ = false;
     std::vector<Splice> splices_;
     std::string added_;

@@ -96,6 +96,15 @@ inline std::optional<double> ParseWholeNumber(std::string_view token)
     return value;
 }
 
+// "nan", "NaN", "-nan": the token some writers use for a missing value.
+inline bool IsNotANumberText(std::string_view token)
+{
+    token = TrimWhitespace(token);
+    if (token.starts_with('+') || token.starts_with('-'))
+        token.remove_prefix(1);
+    return token.size() == 3 && (token[0] | 0x20) == 'n' && (token[1] | 0x20) == 'a' && (token[2] | 0x20) == 'n';
+}
+
 // Splits text into lines ending in CRLF, LF or a bare CR.
 class LineCursor {
 public:

@@ -713,3 +713,15 @@ TEST_F(LasAddedCurve, ThatTipsTheDelimiterGuessIsRefused)
     EXPECT_NE(log->GetLastError().find("~A"), std::string::npos) << log->GetLastError();
     EXPECT_EQ(Saved(), las);
 }
+
+// "NULL. nan" is how some writers mark missing values: the line stays as it is and a
+// missing new value is written the same way.
+TEST_F(LasAddedCurve, ANotANumberNullIsKeptAndUsedForMissingValues)
+{
+    const std::string header = "~Version\n VERS. 2.0 :\n WRAP. NO :\n~Well\n NULL. nan : NULL VALUE\n"
+                               "~Curve\n DEPT.M :\n GR.API :\n";
+    CWellLog* log = Open(header + "~A\n1000.0 60.5\n1000.5 nan\n");
+    ASSERT_NE(log, nullptr);
+    ASSERT_TRUE(AddAndSave(*log, {1.5, kMissingValue})) << log->GetLastError();
+    EXPECT_EQ(Saved(), header + " NEW.   : \n~A\n1000.0 60.5  1.5\n1000.5 nan nan\n");
+}
