@@ -605,10 +605,22 @@ bool LasLogStorage::ReplaceFile(const CWellLog& log, std::string_view bytes, con
                                 std::string& error) const
 {
     std::string reason;
+    // A log that is a symbolic link is written at its target, which stays in the project:
+    // the link stays a link, and the file its backup keeps is the one written.
+    std::filesystem::path target;
+    if (!ResolveOutputTarget(file_, target, reason)) {
+        error = file_.string() + ": " + reason;
+        return false;
+    }
+    const std::string project = log.GetManager() != nullptr ? log.GetManager()->GetProjectFolder() : std::string();
+    if (target != file_ && !project.empty() && !ResolvesInside(target, project)) {
+        error = MessageText(MessageId::RecordLinkOutside, {file_.string()});
+        return false;
+    }
     IFileReplaceJournal* journal = log.GetManager() != nullptr ? log.GetManager()->GetReplaceJournal() : nullptr;
     // The journal keeps the file as it was while the new bytes go to disk.
     const auto keepOld = [&](std::string& why) { return journal->BeforeReplace(file_, current, bytes, why); };
-    if (!WriteFileAtomically(file_, bytes, reason, journal != nullptr ? keepOld : std::function<bool(std::string&)>())) {
+    if (!WriteFileAtomically(target, bytes, reason, journal != nullptr ? keepOld : std::function<bool(std::string&)>())) {
         error = file_.string() + ": " + reason;
         return false;
     }

@@ -241,4 +241,33 @@ TEST(UndoSafety, AFileNameThatIsNotUtf8IsPutBackByItsBytes)
     EXPECT_TRUE(ProjectLogs(project) == before);
 }
 
+// A log that is a symbolic link is written at its target and stays a link; undo puts the
+// target back. A link that leads out of the project is not written.
+TEST(UndoSafety, ALinkedLogIsWrittenAndPutBackAtItsTarget)
+{
+    const fs::path project = CopyDemoProject();
+    fs::create_directories(project / "raw");
+    fs::rename(project / "logs" / "W2.las", project / "raw" / "W2.las");
+    fs::create_symlink("../raw/W2.las", project / "logs" / "W2.las");
+    const fs::path outside = project.parent_path() / "W3-outside.las";
+    fs::remove(outside);
+    fs::rename(project / "logs" / "W3.las", outside);
+    fs::create_symlink(outside, project / "logs" / "W3.las");
+    const std::string inside = ReadFile(project / "raw" / "W2.las");
+    const std::string away = ReadFile(outside);
+
+    const CliResult run = Standardize(project);
+    EXPECT_EQ(run.status, 1) << "W3 was not saved\n" << run.err;
+    EXPECT_TRUE(fs::is_symlink(project / "logs" / "W2.las"));
+    EXPECT_NE(ReadFile(project / "raw" / "W2.las").find("GR_标准化"), std::string::npos) << "the target was not written";
+    EXPECT_NE(run.err.find("W3"), std::string::npos);
+    EXPECT_NE(run.err.find("is a link that leads out of the project"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(outside), away);
+
+    const CliResult undo = RunCli({"undo", project.string()});
+    ASSERT_EQ(undo.status, 0) << undo.err;
+    EXPECT_TRUE(fs::is_symlink(project / "logs" / "W2.las"));
+    EXPECT_EQ(ReadFile(project / "raw" / "W2.las"), inside);
+}
+
 } // namespace
