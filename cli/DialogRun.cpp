@@ -175,12 +175,30 @@ void CDialogRun::Run()
         StopOnSignal();
         StopAfterWriting();
     }
+    // The exports come last, each tried even when one before it failed: what the run did
+    // stands, and its table is printed all the same.
     if (options_.xls)
-        SaveTable();
+        Export(&CDialogRun::SaveTable);
     if (options_.chart)
-        SaveChart();
+        Export(&CDialogRun::SaveChart);
     if (options_.report)
-        SaveReport();
+        Export(&CDialogRun::SaveReport);
+}
+
+void CDialogRun::Export(void (CDialogRun::*save)())
+{
+    try {
+        (this->*save)();
+    } catch (const StoppedBySignal&) {
+        throw;
+    } catch (const UsageError&) {
+        throw;
+    } catch (const StoppedByMessage&) {
+        incomplete_ = true; // its message is on stderr
+    } catch (const std::exception& e) {
+        err_ << MessageText(MessageId::CliError, {e.what()}) << '\n';
+        incomplete_ = true;
+    }
 }
 
 IGridCtrl& CDialogRun::Grid()

@@ -108,6 +108,7 @@ public:
     void WriteTable(std::ostream& out);
     void WriteJson(std::ostream& out);
     // Some wells were written but not all that should have been (a save failed).
+    // Something the run was asked for failed (a save, an export) while the rest was done.
     bool Incomplete() const { return incomplete_; }
 
 protected:
@@ -144,6 +145,8 @@ private:
     void ChooseStandardLayer();
     void TypeDepths();
     void SaveTable();
+    // One export; a failure is told and marks the run incomplete, the others still go.
+    void Export(void (CDialogRun::*save)());
     // The QC report, as the dialog's 导出报告 writes it (pictures painted through Qt).
     void SaveReport();
     void Report(const ShownMessage& message);

@@ -475,4 +475,32 @@ TEST(MethodCommand, WritingTheResultKeepsEveryOtherCurveOfCorpusFiles)
         << run.out;
 }
 
+// A workbook that cannot be saved after the wells were written: the run's table or JSON, its
+// written lines and the report are there all the same, and the status says it failed.
+TEST(MethodCommand, AnExportThatFailsAfterTheRunStillGivesEverythingElse)
+{
+    for (const bool json : {false, true}) {
+        const std::filesystem::path project = CopyDemoProject();
+        const std::filesystem::path report = project.parent_path() / "report.html";
+        std::filesystem::remove(report);
+        std::vector<std::string> arguments{"histogram", project.string(), "--curve", "GR", "--grade", "1", "--layer",
+                                           "标准层", "--key", "W1", "--xls", (project / "no-such-folder" / "t.xls").string(),
+                                           "--report", report.string()};
+        if (json)
+            arguments.push_back("--json");
+        const CliResult run = RunCli(arguments);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("t.xls"), std::string::npos) << run.err;
+        EXPECT_TRUE(std::filesystem::exists(report)) << "the report after the failed workbook";
+        if (json) {
+            const auto document = nlohmann::json::parse(run.out);
+            EXPECT_EQ(document["wells"][1]["written"], true);
+        } else {
+            EXPECT_NE(run.out.find("校正量"), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find("written: GR_标准化 in W2"), std::string::npos) << run.out;
+        }
+        EXPECT_NE(ReadFile(project / "logs" / "W2.las").find("GR_标准化"), std::string::npos);
+    }
+}
+
 } // namespace
