@@ -30,6 +30,7 @@
 #include "host/qt/QtControls.h"
 #include "host/ui/Dialog.h"
 #include "host/wells/LasLogStorage.h"
+#include "host/text/Messages.h"
 #include "host/wells/ProjectFolder.h"
 #include "host/runs/CurveManager.h"
 #include "host/runs/RunUndo.h"
@@ -193,7 +194,9 @@ void CMainWindow::ChangeCurve(const CurveChange& change)
             ShowError(FromUtf8(error));
             return;
         }
-        result = ::ChangeCurve(*store, project, change);
+        if (!ReadAgainWhatChanged())
+            return;
+        result = ::ChangeCurve(*CWellDataManager::Instance(), project, change);
     }
     QStringList lines;
     for (const std::string& well : result.changed)
@@ -407,11 +410,36 @@ void CMainWindow::RunMethod(Method method)
             ShowError(FromUtf8(error));
             return;
         }
+        if (!ReadAgainWhatChanged())
+            return;
     }
     std::unique_ptr<CDialog> dialog = MakeMethodDialog(method, host_);
     if (dialog == nullptr || dialog->DoModal() < 0)
         ShowError(QStringLiteral("无法打开对话框。"));
     ShowProject();
+}
+
+bool CMainWindow::ReadAgainWhatChanged()
+{
+    CWellDataManager* store = CWellDataManager::Instance();
+    if (store == nullptr || folder_.isEmpty())
+        return true;
+    const std::vector<std::string> changed = FilesChangedOnDisk(*store);
+    if (changed.empty())
+        return true;
+    if (!OpenProject(folder_))
+        return false;
+    constexpr std::size_t kNamed = 5;
+    std::string named;
+    for (std::size_t i = 0; i < changed.size() && i < kNamed; ++i)
+        named += (i == 0 ? "" : "、") + changed[i];
+    if (changed.size() > kNamed)
+        named += "…";
+    CWellDataManager& again = *CWellDataManager::Instance();
+    again.Warnings().push_back({"", std::nullopt, MessageText(MessageId::AppProjectChangedOnDisk, {changed.size(), named})});
+    ShowWarnings(*warnings_, again);
+    ShowStatus();
+    return true;
 }
 
 void CMainWindow::ShowProject()

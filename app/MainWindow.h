@@ -44,6 +44,10 @@ public:
     // Runs the method's dialog modally over the open project, holding the project lock
     // (told to the user, and no dialog, when another program keeps it).
     void RunMethod(Method method);
+    // Another program may have written the project since it was read (a command-line run):
+    // with the lock taken, what changed is read again and 工区警告 says so. False when the
+    // project could not be read again.
+    bool ReadAgainWhatChanged();
     // Shows the open project's wells and warnings again.
     void ShowProject();
     // 运行记录: the project's runs, newest first.

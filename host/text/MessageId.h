@@ -223,6 +223,7 @@ enum class MessageId : std::size_t {
     AppCannotCreate,
     AppCannotOpenDialog,
     AppNoProjectToShow,
+    AppProjectChangedOnDisk,
     // Excel tables
     XlsCannotWrite,
     XlsNoTable,

@@ -234,6 +234,7 @@ constexpr MessageTable kTable = {{
     {AppCannotCreate, "cannot create {1}"},
     {AppCannotOpenDialog, "cannot open the dialog {1}"},
     {AppNoProjectToShow, "no project to show"},
+    {AppProjectChangedOnDisk, "{1} files were changed by another program ({2}); the project was read again"},
     // Excel tables
     {XlsCannotWrite, "cannot write \"{1}\": {2}"},
     {XlsNoTable, "the workbook has no table"},

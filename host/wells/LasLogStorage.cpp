@@ -354,8 +354,18 @@ LasFileHeader ReadLasFileHeader(const std::filesystem::path& file, const std::st
 }
 
 LasLogStorage::LasLogStorage(std::filesystem::path file, std::string displayName, TextEncoding encoding, bool isNew)
-    : file_(std::move(file)), displayName_(std::move(displayName)), encoding_(encoding), isNew_(isNew)
+    : file_(std::move(file)),
+      displayName_(std::move(displayName)),
+      encoding_(encoding),
+      isNew_(isNew),
+      headerIdentity_(isNew ? std::nullopt : IdentityOf(file_))
 {
+}
+
+bool LasLogStorage::ChangedOnDisk() const
+{
+    const std::optional<FileIdentity>& known = readIdentity_ ? readIdentity_ : headerIdentity_;
+    return known && IdentityOf(file_) != known;
 }
 
 bool LasLogStorage::Load(CWellLog& log, std::vector<ProjectWarning>& warnings, std::string& error)

@@ -62,6 +62,8 @@ public:
     std::string Describe() const override { return displayName_; }
 
     const std::filesystem::path& File() const { return file_; }
+    // Another program replaced or changed the file since it was read or written here.
+    bool ChangedOnDisk() const;
     TextEncoding Encoding() const { return encoding_; }
 
     // What the last successful save did beyond writing the curves (a change of encoding),
@@ -124,6 +126,7 @@ private:
     bool isNew_;
     // The file as last read or written: a save replaces only that file. None while there is no file.
     std::optional<FileIdentity> readIdentity_;
+    std::optional<FileIdentity> headerIdentity_; // the file whose header the project read at its opening
     std::unique_ptr<SavedCurves> saved_;
     LoadedRows loaded_;
     std::string lastSaveNote_;

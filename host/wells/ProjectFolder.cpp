@@ -292,6 +292,18 @@ ProjectOpenResult OpenProjectFolder(const fs::path& folder)
     return result;
 }
 
+std::vector<std::string> FilesChangedOnDisk(CWellDataManager& store)
+{
+    std::vector<std::string> changed;
+    if (const ITypeListStorage* types = store.GetWellLogTypeManager()->Storage(); types != nullptr && types->ChangedOnDisk())
+        changed.emplace_back("curve_types.csv");
+    for (int i = 0; i < store.GetWellLogCount(); ++i)
+        if (const auto* las = dynamic_cast<const LasLogStorage*>(store.GetWellLogByIndex(i)->GetStorage());
+            las != nullptr && las->ChangedOnDisk())
+            changed.push_back(las->Describe());
+    return changed;
+}
+
 std::string SafeLogFileStem(std::string_view wellName)
 {
     std::string stem;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct ProjectOpenResult {
     std::unique_ptr<CWellDataManager> store;
@@ -16,6 +17,10 @@ struct ProjectOpenResult {
 };
 
 ProjectOpenResult OpenProjectFolder(const std::filesystem::path& folder);
+
+// The project's files that another program changed since the store read or wrote them
+// (the curve type list, the logs), by their names in the project ("logs/W1.las").
+std::vector<std::string> FilesChangedOnDisk(CWellDataManager& store);
 
 // A new empty LAS 2.0 log (UTF-8, index DEPT in M) for a well of the store, in a file
 // of logs/ named after the well made safe and unique; the file is written by the first

@@ -317,8 +317,13 @@ std::string FormatCurveTypeTable(const std::vector<CurveTypeEntry>& types)
 }
 
 CsvTypeListStorage::CsvTypeListStorage(std::filesystem::path file, TextEncoding encoding)
-    : file_(std::move(file)), encoding_(encoding)
+    : file_(std::move(file)), encoding_(encoding), identity_(IdentityOf(file_))
 {
+}
+
+bool CsvTypeListStorage::ChangedOnDisk() const
+{
+    return IdentityOf(file_) != identity_;
 }
 
 bool CsvTypeListStorage::Save(const std::vector<CurveTypeEntry>& types, std::string& error)
@@ -330,5 +335,6 @@ bool CsvTypeListStorage::Save(const std::vector<CurveTypeEntry>& types, std::str
         return false;
     }
     encoding_ = encoding;
+    identity_ = IdentityOf(file_);
     return true;
 }

@@ -2,6 +2,7 @@
 // The CSV tables of a project folder: wells.csv, strata.csv, tops.csv and
 // curve_types.csv, read into a store (problems go to its warnings) and written back.
 #include "host/wells/Csv.h"
+#include "host/wells/LasLogStorage.h"
 #include "host/wells/StratumGrade.h"
 #include "host/wells/TextEncoding.h"
 #include "host/wells/WellData.h"
@@ -32,8 +33,10 @@ class CsvTypeListStorage : public ITypeListStorage {
 public:
     CsvTypeListStorage(std::filesystem::path file, TextEncoding encoding);
     bool Save(const std::vector<CurveTypeEntry>& types, std::string& error) override;
+    bool ChangedOnDisk() const override;
 
 private:
     std::filesystem::path file_;
     TextEncoding encoding_;
+    std::optional<FileIdentity> identity_; // as read or last saved; none while there is no file
 };

@@ -243,6 +243,8 @@ class ITypeListStorage {
 public:
     virtual ~ITypeListStorage() = default;
     virtual bool Save(const std::vector<CurveTypeEntry>& types, std::string& error) = 0;
+    // Another program wrote the list since it was read or last saved here.
+    virtual bool ChangedOnDisk() const { return false; }
 };
 
 class CWellLogTypeManager {
@@ -263,6 +265,7 @@ public:
     const std::vector<CurveTypeEntry>& Entries() const { return types_; }
     const CurveTypeEntry* Find(std::string_view name) const; // ignoring ASCII case
     void SetStorage(std::unique_ptr<ITypeListStorage> storage);
+    const ITypeListStorage* Storage() const { return storage_.get(); }
     const std::string& GetLastError() const { return lastError_; }
 
 private:

@@ -7,11 +7,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
+#include <QListWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "app/Screenshots.h"
 #include "app/WellListView.h"
+#include "host/wells/ProjectFolder.h"
 #include "host/qt/QtControls.h"
 #include "host/qt/QtDialogWindow.h"
 #include "resources/ResourceIds.h"
@@ -110,6 +112,34 @@ TEST_F(AppTest, CurveManagerDeletesAndRenamesAndUndoPutsTheFilesBack)
     for (const auto& entry : fs::directory_iterator(demo))
         EXPECT_TRUE(ReadFile(field_->Folder() / "logs" / entry.path().filename()) == ReadFile(entry.path()))
             << entry.path().filename();
+}
+
+// Another program writes the project while the window has it open: taking the lock for a
+// dialog or a curve change reads it again (its own writes are no news) and says so.
+TEST_F(AppTest, WhatAnotherProgramWroteIsReadAgainWhenTheLockIsTaken)
+{
+    EXPECT_TRUE(FilesChangedOnDisk(*CWellDataManager::Instance()).empty());
+    {
+        CMessageBoxAnswer ok(QMessageBox::Ok);
+        window_->RenameCurve("SP", "SP_raw", {"W1"});
+        ASSERT_TRUE(ok.Answered());
+    }
+    EXPECT_TRUE(FilesChangedOnDisk(*CWellDataManager::Instance()).empty()) << "its own write taken for another's";
+
+    std::ofstream(field_->Folder() / "curve_types.csv", std::ios::trunc) << "name,f1,f2,f3,flag\nGR,,,,1\nNEW_TYPE,,,,1\n";
+    std::ofstream(field_->Folder() / "logs" / "W2.las", std::ios::app) << "# looked at\n";
+    const std::vector<std::string> changed = FilesChangedOnDisk(*CWellDataManager::Instance());
+    EXPECT_EQ(changed, (std::vector<std::string>{"curve_types.csv", "logs/W2.las"}));
+    ASSERT_TRUE(window_->ReadAgainWhatChanged());
+    std::vector<std::string> types;
+    CWellDataManager::Instance()->GetWellLogTypeManager()->GetTypeList(types);
+    EXPECT_NE(std::find(types.begin(), types.end(), "NEW_TYPE"), types.end()) << "the list another program wrote";
+    QListWidget& warnings = window_->WarningList();
+    bool told = false;
+    for (int i = 0; i < warnings.count(); ++i)
+        told = told || (warnings.item(i)->text().contains(QStringLiteral("curve_types.csv、logs/W2.las")));
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(FilesChangedOnDisk(*CWellDataManager::Instance()).empty());
 }
 
 } // namespace
