@@ -23,11 +23,24 @@ constexpr const char* kMethods[] = {"histogram", "meanvar", "twopoint", "trend"}
 constexpr const char* kWellLists[] = {"key", "correct", "wells"};
 // Options a plan cannot give: the project is the batch's own.
 constexpr const char* kOwnedByBatch[] = {"PROJECT", "project", "help"};
+// Options whose value is a file the run writes: a plan's stay inside the project.
+constexpr const char* kOutputFiles[] = {"xls", "chart", "report"};
+
 
 class PlanError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A file a plan asks for, taken from the project folder; refused when it leads out of it.
+std::string PlannedOutputFile(const std::filesystem::path& project, const std::string& value)
+{
+    const std::filesystem::path file = std::filesystem::path(value).is_absolute() ? std::filesystem::path(value) : project / value;
+    const std::filesystem::path inside = file.lexically_normal().lexically_relative(project.lexically_normal());
+    if (value.empty() || inside.empty() || *inside.begin() == ".." || !ResolvesInside(file, project))
+        throw PlanError(MessageText(MessageId::CliPlanFileOutside, {value}));
+    return file.lexically_normal().string();
+}
 
 // One option of a planned run, its values taken from the plan's JSON as they stand.
 struct PlannedOption {
@@ -180,6 +193,9 @@ std::vector<PlannedRun> ReadPlan(const std::filesystem::path& file, const std::f
                 throw PlanError(MessageText(MessageId::CliPlanOptionNotForPlan, {next.name, key}));
             try {
                 PlannedOption option = shape.Read(key, value);
+                if (std::find(std::begin(kOutputFiles), std::end(kOutputFiles), key) != std::end(kOutputFiles))
+                    for (std::string& file : option.values)
+                        file = PlannedOutputFile(project, file);
                 if (!option.key.empty())
                     next.options.push_back(std::move(option));
             } catch (const PlanError& e) {

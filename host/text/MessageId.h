@@ -169,6 +169,7 @@ enum class MessageId : std::size_t {
     CliPlanFlagValue,
     CliPlanValueNotText,
     CliPlanValueCount,
+    CliPlanFileOutside,
     CliUnexpectedFailure,
     // Command line: pictures
     ChartNoSize,

@@ -172,6 +172,7 @@ constexpr MessageTable kTable = {{
     {CliPlanFlagValue, "取 true 或 false，而不是 {1}"},
     {CliPlanValueNotText, "取文字（井=顶:底），而不是 {1}"},
     {CliPlanValueCount, "取 {1} 个值，而不是 {2}"},
+    {CliPlanFileOutside, "\"{1}\" 不在工区内：计划只能在工区内写文件"},
     {CliUnexpectedFailure, "意外的错误，已停止：{1}"},
     // Command line: pictures
     {ChartNoSize, "图区没有可成图的大小"},

@@ -180,6 +180,7 @@ constexpr MessageTable kTable = {{
     {CliPlanFlagValue, "takes true or false, not {1}"},
     {CliPlanValueNotText, "takes a text (WELL=TOP:BOTTOM), not {1}"},
     {CliPlanValueCount, "takes {1} values, not {2}"},
+    {CliPlanFileOutside, "\"{1}\" is not inside the project: a plan writes files only there"},
     {CliUnexpectedFailure, "unexpected failure, stopped: {1}"},
     // Command line: pictures
     {ChartNoSize, "the chart area has no size an image can take"},

@@ -163,4 +163,24 @@ TEST(BatchCommand, PlanValuesThatLookLikeOptionsStayValues)
     }
 }
 
+// A plan writes its tables, charts and reports inside the project only: a relative name is
+// taken from the project folder, and one that leads out is a plan error.
+TEST(BatchCommand, APlanWritesItsFilesInsideTheProjectOnly)
+{
+    const fs::path project = CopyDemoProject();
+    for (const std::string& outside : {std::string("../table.xls"), (project.parent_path() / "t.xls").string(),
+                                       std::string("logs/../../t.xls")}) {
+        const fs::path plan = WritePlan(project, {{"runs", {PlannedRun("histogram", "GR", {{"xls", outside}})}}});
+        const CliResult batch = RunCli({"batch", plan.string(), project.string()});
+        EXPECT_EQ(batch.status, 2) << outside;
+        EXPECT_NE(batch.err.find("is not inside the project"), std::string::npos) << batch.err;
+    }
+    EXPECT_FALSE(fs::exists(project.parent_path() / "table.xls"));
+    EXPECT_FALSE(fs::exists(project.parent_path() / "t.xls"));
+    const fs::path plan = WritePlan(project, {{"runs", {PlannedRun("histogram", "GR", {{"xls", "tables/../GR.xls"}})}}});
+    const CliResult batch = RunCli({"batch", plan.string(), project.string()});
+    EXPECT_EQ(batch.status, 0) << batch.err;
+    EXPECT_TRUE(fs::exists(project / "GR.xls"));
+}
+
 } // namespace
