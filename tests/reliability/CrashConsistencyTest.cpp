@@ -185,9 +185,11 @@ protected:
             EXPECT_EQ(result.status, std::optional<int>(0)) << after << "\n" << Describe(result);
         }
         const FolderSnapshot now = Snapshot(project);
-        for (const auto& [path, bytes] : before_)
-            if (path.starts_with("logs/"))
+        for (const auto& [path, bytes] : before_) {
+            if (path.starts_with("logs/")) {
                 EXPECT_TRUE(now.count(path) != 0 && now.at(path) == bytes) << path << " not put back " << after;
+            }
+        }
         // A kill may leave a hidden temporary, never a file the project reads.
         for (const auto& [path, bytes] : now)
             if (path.starts_with("logs/") && before_.count(path) == 0 &&

@@ -207,9 +207,11 @@ TEST_F(FullDiskTest, ClosingRecordThatDoesNotFitPutsTheFilesBack)
     EXPECT_NE(run.err.find(std::strerror(ENOSPC)), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("files the run replaced were put back from their backups"), std::string::npos) << run.err;
     const FolderSnapshot now = Snapshot(project);
-    for (const auto& [path, bytes] : before)
-        if (path.starts_with("logs/"))
+    for (const auto& [path, bytes] : before) {
+        if (path.starts_with("logs/")) {
             EXPECT_TRUE(now.count(path) != 0 && now.at(path) == bytes) << path << " is not as it was";
+        }
+    }
     // The record still has the run, unfinished, over the earlier line.
     const std::string lines = now.at("runs.jsonl");
     EXPECT_EQ(RunRecordProblems(lines), "");
