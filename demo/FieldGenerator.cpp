@@ -9,6 +9,7 @@
 #include <fstream>
 #include <numbers>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace demo {
@@ -112,6 +113,7 @@ bool GenerateField(const std::filesystem::path& folder, const FieldOptions& opti
     Random random(options.seed);
     auto store = std::make_unique<CWellDataManager>();
     store->SetProjectFolder(folder.string());
+    store->SetReleaseLogsAfterSave(true); // a log is done with once written: no copy of it stays
     for (const auto& layer : kLayers)
         store->AddStratumName(0, layer.name);
     for (const auto& layer : kSubLayers)
@@ -141,6 +143,7 @@ bool GenerateField(const std::filesystem::path& folder, const FieldOptions& opti
     }
 
     const double span = options.samples * options.depthStep;
+    std::set<std::string> takenNames = TakenLogFileNames(*store);
     for (std::size_t w = 0; w < truth.size(); ++w) {
         const WellTruth& well = truth[w];
         WELLPOSITION* position = store->GetWellPosition()->GetData(well.name);
@@ -164,7 +167,7 @@ bool GenerateField(const std::filesystem::path& folder, const FieldOptions& opti
             top += kLayers[l].thickness;
         }
 
-        CWellLog* log = CreateProjectWellLog(*store, well.name);
+        CWellLog* log = CreateProjectWellLog(*store, well.name, takenNames);
         if (log == nullptr) {
             error = "cannot create the log of well " + well.name;
             return false;

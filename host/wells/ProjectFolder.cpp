@@ -329,14 +329,25 @@ std::string SafeLogFileStem(std::string_view wellName)
     return stem;
 }
 
+std::set<std::string> TakenLogFileNames(CWellDataManager& store)
+{
+    return store.GetProjectFolder().empty() ? std::set<std::string>()
+                                            : TakenLogNames(store, fs::path(store.GetProjectFolder()) / kLogsFolder);
+}
+
 CWellLog* CreateProjectWellLog(CWellDataManager& store, std::string_view wellName)
+{
+    std::set<std::string> taken = TakenLogFileNames(store);
+    return CreateProjectWellLog(store, wellName, taken);
+}
+
+CWellLog* CreateProjectWellLog(CWellDataManager& store, std::string_view wellName, std::set<std::string>& taken)
 {
     if (store.GetProjectFolder().empty() || store.GetWellPosition()->GetData(wellName) == nullptr ||
         store.GetWellLog(wellName) != nullptr || !WellLineHolds(wellName))
         return nullptr;
     const fs::path logs = fs::path(store.GetProjectFolder()) / kLogsFolder;
     const std::string stem = SafeLogFileStem(wellName);
-    const std::set<std::string> taken = TakenLogNames(store, logs);
     std::string name = stem + ".las";
     for (int n = 2; taken.count(LowerAscii(name)) != 0; ++n)
         name = stem + "_" + std::to_string(n) + ".las";
@@ -346,8 +357,10 @@ CWellLog* CreateProjectWellLog(CWellDataManager& store, std::string_view wellNam
     CWellLog* log = store.AddWellLog(std::string(wellName), std::make_unique<LasLogStorage>(
                                                              file, std::string(kLogsFolder) + "/" + name,
                                                              TextEncoding::Utf8, true));
-    if (log != nullptr)
+    if (log != nullptr) {
+        taken.insert(LowerAscii(name));
         log->LoadFromFile(); // no file yet: an empty, loaded log
+    }
     return log;
 }
 

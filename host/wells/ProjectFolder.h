@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,10 @@ std::vector<std::string> FilesChangedOnDisk(CWellDataManager& store);
 // already has a log, or its name cannot stand in the file's WELL line (a line break,
 // ": ") so that the file would not be found again.
 CWellLog* CreateProjectWellLog(CWellDataManager& store, std::string_view wellName);
+// The same for many logs at once: taken holds the names in use (lower case), read once by
+// TakenLogFileNames, and gains each name given.
+std::set<std::string> TakenLogFileNames(CWellDataManager& store);
+CWellLog* CreateProjectWellLog(CWellDataManager& store, std::string_view wellName, std::set<std::string>& taken);
 
 // Writes wells.csv, tops.csv and strata.csv of the store into the folder.
 bool WriteProjectTables(const CWellDataManager& store, const std::filesystem::path& folder, std::string& error);
