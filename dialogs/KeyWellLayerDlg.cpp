@@ -516,9 +516,12 @@ std::optional<double> CKeyWellLayerDlg::ReadNumberEdit(int id, const char* field
     const std::string text = GetDlgItemText(id);
     if (TrimWhitespace(text).empty())
         return kMissingValue;
-    if (const auto value = TryParseDouble(TrimWhitespace(text)))
+    const auto value = TryParseDouble(TrimWhitespace(text));
+    if (value && std::isfinite(*value) && !IsMissingValue(*value))
         return *value;
-    MessageBox(std::string(field) + "“" + text + "”不是数字。", MessageButtons::Ok, MessageIcon::Warning);
+    // "nan" and "inf" read as numbers but bound nothing.
+    MessageBox(std::string(field) + "“" + text + (value ? "”不是有限的数。" : "”不是数字。"), MessageButtons::Ok,
+               MessageIcon::Warning);
     return std::nullopt;
 }
 

@@ -16,11 +16,17 @@ CStandardMeanVariance& CStandardMeanVarianceDlg::MeanVariance()
 
 void CStandardMeanVarianceDlg::OnBnClickedButtonAnalyse()
 {
+    Analyse();
+}
+
+bool CStandardMeanVarianceDlg::Analyse()
+{
     if (!RefreshAndAnalyse() || Facade()->WasCancelled())
-        return;
+        return false;
     // The key wells share one mean, shown once.
     const CStandardMeanVariance& facade = MeanVariance();
     ShowKeyWellResults([&facade](int i) { return std::vector<double>{facade.GetMean(i)}; });
+    return true;
 }
 
 void CStandardMeanVarianceDlg::OnBnClickedButtonRevise()
@@ -30,8 +36,7 @@ void CStandardMeanVarianceDlg::OnBnClickedButtonRevise()
     CStandardMeanVariance& facade = MeanVariance();
     // The statistics are always taken afresh, and shown: what is written is what the
     // 均值 column shows, so no correction is ever stale here.
-    OnBnClickedButtonAnalyse();
-    if (facade.WasCancelled())
+    if (!Analyse())
         return;
     RevisionSteps steps;
     steps.method = "meanvar";

@@ -101,9 +101,31 @@ std::string CStandardTwoPointDlg::WhyNotWritten(int row, const TableReference& r
     return mapping.IsUsable() ? std::string() : std::string(kLowEqualsHighReason);
 }
 
+bool CStandardTwoPointDlg::ReportReversedPairs()
+{
+    IGridCtrl& grid = *WellGrid();
+    const int referenceRow = ReferenceFromTable().row;
+    std::string wells;
+    for (int row = 1; row <= DataRowCount(); ++row) {
+        if (row != referenceRow && RowRole(row) != kRoleCorrected)
+            continue;
+        const double low = ReadNumber(grid.GetItemText(row, kLowColumn));
+        const double high = ReadNumber(grid.GetItemText(row, kHighColumn));
+        if (!IsMissingValue(low) && !IsMissingValue(high) && low > high)
+            wells += "\n" + grid.GetItemText(row, 0) + "：" + grid.GetItemText(row, kLowColumn) + " > " +
+                     grid.GetItemText(row, kHighColumn);
+    }
+    if (wells.empty())
+        return false;
+    MessageBox(kReversedPairMessage + wells, MessageButtons::Ok, MessageIcon::Warning);
+    return true;
+}
+
 void CStandardTwoPointDlg::OnBnClickedButtonRevise()
 {
     if (Facade() == nullptr || WellGrid() == nullptr)
+        return;
+    if (ReportReversedPairs())
         return;
     double low = 0.0;
     double high = 0.0;

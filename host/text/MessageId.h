@@ -38,6 +38,7 @@ enum class MessageId : std::size_t {
     TopsCsvPickAgain,
     TopsCsvBadTop,
     TopsCsvBadThickness,
+    TopsCsvNegativeThickness,
     TopsCsvStratumNotListed,
     CurveTypesCsvNoName,
     CurveTypesCsvNoName2,
@@ -67,6 +68,8 @@ enum class MessageId : std::size_t {
     LasOneValueCount,
     LasValueCount,
     LasLineReadMissing,
+    LasRunOnSplit,
+    LasRunOnPoints,
     // Text encodings
     TextControlCharacter,
     TextNotValidIn,
@@ -87,6 +90,7 @@ enum class MessageId : std::size_t {
     LasQuoteTakesInNewValues,
     LasEditChangesDelimiterGuess,
     LasCurveNameUnwritable,
+    LasRowWiderThanCurves,
     // Project lock
     ProjectLocked,
     ProjectLockedBy,

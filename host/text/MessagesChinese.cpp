@@ -39,6 +39,7 @@ constexpr MessageTable kTable = {{
     {TopsCsvPickAgain, "井 {1} 在此级别已有分层 {2}；此行被忽略"},
     {TopsCsvBadTop, "顶深 {1} 不是数字；按缺失值读取"},
     {TopsCsvBadThickness, "厚度 {1} 不是数字；按缺失值读取"},
+    {TopsCsvNegativeThickness, "厚度 {1} 为负数；按缺失值读取"},
     {TopsCsvStratumNotListed, "分层 {1} 不在 strata.csv 中；已加在其级别的分层之后"},
     {CurveTypesCsvNoName, "表头行中没有 \"name\" 列；曲线类型取自测井文件"},
     {CurveTypesCsvNoName2, "一行没有曲线类型名，已忽略"},
@@ -68,6 +69,8 @@ constexpr MessageTable kTable = {{
     {LasOneValueCount, "1 个值，而 ~C 定义了 {1} 条曲线"},
     {LasValueCount, "{1} 个值，而 ~C 定义了 {2} 条曲线"},
     {LasLineReadMissing, "~A：{1}；按缺失值读取：\"{2}\""},
+    {LasRunOnSplit, "~A：两个数值连写，已在符号处分开读取：\"{1}\""},
+    {LasRunOnPoints, "~A：两个数值连写（两个小数点），按两个缺失值读取：\"{1}\""},
     // Text encodings
     {TextControlCharacter, "不是文本文件（第 {2} 字节是控制字符 {1}）"},
     {TextNotValidIn, "不是有效的 {1} 文本"},
@@ -88,6 +91,7 @@ constexpr MessageTable kTable = {{
     {LasQuoteTakesInNewValues, "~A 第 {1} 行的引号没有闭合，写在该行的新值会被读成它的一部分，未写入：\"{2}\""},
     {LasEditChangesDelimiterGuess, "文件没有写明 ~A 的分隔方式，加上新列后它会被读成另一种分隔，未写入"},
     {LasCurveNameUnwritable, "曲线名“{1}”无法写入 LAS 文件并原样读回（不能含 ':'，中间不能有 '.'，不能以 '#' 或 '~' 开头，不能是数字）"},
+    {LasRowWiderThanCurves, "~A 第 {1} 行有 {2} 个数值，而 ~C 定义了 {3} 条曲线：新曲线的数值会落在别的列，未写入"},
     // Project lock
     {ProjectLocked, "工区正被另一个程序写入"},
     {ProjectLockedBy, "工区正被另一个程序写入（pid {1}）"},

@@ -41,6 +41,7 @@ constexpr MessageTable kTable = {{
     {TopsCsvPickAgain, "well {1} has stratum {2} of this grade already; this row is ignored"},
     {TopsCsvBadTop, "top {1} is not a number; read as missing"},
     {TopsCsvBadThickness, "thickness {1} is not a number; read as missing"},
+    {TopsCsvNegativeThickness, "thickness {1} is negative; read as missing"},
     {TopsCsvStratumNotListed, "stratum {1} is not in strata.csv; added after its strata"},
     {CurveTypesCsvNoName, "no \"name\" column in the header row; the curve types are those of the logs"},
     {CurveTypesCsvNoName2, "a row without a curve type name, ignored"},
@@ -70,6 +71,8 @@ constexpr MessageTable kTable = {{
     {LasOneValueCount, "1 value where ~C defines {1} curves"},
     {LasValueCount, "{1} values where ~C defines {2} curves"},
     {LasLineReadMissing, "~A: {1}; read as missing: \"{2}\""},
+    {LasRunOnSplit, "~A: two values run together, read apart at the sign: \"{1}\""},
+    {LasRunOnPoints, "~A: two values run together (two decimal points), read as two missing values: \"{1}\""},
     // Text encodings
     {TextControlCharacter, "not a text file (control character {1} at byte {2})"},
     {TextNotValidIn, "not valid {1} text"},
@@ -94,6 +97,7 @@ constexpr MessageTable kTable = {{
      "not written"},
     {LasCurveNameUnwritable, "the curve name \"{1}\" cannot be written in a LAS file so that it reads back the same "
                              "(no ':', no '.' inside, no leading '#' or '~', not a number)"},
+    {LasRowWiderThanCurves, "~A line {1} holds {2} values where ~C defines {3} curves: a new curve's values would land in another column; not written"},
     // Project lock
     {ProjectLocked, "工区正被另一个程序写入"},
     {ProjectLockedBy, "工区正被另一个程序写入（pid {1}）"},

@@ -559,6 +559,11 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
     if (!edited && haveOriginal && CanEditLas(source, values)) {
         formatted = EditLas(source, values, text, reason, remember ? &echo : nullptr);
         edited = true;
+    } else if (!edited && haveOriginal && original.data.wideRow) {
+        // Written anew, the file would lose the values its wide rows hold beyond its curves.
+        reason = MessageText(MessageId::LasRowWiderThanCurves, {original.data.wideRow->line,
+                                                                original.data.wideRow->values,
+                                                                original.file.header.curves.size()});
     } else if (!edited) {
         LasWriteOptions options;
         options.wellName = log.GetWellName();

@@ -112,9 +112,16 @@ LasHeaderResult ScanLasHeader(std::string_view text, std::string_view fileName, 
 // these bytes do not reach that far.
 std::optional<std::size_t> LasHeaderExtent(std::string_view bytes);
 
+// A line of ~A with more values than ~C defines curves: its extra values are read by no curve.
+struct LasWideRow {
+    long line = 0;
+    std::size_t values = 0;
+};
+
 struct LasData {
     std::shared_ptr<std::vector<double>> depths;
     std::vector<std::vector<double>> curves; // one per curve after the index, depths->size() each
+    std::optional<LasWideRow> wideRow;       // the first such line of a file of one line per row
 };
 
 // Where a value of ~A was written: its token's byte range in the text. A value its line
