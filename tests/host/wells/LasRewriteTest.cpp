@@ -223,6 +223,11 @@ std::vector<RewriteCase> Cases()
         {"Windows1252TrailingSecondLog", "cwls-las-reader/Shamar-1-iso-8859-15.las", false, "GR_corrigé",
          E::Windows1252, Grows::ByTheCurve},
         {"Utf16", "lasio/encoding/encodings_utf16le.las", false, "DT_标准化", E::Utf16LE, Grows::ByTheCurve, true},
+        {"Windows1252", "lasio/encoding/encodings_cp1252.las", false, "DT_STD", E::Windows1252, Grows::ByTheCurve, true},
+        {"Windows1252Named", "lasio/encoding/encodings_cp1252.las", false, "DT_µ", E::Windows1252, Grows::ByTheCurve,
+         true},
+        {"Latin1", "glasio/expand_points_01.las", false, "BK_STD", E::Latin1, Grows::ByTheCurve},
+        {"Latin1GainingChinese", "glasio/expand_points_01.las", false, "BK_标准化", E::Utf8Bom, Grows::ByTheCurve},
     };
 }
 
@@ -712,6 +717,31 @@ TEST_F(LasAddedCurve, RowsWiderThanTheCurvesAreRefused)
     EXPECT_FALSE(log->SaveDataToFile());
     EXPECT_NE(log->GetLastError().find("holds 8 values"), std::string::npos) << log->GetLastError();
     EXPECT_EQ(Saved(), las);
+}
+
+// A token of two values without a border ("7.020101130.188") reads as two missing values;
+// a value written over either of them writes both, so the other stays missing.
+TEST_F(LasAddedCurve, ReplacingOneOfTwoRunOnValuesWritesBoth)
+{
+    const std::string las = "~Version\n VERS. 2.0 :\n WRAP. NO :\n~Well\n NULL. -999.25 :\n"
+                            "~Curve\n DEPT.M :\n C1. :\n C2. :\n C3. :\n~A\n"
+                            "1000.0 1 7.020101130.188 4\n1000.5 2 3 5\n";
+    CWellLog* log = Open(las);
+    ASSERT_NE(log, nullptr);
+    CWellLogColumn* c2 = log->GetColumnToReplace("C2");
+    ASSERT_NE(c2, nullptr);
+    const double depths[] = {1000.0, 1000.5};
+    const double values[] = {8.5, 3};
+    c2->RemoveAll();
+    c2->AddValue(depths, values, 2);
+    ASSERT_TRUE(log->SaveDataToFile()) << log->GetLastError();
+    EXPECT_NE(Saved().find("\n1000.0 1     8.5 -999.25 4\n"), std::string::npos) << Saved();
+    log = Reopen();
+    ASSERT_NE(log, nullptr);
+    const std::vector<Curve> back = CurvesOf(*log);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_TRUE(SameBits(back[1].values, {8.5, 3}));
+    EXPECT_TRUE(SameBits(back[2].values, {kMissingValue, 5}));
 }
 
 // A new value equal to the file's NULL would read as missing: it is written as the next

@@ -368,8 +368,10 @@ TEST_F(ProjectFolderTest, SavedFilesKeepTheirEncoding)
     } cases[] = {
         {"lasio/encoding/encodings_utf16be.las", TextEncoding::Utf16BE, "DT_标准化"},
         {"lasio/encoding/encodings_utf8wbom.las", TextEncoding::Utf8Bom, "DT_标准化"},
-        {"lasio/encoding/encodings_cp1252.las", TextEncoding::Gb18030, "DT_标准化"},
+        {"lasio/encoding/encodings_cp1252.las", TextEncoding::Windows1252, "DT_µ"},
+        {"lasio/encoding/encodings_cp1252.las", TextEncoding::Utf8Bom, "DT_标准化"},
         {"cwls-las-reader/Shamar-1-iso-8859-15.las", TextEncoding::Windows1252, "GR_corrigé"},
+        {"glasio/expand_points_01.las", TextEncoding::Latin1, "X_corrigé"},
         // A name Windows-1252 cannot hold: the file becomes UTF-8 with a BOM rather than lose it.
         {"glasio/cyrillic_cp1251.las", TextEncoding::Utf8Bom, "BK_标准化"},
     };
