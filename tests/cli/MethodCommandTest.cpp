@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -293,6 +294,16 @@ TEST(MethodCommand, StoppingMessagesAndBadOptionsWriteNothing)
     };
     const Case cases[] = {
         {{"--bins", "1"}, 1, "间隔数应在2到1000之间。"},
+        {{"--bins", "5000"}, 1, "间隔数应在2到1000之间。"},
+        {{"--step", "0.01", "--min", "90", "--max", "140"}, 1, "间隔数应在2到1000之间。"}, // 5000 intervals
+        {{"--step", "60", "--min", "90", "--max", "140"}, 1, "间隔数应在2到1000之间。"},   // none
+        {{"--step", "0"}, 1, "步长应为大于0的有限数。"},
+        {{"--step", "-2"}, 1, "步长应为大于0的有限数。"},
+        {{"--step", "nan"}, 1, "步长“nan”不是有限的数。"},
+        {{"--step", "inf"}, 1, "步长“inf”不是有限的数。"},
+        {{"--min", "140", "--max", "90"}, 1, "最小值应小于最大值。"},
+        {{"--min", "nan"}, 1, "最小值“nan”不是有限的数。"},
+        {{"--max", "-inf"}, 1, "最大值“-inf”不是有限的数。"},
         {{"--result", "GR.NEW"}, 1, "曲线结果名称不能含有"},
         {{"--result", "十五个字节的名字"}, 1, "曲线结果名称不能为空且最长不超过14个字符（7个中文字符）。"},
         {{"--correct", "W9"}, 2, "the project has no well \"W9\""},
@@ -322,6 +333,38 @@ TEST(MethodCommand, StoppingMessagesAndBadOptionsWriteNothing)
     EXPECT_NE(noCurve.err.find("no curve type \"XX\""), std::string::npos) << noCurve.err;
     EXPECT_EQ(RunCli({"meanvar", project.string(), "--curve", "GR"}).status, 2) << "--key is required";
     EXPECT_TRUE(Logs(project) == before);
+    EXPECT_FALSE(std::filesystem::exists(project / "runs.jsonl")) << "a refused run is not recorded";
+}
+
+// A pick whose thickness is negative has no bottom: info names the line, and a run over that
+// layer leaves that well alone out.
+TEST(MethodCommand, ANegativeThicknessLeavesOnlyItsWellOut)
+{
+    const auto writtenWells = [](const std::filesystem::path& field) {
+        const CliResult run = RunCli({"histogram", field.string(), "--curve", "GR", "--grade", "1", "--layer",
+                                      "标准层", "--key", "W1", "--json"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        const json doc = json::parse(run.out);
+        std::set<std::string> written;
+        for (const json& well : doc["wells"])
+            if (well["written"].get<bool>())
+                written.insert(well["name"].get<std::string>());
+        return written;
+    };
+    std::set<std::string> expected = writtenWells(CopyDemoProject());
+    ASSERT_EQ(expected.erase("W2"), 1u);
+
+    const auto project = CopyDemoProject();
+    std::string tops = ReadFile(project / "tops.csv");
+    const std::string pick = "W2,1,标准层,1634.67,18\n";
+    ASSERT_NE(tops.find(pick), std::string::npos);
+    tops.replace(tops.find(pick), pick.size(), "W2,1,标准层,1634.67,-18\n");
+    std::ofstream(project / "tops.csv", std::ios::binary) << tops;
+    const CliResult info = RunCli({"info", project.string()});
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("tops.csv:22: thickness \"-18\" is negative; read as missing"), std::string::npos)
+        << info.out;
+    EXPECT_EQ(writtenWells(project), expected);
 }
 
 TEST(MethodCommand, AnalyseOnlyWritesNothingButTheTableAndTheChart)
