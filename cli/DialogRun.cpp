@@ -197,7 +197,7 @@ void CDialogRun::Report(const ShownMessage& message)
 {
     err_ << message.title << ": " << message.text;
     if (message.buttons == MessageButtons::YesNo || message.buttons == MessageButtons::YesNoCancel)
-        err_ << (message.answer == MessageResult::Yes ? std::string(" [是]") : MessageText(MessageId::CliNoAnswerYes));
+        err_ << MessageText(message.answer == MessageResult::Yes ? MessageId::CliAnswerYes : MessageId::CliNoAnswerYes);
     err_ << '\n';
 }
 

@@ -1,5 +1,6 @@
 #include "dialogs/StandardMeanVarianceDlg.h"
 
+#include "host/text/Messages.h"
 #include "resources/ResourceIds.h"
 
 using namespace CurveStandardSpace;
@@ -46,9 +47,9 @@ void CStandardMeanVarianceDlg::OnBnClickedButtonRevise()
         if (well == nullptr || well->CanRevise())
             return {};
         if (well->IsLaterKeyWell())
-            return kPooledKeyWellReason;
+            return MessageText(MessageId::ReasonPooledKeyWell);
         if (!IsMissingValue(well->StdDev) && !(well->StdDev > 0.0))
-            return "窗口内曲线没有变化";
+            return MessageText(MessageId::ReasonNoVariation);
         return MissingCorrectionReason(row);
     };
     steps.apply = [](const std::vector<bool>&) {}; // a well that cannot be rescaled writes nothing

@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "dialogs/RunPlan.h"
+#include "host/text/Messages.h"
 #include "host/TextConvert.h"
 #include "resources/ResourceIds.h"
 
@@ -86,19 +87,19 @@ TwoPointMapping CStandardTwoPointDlg::MappingOfRow(int row, const TableReference
 std::string CStandardTwoPointDlg::WhyNotWritten(int row, const TableReference& reference)
 {
     if (RowRole(row) == kRoleKeyWell && row != reference.row)
-        return kPooledKeyWellReason;
+        return MessageText(MessageId::ReasonPooledKeyWell);
     const auto pairProblem = [&] {
         const std::string problem = WindowProblem(row);
-        return problem.empty() ? std::string(kNoPairReason) : problem;
+        return problem.empty() ? MessageText(MessageId::ReasonNoPair) : problem;
     };
     const TwoPointMapping mapping = MappingOfRow(row, reference);
     if (row == reference.row)
         return mapping.HasReference() ? std::string() : pairProblem();
     if (!mapping.HasReference())
-        return kNoReferenceReason;
+        return MessageText(MessageId::ReasonNoReference);
     if (IsMissingValue(mapping.FromLow) || IsMissingValue(mapping.FromHigh))
         return pairProblem();
-    return mapping.IsUsable() ? std::string() : std::string(kLowEqualsHighReason);
+    return mapping.IsUsable() ? std::string() : MessageText(MessageId::ReasonLowEqualsHigh);
 }
 
 bool CStandardTwoPointDlg::ReportReversedPairs()

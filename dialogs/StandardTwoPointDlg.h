@@ -13,10 +13,6 @@
 
 inline constexpr const char* kPercentileMessage = "百分位应满足 0 ≤ 低百分位 < 高百分位 ≤ 100。";
 
-// Why a corrected well's pair cannot be mapped.
-inline constexpr const char* kNoReferenceReason = "没有参考值";
-inline constexpr const char* kNoPairReason = "没有低值或高值";
-inline constexpr const char* kLowEqualsHighReason = "低值等于高值";
 // Followed by one line per well: "W：低值 > 高值".
 inline constexpr const char* kReversedPairMessage = "以下井的低值大于高值，标准化会把曲线倒过来，未写入：";
 

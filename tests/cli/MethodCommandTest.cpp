@@ -132,7 +132,7 @@ TEST(MeanVarianceCommand, MapsEveryCorrectedWindowOntoTheKeyWells)
         EXPECT_NEAR(m.mean, target.mean, 1e-9) << well["name"];
         EXPECT_NEAR(m.deviation, target.deviation, 1e-9) << well["name"];
         EXPECT_EQ(store.GetWellLog(well["name"].get<std::string>())->GetColumn("GR_标准化")->GetDescription(),
-                  "GR 均值方差法标准化");
+                  "GR mean-variance standardization");
         ++corrected;
     }
     EXPECT_EQ(corrected, 11);
@@ -175,7 +175,8 @@ TEST(TwoPointCommand, EveryCorrectedWellsPercentilesBecomeTheReference)
     }
     EXPECT_EQ(corrected, 11);
     const std::string w5 = ReadFile(project / "logs" / "W5.las");
-    EXPECT_NE(w5.find(": GR 两点法标准化 10%/90% 参考 "), std::string::npos) << "the ~C line names the method";
+    EXPECT_NE(w5.find(": GR two-point standardization 10%/90%, reference "), std::string::npos)
+        << "the ~C line names the method, in the language of the run";
 }
 
 TEST(TwoPointCommand, RefusedPercentilesStopTheRunAndWriteNothing)
@@ -212,11 +213,12 @@ TEST(TwoPointCommand, WellsWithoutAPairAreListedAndARunWritingNoneFails)
     const CliResult run = RunCli(some);
     ASSERT_EQ(run.status, 0) << run.err;
     // The dialog's summary: the written wells' encoding change, then the wells not written.
-    EXPECT_NE(run.err.find("curvestd: 3口井已写入 GR_标准化，2口井未写入\n"
-                           "已写入：W1（converted from ASCII to UTF-8 with BOM: the new curve names need it）\n"),
+    EXPECT_NE(run.err.find("curvestd: wells written with GR_标准化: 3; not written: 2\n"
+                           "written: W1 (converted from ASCII to UTF-8 with BOM: the new curve names need it)\n"),
               std::string::npos)
         << run.err;
-    EXPECT_NE(run.err.find("未写入：文10-3（没有深度窗口）\n未写入：塔3（关键井，样点已并入第一口关键井）"),
+    EXPECT_NE(run.err.find("not written: 文10-3 (no depth window)\n"
+                           "not written: 塔3 (a key well: its samples are pooled into the first key well's)"),
               std::string::npos)
         << run.err;
     EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
@@ -232,7 +234,9 @@ TEST(TwoPointCommand, WellsWithoutAPairAreListedAndARunWritingNoneFails)
     none.insert(none.end(), layer.begin(), layer.end());
     const CliResult failed = RunCli(none);
     EXPECT_EQ(failed.status, 1);
-    EXPECT_NE(failed.err.find("没有写入 GR_标准化：没有一口被校正井有可用的校正量。"), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("nothing written as GR_标准化: no corrected well has a usable correction."),
+              std::string::npos)
+        << failed.err;
     EXPECT_TRUE(Logs(untouched) == before);
     EXPECT_EQ(ReadFile(untouched / "curve_types.csv"), types) << "the result name is not registered";
 }
@@ -397,7 +401,9 @@ TEST(MethodCommand, RunsOnTheReaderFixtureProject)
     // No corrected well can be rescaled: nothing is written, the reasons are given.
     const CliResult refused = RunCli(command);
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find("未写入：井2（窗口内曲线没有变化）\n未写入：B3（没有标准层）"), std::string::npos)
+    EXPECT_NE(refused.err.find("not written: 井2 (the curve does not vary in the window)\n"
+                               "not written: B3 (no standard layer)"),
+              std::string::npos)
         << refused.err;
 
     std::vector<std::string> analyse = command;
@@ -476,7 +482,7 @@ TEST(MethodCommand, WritingTheResultKeepsEveryOtherCurveOfTheDemoField)
     const CliResult run = RunCli(Command("histogram", project));
     ASSERT_EQ(run.status, 0) << run.err;
     int written = 0;
-    ExpectOnlyTheResultAdded(before, ReadCurves(project), "GR", "GR_标准化", "直方图法标准化 校正量 ", written);
+    ExpectOnlyTheResultAdded(before, ReadCurves(project), "GR", "GR_标准化", "histogram standardization, shift ", written);
     EXPECT_GT(written, 5);
 }
 
@@ -510,7 +516,7 @@ TEST(MethodCommand, WritingTheResultKeepsEveryOtherCurveOfCorpusFiles)
                                   "1", "--layer", "L", "--min", "2000", "--max", "3000"});
     ASSERT_EQ(run.status, 0) << run.err;
     int written = 0;
-    ExpectOnlyTheResultAdded(before, ReadCurves(project), "RHOB", "RHOB_标准化", "直方图法标准化 校正量 ", written);
+    ExpectOnlyTheResultAdded(before, ReadCurves(project), "RHOB", "RHOB_标准化", "histogram standardization, shift ", written);
     EXPECT_EQ(written, static_cast<int>(files.size()));
     EXPECT_NE(run.out.find("written: RHOB_标准化 in sample_wrapped (logs/sample_wrapped.las) (converted from ASCII to "
                            "UTF-8 with BOM: the new curve names need it)\n"),

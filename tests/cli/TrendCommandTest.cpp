@@ -109,7 +109,7 @@ TEST(TrendCommand, DegreeOneOnTheMeansMovesEveryWindowMeanOntoTheFittedPlane)
         // The curve's ~C line names the method and the correction, in the source's unit.
         CWellLog* log = store.GetWellLog(name);
         const std::string description = log->GetColumn("GR_标准化")->GetDescription();
-        const std::string method = "GR 趋势面法标准化 校正值 ";
+        const std::string method = "GR trend surface standardization, shift ";
         ASSERT_TRUE(description.starts_with(method)) << description;
         EXPECT_NEAR(std::stod(description.substr(method.size())), well["value"].get<double>(), 0.0001) << description;
         EXPECT_EQ(log->GetColumn("GR_标准化")->GetUnit(), log->GetColumn("GR")->GetUnit());

@@ -53,7 +53,7 @@ TEST(WriteFailureTest, FolderThatCannotBeWrittenIntoIsReportedAndLeftAsItWas)
 
     const ProcessResult run = RunCurvestd(Standardize(project), scratch.Path(), options);
     EXPECT_EQ(run.status, std::optional<int>(1)) << Describe(run);
-    for (const char* well : {"未写入：W1（保存失败：", "未写入：W2（保存失败：", "未写入：W3（保存失败："})
+    for (const char* well : {"not written: W1 (not saved: ", "not written: W2 (not saved: ", "not written: W3 (not saved: "})
         EXPECT_NE(run.err.find(well), std::string::npos) << "the failure of " << well << "is not reported:\n" << run.err;
     EXPECT_NE(run.err.find(std::strerror(EACCES)), std::string::npos) << run.err;
     EXPECT_EQ(Differences(before, Snapshot(project)), "");
@@ -128,7 +128,7 @@ TEST_F(FullDiskTest, FullDiskIsReportedAndChangesNothing)
 
     const ProcessResult run = RunCurvestd(Standardize(project), scratch_.Path());
     EXPECT_EQ(run.status, std::optional<int>(1)) << Describe(run);
-    for (const char* well : {"未写入：W1（保存失败：", "未写入：W2（保存失败：", "未写入：W3（保存失败："})
+    for (const char* well : {"not written: W1 (not saved: ", "not written: W2 (not saved: ", "not written: W3 (not saved: "})
         EXPECT_NE(run.err.find(well), std::string::npos) << "the failure of " << well << "is not reported:\n" << run.err;
     EXPECT_NE(run.err.find(std::strerror(ENOSPC)), std::string::npos) << run.err;
     EXPECT_EQ(Differences(before, Snapshot(project)), "");

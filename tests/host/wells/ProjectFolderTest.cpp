@@ -513,7 +513,7 @@ TEST(ProjectFolder, SaveOntoSomethingThatIsNotAFileFails)
     ASSERT_NE(log, nullptr);
     fs::create_directories(folder / "logs" / "W.las"); // taken after the log was made
     EXPECT_FALSE(log->SaveDataToFile());
-    EXPECT_EQ(log->GetLastError(), (folder / "logs" / "W.las").string() + ": 文件在读取后已被修改，未写入");
+    EXPECT_EQ(log->GetLastError(), (folder / "logs" / "W.las").string() + ": the file was changed after it was read; not written");
     EXPECT_TRUE(fs::is_directory(folder / "logs" / "W.las"));
 }
 
