@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -369,6 +370,33 @@ TEST(MethodCommand, ANegativeThicknessLeavesOnlyItsWellOut)
     EXPECT_NE(info.out.find("tops.csv:22: thickness \"-18\" is negative; read as missing"), std::string::npos)
         << info.out;
     EXPECT_EQ(writtenWells(project), expected);
+}
+
+// The ~C description speaks the language of the run: an ASCII file given an ASCII result
+// name stays ASCII under English, and takes a BOM for the Chinese description otherwise.
+TEST(MethodCommand, AnAsciiFileStaysAsciiWhenWhatIsAddedIsAscii)
+{
+    const struct {
+        const char* lang;
+        bool ascii;
+        const char* description;
+    } cases[] = {
+        {"en_US.UTF-8", true, ": GR histogram standardization, shift "},
+        {"zh_CN.UTF-8", false, ": GR 直方图法标准化 校正量 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        const auto project = CopyDemoProject();
+        const std::string before = ReadFile(project / "logs" / "W2.las");
+        ASSERT_TRUE(std::all_of(before.begin(), before.end(), [](char b) { return (b & 0x80) == 0; }));
+        const CliResult run = RunCliUnderLang(c.lang, Command("histogram", project, {"--result", "GR_STD"}));
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string after = ReadFile(project / "logs" / "W2.las");
+        EXPECT_EQ(std::all_of(after.begin(), after.end(), [](char b) { return (b & 0x80) == 0; }), c.ascii);
+        EXPECT_EQ(after.starts_with("\xEF\xBB\xBF"), !c.ascii);
+        EXPECT_NE(after.find(c.description), std::string::npos) << after.substr(0, 1500);
+        EXPECT_EQ(run.out.find("ASCII") == std::string::npos, c.ascii) << "the notice of the conversion: " << run.out;
+    }
 }
 
 TEST(MethodCommand, AnalyseOnlyWritesNothingButTheTableAndTheChart)

@@ -1,4 +1,5 @@
 #include "host/wells/ProjectFolder.h"
+#include "host/wells/NewTextEncoding.h"
 
 #include "host/text/Language.h"
 #include "host/wells/TextEncoding.h"
@@ -403,6 +404,75 @@ TEST_F(ProjectFolderTest, SavedFilesKeepTheirEncoding)
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(Values(back), values);
     }
+}
+
+// Text a file's encoding cannot hold takes it to the encoding .curvestd/settings.json names
+// (UTF-8 with a BOM by default), and the save says which; an ASCII file taking ASCII text
+// stays ASCII whatever the setting.
+TEST_F(ProjectFolderTest, NewTextEncodingDecidesWhatAFileBecomes)
+{
+    const struct {
+        const char* settings; // empty: no settings file
+        const char* corpus;
+        const char* result;
+        TextEncoding encoding;
+        const char* notice; // what the save notice holds; empty for none
+    } cases[] = {
+        {"", "lasio/1.2/sample.las", "DT_标准化", TextEncoding::Utf8Bom, "from ASCII to UTF-8 with BOM"},
+        {R"({"new_text_encoding": "utf-8-bom"})", "lasio/1.2/sample.las", "DT_标准化", TextEncoding::Utf8Bom,
+         "from ASCII to UTF-8 with BOM"},
+        {R"({"new_text_encoding": "gb18030"})", "lasio/1.2/sample.las", "DT_标准化", TextEncoding::Gb18030,
+         "from ASCII to GB18030"},
+        {R"({"new_text_encoding": "gb18030"})", "lasio/encoding/encodings_cp1252.las", "DT_标准化",
+         TextEncoding::Gb18030, "from Windows-1252 to GB18030"},
+        {R"({"new_text_encoding": "gb18030"})", "lasio/1.2/sample.las", "DT_STD", TextEncoding::Utf8, ""},
+        {R"({"new_text_encoding": "gb18030"})", "lasio/encoding/encodings_cp1252.las", "DT_µ",
+         TextEncoding::Windows1252, ""},
+        {R"({"new_text_encoding": "latin1"})", "lasio/1.2/sample.las", "DT_标准化", TextEncoding::Utf8Bom,
+         "from ASCII to UTF-8 with BOM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + " " + c.corpus + " " + c.result);
+        ScratchFolder folder;
+        WriteBytes(folder / "wells.csv", "well\nW\n");
+        const std::string original = ReadBytes(CorpusFile(c.corpus));
+        WriteBytes(folder / "logs" / "W.las", original);
+        if (*c.settings != '\0')
+            WriteBytes(folder / ".curvestd" / "settings.json", c.settings);
+        ProjectOpenResult opened = OpenProjectFolder(folder.Path());
+        ASSERT_TRUE(opened.store);
+        CWellLog* log = opened.store->GetWellLog("W");
+        ASSERT_NE(log, nullptr);
+        CWellLogColumn* first = log->GetColumn(log->GetColumnByIndex(0)->GetName());
+        ASSERT_NE(first, nullptr);
+        const std::vector<double> values = Values(first);
+        auto* result = new CWellLogColumn(opened.store.get());
+        result->SetName(c.result);
+        result->AddValue(first->GetDepthBuf(), values.data(), first->GetCount());
+        log->AddColumn(result);
+        ASSERT_TRUE(log->SaveDataToFile()) << log->GetLastError();
+        const std::string notice = log->GetStorage()->SaveNotice();
+        if (*c.notice == '\0')
+            EXPECT_TRUE(notice.empty()) << notice;
+        else
+            EXPECT_NE(notice.find(c.notice), std::string::npos) << notice;
+        const std::string bytes = ReadBytes(folder / "logs" / "W.las");
+        const DecodedText saved = DecodeText(bytes);
+        ASSERT_TRUE(saved.ok);
+        EXPECT_EQ(saved.encoding, c.encoding) << EncodingName(saved.encoding);
+        EXPECT_NE(saved.text.find(DecodeText(original).text.substr(0, 200)), std::string::npos) << "the rest as it was";
+        ProjectOpenResult reopened = OpenProjectFolder(folder.Path());
+        CWellLogColumn* back = reopened.store->GetWellLog("W")->GetColumn(c.result);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(Values(back), values);
+    }
+    ScratchFolder folder;
+    WriteBytes(folder / ".curvestd" / "settings.json", R"({"new_text_encoding": "latin1"})");
+    EXPECT_EQ(ReadNewTextEncoding(folder.Path()).encoding, TextEncoding::Utf8Bom);
+    EXPECT_NE(ReadNewTextEncoding(folder.Path()).problem.find("not \"latin1\""), std::string::npos);
+    WriteBytes(folder / ".curvestd" / "settings.json", "[1]");
+    EXPECT_NE(ReadNewTextEncoding(folder.Path()).problem.find("not a JSON object"), std::string::npos);
+    EXPECT_TRUE(ReadNewTextEncoding(folder.Path() / "none").problem.empty());
 }
 
 // Runs the body with writes past `bytes` failing (EFBIG), which holds for root too.
