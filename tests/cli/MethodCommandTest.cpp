@@ -148,6 +148,7 @@ TEST(TwoPointCommand, EveryCorrectedWellsPercentilesBecomeTheReference)
     EXPECT_EQ(doc["method"], "twopoint");
     EXPECT_EQ(doc["result"], "GR_标准化");
     EXPECT_TRUE(doc["fit"].is_null());
+    EXPECT_TRUE(doc["r2"].is_null());
     ProjectOpenResult reopened = OpenProjectFolder(project);
     ASSERT_TRUE(reopened.store) << reopened.error;
     CWellDataManager& store = *reopened.store;
