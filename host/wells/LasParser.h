@@ -7,6 +7,8 @@
 // Missing values: a ~A value equal to the file's NULL, or one that does not read as a
 // number, becomes kMissingValue. The index column is never compared with NULL. A value
 // beyond the store's missing threshold reads as missing too (IsMissingValue), with a warning.
+// Two values run together read as two, with a warning: a sign inside a number starts the
+// next ("7.330-19508.961"), and a token of two decimal points is two missing values.
 #include "host/wells/WellData.h"
 
 #include <cstddef>
