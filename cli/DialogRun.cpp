@@ -215,7 +215,7 @@ void CDialogRun::Report(const ShownMessage& message)
 {
     err_ << message.title << ": " << message.text;
     if (message.buttons == MessageButtons::YesNo || message.buttons == MessageButtons::YesNoCancel)
-        err_ << (message.answer == MessageResult::Yes ? std::string(" [是]") : MessageText(MessageId::CliNoAnswerYes));
+        err_ << MessageText(message.answer == MessageResult::Yes ? MessageId::CliAnswerYes : MessageId::CliNoAnswerYes);
     err_ << '\n';
 }
 
@@ -447,11 +447,13 @@ void CDialogRun::WriteJson(std::ostream& out)
         wells.push_back(std::move(well));
     }
     const auto fit = FitText();
+    const auto r2 = RSquared();
     const json document = {{"method", method_},
                            {"curve", Script().Text(kComboCurve)},
                            {"result", ResultName()},
                            {"wells", wells},
                            {"fit", fit ? CellNumber(*fit) : json(nullptr)},
+                           {"r2", r2 ? json(*r2) : json(nullptr)},
                            {"qc", QcJson(dialog_, facade_)}};
     out << document.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
 }

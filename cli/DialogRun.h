@@ -120,6 +120,8 @@ protected:
     virtual std::vector<ValueColumn> ValueColumns() const { return {{"value", layout_.value}}; }
     // The goodness of fit as the dialog shows it; empty when the method has none.
     virtual std::optional<std::string> FitText() { return std::nullopt; }
+    // The fit's coefficient of determination (R²), unrounded; empty without a fit.
+    virtual std::optional<double> RSquared() { return std::nullopt; }
     // The chart as a .png or .bmp file of the picture area.
     virtual void SaveChart();
 

@@ -89,6 +89,15 @@ protected:
         return std::string();
     }
 
+    std::optional<double> RSquared() override
+    {
+        const std::optional<std::string> fit = FitText();
+        if (!fit || fit->empty())
+            return std::nullopt; // no fit shown for the chosen degree
+        const double r2 = dialog_.Facade()->MethodManager->GetRSquared();
+        return IsMissingValue(r2) ? std::nullopt : std::optional<double>(r2);
+    }
+
     // A .bmp is what 导出图片 saves once the map area has been shown; a .png the same
     // picture at the same size.
     void SaveChart() override

@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kValueDigits = 6;
 constexpr int kDefaultBinCount = 10;
-constexpr double kSmallestStep = 0.000001;
 constexpr int kWellNameColumnWidth = 80;
 
 
@@ -169,23 +168,37 @@ int CHistogramChartDlg::DataRowCount()
 
 void CHistogramChartDlg::Refresh()
 {
+    RefreshSettings();
+}
+
+bool CHistogramChartDlg::RefreshSettings()
+{
     if (!UpdateData(true) || !facade_)
-        return;
+        return false;
     const std::string curve = GetDlgItemText(kComboCurve);
     if (curve.empty())
-        return;
+        return false;
     const bool countMode = IsDlgButtonChecked(kRadioIntervalCount);
     if (countMode) {
         const int n = AfxStringToInt(GetDlgItemText(kComboInterval));
         if (!IsIntervalCount(n)) {
             MessageBox(kIntervalCountMessage);
-            return;
+            return false;
         }
     }
     // A fixed bound or a step must be a number; the message says which.
-    if ((minimumFixed_ && !ReadNumberEdit(kEditMin, "最小值")) || (maximumFixed_ && !ReadNumberEdit(kEditMax, "最大值")) ||
-        (!countMode && !ReadNumberEdit(kEditStep, "步长")))
-        return;
+    if ((minimumFixed_ && !ReadNumberEdit(kEditMin, "最小值")) || (maximumFixed_ && !ReadNumberEdit(kEditMax, "最大值")))
+        return false;
+    std::optional<double> step;
+    if (!countMode) {
+        step = ReadNumberEdit(kEditStep, "步长");
+        if (!step)
+            return false;
+        if (IsMissingValue(*step) || !(*step > 0.0)) {
+            MessageBox(kStepMessage);
+            return false;
+        }
+    }
     ReadWellTable(*facade_, curve);
     facade_->ReadData();
     if (!(minimumFixed_ && maximumFixed_)) {
@@ -199,37 +212,45 @@ void CHistogramChartDlg::Refresh()
         if (!maximumFixed_)
             SetDlgItemText(kEditMax, boundText(facade_->GetMaxValue()));
     }
-    const double minimum = ReadNumber(GetDlgItemText(kEditMin));
+    // An automatic bound is the data's own extreme, not the rounded text the edit shows:
+    // read back, that text could leave the extreme samples out.
+    const auto automatic = [](double bound) { return IsMissingValue(bound) ? kMissingValue : bound; };
+    const double minimum = minimumFixed_ ? ReadNumber(GetDlgItemText(kEditMin)) : automatic(facade_->GetMinValue());
+    const double maximum = maximumFixed_ ? ReadNumber(GetDlgItemText(kEditMax)) : automatic(facade_->GetMaxValue());
+    const bool bounded = !IsMissingValue(minimum) && !IsMissingValue(maximum);
+    // A typed bound beyond the other one leaves no sample between them.
+    if ((minimumFixed_ || maximumFixed_) && bounded && !(minimum < maximum)) {
+        MessageBox(kBoundsOrderMessage);
+        return false;
+    }
+    // Compared as a double: the interval count of a tiny step need not fit an int.
+    if (step && bounded) {
+        const double intervals = std::trunc((maximum - minimum) / *step);
+        if (!(intervals >= kMinIntervalCount && intervals <= kMaxIntervalCount)) {
+            MessageBox(kIntervalCountMessage);
+            return false;
+        }
+    }
     facade_->SetMinValue(minimum);
-    const double maximum = ReadNumber(GetDlgItemText(kEditMax));
     facade_->SetMaxValue(maximum);
-    ApplyBinning(minimum, maximum);
+    ApplyBinning(step);
     facade_->Calculate();
     facade_->SetDrawStrategy(polylineChart_ ? static_cast<CHistogramDrawStrategy*>(CHistogramDrawLine::Instance())
                                             : CHistogramDrawDefault::Instance());
     Invalidate();
+    return true;
 }
 
-void CHistogramChartDlg::ApplyBinning(double minimum, double maximum)
+void CHistogramChartDlg::ApplyBinning(std::optional<double> step)
 {
     const int n = AfxStringToInt(GetDlgItemText(kComboInterval));
-    if (IsDlgButtonChecked(kRadioIntervalCount)) {
+    if (!step) {
         facade_->SetCountMode(kCountModeCount);
         facade_->SetBinCount(n <= 0 ? kDefaultBinCount : n);
         return;
     }
-    const double step = ReadNumber(GetDlgItemText(kEditStep));
-    // Compared as a double: the interval count of a tiny step need not fit an int.
-    const double intervals = std::trunc((maximum - minimum) / step);
-    const bool usable = !IsMissingValue(step) && std::fabs(step) >= kSmallestStep &&
-                        intervals >= kMinIntervalCount && intervals <= kMaxIntervalCount;
-    if (usable) {
-        facade_->SetCountMode(kCountModeWidth);
-        facade_->SetBinStep(step);
-    } else {
-        facade_->SetCountMode(kCountModeCount);
-        facade_->SetBinCount(kDefaultBinCount);
-    }
+    facade_->SetCountMode(kCountModeWidth);
+    facade_->SetBinStep(*step);
 }
 
 void CHistogramChartDlg::OnPaint()
@@ -366,7 +387,8 @@ bool CHistogramChartDlg::RefreshAndAnalyse()
     if (!UpdateData(true) || !facade_)
         return false;
     ReportReversedWindows();
-    Refresh();
+    if (!RefreshSettings())
+        return false;
     facade_->Analyse();
     if (IGridCtrl* grid = WellGrid())
         for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row)

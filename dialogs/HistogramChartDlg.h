@@ -4,11 +4,15 @@
 // and the buttons 刷新, 分析 and 标准化. What 分析 and 标准化 do is the method's.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dialogs/ExcelExport.h"
 #include "dialogs/KeyWellLayerDlg.h"
+
+inline constexpr const char* kStepMessage = "步长应为大于0的有限数。";
+inline constexpr const char* kBoundsOrderMessage = "最小值应小于最大值。";
 
 class CHistogramChartDlg : public CKeyWellLayerDlg {
 public:
@@ -20,6 +24,11 @@ public:
     // Builds the well table with the strata offered in its layer column.
     void InitialGridControl(const std::vector<std::string>& strata);
     void Refresh() override;
+    // The refresh; false, after the dialog's message, when a setting is refused: an
+    // interval count outside 2..1000 (typed, or made by the step over the bounds), a step
+    // that is no positive number, a bound that is no finite number, or typed bounds that
+    // leave no range.
+    bool RefreshSettings();
 
     void OnBnClickedOk();
     void OnBnClickedCheckMin();
@@ -92,8 +101,8 @@ protected:
     bool polylineChart_ = true;
 
 private:
-    // Count mode with the interval count, or step mode with a usable step.
-    void ApplyBinning(double minimum, double maximum);
+    // Count mode with the interval count, or step mode with the step given.
+    void ApplyBinning(std::optional<double> step);
 
     std::vector<std::string> resultHeadings_;
     std::unique_ptr<CurveStandardSpace::CStandardFacade> facade_;

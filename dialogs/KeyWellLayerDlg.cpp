@@ -12,6 +12,7 @@
 #include "engine/Common.h"
 #include "host/FileIo.h"
 #include "host/TextConvert.h"
+#include "host/text/Messages.h"
 #include "host/ui/DataExchange.h"
 #include "host/ui/EntryText.h"
 #include "host/wells/ProjectFolder.h"
@@ -466,20 +467,20 @@ std::string CKeyWellLayerDlg::WindowProblem(int row)
 {
     IGridCtrl* grid = WellGrid();
     if (grid == nullptr || !RowHasStandardLayer(row))
-        return kNoStandardLayerReason;
+        return MessageText(MessageId::ReasonNoStandardLayer);
     const auto top = TryParseDouble(grid->GetItemText(row, columns_.Start));
     const auto bottom = TryParseDouble(grid->GetItemText(row, columns_.End));
     if (!top || !bottom)
-        return kNoWindowReason;
+        return MessageText(MessageId::ReasonNoWindow);
     if (*top > *bottom)
-        return kReversedWindowReason;
+        return MessageText(MessageId::ReasonReversedWindow);
     return {};
 }
 
 std::string CKeyWellLayerDlg::MissingCorrectionReason(int row)
 {
     std::string problem = WindowProblem(row);
-    return problem.empty() ? std::string(kNoCorrectionReason) : problem;
+    return problem.empty() ? MessageText(MessageId::ReasonNoCorrection) : problem;
 }
 
 int CKeyWellLayerDlg::RowRole(int row)
@@ -500,7 +501,7 @@ bool CKeyWellLayerDlg::ReportReversedWindows()
         return false;
     std::string wells;
     for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row) {
-        if (RowRole(row) == kRoleUnused || WindowProblem(row) != kReversedWindowReason)
+        if (RowRole(row) == kRoleUnused || WindowProblem(row) != MessageText(MessageId::ReasonReversedWindow))
             continue;
         wells += "\n" + grid->GetItemText(row, 0) + "：" + grid->GetItemText(row, columns_.Start) + " > " +
                  grid->GetItemText(row, columns_.End);
@@ -516,9 +517,12 @@ std::optional<double> CKeyWellLayerDlg::ReadNumberEdit(int id, const char* field
     const std::string text = GetDlgItemText(id);
     if (TrimWhitespace(text).empty())
         return kMissingValue;
-    if (const auto value = TryParseDouble(TrimWhitespace(text)))
+    const auto value = TryParseDouble(TrimWhitespace(text));
+    if (value && std::isfinite(*value) && !IsMissingValue(*value))
         return *value;
-    MessageBox(std::string(field) + "“" + text + "”不是数字。", MessageButtons::Ok, MessageIcon::Warning);
+    // "nan" and "inf" read as numbers but bound nothing.
+    MessageBox(std::string(field) + "“" + text + (value ? "”不是有限的数。" : "”不是数字。"), MessageButtons::Ok,
+               MessageIcon::Warning);
     return std::nullopt;
 }
 
@@ -639,12 +643,12 @@ bool CKeyWellLayerDlg::Standardize(CStandardFacade& facade, const RevisionSteps&
                 report.notices.push_back({well, outcome.Notice});
         }
         else if (outcome.Status == WriteStatus::SaveFailed) {
-            report.skipped.push_back({well, "保存失败：" + outcome.Error});
+            report.skipped.push_back({well, MessageText(MessageId::ReasonSaveFailed, {outcome.Error})});
             saveFailed = true;
         }
         else {
             const std::string why = !planned.empty()     ? planned
-                                    : report.cancelled   ? std::string(kCancelledReason)
+                                    : report.cancelled   ? MessageText(MessageId::ReasonCancelled)
                                                          : MissingCorrectionReason(first + i);
             report.skipped.push_back({well, why});
             recorded.notWrittenWhy[i] = why;

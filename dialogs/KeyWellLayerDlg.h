@@ -184,7 +184,7 @@ protected:
     // Names the used wells whose window has its top below its bottom; false without one.
     bool ReportReversedWindows();
     // A number edit's value: nullopt and a message naming the field when the text is no
-    // number; missing when it is empty.
+    // finite number ("nan", "inf" included); missing when it is empty.
     std::optional<double> ReadNumberEdit(int id, const char* field);
 
     // Roles, names, grade, curve and depth window of every well go to the facade.

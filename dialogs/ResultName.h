@@ -19,7 +19,9 @@ inline constexpr const char* kResultNameIndexMessage = "曲线结果名称不能
 inline constexpr const char* kResultNameExistsQuestion = "曲线结果名称已经存在，要覆盖已有曲线吗？";
 
 // The curve type's name followed by the suffix, unless the name already holds the
-// suffix (an earlier result proposes itself again).
+// suffix (an earlier result proposes itself again). A type too long for the suffix to fit
+// within kResultNameMaxBytes is cut to whole characters that do ("CMR_PHI_CONV" gives
+// "CMR_PHI_标准化").
 std::string ProposeResultName(std::string_view curveType);
 
 enum class ResultNameFault {

@@ -1,19 +1,14 @@
 #pragma once
-// What one 标准化 did, and the words every method and both front ends use to say so:
+// What one 标准化 did, and the words every method and both front ends use to say so, in
+// the language of the run:
 // the wells written, the wells not written with the reason for each, and whether the
 // user stopped the pass. The dialog shows the summary in a message box; the command
 // line tool prints every message box on stderr, so both say the same.
 #include <string>
 #include <vector>
 
-// Reasons a well got no result curve.
-inline constexpr const char* kNoCorrectionReason = "没有校正量";
-inline constexpr const char* kNoStandardLayerReason = "没有标准层";
-inline constexpr const char* kNoWindowReason = "没有深度窗口";
-inline constexpr const char* kReversedWindowReason = "起始深度大于终止深度";
-inline constexpr const char* kNoCurveReason = "没有曲线数据";
-inline constexpr const char* kCancelledReason = "已取消";
-inline constexpr const char* kPooledKeyWellReason = "关键井，样点已并入第一口关键井";
+// Reasons a well got no result curve are messages of the run's language (the Reason* ids
+// of host/text), as is the summary itself.
 
 inline constexpr const char* kStaleCorrectionQuestion = "校正量是按之前的标准层计算的，是否重新分析？";
 
@@ -39,10 +34,10 @@ struct RevisionReport {
     bool NothingWritten() const { return written.empty(); }
 };
 
-// "未写入：文10-3（没有校正量）"
+// "未写入：文10-3（没有校正量）", "not written: 文10-3 (no correction)"
 std::string SkippedWellLine(const SkippedWell& well);
 
-// "已写入：文10-3（notice）"
+// "已写入：文10-3（notice）", "written: 文10-3 (notice)"
 std::string NoticeLine(const WellNotice& well);
 
 // "N口井已写入 GR_标准化，M口井未写入", then one line per written well with a notice and

@@ -1,5 +1,6 @@
 #include "dialogs/StandardMeanVarianceDlg.h"
 
+#include "host/text/Messages.h"
 #include "resources/ResourceIds.h"
 
 using namespace CurveStandardSpace;
@@ -16,11 +17,17 @@ CStandardMeanVariance& CStandardMeanVarianceDlg::MeanVariance()
 
 void CStandardMeanVarianceDlg::OnBnClickedButtonAnalyse()
 {
+    Analyse();
+}
+
+bool CStandardMeanVarianceDlg::Analyse()
+{
     if (!RefreshAndAnalyse() || Facade()->WasCancelled())
-        return;
+        return false;
     // The key wells share one mean, shown once.
     const CStandardMeanVariance& facade = MeanVariance();
     ShowKeyWellResults([&facade](int i) { return std::vector<double>{facade.GetMean(i)}; });
+    return true;
 }
 
 void CStandardMeanVarianceDlg::OnBnClickedButtonRevise()
@@ -30,8 +37,7 @@ void CStandardMeanVarianceDlg::OnBnClickedButtonRevise()
     CStandardMeanVariance& facade = MeanVariance();
     // The statistics are always taken afresh, and shown: what is written is what the
     // 均值 column shows, so no correction is ever stale here.
-    OnBnClickedButtonAnalyse();
-    if (facade.WasCancelled())
+    if (!Analyse())
         return;
     RevisionSteps steps;
     steps.method = "meanvar";
@@ -41,9 +47,9 @@ void CStandardMeanVarianceDlg::OnBnClickedButtonRevise()
         if (well == nullptr || well->CanRevise())
             return {};
         if (well->IsLaterKeyWell())
-            return kPooledKeyWellReason;
+            return MessageText(MessageId::ReasonPooledKeyWell);
         if (!IsMissingValue(well->StdDev) && !(well->StdDev > 0.0))
-            return "窗口内曲线没有变化";
+            return MessageText(MessageId::ReasonNoVariation);
         return MissingCorrectionReason(row);
     };
     steps.apply = [](const std::vector<bool>&) {}; // a well that cannot be rescaled writes nothing

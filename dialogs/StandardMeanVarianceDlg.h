@@ -15,4 +15,8 @@ public:
     void PreviewCorrections() override;
 
     CurveStandardSpace::CStandardMeanVariance& MeanVariance();
+
+private:
+    // 均值方差分析; false when the settings were refused or the pass was stopped.
+    bool Analyse();
 };

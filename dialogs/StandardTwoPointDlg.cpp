@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "dialogs/RunPlan.h"
+#include "host/text/Messages.h"
 #include "host/TextConvert.h"
 #include "resources/ResourceIds.h"
 
@@ -86,24 +87,46 @@ TwoPointMapping CStandardTwoPointDlg::MappingOfRow(int row, const TableReference
 std::string CStandardTwoPointDlg::WhyNotWritten(int row, const TableReference& reference)
 {
     if (RowRole(row) == kRoleKeyWell && row != reference.row)
-        return kPooledKeyWellReason;
+        return MessageText(MessageId::ReasonPooledKeyWell);
     const auto pairProblem = [&] {
         const std::string problem = WindowProblem(row);
-        return problem.empty() ? std::string(kNoPairReason) : problem;
+        return problem.empty() ? MessageText(MessageId::ReasonNoPair) : problem;
     };
     const TwoPointMapping mapping = MappingOfRow(row, reference);
     if (row == reference.row)
         return mapping.HasReference() ? std::string() : pairProblem();
     if (!mapping.HasReference())
-        return kNoReferenceReason;
+        return MessageText(MessageId::ReasonNoReference);
     if (IsMissingValue(mapping.FromLow) || IsMissingValue(mapping.FromHigh))
         return pairProblem();
-    return mapping.IsUsable() ? std::string() : std::string(kLowEqualsHighReason);
+    return mapping.IsUsable() ? std::string() : MessageText(MessageId::ReasonLowEqualsHigh);
+}
+
+bool CStandardTwoPointDlg::ReportReversedPairs()
+{
+    IGridCtrl& grid = *WellGrid();
+    const int referenceRow = ReferenceFromTable().row;
+    std::string wells;
+    for (int row = 1; row <= DataRowCount(); ++row) {
+        if (row != referenceRow && RowRole(row) != kRoleCorrected)
+            continue;
+        const double low = ReadNumber(grid.GetItemText(row, kLowColumn));
+        const double high = ReadNumber(grid.GetItemText(row, kHighColumn));
+        if (!IsMissingValue(low) && !IsMissingValue(high) && low > high)
+            wells += "\n" + grid.GetItemText(row, 0) + "：" + grid.GetItemText(row, kLowColumn) + " > " +
+                     grid.GetItemText(row, kHighColumn);
+    }
+    if (wells.empty())
+        return false;
+    MessageBox(kReversedPairMessage + wells, MessageButtons::Ok, MessageIcon::Warning);
+    return true;
 }
 
 void CStandardTwoPointDlg::OnBnClickedButtonRevise()
 {
     if (Facade() == nullptr || WellGrid() == nullptr)
+        return;
+    if (ReportReversedPairs())
         return;
     double low = 0.0;
     double high = 0.0;

@@ -13,10 +13,8 @@
 
 inline constexpr const char* kPercentileMessage = "百分位应满足 0 ≤ 低百分位 < 高百分位 ≤ 100。";
 
-// Why a corrected well's pair cannot be mapped.
-inline constexpr const char* kNoReferenceReason = "没有参考值";
-inline constexpr const char* kNoPairReason = "没有低值或高值";
-inline constexpr const char* kLowEqualsHighReason = "低值等于高值";
+// Followed by one line per well: "W：低值 > 高值".
+inline constexpr const char* kReversedPairMessage = "以下井的低值大于高值，标准化会把曲线倒过来，未写入：";
 
 class CStandardTwoPointDlg : public CHistogramChartDlg {
 public:
@@ -51,6 +49,9 @@ private:
     CurveStandardSpace::TwoPointMapping MappingOfRow(int row, const TableReference& reference);
     // Empty when the row's well can be written, otherwise why not.
     std::string WhyNotWritten(int row, const TableReference& reference);
+    // Names the used rows whose pair is typed upside down (低值 above 高值), the
+    // reference's included; false without one.
+    bool ReportReversedPairs();
 
     std::optional<std::pair<double, double>> analysed_; // the percentiles of the last analysis
 };

@@ -5,6 +5,7 @@
 
 #include "engine/CurveWriter.h"
 #include "host/TextConvert.h"
+#include "host/text/Messages.h"
 
 namespace CurveStandardSpace {
 
@@ -142,7 +143,7 @@ ResultValueMap CHistogramWellCalculator::ResultMap() const
 
 std::string CHistogramWellCalculator::ResultDescription() const
 {
-    return "直方图法标准化 校正量 " + PlainNumberText(Correction);
+    return MessageText(MessageId::DescriptionHistogram, {PlainNumberText(Correction)});
 }
 
 double CHistogramWellCalculator::GetPeakValue() const

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/CurveWriter.h"
+#include "host/text/Messages.h"
 
 namespace CurveStandardSpace {
 
@@ -86,7 +87,7 @@ ResultValueMap CMeanVarianceWellCalculator::ResultMap() const
 
 std::string CMeanVarianceWellCalculator::ResultDescription() const
 {
-    return "均值方差法标准化";
+    return MessageText(MessageId::DescriptionMeanVariance);
 }
 
 } // namespace CurveStandardSpace

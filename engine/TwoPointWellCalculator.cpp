@@ -5,6 +5,7 @@
 
 #include "engine/CurveWriter.h"
 #include "host/TextConvert.h"
+#include "host/text/Messages.h"
 
 namespace CurveStandardSpace {
 
@@ -33,8 +34,9 @@ bool TwoPointMapping::IsUsable() const
 std::string TwoPointDescription(double lowPercent, double highPercent, const TwoPointMapping& mapping)
 {
     const auto pair = [](double low, double high) { return AfxFloatToString(low) + "/" + AfxFloatToString(high); };
-    return "两点法标准化 " + AfxFloatToString(lowPercent) + "%/" + AfxFloatToString(highPercent) + "% 参考 " +
-           pair(mapping.ToLow, mapping.ToHigh) + " 本井 " + pair(mapping.FromLow, mapping.FromHigh);
+    return MessageText(MessageId::DescriptionTwoPoint,
+                       {AfxFloatToString(lowPercent), AfxFloatToString(highPercent), pair(mapping.ToLow, mapping.ToHigh),
+                        pair(mapping.FromLow, mapping.FromHigh)});
 }
 
 void CTwoPointWellCalculator::Analyse()

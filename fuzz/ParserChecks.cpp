@@ -172,10 +172,12 @@ Problem CheckEdit(std::string_view original, const LasHeader& header, const LasD
         data.curves.empty() ? std::span<const double>(*data.depths) : std::span<const double>(data.curves.front());
     log.curves.push_back({"ADDED", "", "", added});
     LasEditEcho echo;
-    // Refused, not written: a row that cannot take a value, or a new column that would make
-    // the file's first data line look delimited otherwise.
+    // Refused, not written: a row that cannot take a value, a row with more values than
+    // curves (a new value would be read as one of its extras), or a new column that would
+    // make the file's first data line look delimited otherwise.
     if (!EditLas(source, log, text, error, &echo))
-        return RowEndsInAnOpenQuote(original, header, spans) || error == MessageText(MessageId::LasEditChangesDelimiterGuess)
+        return RowEndsInAnOpenQuote(original, header, spans) || withSpans.wideRow ||
+                       error == MessageText(MessageId::LasEditChangesDelimiterGuess)
                    ? Problem{}
                    : "a curve cannot be added: " + error;
     const LasHeaderResult again = ScanLasHeader(text, kLasName, warnings);

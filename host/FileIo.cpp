@@ -97,12 +97,12 @@ constexpr int kMaxLinkHops = 40; // as the kernel allows before ELOOP
 
 std::string NotRegularFileReason(unsigned mode)
 {
-    const char* kind = S_ISDIR(mode)                      ? "目录"
-                       : S_ISFIFO(mode)                   ? "命名管道"
-                       : S_ISSOCK(mode)                   ? "套接字"
-                       : S_ISCHR(mode) || S_ISBLK(mode)   ? "设备"
-                                                          : "特殊文件";
-    return std::string("不是普通文件（") + kind + "）";
+    const MessageId kind = S_ISDIR(mode)                    ? MessageId::FileKindFolder
+                           : S_ISFIFO(mode)                 ? MessageId::FileKindPipe
+                           : S_ISSOCK(mode)                 ? MessageId::FileKindSocket
+                           : S_ISCHR(mode) || S_ISBLK(mode) ? MessageId::FileKindDevice
+                                                            : MessageId::FileKindSpecial;
+    return MessageText(MessageId::NotRegularFile, {MessageText(kind)});
 }
 
 bool ResolveOutputTarget(const std::filesystem::path& file, std::filesystem::path& target, std::string& error)

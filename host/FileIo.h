@@ -24,7 +24,8 @@ bool ReadFileStart(const std::filesystem::path& file, std::size_t maxBytes, std:
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& error,
                          const std::function<bool(std::string& error)>& beforeRename = {});
 
-// "不是普通文件（命名管道）" and the like, for a file type from stat's st_mode.
+// "不是普通文件（命名管道）", "not a regular file (a named pipe)" and the like, for a file
+// type from stat's st_mode.
 std::string NotRegularFileReason(unsigned mode);
 
 // Every file a user names for us to write (pictures, workbooks, reports) follows one rule:

@@ -289,7 +289,7 @@ double CTrendSurfaceCalculator::GetResidual(int i) const
     return feature - trend;
 }
 
-double CTrendSurfaceCalculator::GetGoodnessOfFit() const
+bool CTrendSurfaceCalculator::FitSums(double& spread, double& error) const
 {
     double sum = 0.0;
     double count = 0.0;
@@ -310,17 +310,35 @@ double CTrendSurfaceCalculator::GetGoodnessOfFit() const
         count += 1.0;
     }
     if (count == 0.0)
-        return kMissingValue;
+        return false;
     const double mean = sum / count;
-    double spread = 0.0;
-    double error = 0.0;
+    spread = 0.0;
+    error = 0.0;
     for (int i = 0; i < GetWellCount(); ++i) {
         if (!counts(i, feature, trend))
             continue;
         spread += (feature - mean) * (feature - mean);
         error += (feature - trend) * (feature - trend);
     }
+    return true;
+}
+
+double CTrendSurfaceCalculator::GetGoodnessOfFit() const
+{
+    double spread = 0.0;
+    double error = 0.0;
+    if (!FitSums(spread, error))
+        return kMissingValue;
     return std::sqrt(spread / (spread + error));
+}
+
+double CTrendSurfaceCalculator::GetRSquared() const
+{
+    double spread = 0.0;
+    double error = 0.0;
+    if (!FitSums(spread, error) || !(spread > 0.0))
+        return kMissingValue;
+    return 1.0 - error / spread;
 }
 
 } // namespace CurveStandardSpace

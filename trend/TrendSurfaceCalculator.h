@@ -49,6 +49,9 @@ public:
     // sqrt(SF / (SF + SE)) over the used wells with a feature and a trend value, SF the
     // spread of the features about their mean and SE the squared residuals.
     double GetGoodnessOfFit() const;
+    // The coefficient of determination 1 - SE / SF over the same wells; missing without
+    // any, or when the features do not spread.
+    double GetRSquared() const;
 
     double GetMinX() const { return MinValue; }
     double GetMaxX() const { return MaxValue; }
@@ -81,6 +84,8 @@ private:
     };
 
     static void TermPowers(int n, int j, int& powerX, int& powerY);
+    // SF and SE of the goodness of fit; false without a used well that has both values.
+    bool FitSums(double& spread, double& error) const;
     void ClearSurface();
     void CacheCoefficients();
     bool SolveNormalEquations();

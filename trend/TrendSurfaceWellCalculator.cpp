@@ -4,6 +4,7 @@
 
 #include "engine/CurveWriter.h"
 #include "host/TextConvert.h"
+#include "host/text/Messages.h"
 
 namespace CurveStandardSpace {
 
@@ -57,7 +58,7 @@ ResultValueMap CTrendSurfaceWellCalculator::ResultMap() const
 
 std::string CTrendSurfaceWellCalculator::ResultDescription() const
 {
-    return "趋势面法标准化 校正值 " + PlainNumberText(Correction);
+    return MessageText(MessageId::DescriptionTrend, {PlainNumberText(Correction)});
 }
 
 } // namespace CurveStandardSpace

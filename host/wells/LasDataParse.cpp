@@ -3,6 +3,7 @@
 #include "host/wells/LasParser.h"
 #include "host/wells/LasText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <limits>
@@ -65,6 +66,7 @@ public:
         if (dropped_ > 0)
             warnings_.push_back({std::string(fileName_), std::nullopt,
                                  MessageText(MessageId::LasMoreProblemLines, {dropped_})});
+        data.wideRow = wideRow_;
         *data.depths = std::move(columns_.front());
         for (std::size_t c = 1; c < columns_.size(); ++c)
             data.curves.push_back(std::move(columns_[c]));
@@ -109,10 +111,17 @@ private:
     static const char* PlainTokenEnd(const char* p, const char* end)
     {
         const char* start = p;
+        bool point = false; // a second one makes two values of the token ("7.020101130.188")
         for (; p < end; ++p) {
             const char c = *p;
-            if ((c >= '0' && c <= '9') || c == '.')
+            if (c >= '0' && c <= '9')
                 continue;
+            if (c == '.') {
+                if (point)
+                    return nullptr;
+                point = true;
+                continue;
+            }
             if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
                 break;
             if ((c == '-' || c == '+') && p != start && p[-1] != 'e' && p[-1] != 'E')
@@ -227,8 +236,17 @@ private:
         const char* start = p + (*p == '+');
         auto [ptr, ec] = std::from_chars(start, tokenEnd, value);
         if (ec == std::errc() && ptr < tokenEnd && *ptr == '-' && ptr > start &&
-            (std::isdigit(static_cast<unsigned char>(ptr[-1])) || ptr[-1] == '.') && std::isfinite(value))
+            (std::isdigit(static_cast<unsigned char>(ptr[-1])) || ptr[-1] == '.') && std::isfinite(value)) {
+            Warn(line_, MessageText(MessageId::LasRunOnSplit, {Excerpt(token)}));
             return ptr;
+        }
+        // Two decimal points: two values whose border nothing tells, so both are missing.
+        if (HasTwoPoints(token)) {
+            Warn(line_, MessageText(MessageId::LasRunOnPoints, {Excerpt(token)}));
+            value = kMissingValue;
+            secondMissing_ = true;
+            return tokenEnd;
+        }
         // A decimal comma: "123,420".
         if (!comma_ && std::count(token.begin(), token.end(), ',') == 1) {
             std::string dotted(token);
@@ -242,6 +260,26 @@ private:
         if (problem_.empty())
             problem_ = MessageText(MessageId::LasNonNumericValue, {Excerpt(token)});
         return tokenEnd;
+    }
+
+    // Digits and exactly two points, a sign before them: "7.020101130.188".
+    static bool HasTwoPoints(std::string_view token)
+    {
+        if (!token.empty() && (token.front() == '-' || token.front() == '+'))
+            token.remove_prefix(1);
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        return std::count(token.begin(), token.end(), '.') == 2 && std::any_of(token.begin(), token.end(), digit) &&
+               std::all_of(token.begin(), token.end(), [&](char c) { return c == '.' || digit(c); });
+    }
+
+    // The second of two values a token ran together, after the first was stored: missing,
+    // at the token's end.
+    [[gnu::noinline]] void StoreSecondMissing(std::size_t& count, const char* tokenEnd, bool wrapped)
+    {
+        secondMissing_ = false;
+        if (wrapped || count < columns_.size())
+            Store(count, kMissingValue, tokenEnd, tokenEnd);
+        ++count;
     }
 
     // The file's NULL becomes the store's marker; the index has no NULL.
@@ -303,6 +341,8 @@ private:
                 if (count < width)
                     Store(count, value, token, p);
                 ++count;
+                if (secondMissing_) [[unlikely]]
+                    StoreSecondMissing(count, p, false);
                 lastEnd = p;
                 p = SkipBlanks(p);
                 if (p >= end_ || *p == '\n' || *p == '\r')
@@ -312,6 +352,8 @@ private:
                 CountProblem(count);
                 FillRow(count);
                 NotAllPlainRows();
+                if (count > width && !wideRow_)
+                    wideRow_ = LasWideRow{line_, count};
             }
             if (plainRowEnds_ != nullptr) {
                 const auto offset = static_cast<std::size_t>(lastEnd - begin_);
@@ -343,6 +385,11 @@ private:
                 Store(count++, value, token, p);
                 if (count == width)
                     count = 0;
+                if (secondMissing_) [[unlikely]] {
+                    StoreSecondMissing(count, p, true);
+                    if (count == width)
+                        count = 0;
+                }
                 p = SkipBlanks(p);
                 if (p >= end_ || *p == '\n' || *p == '\r')
                     break;
@@ -434,6 +481,8 @@ private:
     const char* p_ = nullptr;
     long line_ = 0;
     std::string problem_;
+    std::optional<LasWideRow> wideRow_;
+    bool secondMissing_ = false; // the value read was the first of two missing ones
     int reported_ = 0;
     int dropped_ = 0;
 };

@@ -137,6 +137,13 @@ private:
         for (std::size_t c : newCurves_)
             if (!CheckCurveName(log_.curves[c].name, error))
                 return false;
+        // A reader takes a row's values in the order ~C lists the curves: after a row's
+        // extra values a new one would be read as theirs.
+        if (!newCurves_.empty() && data_.wideRow) {
+            error = MessageText(MessageId::LasRowWiderThanCurves,
+                                {data_.wideRow->line, data_.wideRow->values, header_.curves.size()});
+            return false;
+        }
         ChooseNull();
         nullValue_ = ParseLasNumber(nullText_);
         if (echo_ != nullptr) {
@@ -367,6 +374,16 @@ private:
                 Inexact();
             for (std::size_t c = 1; c < count; ++c) {
                 const double value = ValueAt(log_.curves[fileToLog_[c]].values, r);
+                // Two values run together share one token: either changed, both are written.
+                if (c + 1 < count && RunsOn(spans_[c][r], spans_[c + 1][r])) {
+                    const double next = ValueAt(log_.curves[fileToLog_[c + 1]].values, r);
+                    if (!SameValue(value, data_.curves[c - 1][r]) || !SameValue(next, data_.curves[c][r])) {
+                        Inexact();
+                        ReplaceToken(spans_[c][r], Token(value) + " " + Token(next));
+                    }
+                    ++c;
+                    continue;
+                }
                 if (!SameValue(value, data_.curves[c - 1][r])) {
                     Inexact();
                     ReplaceToken(spans_[c][r], Token(value));
@@ -397,6 +414,13 @@ private:
             Append(r, count);
         }
         return true;
+    }
+
+    // The second value of a token that held two without a border between them ("7.02.3")
+    // has no text of its own: its span is empty, at the token's end.
+    bool RunsOn(const LasTokenSpan& first, const LasTokenSpan& second) const
+    {
+        return header_.delimiter != LasDelimiter::Comma && second.begin == second.end && second.begin == first.end;
     }
 
     // A token that opens a quote it does not close runs to the end of its line: a value

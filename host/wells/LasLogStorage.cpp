@@ -1,4 +1,5 @@
 #include "host/wells/LasLogStorage.h"
+#include "host/wells/NewTextEncoding.h"
 
 #include "host/text/Messages.h"
 #include "host/wells/FileAccess.h"
@@ -242,15 +243,24 @@ void AddCurves(CWellLog& log, const std::vector<LasCurve>& curves,
     }
 }
 
-// The file's encoding, unless it cannot hold the new text: then UTF-8 with a BOM, which
-// holds everything and which readers that guess encodings do not take for another. An
-// ASCII file read as UTF-8 counts as ASCII. For UTF-8 without a BOM the bytes are the
-// text itself and `bytes` stays empty.
+bool DecodesBackTo(std::string bytes, TextEncoding encoding, std::string_view text)
+{
+    const DecodedText back = DecodeText(std::move(bytes));
+    return back.ok && back.encoding == encoding && back.text == text;
+}
+
+// The file's encoding, unless it cannot hold the new text: then the project's choice
+// (convertTo, asked only then): UTF-8 with a BOM, which holds everything and which readers
+// that guess encodings do not take for another, or GB18030 when the result reads back as
+// GB18030 (else UTF-8 with a BOM after all). An ASCII file read as UTF-8 counts as ASCII,
+// and stays ASCII while the new text is. For UTF-8 without a BOM the bytes are the text
+// itself and `bytes` stays empty.
 // Nothing for text that is not valid UTF-8 (a name given in another encoding), which no
 // encoding holds.
 // after[checkedFrom..] may be known to be valid UTF-8 already (rows of the file's own text).
 std::optional<TextEncoding> EncodeToWrite(TextEncoding read, std::string_view before, std::string_view after,
-                                          std::string& bytes, std::size_t checkedFrom = std::string_view::npos)
+                                          std::string& bytes, const std::function<TextEncoding()>& convertTo,
+                                          std::size_t checkedFrom = std::string_view::npos)
 {
     bytes.clear();
     if (!IsValidUtf8(after.substr(0, checkedFrom)))
@@ -261,11 +271,30 @@ std::optional<TextEncoding> EncodeToWrite(TextEncoding read, std::string_view be
         return read;
     if (!gainsNonAscii && EncodeText(after, read, bytes, unused))
         return read;
+    if (convertTo && convertTo() == TextEncoding::Gb18030 && EncodeText(after, TextEncoding::Gb18030, bytes, unused) &&
+        DecodesBackTo(bytes, TextEncoding::Gb18030, after))
+        return TextEncoding::Gb18030;
     // Valid UTF-8 already: the mark, then the text as it is.
     bytes.reserve(kUtf8Mark.size() + after.size());
     bytes.assign(kUtf8Mark);
     bytes.append(after);
     return TextEncoding::Utf8Bom;
+}
+
+// The encoding the project chose for text a file's own cannot hold.
+TextEncoding ProjectNewTextEncoding(const CWellLog& log)
+{
+    const CWellDataManager* store = log.GetManager();
+    return store != nullptr ? ReadNewTextEncoding(store->GetProjectFolder()).encoding : TextEncoding::Utf8Bom;
+}
+
+// What the user is told of a file that changed its encoding for the new text.
+std::string ConvertedNotice(TextEncoding from, TextEncoding to, bool names)
+{
+    const std::string was(from == TextEncoding::Utf8 ? std::string_view("ASCII") : EncodingName(from));
+    if (to == TextEncoding::Gb18030)
+        return MessageText(names ? MessageId::LasConvertedToGb18030Names : MessageId::LasConvertedToGb18030Name, {was});
+    return MessageText(names ? MessageId::LasConvertedToUtf8Names : MessageId::LasConvertedToUtf8Name, {was});
 }
 
 std::string NotUtf8(const std::filesystem::path& file)
@@ -277,12 +306,6 @@ std::string NotUtf8(const std::filesystem::path& file)
 std::string_view BytesToWrite(TextEncoding encoding, const std::string& text, const std::string& bytes)
 {
     return encoding == TextEncoding::Utf8 ? std::string_view(text) : std::string_view(bytes);
-}
-
-bool DecodesBackTo(std::string bytes, TextEncoding encoding, std::string_view text)
-{
-    const DecodedText back = DecodeText(std::move(bytes));
-    return back.ok && back.encoding == encoding && back.text == text;
 }
 
 // Whether the written header holds the file's curves, under their names, then one curve
@@ -569,6 +592,11 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
     if (!edited && haveOriginal && CanEditLas(source, values)) {
         formatted = EditLas(source, values, text, reason, remember ? &echo : nullptr);
         edited = true;
+    } else if (!edited && haveOriginal && original.data.wideRow) {
+        // Written anew, the file would lose the values its wide rows hold beyond its curves.
+        reason = MessageText(MessageId::LasRowWiderThanCurves, {original.data.wideRow->line,
+                                                                original.data.wideRow->values,
+                                                                original.file.header.curves.size()});
     } else if (!edited) {
         LasWriteOptions options;
         options.wellName = log.GetWellName();
@@ -583,7 +611,8 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
 
     const TextEncoding read = haveOriginal ? original.file.encoding : encoding_;
     std::string bytes;
-    const std::optional<TextEncoding> encoded = EncodeToWrite(read, original.file.text, text, bytes, rowsStart);
+    const std::optional<TextEncoding> encoded =
+        EncodeToWrite(read, original.file.text, text, bytes, [&log] { return ProjectNewTextEncoding(log); }, rowsStart);
     if (!encoded) {
         error = NotUtf8(file_);
         return false;
@@ -600,8 +629,7 @@ bool LasLogStorage::Save(const CWellLog& log, std::string& error)
     if (!ReplaceFile(log, BytesToWrite(encoding, text, bytes), BytesRead(original.file), error))
         return false;
     if (haveOriginal && encoding != read)
-        lastSaveNote_ = MessageText(MessageId::LasConvertedToUtf8Names,
-                                    {read == TextEncoding::Utf8 ? "ASCII" : EncodingName(read)});
+        lastSaveNote_ = ConvertedNotice(read, encoding, true);
     encoding_ = encoding;
     isNew_ = false;
     readIdentity_ = IdentityOf(file_);
@@ -658,7 +686,8 @@ bool LasLogStorage::EditFile(const CWellLog& log, const TextEdit& edit, std::str
         return false;
     }
     std::string bytes;
-    const std::optional<TextEncoding> encoded = EncodeToWrite(original.file.encoding, original.file.text, text, bytes);
+    const std::optional<TextEncoding> encoded = EncodeToWrite(original.file.encoding, original.file.text, text, bytes,
+                                                              [&log] { return ProjectNewTextEncoding(log); });
     if (!encoded) {
         error = NotUtf8(file_);
         return false;
@@ -667,7 +696,7 @@ bool LasLogStorage::EditFile(const CWellLog& log, const TextEdit& edit, std::str
     if (!ReplaceFile(log, BytesToWrite(encoding, text, bytes), BytesRead(original.file), error))
         return false;
     if (encoding != original.file.encoding)
-        lastSaveNote_ = MessageText(MessageId::LasConvertedToUtf8Name, {EncodingName(original.file.encoding)});
+        lastSaveNote_ = ConvertedNotice(original.file.encoding, encoding, false);
     encoding_ = encoding;
     readIdentity_ = IdentityOf(file_);
     loaded_ = {};

@@ -7,6 +7,8 @@
 // Missing values: a ~A value equal to the file's NULL, or one that does not read as a
 // number, becomes kMissingValue. The index column is never compared with NULL. A value
 // beyond the store's missing threshold reads as missing too (IsMissingValue), with a warning.
+// Two values run together read as two, with a warning: a sign inside a number starts the
+// next ("7.330-19508.961"), and a token of two decimal points is two missing values.
 #include "host/wells/WellData.h"
 
 #include <cstddef>
@@ -112,9 +114,16 @@ LasHeaderResult ScanLasHeader(std::string_view text, std::string_view fileName, 
 // these bytes do not reach that far.
 std::optional<std::size_t> LasHeaderExtent(std::string_view bytes);
 
+// A line of ~A with more values than ~C defines curves: its extra values are read by no curve.
+struct LasWideRow {
+    long line = 0;
+    std::size_t values = 0;
+};
+
 struct LasData {
     std::shared_ptr<std::vector<double>> depths;
     std::vector<std::vector<double>> curves; // one per curve after the index, depths->size() each
+    std::optional<LasWideRow> wideRow;       // the first such line of a file of one line per row
 };
 
 // Where a value of ~A was written: its token's byte range in the text. A value its line

@@ -2,6 +2,7 @@
 
 #include "host/FileIo.h"
 #include "host/text/Messages.h"
+#include "host/wells/NewTextEncoding.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,7 +36,7 @@ ProjectSettings ReadProjectSettings(const fs::path& project)
     }
     const json parsed = json::parse(bytes, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        warn(MessageText(MessageId::SettingsNotObject));
+        warn(MessageText(MessageId::SettingsFileNotObject));
         return settings;
     }
     for (const auto& [key, value] : parsed.items())
@@ -49,6 +50,13 @@ ProjectSettings ReadProjectSettings(const fs::path& project)
             warn(MessageText(MessageId::SettingsBadKeepBackups,
                              {keep.dump(-1, ' ', false, json::error_handler_t::replace), kMostBackupsKept,
                               kDefaultBackupsKept}));
+    }
+    if (parsed.contains("new_text_encoding")) {
+        const NewTextEncodingSetting text = ReadNewTextEncoding(project);
+        settings.newTextEncoding = text.encoding;
+        if (!text.problem.empty())
+            warn(MessageText(MessageId::SettingsBadTextEncodingValue,
+                             {parsed["new_text_encoding"].dump(-1, ' ', false, json::error_handler_t::replace)}));
     }
     return settings;
 }

@@ -2,6 +2,7 @@
 // The project's own settings, .curvestd/settings.json: {"keep_backups": N, ...}. A value
 // that is not what its key takes is warned about (file, reason, what is used instead)
 // rather than silently ignored; a missing file is all defaults.
+#include "host/wells/TextEncoding.h"
 #include "host/wells/WellData.h"
 
 #include <cstddef>
@@ -16,6 +17,7 @@ inline constexpr std::size_t kMostBackupsKept = 100000;
 
 struct ProjectSettings {
     std::size_t keepBackups = kDefaultBackupsKept;
+    TextEncoding newTextEncoding = TextEncoding::Utf8Bom; // what a file becomes that its own encoding cannot hold
     std::vector<ProjectWarning> warnings;
 };
 

@@ -213,6 +213,11 @@ void ReadTopsTable(const std::vector<CsvRow>& rows, const std::string& file, CWe
         if (badTop || badThick)
             warnings.Add(line, badTop ? MessageText(MessageId::TopsCsvBadTop, {Quoted(row.Field(topColumn))})
                                 : MessageText(MessageId::TopsCsvBadThickness, {Quoted(row.Field(thickColumn))}));
+        // A layer has no bottom above its top: only this pick loses its window.
+        if (!badThick && !IsMissingValue(pick.Thick) && pick.Thick < 0.0) {
+            warnings.Add(line, MessageText(MessageId::TopsCsvNegativeThickness, {Quoted(row.Field(thickColumn))}));
+            pick.Thick = kMissingValue;
+        }
         // Told once per stratum: it is listed from then on.
         if (strataListed && listed[static_cast<std::size_t>(*grade)].insert(pick.Name).second)
             warnings.Add(line, MessageText(MessageId::TopsCsvStratumNotListed, {Quoted(pick.Name)}));

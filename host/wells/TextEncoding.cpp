@@ -54,6 +54,8 @@ const char* IconvName(TextEncoding encoding)
         return "GB18030";
     case TextEncoding::Windows1252:
         return "WINDOWS-1252";
+    case TextEncoding::Latin1:
+        return "ISO-8859-1";
     }
     return "UTF-8";
 }
@@ -268,6 +270,60 @@ std::optional<TextEncoding> DetectUnmarkedUtf16(std::string_view bytes)
     return std::nullopt;
 }
 
+bool InRange(unsigned char c, unsigned char low, unsigned char high)
+{
+    return c >= low && c <= high;
+}
+
+bool IsAsciiLetter(unsigned char c)
+{
+    return InRange(c, 'a', 'z') || InRange(c, 'A', 'Z');
+}
+
+// Whether the high bytes read as Chinese: pairs in the GB2312 range of hanzi and symbols
+// and GB18030's four-byte sequences outnumber the high bytes that are neither (a letter
+// of a Western code page, or a GBK pair with an ASCII trail byte).
+bool LooksLikeGb18030(std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t chinese = 0;
+    std::size_t other = 0;
+    for (std::size_t i = 0; i < n;) {
+        if (i + 8 <= n && (LoadWord(bytes.data() + i) & kHighBits) == 0) {
+            i += 8;
+            continue;
+        }
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const auto at = [&](std::size_t k) -> unsigned char { return i + k < n ? p[i + k] : 0; };
+        if (InRange(c, 0xA1, 0xFE) && InRange(at(1), 0xA1, 0xFE)) {
+            // Inside a Latin word ("Compañía": ñí between letters) two accented letters
+            // make such a pair too.
+            const bool inWord = i > 0 && IsAsciiLetter(p[i - 1]) && IsAsciiLetter(at(2));
+            ++(inWord ? other : chinese);
+            i += 2;
+        } else if (InRange(c, 0x81, 0xFE) && InRange(at(1), 0x30, 0x39) && InRange(at(2), 0x81, 0xFE) &&
+                   InRange(at(3), 0x30, 0x39)) {
+            ++chinese;
+            i += 4;
+        } else {
+            ++other;
+            i += InRange(c, 0x81, 0xFE) && InRange(at(1), 0x80, 0xFE) ? 2 : 1;
+        }
+    }
+    return chinese > other;
+}
+
+// One of the five bytes Windows-1252 leaves undefined.
+bool HasUndefinedWindows1252Byte(std::string_view bytes)
+{
+    return bytes.find_first_of(std::string_view("\x81\x8D\x8F\x90\x9D", 5)) != std::string_view::npos;
+}
+
 std::string HexByte(unsigned char c)
 {
     static const char digits[] = "0123456789ABCDEF";
@@ -326,6 +382,8 @@ std::string_view EncodingName(TextEncoding encoding)
         return "GB18030";
     case TextEncoding::Windows1252:
         return "Windows-1252";
+    case TextEncoding::Latin1:
+        return "ISO-8859-1";
     }
     return "UTF-8";
 }
@@ -396,8 +454,10 @@ DecodedText DecodeText(std::string bytes)
     // GB18030 and Windows-1252 keep ASCII bytes as they are, so a control byte shows here.
     if (auto at = FindForbiddenControl(bytes))
         return NotText(bytes, *at);
-    DecodedText gb18030 = ConvertedText(TextEncoding::Gb18030, bytes);
-    return gb18030.ok ? gb18030 : ConvertedText(TextEncoding::Windows1252, bytes);
+    if (LooksLikeGb18030(bytes))
+        if (DecodedText gb18030 = ConvertedText(TextEncoding::Gb18030, bytes); gb18030.ok)
+            return gb18030;
+    return ConvertedText(HasUndefinedWindows1252Byte(bytes) ? TextEncoding::Latin1 : TextEncoding::Windows1252, bytes);
 }
 
 bool EncodeText(std::string_view utf8, TextEncoding encoding, std::string& bytes, std::string& error)

@@ -15,6 +15,7 @@ enum class TextEncoding {
     Utf32BEBom,
     Gb18030,
     Windows1252,
+    Latin1, // ISO-8859-1
 };
 
 // Short name for messages ("UTF-8", "UTF-16LE with BOM", "GB18030" ...).
@@ -29,11 +30,14 @@ struct DecodedText {
 
 // A byte order mark decides; otherwise UTF-16 without a mark when every other byte of
 // mostly-ASCII text is zero; otherwise valid UTF-8; otherwise GB18030 when the bytes
-// decode as such; otherwise Windows-1252, which takes any bytes (its five undefined
-// ones as the C1 controls, as Windows does), so every such file reads and is written
-// back byte for byte. Not text: bytes that do not decode in the encoding their mark
-// names, and NUL or other C0 control characters (tab, line breaks, form feed and the
-// DOS end-of-file mark 0x1A excepted).
+// decode as such and look like Chinese text: more double-byte pairs in the GB2312 range
+// (lead and trail 0xA1-0xFE) and four-byte sequences than other high bytes, so that
+// "Montréal" or "ºThe" (a high byte before an ASCII letter, a valid GBK pair) is not
+// taken for it; otherwise Windows-1252 when no byte is one of the five it leaves
+// undefined; otherwise ISO-8859-1, which takes any bytes. Either way every such file reads
+// and is written back byte for byte. Not text: bytes that do not decode in the encoding
+// their mark names, and NUL or other C0 control characters (tab, line breaks, form feed
+// and the DOS end-of-file mark 0x1A excepted).
 DecodedText DecodeText(std::string bytes);
 
 // UTF-8 text to the bytes of the encoding, the byte order mark included where the

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -131,7 +133,7 @@ TEST(MeanVarianceCommand, MapsEveryCorrectedWindowOntoTheKeyWells)
         EXPECT_NEAR(m.mean, target.mean, 1e-9) << well["name"];
         EXPECT_NEAR(m.deviation, target.deviation, 1e-9) << well["name"];
         EXPECT_EQ(store.GetWellLog(well["name"].get<std::string>())->GetColumn("GR_标准化")->GetDescription(),
-                  "GR 均值方差法标准化");
+                  "GR mean-variance standardization");
         ++corrected;
     }
     EXPECT_EQ(corrected, 11);
@@ -146,6 +148,7 @@ TEST(TwoPointCommand, EveryCorrectedWellsPercentilesBecomeTheReference)
     EXPECT_EQ(doc["method"], "twopoint");
     EXPECT_EQ(doc["result"], "GR_标准化");
     EXPECT_TRUE(doc["fit"].is_null());
+    EXPECT_TRUE(doc["r2"].is_null());
     ProjectOpenResult reopened = OpenProjectFolder(project);
     ASSERT_TRUE(reopened.store) << reopened.error;
     CWellDataManager& store = *reopened.store;
@@ -174,7 +177,8 @@ TEST(TwoPointCommand, EveryCorrectedWellsPercentilesBecomeTheReference)
     }
     EXPECT_EQ(corrected, 11);
     const std::string w5 = ReadFile(project / "logs" / "W5.las");
-    EXPECT_NE(w5.find(": GR 两点法标准化 10%/90% 参考 "), std::string::npos) << "the ~C line names the method";
+    EXPECT_NE(w5.find(": GR two-point standardization 10%/90%, reference "), std::string::npos)
+        << "the ~C line names the method, in the language of the run";
 }
 
 TEST(TwoPointCommand, RefusedPercentilesStopTheRunAndWriteNothing)
@@ -211,11 +215,12 @@ TEST(TwoPointCommand, WellsWithoutAPairAreListedAndARunWritingNoneFails)
     const CliResult run = RunCli(some);
     ASSERT_EQ(run.status, 0) << run.err;
     // The dialog's summary: the written wells' encoding change, then the wells not written.
-    EXPECT_NE(run.err.find("curvestd: 3口井已写入 GR_标准化，2口井未写入\n"
-                           "已写入：W1（converted from ASCII to UTF-8 with BOM: the new curve names need it）\n"),
+    EXPECT_NE(run.err.find("curvestd: wells written with GR_标准化: 3; not written: 2\n"
+                           "written: W1 (converted from ASCII to UTF-8 with BOM: the new curve names need it)\n"),
               std::string::npos)
         << run.err;
-    EXPECT_NE(run.err.find("未写入：文10-3（没有深度窗口）\n未写入：塔3（关键井，样点已并入第一口关键井）"),
+    EXPECT_NE(run.err.find("not written: 文10-3 (no depth window)\n"
+                           "not written: 塔3 (a key well: its samples are pooled into the first key well's)"),
               std::string::npos)
         << run.err;
     EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
@@ -231,7 +236,9 @@ TEST(TwoPointCommand, WellsWithoutAPairAreListedAndARunWritingNoneFails)
     none.insert(none.end(), layer.begin(), layer.end());
     const CliResult failed = RunCli(none);
     EXPECT_EQ(failed.status, 1);
-    EXPECT_NE(failed.err.find("没有写入 GR_标准化：没有一口被校正井有可用的校正量。"), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("nothing written as GR_标准化: no corrected well has a usable correction."),
+              std::string::npos)
+        << failed.err;
     EXPECT_TRUE(Logs(untouched) == before);
     EXPECT_EQ(ReadFile(untouched / "curve_types.csv"), types) << "the result name is not registered";
 }
@@ -293,6 +300,16 @@ TEST(MethodCommand, StoppingMessagesAndBadOptionsWriteNothing)
     };
     const Case cases[] = {
         {{"--bins", "1"}, 1, "间隔数应在2到1000之间。"},
+        {{"--bins", "5000"}, 1, "间隔数应在2到1000之间。"},
+        {{"--step", "0.01", "--min", "90", "--max", "140"}, 1, "间隔数应在2到1000之间。"}, // 5000 intervals
+        {{"--step", "60", "--min", "90", "--max", "140"}, 1, "间隔数应在2到1000之间。"},   // none
+        {{"--step", "0"}, 1, "步长应为大于0的有限数。"},
+        {{"--step", "-2"}, 1, "步长应为大于0的有限数。"},
+        {{"--step", "nan"}, 1, "步长“nan”不是有限的数。"},
+        {{"--step", "inf"}, 1, "步长“inf”不是有限的数。"},
+        {{"--min", "140", "--max", "90"}, 1, "最小值应小于最大值。"},
+        {{"--min", "nan"}, 1, "最小值“nan”不是有限的数。"},
+        {{"--max", "-inf"}, 1, "最大值“-inf”不是有限的数。"},
         {{"--result", "GR.NEW"}, 1, "曲线结果名称不能含有"},
         {{"--result", "十五个字节的名字"}, 1, "曲线结果名称不能为空且最长不超过14个字符（7个中文字符）。"},
         {{"--correct", "W9"}, 2, "the project has no well \"W9\""},
@@ -322,6 +339,65 @@ TEST(MethodCommand, StoppingMessagesAndBadOptionsWriteNothing)
     EXPECT_NE(noCurve.err.find("no curve type \"XX\""), std::string::npos) << noCurve.err;
     EXPECT_EQ(RunCli({"meanvar", project.string(), "--curve", "GR"}).status, 2) << "--key is required";
     EXPECT_TRUE(Logs(project) == before);
+    EXPECT_FALSE(std::filesystem::exists(project / "runs.jsonl")) << "a refused run is not recorded";
+}
+
+// A pick whose thickness is negative has no bottom: info names the line, and a run over that
+// layer leaves that well alone out.
+TEST(MethodCommand, ANegativeThicknessLeavesOnlyItsWellOut)
+{
+    const auto writtenWells = [](const std::filesystem::path& field) {
+        const CliResult run = RunCli({"histogram", field.string(), "--curve", "GR", "--grade", "1", "--layer",
+                                      "标准层", "--key", "W1", "--json"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        const json doc = json::parse(run.out);
+        std::set<std::string> written;
+        for (const json& well : doc["wells"])
+            if (well["written"].get<bool>())
+                written.insert(well["name"].get<std::string>());
+        return written;
+    };
+    std::set<std::string> expected = writtenWells(CopyDemoProject());
+    ASSERT_EQ(expected.erase("W2"), 1u);
+
+    const auto project = CopyDemoProject();
+    std::string tops = ReadFile(project / "tops.csv");
+    const std::string pick = "W2,1,标准层,1634.67,18\n";
+    ASSERT_NE(tops.find(pick), std::string::npos);
+    tops.replace(tops.find(pick), pick.size(), "W2,1,标准层,1634.67,-18\n");
+    std::ofstream(project / "tops.csv", std::ios::binary) << tops;
+    const CliResult info = RunCli({"info", project.string()});
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("tops.csv:22: thickness \"-18\" is negative; read as missing"), std::string::npos)
+        << info.out;
+    EXPECT_EQ(writtenWells(project), expected);
+}
+
+// The ~C description speaks the language of the run: an ASCII file given an ASCII result
+// name stays ASCII under English, and takes a BOM for the Chinese description otherwise.
+TEST(MethodCommand, AnAsciiFileStaysAsciiWhenWhatIsAddedIsAscii)
+{
+    const struct {
+        const char* lang;
+        bool ascii;
+        const char* description;
+    } cases[] = {
+        {"en_US.UTF-8", true, ": GR histogram standardization, shift "},
+        {"zh_CN.UTF-8", false, ": GR 直方图法标准化 校正量 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        const auto project = CopyDemoProject();
+        const std::string before = ReadFile(project / "logs" / "W2.las");
+        ASSERT_TRUE(std::all_of(before.begin(), before.end(), [](char b) { return (b & 0x80) == 0; }));
+        const CliResult run = RunCliUnderLang(c.lang, Command("histogram", project, {"--result", "GR_STD"}));
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string after = ReadFile(project / "logs" / "W2.las");
+        EXPECT_EQ(std::all_of(after.begin(), after.end(), [](char b) { return (b & 0x80) == 0; }), c.ascii);
+        EXPECT_EQ(after.starts_with("\xEF\xBB\xBF"), !c.ascii);
+        EXPECT_NE(after.find(c.description), std::string::npos) << after.substr(0, 1500);
+        EXPECT_EQ(run.out.find("ASCII") == std::string::npos, c.ascii) << "the notice of the conversion: " << run.out;
+    }
 }
 
 TEST(MethodCommand, AnalyseOnlyWritesNothingButTheTableAndTheChart)
@@ -354,7 +430,9 @@ TEST(MethodCommand, RunsOnTheReaderFixtureProject)
     // No corrected well can be rescaled: nothing is written, the reasons are given.
     const CliResult refused = RunCli(command);
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find("未写入：井2（窗口内曲线没有变化）\n未写入：B3（没有标准层）"), std::string::npos)
+    EXPECT_NE(refused.err.find("not written: 井2 (the curve does not vary in the window)\n"
+                               "not written: B3 (no standard layer)"),
+              std::string::npos)
         << refused.err;
 
     std::vector<std::string> analyse = command;
@@ -433,7 +511,7 @@ TEST(MethodCommand, WritingTheResultKeepsEveryOtherCurveOfTheDemoField)
     const CliResult run = RunCli(Command("histogram", project));
     ASSERT_EQ(run.status, 0) << run.err;
     int written = 0;
-    ExpectOnlyTheResultAdded(before, ReadCurves(project), "GR", "GR_标准化", "直方图法标准化 校正量 ", written);
+    ExpectOnlyTheResultAdded(before, ReadCurves(project), "GR", "GR_标准化", "histogram standardization, shift ", written);
     EXPECT_GT(written, 5);
 }
 
@@ -467,7 +545,7 @@ TEST(MethodCommand, WritingTheResultKeepsEveryOtherCurveOfCorpusFiles)
                                   "1", "--layer", "L", "--min", "2000", "--max", "3000"});
     ASSERT_EQ(run.status, 0) << run.err;
     int written = 0;
-    ExpectOnlyTheResultAdded(before, ReadCurves(project), "RHOB", "RHOB_标准化", "直方图法标准化 校正量 ", written);
+    ExpectOnlyTheResultAdded(before, ReadCurves(project), "RHOB", "RHOB_标准化", "histogram standardization, shift ", written);
     EXPECT_EQ(written, static_cast<int>(files.size()));
     EXPECT_NE(run.out.find("written: RHOB_标准化 in sample_wrapped (logs/sample_wrapped.las) (converted from ASCII to "
                            "UTF-8 with BOM: the new curve names need it)\n"),

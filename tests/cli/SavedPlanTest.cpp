@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "dialogs/StandardHistogramDlg.h"
+#include "host/text/Language.h"
 #include "dialogs/StandardMeanVarianceDlg.h"
 #include "dialogs/StandardTrendSurfaceDlg.h"
 #include "dialogs/StandardTwoPointDlg.h"
@@ -116,6 +117,8 @@ const WorkedDialog kWorked[] = {
 TEST_P(SavedPlanTest, BatchOfTheSavedPlanWritesWhatTheDialogWrote)
 {
     const WorkedDialog& worked = GetParam();
+    // The dialog speaks the language the command line runs in: the ~C descriptions are alike.
+    const ScopedLanguage english(Language::English);
     const fs::path dialogCopy = CopyDemoProject();
     const fs::path batchCopy = fs::path(::testing::TempDir()) / (std::string("saved-plan-batch-") + worked.name);
     fs::remove_all(batchCopy);

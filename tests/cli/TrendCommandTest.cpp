@@ -91,6 +91,11 @@ TEST(TrendCommand, DegreeOneOnTheMeansMovesEveryWindowMeanOntoTheFittedPlane)
     ASSERT_TRUE(doc["fit"].is_number()) << run.out;
     EXPECT_GT(doc["fit"].get<double>(), 0.0);
     EXPECT_LE(doc["fit"].get<double>(), 1.0);
+    // 拟合度 is sqrt(S / (S + Q)), R² is 1 - Q / S: so R² = 2 - 1 / 拟合度², up to the rounding shown.
+    ASSERT_TRUE(doc["r2"].is_number()) << run.out;
+    const double fit = doc["fit"].get<double>();
+    EXPECT_NEAR(doc["r2"].get<double>(), 2.0 - 1.0 / (fit * fit), 1e-3);
+    EXPECT_LT(doc["r2"].get<double>(), fit);
 
     ProjectOpenResult reopened = OpenProjectFolder(project);
     ASSERT_TRUE(reopened.store) << reopened.error;
@@ -109,7 +114,7 @@ TEST(TrendCommand, DegreeOneOnTheMeansMovesEveryWindowMeanOntoTheFittedPlane)
         // The curve's ~C line names the method and the correction, in the source's unit.
         CWellLog* log = store.GetWellLog(name);
         const std::string description = log->GetColumn("GR_标准化")->GetDescription();
-        const std::string method = "GR 趋势面法标准化 校正值 ";
+        const std::string method = "GR trend surface standardization, shift ";
         ASSERT_TRUE(description.starts_with(method)) << description;
         EXPECT_NEAR(std::stod(description.substr(method.size())), well["value"].get<double>(), 0.0001) << description;
         EXPECT_EQ(log->GetColumn("GR_标准化")->GetUnit(), log->GetColumn("GR")->GetUnit());

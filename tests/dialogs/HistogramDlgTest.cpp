@@ -6,6 +6,7 @@
 #include "charts/HistogramDrawStrategy.h"
 #include "charts/HistogramWellDraw.h"
 #include "charts/WellColour.h"
+#include "dialogs/IntervalCount.h"
 #include "dialogs/StandardHistogramDlg.h"
 #include "host/ProcessDialog.h"
 #include "host/WorkPool.h"
@@ -165,7 +166,9 @@ TEST_F(HistogramDialog, IntervalCountOutsideTwoToThousandIsRefused)
     EXPECT_EQ(Calculator(0).Bins.size(), 1000u);
 }
 
-TEST_F(HistogramDialog, UnusableStepsFallBackToTenIntervals)
+// A number the settings cannot use stops the refresh with the dialog's message: the
+// histogram keeps the binning it had, and 分析 leaves the table as it was.
+TEST_F(HistogramDialog, UnusableStepsAndBoundsAreRefused)
 {
     Select();
     auto script = Script();
@@ -177,23 +180,48 @@ TEST_F(HistogramDialog, UnusableStepsFallBackToTenIntervals)
     script.PickRadio(kRadioIntervalStep);
     EXPECT_FALSE(script.IsEnabled(kComboInterval));
     EXPECT_TRUE(script.IsEnabled(kEditStep));
+    script.TypeText(kEditStep, "0.5");
+    script.PressEnter();
+    EXPECT_EQ(Calculator(0).CountMode, kCountModeWidth);
+    EXPECT_EQ(Calculator(0).Bins.size(), 200u);
+    script.Click(kButtonAnalyse);
+    const std::string correction = Column(script, 7)[1];
+    ASSERT_FALSE(correction.empty());
+
     struct Case {
+        const char* min;
+        const char* max;
         const char* step;
-        int countMode;
-        std::size_t bins;
+        std::string message;
     };
     const Case cases[] = {
-        {"0", kCountModeCount, 10},   {"0.05", kCountModeCount, 10}, // 2000 intervals
-        {"0.5", kCountModeWidth, 200}, {"60", kCountModeCount, 10},  // 1 interval
-        {"-0.5", kCountModeCount, 10},
+        {"0", "100", "0.05", kIntervalCountMessage}, // 2000 intervals
+        {"0", "100", "60", kIntervalCountMessage},   // 1 interval
+        {"0", "100", "0", kStepMessage},
+        {"0", "100", "-0.5", kStepMessage},
+        {"0", "100", "", kStepMessage},
+        {"0", "100", "nan", "步长“nan”不是有限的数。"},
+        {"0", "100", "inf", "步长“inf”不是有限的数。"},
+        {"0", "100", "1e400", "步长“1e400”不是有限的数。"},
+        {"140", "90", "0.5", kBoundsOrderMessage},
+        {"50", "50", "0.5", kBoundsOrderMessage},
+        {"nan", "100", "0.5", "最小值“nan”不是有限的数。"},
+        {"0", "-inf", "0.5", "最大值“-inf”不是有限的数。"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.min) + " " + c.max + " " + c.step);
+        script.TypeText(kEditMin, c.min);
+        script.TypeText(kEditMax, c.max);
         script.TypeText(kEditStep, c.step);
+        toolkit_.ClearMessages();
         script.PressEnter();
-        EXPECT_EQ(Calculator(0).CountMode, c.countMode) << c.step;
-        EXPECT_EQ(Calculator(0).Bins.size(), c.bins) << c.step;
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(Calculator(0).Bins.size(), 200u);
+        toolkit_.ClearMessages();
+        script.Click(kButtonAnalyse);
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(Column(script, 7)[1], correction);
     }
-    EXPECT_TRUE(toolkit_.Messages().empty());
 }
 
 TEST_F(HistogramDialog, FixedBoundsAreUsedAsTyped)

@@ -8,11 +8,27 @@ using namespace dialogtest;
 
 namespace {
 
-TEST(ResultNameRules, ProposalAppendsTheSuffixOnce)
+TEST(ResultNameRules, ProposalAppendsTheSuffixOnceAndFitsIt)
 {
-    EXPECT_EQ(ProposeResultName("GR"), "GR_标准化");
-    EXPECT_EQ(ProposeResultName("GR_标准化"), "GR_标准化");
-    EXPECT_EQ(ProposeResultName("A_标准化B"), "A_标准化B");
+    const struct {
+        const char* type;
+        const char* proposed;
+    } cases[] = {
+        {"GR", "GR_标准化"},
+        {"GR_标准化", "GR_标准化"},
+        {"A_标准化B", "A_标准化B"},
+        {"SONIC_1", "SONIC_1_标准化"},        // 14 bytes: fits as it is
+        {"CMR_PHI_CONV", "CMR_PHI_标准化"},   // cut to the 7 bytes that fit
+        {"CMR_PHI_X", "CMR_PHI_标准化"},      // no separator left at the cut
+        {"自然伽马测井", "自然伽_标准化"},     // whole Chinese characters, 2 bytes each
+        {"A自然伽马", "A自然伽_标准化"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProposeResultName(c.type), c.proposed) << c.type;
+        if (std::string_view(c.type).find(kResultNameSuffix) == std::string_view::npos) {
+            EXPECT_EQ(CheckResultNameText(ProposeResultName(c.type)), ResultNameFault::None) << c.type;
+        }
+    }
 }
 
 TEST(ResultNameRules, LengthInGbkBytesAndCharactersALasFileCanHold)
@@ -99,9 +115,10 @@ TEST_F(ResultNaming, CurveChoiceProposesTheName)
     script.SelectEntry(kComboCurve, "ABCD");
     EXPECT_EQ(script.Text(kEditResultName), "ABCD_标准化");
 
-    // 9 bytes and the suffix make 16: shown, but refused until shortened.
+    // 9 bytes and the suffix would make 16: the proposal is cut to fit; a longer name typed is refused.
     script.SelectEntry(kComboCurve, "LONGNAME9");
-    EXPECT_EQ(script.Text(kEditResultName), "LONGNAME9_标准化");
+    EXPECT_EQ(script.Text(kEditResultName), "LONGNAM_标准化");
+    script.TypeText(kEditResultName, "LONGNAME9_标准化");
     script.Click(kButtonRevise);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{kResultNameLengthMessage});
     EXPECT_TRUE(CurveValues("A", "LONGNAME9_标准化").empty());

@@ -126,6 +126,35 @@ TEST_F(TwoPointDialog, StandardizationWritesTheMappingTheCellsShowAndListsTheOth
     EXPECT_EQ(toolkit_.Messages()[0].icon, MessageIcon::Information);
 }
 
+// A pair typed upside down would map the curve upside down: 标准化 names the rows and writes
+// nothing, whether the reference's pair or a well's is reversed.
+TEST_F(TwoPointDialog, APairTypedUpsideDownIsRefusedAtTheStandardization)
+{
+    const struct {
+        int row;
+        const char* low;
+        const char* high;
+        const char* named;
+    } cases[] = {
+        {1, "40", "12", "\nK1：40 > 12"},
+        {5, "7", "5.1", "\nC2：7 > 5.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        auto script = Script();
+        script.Click(kButtonAnalyse);
+        script.EditCell(kGridWell, c.row, D::kLowColumn, c.low);
+        script.EditCell(kGridWell, c.row, D::kHighColumn, c.high);
+        toolkit_.ClearMessages();
+        script.Click(kButtonRevise);
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{std::string(kReversedPairMessage) + c.named});
+        EXPECT_EQ(toolkit_.Messages()[0].icon, MessageIcon::Warning);
+        for (const char* well : {"K1", "C1", "C2"})
+            EXPECT_TRUE(CurveValues(well, "GR_标准化").empty()) << well;
+        EXPECT_FALSE(Registered("GR_标准化"));
+    }
+}
+
 TEST_F(TwoPointDialog, WithNoWellToMapNothingIsWrittenOrRegistered)
 {
     // Before any analysis the table holds no pair at all.

@@ -16,7 +16,7 @@ namespace reliability {
 namespace {
 
 constexpr const char* kLockFile = ".curvestd.lock";
-constexpr const char* kBusy = "工区正被另一个程序写入";
+constexpr const char* kBusy = "the project is being written by another program";
 
 std::vector<std::string> Standardize(const std::string& method, const fs::path& project, const std::string& result)
 {
@@ -105,7 +105,7 @@ TEST(ConcurrentWriterTest, WriterStopsWhileAnotherProgramKeepsTheProjectAndChang
 
     const ProcessResult run = RunCurvestd(Standardize("histogram", project, "RA"), scratch.Path());
     EXPECT_EQ(run.status, std::optional<int>(1)) << Describe(run);
-    EXPECT_NE(run.err.find(std::string(kBusy) + "（pid " + std::to_string(::getpid()) + "）"), std::string::npos)
+    EXPECT_NE(run.err.find(std::string(kBusy) + " (pid " + std::to_string(::getpid()) + ")"), std::string::npos)
         << run.err;
     EXPECT_EQ(Differences(before, Snapshot(project)), "");
 

@@ -39,7 +39,8 @@ const MalformedCase kCases[] = {
      "no ~C section: 3 columns named DEPT and UNKNOWN"},
     {"las/curve-data-count-mismatch.las", Outcome::Warns, "logs/W1.las", 16,
      "~A: 4 values where ~C defines 3 curves; read as missing: \"1001.0  55.5  -21.0  7.0\""},
-    {"las/run-on-numbers.las", Outcome::Clean},
+    {"las/run-on-numbers.las", Outcome::Warns, "logs/W1.las", 16,
+     "~A: two values run together, read apart at the sign: \"55.500-21.000\""},
     {"las/comma-decimal-marks.las", Outcome::Clean},
     {"las/nul-bytes.las", Outcome::Warns, "logs/W1.las", std::nullopt,
      "not a text file (control character 0x00 at byte 314); the file gives its well no log"},
@@ -102,7 +103,7 @@ const MalformedCase kCases[] = {
     {"projects/logs-is-a-file", Outcome::Warns, "logs", std::nullopt,
      "not a folder; the wells have no logs"},
     {"projects/wells-csv-is-a-folder", Outcome::Refused, "wells.csv", std::nullopt,
-     "不是普通文件（目录）"},
+     "not a regular file (a folder)"},
 };
 
 void PrintTo(const MalformedCase& c, std::ostream* out)

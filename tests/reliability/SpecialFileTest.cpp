@@ -3,6 +3,7 @@
 // hang, outputs are refused, and a link to a regular file is followed to it.
 #include "ReliabilitySupport.h"
 
+#include "host/text/Language.h"
 #include "host/wells/ProjectFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@
 namespace reliability {
 namespace {
 
-constexpr const char* kNotAFile = "不是普通文件";
+constexpr const char* kNotAFile = "not a regular file";
 constexpr auto kHangLimit = std::chrono::milliseconds(5000);
 
 ProcessOptions WithHangLimit()
@@ -75,10 +76,10 @@ TEST(SpecialFileTest, WellTableThatIsNoFileStopsWithTheReason)
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {"pipe", [](const fs::path& file) { MakeFifo(file); }, "不是普通文件（命名管道）"},
+        {"pipe", [](const fs::path& file) { MakeFifo(file); }, "not a regular file (a named pipe)"},
         {"device", [](const fs::path& file) { fs::remove(file), fs::create_symlink("/dev/zero", file); },
-         "不是普通文件（设备）"},
-        {"folder", [](const fs::path& file) { fs::remove(file), fs::create_directory(file); }, "不是普通文件（目录）"},
+         "not a regular file (a device)"},
+        {"folder", [](const fs::path& file) { fs::remove(file), fs::create_directory(file); }, "not a regular file (a folder)"},
     };
     for (const Case& c : cases) {
         ScratchFolder scratch("wells-table");
@@ -117,6 +118,7 @@ TEST(SpecialFileTest, LogEntriesThatAreNoFilesAreEachWarned)
 // its place meanwhile must not hold that read.
 TEST(SpecialFileTest, LogSwappedForAPipeAfterOpeningIsNotWaitedOn)
 {
+    const ScopedLanguage english(Language::English); // as the command line runs here
     ScratchFolder scratch("swapped-log");
     const fs::path project = scratch.Path() / "project";
     MakeSoundProject(project);

@@ -73,8 +73,8 @@ TEST_P(StopSignalTest, TheFileInHandIsFinishedAndWhatWasWrittenIsListed)
     const ProcessResult result = run.Wait();
 
     ASSERT_EQ(result.status, std::optional<int>(GetParam().status)) << Describe(result) << "\n" << result.err;
-    EXPECT_NE(result.err.find("标准化已取消："), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("（已取消）"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("standardization stopped: "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(" (stopped)"), std::string::npos) << result.err;
 
     // Every log is whole: as it was, or with the result curve; nothing else is left.
     const FolderSnapshot after = Snapshot(project / "logs");
@@ -89,7 +89,8 @@ TEST_P(StopSignalTest, TheFileInHandIsFinishedAndWhatWasWrittenIsListed)
     EXPECT_GE(written, 1);
     EXPECT_LT(written, kWells - 1) << "the run was not stopped";
     EXPECT_EQ(Count(result.out, std::string("written: ") + kResult), written) << "the table lists what was written";
-    const std::regex summary(std::to_string(written) + "口井已写入 " + kResult + "，[0-9]+口井未写入");
+    const std::regex summary("standardization stopped: wells written with " + std::string(kResult) + ": " +
+                             std::to_string(written) + "; not written: [0-9]+");
     EXPECT_TRUE(std::regex_search(result.err, summary)) << result.err;
 }
 

@@ -113,6 +113,25 @@ TEST(MessageTables, EveryIdHasATextInBothLanguagesWithTheSameArguments)
     }
 }
 
+// English messages hold no Chinese of their own: Chinese comes in only through arguments
+// (names the user gave) and the grade names a user may type (一级..五级).
+TEST(MessageTables, EnglishTextsHoldNoChineseButTheGradeNames)
+{
+    for (const MessageEntry& entry : EnglishMessages()) {
+        std::string text(entry.text);
+        for (std::size_t at; (at = text.find("一级..五级")) != std::string::npos;)
+            text.erase(at, std::string_view("一级..五级").size());
+        // Hanzi and CJK punctuation are led by 0xE3..0xE9 in UTF-8, full-width forms by 0xEF 0xBC/0xBD.
+        bool chinese = false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+            chinese = chinese || (byte >= 0xE3 && byte <= 0xE9) || (byte == 0xEF && (next == 0xBC || next == 0xBD));
+        }
+        EXPECT_FALSE(chinese) << entry.text;
+    }
+}
+
 TEST(MessageText, ArgumentsAreSubstitutedInBothLanguages)
 {
     EXPECT_EQ(MessageText(Language::English, MessageId::LasNotSectionTitle, {7, "abc"}),

@@ -253,10 +253,20 @@ const Fact kFacts[] = {
      [](const CorpusLas& las) { EXPECT_EQ(las.Curve("RHOB"), (Doubles{M, -2550.0, M})); }},
     {"lasio/null/null_policy_runon.las",
      [](const CorpusLas& las) {
-         EXPECT_EQ(las.Curve("C04")[1], M); // "7.020101130.188" cannot be split
-         EXPECT_EQ(las.warnings.at(0).line, 33);
+         // "7.020101130.188": two values of unknown border, both missing; C06 keeps its 10.560.
+         EXPECT_EQ(las.Curve("C04")[1], M);
+         EXPECT_EQ(las.Curve("C05")[1], M);
+         EXPECT_EQ(las.Curve("C06")[1], 10.56);
+         // "7.330-19508.961": split at the sign.
          EXPECT_EQ(las.Curve("C04")[2], 7.33);
          EXPECT_EQ(las.Curve("C05")[2], -19508.961);
+         EXPECT_EQ(las.Curve("C06")[2], 10.424);
+         EXPECT_EQ(las.Curve("C06")[3], 10.515);
+         ASSERT_EQ(las.warnings.size(), 3u);
+         EXPECT_EQ(las.warnings[0].line, 33);
+         EXPECT_EQ(las.warnings[1].line, 34);
+         EXPECT_EQ(las.warnings[2].line, 35);
+         EXPECT_EQ(las.WarningsContaining("two decimal points"), 2u);
      }},
     {"lasio/mnemonic/mnemonic_duplicate.las",
      [](const CorpusLas& las) {

@@ -275,7 +275,48 @@ TEST(LasData, OddNumberFormsThatStillRead)
     EXPECT_TRUE(std::signbit(p.data.curves[1][0]));
     EXPECT_EQ(p.data.curves[1][1], 7.33);
     EXPECT_EQ(p.data.curves[2], (std::vector<double>{1.0, -19508.961, 1.0}));
-    EXPECT_EQ(Warnings(p), "logs/w.las:9: ~A: non-numeric value \"inf\"; read as missing: \"3 inf nan 1\"\n");
+    EXPECT_EQ(Warnings(p), "logs/w.las:8: ~A: two values run together, read apart at the sign: \"7.330-19508.961\"\n"
+                           "logs/w.las:9: ~A: non-numeric value \"inf\"; read as missing: \"3 inf nan 1\"\n");
+}
+
+// Values without a blank between them, as lasio's default read policy takes them: a sign
+// inside a number starts the next one; two decimal points make two values of unknown
+// border, both missing. Each is told on its line, and the row keeps its width.
+TEST(LasData, RunOnValuesKeepTheRowsWidth)
+{
+    const double M = kMissingValue;
+    const struct {
+        const char* row;
+        std::vector<double> values; // after the depth
+        const char* warning;        // empty for none
+    } cases[] = {
+        {"1 7.020101130.188 10.56", {M, M, 10.56}, "two values run together (two decimal points), read as two missing values: \"7.020101130.188\""},
+        {"1 -7.02.3 10.56", {M, M, 10.56}, "two values run together (two decimal points), read as two missing values: \"-7.02.3\""},
+        {"1 123.4-56.7 10.56", {123.4, -56.7, 10.56}, "two values run together, read apart at the sign: \"123.4-56.7\""},
+        {"1 10.56 7.330-19508.961", {10.56, 7.33, -19508.961}, "two values run together, read apart at the sign: \"7.330-19508.961\""},
+        {"1 10.56 2.5e-3 4", {10.56, 0.0025, 4}, ""},
+        {"1 1.5-2.5.5", {1.5, M, M}, "two values run together, read apart at the sign: \"1.5-2.5.5\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const Parsed p = Parse(std::string("~C\n DEPT.M :\n A. :\n B. :\n C. :\n~A\n") + c.row + "\n2 1 2 3\n");
+        ASSERT_TRUE(p.header.ok);
+        ASSERT_EQ(p.data.curves.size(), 3u);
+        std::vector<double> row;
+        for (const auto& curve : p.data.curves) {
+            ASSERT_EQ(curve.size(), 2u);
+            row.push_back(curve[0]);
+            EXPECT_EQ(curve[1], &curve - p.data.curves.data() + 1.0) << "the next row keeps its columns";
+        }
+        EXPECT_EQ(row, c.values);
+        if (*c.warning == '\0') {
+            EXPECT_TRUE(p.warnings.empty()) << Warnings(p);
+            continue;
+        }
+        ASSERT_FALSE(p.warnings.empty());
+        EXPECT_EQ(p.warnings[0].line, 7);
+        EXPECT_EQ(p.warnings[0].message, std::string("~A: ") + c.warning);
+    }
 }
 
 TEST(LasHeader, RepeatedAndChineseMnemonicsAreToldApart)

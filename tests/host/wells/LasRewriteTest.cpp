@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cmath>
@@ -86,6 +87,13 @@ std::vector<std::string> Tokens(std::string_view line, bool comma)
         }
         return tokens;
     }
+    // Two decimal points make two values of one token ("7.020101130.188"): it stands for both.
+    const auto add = [&tokens](std::string_view token) {
+        tokens.emplace_back(token);
+        if (std::count(token.begin(), token.end(), '.') == 2 &&
+            token.find_first_not_of("+-.0123456789") == std::string_view::npos)
+            tokens.emplace_back(token);
+    };
     std::size_t at = 0;
     while (at < line.size()) {
         while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
@@ -96,12 +104,12 @@ std::vector<std::string> Tokens(std::string_view line, bool comma)
         // Run-on numbers of full fixed-width fields: "7.330-19508.961" holds two.
         for (std::size_t cut = at + 1; cut < end; ++cut) {
             if (line[cut] == '-' && (std::isdigit(static_cast<unsigned char>(line[cut - 1])) || line[cut - 1] == '.')) {
-                tokens.emplace_back(line.substr(at, cut - at));
+                add(line.substr(at, cut - at));
                 at = cut;
             }
         }
         if (end > at)
-            tokens.emplace_back(line.substr(at, end - at));
+            add(line.substr(at, end - at));
         at = end;
     }
     return tokens;
@@ -215,6 +223,11 @@ std::vector<RewriteCase> Cases()
         {"Windows1252TrailingSecondLog", "cwls-las-reader/Shamar-1-iso-8859-15.las", false, "GR_corrigé",
          E::Windows1252, Grows::ByTheCurve},
         {"Utf16", "lasio/encoding/encodings_utf16le.las", false, "DT_标准化", E::Utf16LE, Grows::ByTheCurve, true},
+        {"Windows1252", "lasio/encoding/encodings_cp1252.las", false, "DT_STD", E::Windows1252, Grows::ByTheCurve, true},
+        {"Windows1252Named", "lasio/encoding/encodings_cp1252.las", false, "DT_µ", E::Windows1252, Grows::ByTheCurve,
+         true},
+        {"Latin1", "glasio/expand_points_01.las", false, "BK_STD", E::Latin1, Grows::ByTheCurve},
+        {"Latin1GainingChinese", "glasio/expand_points_01.las", false, "BK_标准化", E::Utf8Bom, Grows::ByTheCurve},
     };
 }
 
@@ -674,6 +687,61 @@ TEST_F(LasAddedCurve, AfterAQuoteTheRowDoesNotCloseIsRefusedOrWrappedOnto)
     ASSERT_EQ(back.size(), 3u);
     EXPECT_TRUE(SameBits(back[0].values, {60.5, 61}));
     EXPECT_TRUE(SameBits(back[2].values, {1, 2}));
+}
+
+// Rows holding more values than ~C defines curves: a reader would take a new curve's value
+// from a row's fifth token, one of the extras. Adding a curve is refused and the file stays
+// as it was, whichever way the save would have written it; a row of the right width elsewhere
+// does not make it writable.
+TEST_F(LasAddedCurve, RowsWiderThanTheCurvesAreRefused)
+{
+    const std::string header = "~Version\n VERS. 2.0 :\n WRAP. NO :\n~Well\n NULL. -999.25 :\n"
+                               "~Curve\n DEPT.M :\n GR.API :\n SP.MV :\n RT.OHMM :\n~A DEPT GR SP RT\n";
+    const std::string las = header + "1000.0 60.5 -12 3.1\n1000.5 61 -13 3.2 9 9 9 9\n1001.0 62 -14 3.3 9 9 9 9\n";
+    CWellLog* log = Open(las);
+    ASSERT_NE(log, nullptr);
+    EXPECT_FALSE(AddAndSave(*log, {1, 2, 3}));
+    EXPECT_NE(log->GetLastError().find("~A line 13 holds 8 values where ~C defines 4 curves"), std::string::npos)
+        << log->GetLastError();
+    EXPECT_EQ(Saved(), las);
+
+    // A result on depths of its own would have the file written anew.
+    log = Reopen();
+    ASSERT_NE(log, nullptr);
+    auto* added = new CWellLogColumn(opened_.store.get());
+    added->SetName("NEW");
+    const double depths[] = {1000.25, 1000.75};
+    const double values[] = {1, 2};
+    added->AddValue(depths, values, 2);
+    log->AddColumn(added);
+    EXPECT_FALSE(log->SaveDataToFile());
+    EXPECT_NE(log->GetLastError().find("holds 8 values"), std::string::npos) << log->GetLastError();
+    EXPECT_EQ(Saved(), las);
+}
+
+// A token of two values without a border ("7.020101130.188") reads as two missing values;
+// a value written over either of them writes both, so the other stays missing.
+TEST_F(LasAddedCurve, ReplacingOneOfTwoRunOnValuesWritesBoth)
+{
+    const std::string las = "~Version\n VERS. 2.0 :\n WRAP. NO :\n~Well\n NULL. -999.25 :\n"
+                            "~Curve\n DEPT.M :\n C1. :\n C2. :\n C3. :\n~A\n"
+                            "1000.0 1 7.020101130.188 4\n1000.5 2 3 5\n";
+    CWellLog* log = Open(las);
+    ASSERT_NE(log, nullptr);
+    CWellLogColumn* c2 = log->GetColumnToReplace("C2");
+    ASSERT_NE(c2, nullptr);
+    const double depths[] = {1000.0, 1000.5};
+    const double values[] = {8.5, 3};
+    c2->RemoveAll();
+    c2->AddValue(depths, values, 2);
+    ASSERT_TRUE(log->SaveDataToFile()) << log->GetLastError();
+    EXPECT_NE(Saved().find("\n1000.0 1     8.5 -999.25 4\n"), std::string::npos) << Saved();
+    log = Reopen();
+    ASSERT_NE(log, nullptr);
+    const std::vector<Curve> back = CurvesOf(*log);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_TRUE(SameBits(back[1].values, {8.5, 3}));
+    EXPECT_TRUE(SameBits(back[2].values, {kMissingValue, 5}));
 }
 
 // A new value equal to the file's NULL would read as missing: it is written as the next

@@ -1,4 +1,5 @@
 #include "host/wells/ProjectFolder.h"
+#include "host/wells/NewTextEncoding.h"
 
 #include "host/text/Language.h"
 #include "host/wells/TextEncoding.h"
@@ -359,25 +360,45 @@ TEST_F(ProjectFolderTest, ResultCurveWrittenThroughTheStoreReadsBackExactly)
         EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "no temporary file left";
 }
 
-TEST_F(ProjectFolderTest, SavedFilesKeepTheirEncoding)
+// A file is written back in its encoding; text it cannot hold takes it to the encoding
+// .curvestd/settings.json names (UTF-8 with a BOM by default), and the save says which. An
+// ASCII file taking ASCII text stays ASCII whatever the setting.
+TEST_F(ProjectFolderTest, SavedFilesKeepTheirEncodingOrTakeTheChosenOne)
 {
+    constexpr const char* kGb18030 = R"({"new_text_encoding": "gb18030"})";
     const struct {
         const char* corpus;
         TextEncoding encoding;
-        const char* result; // a name the encoding can hold
+        const char* result;
+        const char* settings = ""; // empty: no settings file
+        const char* notice = "";   // what the save notice holds; empty for none
     } cases[] = {
         {"lasio/encoding/encodings_utf16be.las", TextEncoding::Utf16BE, "DT_标准化"},
         {"lasio/encoding/encodings_utf8wbom.las", TextEncoding::Utf8Bom, "DT_标准化"},
-        {"lasio/encoding/encodings_cp1252.las", TextEncoding::Gb18030, "DT_标准化"},
+        {"lasio/encoding/encodings_cp1252.las", TextEncoding::Windows1252, "DT_µ"},
         {"cwls-las-reader/Shamar-1-iso-8859-15.las", TextEncoding::Windows1252, "GR_corrigé"},
-        // A name Windows-1252 cannot hold: the file becomes UTF-8 with a BOM rather than lose it.
-        {"glasio/cyrillic_cp1251.las", TextEncoding::Utf8Bom, "BK_标准化"},
+        {"glasio/expand_points_01.las", TextEncoding::Latin1, "X_corrigé"},
+        // A name the encoding cannot hold: the file changes its encoding rather than lose it.
+        {"glasio/cyrillic_cp1251.las", TextEncoding::Utf8Bom, "BK_标准化", "", "from Windows-1252 to UTF-8 with BOM"},
+        {"lasio/encoding/encodings_cp1252.las", TextEncoding::Utf8Bom, "DT_标准化", "", "to UTF-8 with BOM"},
+        {"lasio/1.2/sample.las", TextEncoding::Utf8Bom, "DT_标准化", R"({"new_text_encoding": "utf-8-bom"})",
+         "from ASCII to UTF-8 with BOM"},
+        {"lasio/1.2/sample.las", TextEncoding::Utf8Bom, "DT_标准化", R"({"new_text_encoding": "latin1"})",
+         "from ASCII to UTF-8 with BOM"},
+        {"lasio/1.2/sample.las", TextEncoding::Gb18030, "DT_标准化", kGb18030, "from ASCII to GB18030"},
+        {"lasio/encoding/encodings_cp1252.las", TextEncoding::Gb18030, "DT_标准化", kGb18030,
+         "from Windows-1252 to GB18030"},
+        {"lasio/1.2/sample.las", TextEncoding::Utf8, "DT_STD", kGb18030},
+        {"lasio/encoding/encodings_cp1252.las", TextEncoding::Windows1252, "DT_µ", kGb18030},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.corpus);
+        SCOPED_TRACE(std::string(c.corpus) + " " + c.result + " " + c.settings);
         ScratchFolder folder;
         WriteBytes(folder / "wells.csv", "well\nW\n");
-        WriteBytes(folder / "logs" / "W.las", ReadBytes(CorpusFile(c.corpus)));
+        const std::string original = ReadBytes(CorpusFile(c.corpus));
+        WriteBytes(folder / "logs" / "W.las", original);
+        if (*c.settings != '\0')
+            WriteBytes(folder / ".curvestd" / "settings.json", c.settings);
         ProjectOpenResult opened = OpenProjectFolder(folder.Path());
         ASSERT_TRUE(opened.store);
         CWellLog* log = opened.store->GetWellLog("W");
@@ -392,14 +413,52 @@ TEST_F(ProjectFolderTest, SavedFilesKeepTheirEncoding)
         result->AddValue(first->GetDepthBuf(), values.data(), first->GetCount());
         log->AddColumn(result);
         ASSERT_TRUE(log->SaveDataToFile()) << log->GetLastError();
+        const std::string notice = log->GetStorage()->SaveNotice();
+        if (*c.notice == '\0')
+            EXPECT_TRUE(notice.empty()) << notice;
+        else
+            EXPECT_NE(notice.find(c.notice), std::string::npos) << notice;
         const DecodedText saved = DecodeText(ReadBytes(folder / "logs" / "W.las"));
         ASSERT_TRUE(saved.ok);
         EXPECT_EQ(saved.encoding, c.encoding) << EncodingName(saved.encoding);
+        EXPECT_NE(saved.text.find(DecodeText(original).text.substr(0, 200)), std::string::npos) << "the rest as it was";
         ProjectOpenResult reopened = OpenProjectFolder(folder.Path());
         ASSERT_NE(reopened.store->GetWellLog("W"), nullptr);
         CWellLogColumn* back = reopened.store->GetWellLog("W")->GetColumn(c.result);
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(Values(back), values);
+    }
+}
+
+// The setting's file, key and value, each missing or unusable: UTF-8 with a BOM, with the
+// reason where the setting was there but not taken.
+TEST(NewTextEncodingSetting, ReadsTheTwoNamesAndSaysWhyNotOthers)
+{
+    ScratchFolder folder;
+    EXPECT_EQ(ReadNewTextEncoding(folder.Path()).encoding, TextEncoding::Utf8Bom);
+    EXPECT_TRUE(ReadNewTextEncoding(folder.Path()).problem.empty());
+    const struct {
+        const char* json;
+        TextEncoding encoding;
+        const char* problem; // empty: none
+    } cases[] = {
+        {R"({"new_text_encoding": "gb18030"})", TextEncoding::Gb18030, ""},
+        {R"({"new_text_encoding": "utf-8-bom", "depth_unit": "m"})", TextEncoding::Utf8Bom, ""},
+        {R"({"keep_backups": 3})", TextEncoding::Utf8Bom, ""},
+        {R"({"new_text_encoding": "latin1"})", TextEncoding::Utf8Bom, "not \"latin1\""},
+        {R"({"new_text_encoding": 1})", TextEncoding::Utf8Bom, "not 1"},
+        {"[1]", TextEncoding::Utf8Bom, "not a JSON object"},
+        {"{", TextEncoding::Utf8Bom, "not a JSON object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        WriteBytes(folder / ".curvestd" / "settings.json", c.json);
+        const NewTextEncodingSetting setting = ReadNewTextEncoding(folder.Path());
+        EXPECT_EQ(setting.encoding, c.encoding);
+        if (*c.problem == '\0')
+            EXPECT_TRUE(setting.problem.empty()) << setting.problem;
+        else
+            EXPECT_NE(setting.problem.find(c.problem), std::string::npos) << setting.problem;
     }
 }
 
@@ -511,7 +570,7 @@ TEST(ProjectFolder, SaveOntoSomethingThatIsNotAFileFails)
     ASSERT_NE(log, nullptr);
     fs::create_directories(folder / "logs" / "W.las"); // taken after the log was made
     EXPECT_FALSE(log->SaveDataToFile());
-    EXPECT_EQ(log->GetLastError(), (folder / "logs" / "W.las").string() + ": 文件在读取后已被修改，未写入");
+    EXPECT_EQ(log->GetLastError(), (folder / "logs" / "W.las").string() + ": the file was changed after it was read; not written");
     EXPECT_TRUE(fs::is_directory(folder / "logs" / "W.las"));
 }
 

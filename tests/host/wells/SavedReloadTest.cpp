@@ -246,7 +246,7 @@ TEST_F(SavedReloadTest, AFileChangedByAnotherProgramAfterItWasReadIsNotWritten)
         column->AddValue(gr->GetDepthBuf(), gr->GetDataBuf(), gr->GetCount());
         log->AddColumn(column);
         EXPECT_FALSE(log->SaveDataToFile());
-        EXPECT_EQ(log->GetLastError(), LogFile("W1").string() + ": 文件在读取后已被修改，未写入");
+        EXPECT_EQ(log->GetLastError(), LogFile("W1").string() + ": the file was changed after it was read; not written");
         EXPECT_EQ(fs::exists(LogFile("W1")), change.left.has_value());
         if (change.left) {
             EXPECT_EQ(ReadBytes(LogFile("W1")), *change.left);

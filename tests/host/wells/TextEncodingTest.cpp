@@ -16,7 +16,17 @@ struct DetectionCase {
     std::string text;
 };
 
-// "~W 井" in each form; the Chinese character is U+4E95.
+// UTF-8 text as GB18030 bytes; empty when it cannot be (the case then fails).
+std::string Gb18030(std::string_view utf8)
+{
+    std::string bytes;
+    std::string error;
+    return EncodeText(utf8, TextEncoding::Gb18030, bytes, error) ? bytes : std::string();
+}
+
+// "~W 井" in each form (the Chinese character is U+4E95), then real snippets of 8-bit text:
+// a high byte before an ASCII letter is a valid GBK pair, so GB18030 needs more pairs of
+// the GB2312 range than other high bytes.
 const DetectionCase kCases[] = {
     {"ascii", "~W well\n", TextEncoding::Utf8, "~W well\n"},
     {"utf8", "~W \xE4\xBA\x95\n", TextEncoding::Utf8, "~W \xE4\xBA\x95\n"},
@@ -30,14 +40,27 @@ const DetectionCase kCases[] = {
     {"gbk", "~W \xBE\xAE\n", TextEncoding::Gb18030, "~W \xE4\xBA\x95\n"},
     // 0xE9 before a blank is no GB18030 pair: Windows-1252 "é".
     {"cp1252", "caf\xE9 au lait\n", TextEncoding::Windows1252, "caf\xC3\xA9 au lait\n"},
-    // A byte Windows-1252 leaves undefined still reads, as the C1 control of that number.
-    {"cp1252_undefined", "a\x81 b", TextEncoding::Windows1252, "a\xC2\x81 b"},
+    // A byte Windows-1252 leaves undefined makes the text ISO-8859-1, which has a C1 control there.
+    {"latin1_undefined_in_cp1252", "a\x81 b", TextEncoding::Latin1, "a\xC2\x81 b"},
+    {"latin1_ordinal", " Note: \xBAThe logging unit\n", TextEncoding::Windows1252, " Note: \xC2\xBAThe logging unit\n"},
+    {"cp1252_french", " COMP. Montr\xE9" "al Ltd : Soci\xE9t\xE9 G\xE9n\xE9rale\n", TextEncoding::Windows1252,
+     " COMP. Montr\xC3\xA9" "al Ltd : Soci\xC3\xA9t\xC3\xA9 G\xC3\xA9n\xC3\xA9rale\n"},
+    // ñí between letters would be a GB2312 pair.
+    {"cp1252_spanish", " COMP. Compa\xF1\xED" "a Petrolera : A\xF1o\n", TextEncoding::Windows1252,
+     " COMP. Compa\xC3\xB1\xC3\xAD" "a Petrolera : A\xC3\xB1o\n"},
+    {"cp1252_euro_and_quotes", " PRICE. 5\x80 : \x93" "cost\x94\n", TextEncoding::Windows1252,
+     " PRICE. 5\xE2\x82\xAC : \xE2\x80\x9C" "cost\xE2\x80\x9D\n"},
+    // 丂 (0x81 0x40) and 乗 (0x81 0x56) have ASCII trail bytes; the hanzi around them outnumber them.
+    {"gbk_with_ascii_trail", Gb18030(" WELL. 塔里木丂井 : 井名乗\n"), TextEncoding::Gb18030, " WELL. 塔里木丂井 : 井名乗\n"},
+    {"gb2312_hanzi", Gb18030(" FLD. 胜利油田 : 油田\n"), TextEncoding::Gb18030, " FLD. 胜利油田 : 油田\n"},
+    {"gb18030_four_byte", Gb18030(" UNIT. µS/m 标准化\n"), TextEncoding::Gb18030, " UNIT. µS/m 标准化\n"},
 };
 
 TEST(TextEncoding, DetectsDecodesAndEncodesBackByteForByte)
 {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
         const DecodedText decoded = DecodeText(c.bytes);
         ASSERT_TRUE(decoded.ok) << decoded.error;
         EXPECT_EQ(decoded.encoding, c.encoding) << EncodingName(decoded.encoding);
@@ -111,7 +134,8 @@ TEST(TextEncoding, CorpusUnicodeFormsReadAlikeAndRoundTrip)
     }
 }
 
-// 8-bit files: GB18030 when the bytes pair up as such, else Windows-1252; both come back unchanged.
+// 8-bit files: GB18030 when the bytes pair up as Chinese, else Windows-1252, else ISO-8859-1;
+// each comes back unchanged.
 TEST(TextEncoding, CorpusEightBitFilesFollowTheFallbackOrder)
 {
     const struct {
@@ -119,12 +143,15 @@ TEST(TextEncoding, CorpusEightBitFilesFollowTheFallbackOrder)
         TextEncoding encoding;
         const char* contains;
     } files[] = {
-        // 0xBA is followed by 'T': a valid GB18030 pair, so the rule reads GB18030.
-        {"lasio/encoding/encodings_cp1252.las", TextEncoding::Gb18030, "te: "},
+        // 0xBA before 'T' is a valid GB18030 pair, but a lone one: "º".
+        {"lasio/encoding/encodings_cp1252.las", TextEncoding::Windows1252, "Note: \xC2\xBAThe"},
         // "NEMAH\xC1 " cannot be GB18030 (a lead byte before a blank).
         {"cwls-las-reader/Shamar-1-iso-8859-15.las", TextEncoding::Windows1252, "Sh\xC3\xA1mar\xC3\xA7" "a 1"},
-        // CP866 Cyrillic is neither: read as Windows-1252, written back byte for byte.
-        {"glasio/expand_points_01.las", TextEncoding::Windows1252, "~Version"},
+        // CP866 Cyrillic is none of them, and holds bytes Windows-1252 leaves undefined: read as
+        // ISO-8859-1, written back byte for byte.
+        {"glasio/expand_points_01.las", TextEncoding::Latin1, "~Version"},
+        // CP1251 Cyrillic pairs up, but does not decode as GB18030.
+        {"glasio/cyrillic_cp1251.las", TextEncoding::Windows1252, "~Version"},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.file);

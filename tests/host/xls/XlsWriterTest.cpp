@@ -357,7 +357,7 @@ TEST_F(XlsExport, ATargetThatIsAFolderOrInAMissingFolderIsReported)
     fs::create_directory(folder);
     std::string error;
     EXPECT_FALSE(WriteXlsTable(folder, TrendTable(3), error));
-    EXPECT_EQ(error, "cannot write \"" + folder.string() + "\": 不是普通文件（目录）");
+    EXPECT_EQ(error, "cannot write \"" + folder.string() + "\": not a regular file (a folder)");
     EXPECT_TRUE(fs::is_empty(folder));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 
