@@ -131,6 +131,9 @@ void ReadLogHeaders(const fs::path& folder, CWellDataManager& store)
         const std::string& name = names[static_cast<std::size_t>(i)];
         HeaderRead& read = reads[static_cast<std::size_t>(i)];
         read.file = ReadLasFileHeader(logs / name, std::string(kLogsFolder) + "/" + name, read.warnings);
+        // The scanned header is what the store keeps: the text (often the whole of a small
+        // file) goes now, not once every file is read.
+        std::string().swap(read.file.text);
     };
     RunOnPool(static_cast<int>(names.size()), WorkerCount(), run);
 
