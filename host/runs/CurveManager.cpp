@@ -110,15 +110,13 @@ CurveChangeResult ChangeCurve(CWellDataManager& store, const std::filesystem::pa
             if (!named)
                 continue; // by default only the wells that have it
             record["why_not"] = MessageText(MessageId::CurveChangeWellLacksCurve, {change.name});
-        } else if (!log->IsLoaded() && !log->LoadFromFile()) {
-            error = log->GetLastError();
-        } else if (las->EditFile(
+        } else if (las->EditFile( // the file's text is edited: the log's curves are never built
                        *log,
                        [&](const LasSource& source, std::string& text, std::string& why) {
                            return change.rename ? RenameLasCurve(source, change.name, change.newName, text, why)
                                                 : RemoveLasCurve(source, change.name, text, why);
                        },
-                       error)) {
+                       error, !change.rename)) {
             record["done"] = true;
             result.changed.push_back(well + " (" + las->Describe() + ")");
         }

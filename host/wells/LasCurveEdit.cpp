@@ -52,6 +52,16 @@ bool Editable(const LasSource& source, std::string& error)
     return true;
 }
 
+// A rename touches the header alone: the rows need not have been read.
+bool HeaderEditable(const LasSource& source, std::string& error)
+{
+    if (source.header == nullptr || !source.header->hasData) {
+        error = MessageText(MessageId::LasNothingToEdit);
+        return false;
+    }
+    return true;
+}
+
 // The mnemonic's bytes in its ~C line: from the first non-blank to the first period.
 bool MnemonicRange(std::string_view line, std::size_t& begin, std::size_t& end)
 {
@@ -125,7 +135,7 @@ bool RemoveLasCurve(const LasSource& source, std::string_view name, std::string&
 bool RenameLasCurve(const LasSource& source, std::string_view name, const std::string& newName, std::string& text,
                     std::string& error)
 {
-    if (!Editable(source, error) || !CheckCurveName(newName, error))
+    if (!HeaderEditable(source, error) || !CheckCurveName(newName, error))
         return false;
     const LasHeader& header = *source.header;
     const std::size_t c = CurveIndex(header, name);

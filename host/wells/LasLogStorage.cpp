@@ -513,11 +513,11 @@ bool LasLogStorage::FindSpans(OriginalFile& original, std::string& error) const
 }
 
 // The file as it is now, which must be the one the log was read from.
-bool LasLogStorage::ReadOriginal(OriginalFile& original, std::string& error) const
+bool LasLogStorage::ReadOriginal(OriginalFile& original, std::string& error, bool rows) const
 {
     std::vector<ProjectWarning> seenAtLoad;
     original.file = ReadLasFile(file_, displayName_, seenAtLoad);
-    if (IdentityOf(file_) != readIdentity_) {
+    if (IdentityOf(file_) != KnownIdentity()) {
         error = ChangedSinceRead(file_);
         return false;
     }
@@ -525,6 +525,8 @@ bool LasLogStorage::ReadOriginal(OriginalFile& original, std::string& error) con
         error = MessageText(MessageId::LasCannotRewrite, {file_.string(), original.file.error});
         return false;
     }
+    if (!rows)
+        return true;
     std::vector<ProjectWarning> rowWarnings;
     original.data = ParseLasData(original.file.text, original.file.header, displayName_, rowWarnings, &original.spans);
     original.cleanRows = rowWarnings.empty();
@@ -667,16 +669,17 @@ bool LasLogStorage::ReplaceFile(const CWellLog& log, std::string_view bytes, con
     return true;
 }
 
-bool LasLogStorage::EditFile(const CWellLog& log, const TextEdit& edit, std::string& error)
+bool LasLogStorage::EditFile(const CWellLog& log, const TextEdit& edit, std::string& error, bool rows)
 {
     saved_.reset();
     lastSaveNote_.clear();
-    if (!readIdentity_ || IdentityOf(file_) != readIdentity_) {
-        error = readIdentity_ ? ChangedSinceRead(file_) : MessageText(MessageId::LasNotWrittenYet, {file_.string()});
+    const std::optional<FileIdentity>& known = KnownIdentity();
+    if (!known || IdentityOf(file_) != known) {
+        error = known ? ChangedSinceRead(file_) : MessageText(MessageId::LasNotWrittenYet, {file_.string()});
         return false;
     }
     OriginalFile original;
-    if (!ReadOriginal(original, error))
+    if (!ReadOriginal(original, error, rows))
         return false;
     const LasSource source{&original.file.header, original.file.text, &original.data, &original.spans};
     std::string text;

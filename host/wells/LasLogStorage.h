@@ -57,8 +57,10 @@ public:
     // Rewrites the file through `edit`, given the file as it is now (which must be the one
     // read) and giving its new text; written as Save writes, the journal told. The log's
     // curves in memory are then stale: release and reload it.
+    // The log need not be loaded: the file must be the one its header or its load was read
+    // from. An edit of the header alone (rows: false) is given no rows: they are not read.
     using TextEdit = std::function<bool(const LasSource& source, std::string& text, std::string& error)>;
-    bool EditFile(const CWellLog& log, const TextEdit& edit, std::string& error);
+    bool EditFile(const CWellLog& log, const TextEdit& edit, std::string& error, bool rows = true);
     std::string Describe() const override { return displayName_; }
 
     const std::filesystem::path& File() const { return file_; }
@@ -101,7 +103,9 @@ private:
         bool cleanRows = false;
     };
 
-    bool ReadOriginal(OriginalFile& original, std::string& error) const;
+    bool ReadOriginal(OriginalFile& original, std::string& error, bool rows = true) const;
+    // The file as last read here: loaded or written, else the one whose header the project read.
+    const std::optional<FileIdentity>& KnownIdentity() const { return readIdentity_ ? readIdentity_ : headerIdentity_; }
     bool FindSpans(OriginalFile& original, std::string& error) const;
     // ReadOriginal without reading the numbers again, taking them from the log's columns
     // that still hold what the last load gave; the rows' spans are left to FindSpans.
