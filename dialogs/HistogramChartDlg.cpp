@@ -301,7 +301,6 @@ void CHistogramChartDlg::DecorateChart(CDrawManager& chart, bool after)
     IGridCtrl* grid = WellGrid();
     const std::string curve = GetDlgItemText(kComboCurve);
     std::string unit;
-    CWellDataManager* store = CWellDataManager::Instance();
     std::vector<LegendEntry> wells;
     std::vector<LegendEntry> keyWells;
     std::vector<LegendEntry> selectedWell;
@@ -312,10 +311,8 @@ void CHistogramChartDlg::DecorateChart(CDrawManager& chart, bool after)
         if (record.Role < 0)
             continue;
         ++used;
-        if (unit.empty() && store != nullptr)
-            if (CWellLog* log = store->GetWellLog(record.WellName))
-                if (const CWellLogColumn* column = log->GetColumn(curve))
-                    unit = column->GetUnit();
+        if (unit.empty())
+            unit = record.SourceUnit;
         const LegendEntry entry{record.WellName, grid->GetItemBkColour(i + 1, Columns().Colour), i == selected};
         if (record.Role == kRoleKeyWell)
             keyWells.push_back(entry);

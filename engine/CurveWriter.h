@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/WellCalculator.h"
+#include "host/wells/TypeCurve.h"
 #include "host/wells/WellData.h"
 
 namespace CurveStandardSpace {
@@ -16,8 +17,9 @@ struct SourceCurve {
     const double* Depths = nullptr;
     const double* Values = nullptr;
     int Count = 0;
-    std::string Name;
+    std::string Name; // the mnemonics read
     std::string Unit;
+    TypeCurve Curve; // holds a splice's values
 
     bool HasSamples() const { return Depths != nullptr && Values != nullptr && Count > 0; }
 };

@@ -1,5 +1,7 @@
 #include "welldata/WellCurveData.h"
 
+#include "host/text/Messages.h"
+
 namespace CurveStandardSpace {
 
 CWellCurveData::CWellCurveData()
@@ -17,6 +19,8 @@ void CWellCurveData::Reset()
     MaxValue = -kMissingValue;
     Values.clear();
     Depths.clear();
+    SourceNames.clear();
+    SourceUnit.clear();
 }
 
 namespace {
@@ -37,6 +41,19 @@ WELLSTRATUM* FindPick(WELLPOSITION* well, std::string_view stratumName, int grad
 }
 
 } // namespace
+
+void NoteUnusedAliases(CWellDataManager& store, const CWellLog& log, const TypeCurve& curve, std::string_view type)
+{
+    if (curve.Unused().empty())
+        return;
+    std::string unused;
+    for (const std::string& name : curve.Unused())
+        unused += (unused.empty() ? "" : ", ") + name;
+    const ILogStorage* storage = log.GetStorage();
+    store.AddWarningOnce({storage != nullptr ? storage->Describe() : log.GetWellName(), std::nullopt,
+                          MessageText(MessageId::CurveAliasOverlap,
+                                      {log.GetWellName(), type, curve.SourceNames(), unused})});
+}
 
 WELLSTRATUM* CWellCurveData::FindStratum(std::string_view wellName, std::string_view stratumName, int grade)
 {
@@ -60,17 +77,22 @@ int CWellCurveData::Read()
     CWellLog* log = store->GetWellLog(WellName);
     if (log == nullptr)
         return 0;
-    CWellLogColumn* curve = log->GetColumn(CurveName);
-    if (curve == nullptr)
+    TypeCurve curve;
+    if (!curve.Find(*log, CurveName, store->GetCurveAliases()))
         return 0;
-    const int count = curve->GetCount();
-    const double* values = curve->GetDataBuf();
-    const double* depths = curve->GetDepthBuf();
+    NoteUnusedAliases(*store, *log, curve, CurveName);
+    const int count = curve.Count();
+    const double* values = curve.Values();
+    const double* depths = curve.Depths();
     if (values == nullptr || depths == nullptr)
         return 0;
+    SourceNames = curve.SourceNames();
+    SourceUnit = curve.Unit();
     if (count < 1)
         return 1;
 
+    // Depths in the project's unit: windows and picks are in it.
+    const double toProject = log->GetDepthToProject();
     Values.reserve(static_cast<std::size_t>(count));
     Depths.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -82,10 +104,11 @@ int CWellCurveData::Read()
         if (v > MaxValue)
             MaxValue = v;
         Values.push_back(v);
-        Depths.push_back(depths[i]);
+        Depths.push_back(depths[i] * toProject);
     }
     // The passes need no other curve of this log; a store that lets its logs go keeps none.
-    log->LetGoCurvesBut(curve);
+    if (curve.Sources().size() == 1)
+        log->LetGoCurvesBut(curve.Sources().front());
 
     X = well->GetX(0.0);
     Y = well->GetY(0.0);

@@ -98,7 +98,7 @@ const MalformedCase kCases[] = {
     {"projects/log-names-no-well", Outcome::Warns, "logs/Stray.las", std::nullopt,
      "belongs to no well of wells.csv (WELL \"Nobody\", file name \"Stray\"); the file is ignored"},
     {"projects/two-logs-for-one-well", Outcome::Warns, "logs/W2.las", std::nullopt,
-     "well \"W2\" has a log already; the file is ignored"},
+     "belongs to well \"W2\" as logs/W2-copy.las does (this file by WELL); neither file is used"},
     {"projects/logs-is-a-file", Outcome::Warns, "logs", std::nullopt,
      "not a folder; the wells have no logs"},
     {"projects/wells-csv-is-a-folder", Outcome::Refused, "wells.csv", std::nullopt,
