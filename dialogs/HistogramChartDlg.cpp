@@ -364,6 +364,8 @@ bool CHistogramChartDlg::RefreshAndAnalyse()
         return false;
     ReportReversedWindows();
     Refresh();
+    if (!KeyWellsCanServe())
+        return false;
     facade_->Analyse();
     if (IGridCtrl* grid = WellGrid())
         for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row)

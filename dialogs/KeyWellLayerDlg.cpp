@@ -14,7 +14,9 @@
 #include "host/TextConvert.h"
 #include "host/ui/DataExchange.h"
 #include "host/ui/EntryText.h"
+#include "host/text/Messages.h"
 #include "host/wells/ProjectFolder.h"
+#include "host/wells/TypeCurve.h"
 #include "host/wells/WellData.h"
 #include "resources/ResourceIds.h"
 
@@ -473,7 +475,75 @@ std::string CKeyWellLayerDlg::WindowProblem(int row)
         return kNoWindowReason;
     if (*top > *bottom)
         return kReversedWindowReason;
+    return DataProblem(row, *top, *bottom);
+}
+
+std::string CKeyWellLayerDlg::DataProblem(int row, double top, double bottom)
+{
+    CWellDataManager* store = CWellDataManager::Instance();
+    IGridCtrl* grid = WellGrid();
+    if (store == nullptr || grid == nullptr)
+        return {};
+    const std::string well = grid->GetItemText(row, 0);
+    const std::string curve = GetDlgItemText(kComboCurve);
+    CWellLog* log = store->GetWellLog(well);
+    if (log == nullptr)
+        return MessageText(MessageId::ReasonNoLog);
+    if (log->GetColumnCount() == 0)
+        return MessageText(MessageId::ReasonNoCurveAtAll, {curve});
+    if (TypeCurveCandidates(*log, curve, store->GetCurveAliases()).empty()) {
+        constexpr int kNamesShown = 12;
+        std::string names;
+        for (int c = 0; c < log->GetColumnCount() && c < kNamesShown; ++c)
+            names += (c == 0 ? "" : ", ") + log->GetColumnByIndex(c)->GetName();
+        if (log->GetColumnCount() > kNamesShown)
+            names += ", …";
+        return MessageText(MessageId::ReasonNoCurve, {curve, names});
+    }
+    CStandardFacade* facade = QcFacade();
+    const int i = row - grid->GetFixedRowCount();
+    if (facade == nullptr || i < 0 || i >= facade->WellCount)
+        return {};
+    const CWellCurveData& record = *facade->Records[static_cast<std::size_t>(i)];
+    if (record.WellName != well || record.Role < 0 || record.SourceNames.empty())
+        return {}; // not read for this row
+    if (record.Depths.empty())
+        return kNoCurveReason;
+    const auto [shallowest, deepest] = std::minmax_element(record.Depths.begin(), record.Depths.end());
+    const std::string unit = store->GetDepthUnitName();
+    const auto converted = [&](std::string reason) {
+        if (record.DepthScale != 1.0 && !log->GetDepthUnit().empty())
+            reason += "（" + MessageText(MessageId::ReasonDepthConverted, {log->GetDepthUnit()}) + "）";
+        return reason;
+    };
+    if (bottom < *shallowest || top > *deepest)
+        return converted(MessageText(MessageId::ReasonWindowOutsideLog,
+                                     {DepthText(top), DepthText(bottom), unit, FormatValue(*shallowest, 2),
+                                      FormatValue(*deepest, 2)}));
+    const bool any = std::any_of(record.Depths.begin(), record.Depths.end(),
+                                 [&](double d) { return top <= d && d <= bottom; });
+    if (!any)
+        return converted(MessageText(MessageId::ReasonNoValuesInWindow,
+                                     {DepthText(top), DepthText(bottom), unit, record.SourceNames}));
     return {};
+}
+
+bool CKeyWellLayerDlg::KeyWellsCanServe()
+{
+    IGridCtrl* grid = WellGrid();
+    if (grid == nullptr)
+        return true;
+    std::string wells;
+    for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row) {
+        if (RowRole(row) != kRoleKeyWell)
+            continue;
+        if (const std::string problem = WindowProblem(row); !problem.empty())
+            wells += MessageText(MessageId::KeyWellCannotServe, {grid->GetItemText(row, 0), problem}) + "\n";
+    }
+    if (wells.empty())
+        return true;
+    MessageBox(wells + MessageText(MessageId::KeyWellsStopAnalysis), MessageButtons::Ok, MessageIcon::Warning);
+    return false;
 }
 
 std::string CKeyWellLayerDlg::MissingCorrectionReason(int row)

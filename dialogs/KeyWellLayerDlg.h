@@ -112,8 +112,13 @@ public:
     // Whether the row's well has a pick of the standard layer its row names.
     bool RowHasStandardLayer(int row);
     // Why the row's window cannot give a correction (no standard layer, no window, a
-    // top below the bottom); empty when it can.
+    // top below the bottom, no curve of the type, no values in the window); empty when it can.
     std::string WindowProblem(int row);
+    // Why the row's well gives no samples in its window, in words of its data (the curves
+    // it has, the depths its log covers); empty when it gives some or has not been read.
+    std::string DataProblem(int row, double top, double bottom);
+    // Says which key wells cannot serve, in a warning; false then, and 分析 stops.
+    bool KeyWellsCanServe();
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;

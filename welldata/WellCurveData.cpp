@@ -21,6 +21,7 @@ void CWellCurveData::Reset()
     Depths.clear();
     SourceNames.clear();
     SourceUnit.clear();
+    DepthScale = 1.0;
 }
 
 namespace {
@@ -93,6 +94,7 @@ int CWellCurveData::Read()
 
     // Depths in the project's unit: windows and picks are in it.
     const double toProject = log->GetDepthToProject();
+    DepthScale = toProject;
     Values.reserve(static_cast<std::size_t>(count));
     Depths.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {

@@ -47,6 +47,7 @@ public:
     std::vector<double> Depths; // same length as Values, in the project's depth unit
     std::string SourceNames; // the mnemonics read ("GRA+GRM1"); empty before a read reached a curve
     std::string SourceUnit;
+    double DepthScale = 1.0; // what the log's depths were multiplied by to be in the project's unit
     int StratumGrade = 1;
     double X = kMissingValue;
     double Y = kMissingValue;

@@ -81,6 +81,8 @@ enum class MessageId : std::size_t {
     CurveAliasOverlap,
     CliInfoLogOrigin,
     CliInfoCurveServes,
+    KeyWellsStopAnalysis,
+    ReasonNoLog,
     // LAS data
     LasDataWithoutCurves,
     LasMoreProblemLines,

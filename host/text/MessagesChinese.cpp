@@ -78,10 +78,12 @@ constexpr MessageTable kTable = {{
     {ReasonUnitDiffers, "单位 {1} 与关键井 {2} 不同"},
     {ReasonUnitUnknown, "单位 {1} 未知，无法与 {2} 比较"},
     {ReasonDepthConverted, "深度单位 {1} 已换算"},
-    {KeyWellCannotServe, "关键井 {1} {2}；分析已停止"},
+    {KeyWellCannotServe, "关键井 {1} {2}"},
     {CurveAliasOverlap, "{1}: {2} 取自 {3}；{4} 与之重叠，未用"},
     {CliInfoLogOrigin, "深度单位 {1}，按 {2} 归属"},
     {CliInfoCurveServes, "用作 {1}"},
+    {KeyWellsStopAnalysis, "分析已停止：关键井须有曲线和窗口内的数值。"},
+    {ReasonNoLog, "没有测井文件"},
     // LAS data
     {LasDataWithoutCurves, "~A 有数值但没有定义曲线；这些数值被忽略"},
     {LasMoreProblemLines, "~A 中另有 {1} 行有问题，未列出"},

@@ -80,10 +80,12 @@ constexpr MessageTable kTable = {{
     {ReasonUnitDiffers, "unit {1} differs from the key well's {2}"},
     {ReasonUnitUnknown, "unit {1} is unknown and cannot be compared with {2}"},
     {ReasonDepthConverted, "depth unit {1} converted"},
-    {KeyWellCannotServe, "key well {1}: {2}; the analysis stopped"},
+    {KeyWellCannotServe, "key well {1}: {2}"},
     {CurveAliasOverlap, "{1}: {2} taken from {3}; {4} overlaps it and is not used"},
     {CliInfoLogOrigin, "depth unit {1}, matched by {2}"},
     {CliInfoCurveServes, "serves {1}"},
+    {KeyWellsStopAnalysis, "The analysis stopped: a key well needs its curve and values in its window."},
+    {ReasonNoLog, "no log file"},
     // LAS data
     {LasDataWithoutCurves, "~A has values but no curve is defined; they are ignored"},
     {LasMoreProblemLines, "{1} more lines of ~A with problems are not listed"},

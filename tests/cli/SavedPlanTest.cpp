@@ -79,7 +79,7 @@ const WorkedDialog kWorked[] = {
          s.SelectEntry(kComboLayerGrade, "一级");
          s.EditCell(kGridWell, 1, 4, "标准层");
          s.EditCells(kGridWell, {{5, 5, "1620"}, {5, 6, "1650"}});
-         FlagRows(s, {1, 4}, {2, 3, 5, 6, 7, 8, 9, 10, 11, 12});
+         FlagRows(s, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12}); // a key well without a window would stop 分析
          s.TypeText(kEditResultName, "SP_plan");
          s.Check(kCheckMax, true);
          s.TypeText(kEditMax, "-5");
