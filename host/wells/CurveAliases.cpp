@@ -18,7 +18,7 @@ struct BuiltInGroup {
 const BuiltInGroup kBuiltIn[] = {
     {"GR", {"GRC", "GR_EDTC", "GRD", "GRR", "GRS", "GRA", "GRM1", "GRM2", "SGR", "CGR"}},
     {"SP", {"SPC", "SSP"}},
-    {"AC", {"DT", "DTC", "DTCO", "DT24"}},
+    {"AC", {"DT", "DTC", "DTCO", "DT24", "DELT"}},
     {"RHOB", {"DEN", "ZDEN", "RHOZ", "DENS"}},
     {"NPHI", {"CNL", "NEU", "TNPH", "NPOR", "CN"}},
     {"CAL", {"CALI", "HCAL", "CALX", "CALS"}},
