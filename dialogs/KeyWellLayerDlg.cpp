@@ -507,6 +507,8 @@ std::string CKeyWellLayerDlg::DataProblem(int row, double top, double bottom)
     const CWellCurveData& record = *facade->Records[static_cast<std::size_t>(i)];
     if (record.WellName != well || record.Role < 0 || record.SourceNames.empty())
         return {}; // not read for this row
+    if (!record.UnitProblem.empty())
+        return record.UnitProblem;
     if (record.Depths.empty())
         return kNoCurveReason;
     const auto [shallowest, deepest] = std::minmax_element(record.Depths.begin(), record.Depths.end());

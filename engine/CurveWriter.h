@@ -59,9 +59,11 @@ void ReviseMappedCurve(CWellCalculator& calculator, Map map)
     const auto n = static_cast<std::size_t>(source.Count);
     std::vector<double> depths(source.Depths, source.Depths + n);
     std::vector<double> values(n);
+    // The map works in the run's unit; the file keeps the curve's own.
+    const double scale = calculator.GetRecord()->ValueScale;
     for (std::size_t i = 0; i < n; ++i) {
         const double v = source.Values[i];
-        values[i] = IsMissingValue(v) ? v : map(v);
+        values[i] = IsMissingValue(v) ? v : scale == 1.0 ? map(v) : map(v * scale) / scale;
         if (!std::isfinite(values[i]))
             return;
     }

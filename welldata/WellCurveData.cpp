@@ -1,6 +1,7 @@
 #include "welldata/WellCurveData.h"
 
 #include "host/text/Messages.h"
+#include "host/wells/CurveUnit.h"
 
 namespace CurveStandardSpace {
 
@@ -22,6 +23,8 @@ void CWellCurveData::Reset()
     SourceNames.clear();
     SourceUnit.clear();
     DepthScale = 1.0;
+    ValueScale = 1.0;
+    UnitProblem.clear();
 }
 
 namespace {
@@ -42,6 +45,51 @@ WELLSTRATUM* FindPick(WELLPOSITION* well, std::string_view stratumName, int grad
 }
 
 } // namespace
+
+void BringToOneUnit(const std::vector<std::unique_ptr<CWellCurveData>>& records)
+{
+    const auto read = [](const CWellCurveData& r) { return r.Role >= 0 && !r.SourceNames.empty(); };
+    const CWellCurveData* reference = nullptr;
+    for (const auto& r : records)
+        if (r != nullptr && read(*r) && r->Role == kRoleKeyWell) {
+            reference = r.get();
+            break;
+        }
+    for (std::size_t i = 0; reference == nullptr && i < records.size(); ++i)
+        if (records[i] != nullptr && read(*records[i]))
+            reference = records[i].get();
+    if (reference == nullptr)
+        return;
+    const std::string referenceName =
+        MessageText(reference->Role == kRoleKeyWell ? MessageId::UnitReferenceKeyWell : MessageId::UnitReferenceWell,
+                    {reference->WellName});
+    for (const auto& r : records) {
+        if (r == nullptr || r.get() == reference || !read(*r))
+            continue;
+        const std::optional<double> factor = CurveUnitFactor(r->SourceUnit, reference->SourceUnit);
+        if (!factor) {
+            const bool known = IsKnownCurveUnit(r->SourceUnit) && IsKnownCurveUnit(reference->SourceUnit);
+            const std::string own = r->SourceUnit.empty() ? std::string("?") : r->SourceUnit;
+            const std::string theirs = reference->SourceUnit.empty() ? std::string("?") : reference->SourceUnit;
+            r->UnitProblem = MessageText(known ? MessageId::ReasonUnitDiffers : MessageId::ReasonUnitUnknown,
+                                         {own, referenceName, theirs});
+            r->Values.clear();
+            r->Depths.clear();
+            r->MinValue = kMissingValue;
+            r->MaxValue = -kMissingValue;
+            continue;
+        }
+        if (*factor == 1.0)
+            continue;
+        r->ValueScale = *factor;
+        for (double& v : r->Values)
+            v *= *factor;
+        if (!r->Values.empty()) {
+            r->MinValue *= *factor;
+            r->MaxValue *= *factor;
+        }
+    }
+}
 
 void NoteUnusedAliases(CWellDataManager& store, const CWellLog& log, const TypeCurve& curve, std::string_view type)
 {

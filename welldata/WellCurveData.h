@@ -1,6 +1,7 @@
 #pragma once
 // One well of a standardization table: what the user chose for it and the samples
 // read from the well data store for that choice.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,10 +49,17 @@ public:
     std::string SourceNames; // the mnemonics read ("GRA+GRM1"); empty before a read reached a curve
     std::string SourceUnit;
     double DepthScale = 1.0; // what the log's depths were multiplied by to be in the project's unit
+    double ValueScale = 1.0; // what the values were multiplied by to be in the run's one unit
+    std::string UnitProblem; // why the values were left out: a unit that does not convert
     int StratumGrade = 1;
     double X = kMissingValue;
     double Y = kMissingValue;
 };
+
+// Brings the read records to one unit, that of the first key well (else the first well
+// read): a well in a unit that converts is converted (ValueScale), one whose unit does not
+// convert or is unknown keeps no samples and says why (UnitProblem).
+void BringToOneUnit(const std::vector<std::unique_ptr<CWellCurveData>>& records);
 
 // Warns once that the log's aliases overlapping the one used were left out.
 void NoteUnusedAliases(CWellDataManager& store, const CWellLog& log, const TypeCurve& curve, std::string_view type);

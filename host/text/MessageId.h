@@ -83,6 +83,8 @@ enum class MessageId : std::size_t {
     CliInfoCurveServes,
     KeyWellsStopAnalysis,
     ReasonNoLog,
+    UnitReferenceKeyWell,
+    UnitReferenceWell,
     // LAS data
     LasDataWithoutCurves,
     LasMoreProblemLines,
