@@ -39,6 +39,7 @@ enum SelectionStyle : int {
     kStyleLayer = 0,             // 分层: the layer chosen in the table
     kStyleStratumRange = 1,      // 界限点: from one stratum to another
     kStyleStratumThickness = 2,  // 界限点+厚度: one stratum plus a thickness
+    kStyleWholeLog = 3,          // 全井段: each well's logged interval, no stratum
 };
 
 inline constexpr const char* kUnsavedAnalysisQuestion = "分析结果还没有标准化写入，仍要关闭吗？";
@@ -64,6 +65,8 @@ public:
     void SetGridAllWellDepth();
     void SetGridWellStratumDepth(int row);
     void SetGridWellStratumDepthThickStyle(int row);
+    // The row's window becomes its log's depth range (in the project's unit); empty without a log.
+    void SetGridWellLogRange(int row);
     // Top of the stratum in the well, or the nearest usable boundary when its own top is
     // missing; kMissingValue when there is none.
     double GetStratumAjustDepth(const std::string& wellName, const std::string& stratumName);
@@ -75,6 +78,7 @@ public:
     void OnBnClickedLayerStyle();
     void OnBnClickedStratumStyle();
     void OnBnClickedStratumThickStyle();
+    void OnBnClickedWholeLogStyle();
     void OnCbnSelchangeComboStratumStart();
     void OnCbnSelchangeComboStratumEnd();
     void OnCbnSelchangeComboStratumThickStart();

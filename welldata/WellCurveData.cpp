@@ -118,10 +118,12 @@ int CWellCurveData::Read()
     // The well found for the pick also gives the position: one lookup by name, not two.
     WELLPOSITION* well = FindWell(WellName);
     const WELLSTRATUM* pick = FindPick(well, StratumName, StratumGrade);
-    if (pick == nullptr)
+    if (pick == nullptr && !(WholeLog && well != nullptr))
         return 0;
-    LayerTop = pick->Depth;
-    LayerBottom = pick->Depth + pick->Thick;
+    if (pick != nullptr) {
+        LayerTop = pick->Depth;
+        LayerBottom = pick->Depth + pick->Thick;
+    }
 
     CWellLog* log = store->GetWellLog(WellName);
     if (log == nullptr)

@@ -52,6 +52,7 @@ public:
     double ValueScale = 1.0; // what the values were multiplied by to be in the run's one unit
     std::string UnitProblem; // why the values were left out: a unit that does not convert
     int StratumGrade = 1;
+    bool WholeLog = false; // the window is typed over the whole log: no pick is needed
     double X = kMissingValue;
     double Y = kMissingValue;
 };

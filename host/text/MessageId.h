@@ -85,6 +85,7 @@ enum class MessageId : std::size_t {
     ReasonNoLog,
     UnitReferenceKeyWell,
     UnitReferenceWell,
+    CliWindowForm,
     // LAS data
     LasDataWithoutCurves,
     LasMoreProblemLines,

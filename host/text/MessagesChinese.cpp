@@ -86,6 +86,7 @@ constexpr MessageTable kTable = {{
     {ReasonNoLog, "没有测井文件"},
     {UnitReferenceKeyWell, "关键井 {1}"},
     {UnitReferenceWell, "井 {1}"},
+    {CliWindowForm, "--window {1}：应为 TOP:BOTTOM（两个深度）或 all"},
     // LAS data
     {LasDataWithoutCurves, "~A 有数值但没有定义曲线；这些数值被忽略"},
     {LasMoreProblemLines, "~A 中另有 {1} 行有问题，未列出"},

@@ -88,6 +88,7 @@ constexpr MessageTable kTable = {{
     {ReasonNoLog, "no log file"},
     {UnitReferenceKeyWell, "key well {1}"},
     {UnitReferenceWell, "well {1}"},
+    {CliWindowForm, "--window {1}: expected TOP:BOTTOM (two depths) or all"},
     // LAS data
     {LasDataWithoutCurves, "~A has values but no curve is defined; they are ignored"},
     {LasMoreProblemLines, "{1} more lines of ~A with problems are not listed"},
