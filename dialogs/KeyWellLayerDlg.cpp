@@ -828,16 +828,6 @@ void CKeyWellLayerDlg::InitCurveList()
         return;
     std::vector<std::string> types;
     store->GetWellLogTypeManager()->GetUsedTypeList(types);
-    // A type no log names but some log holds under an alias (AC as DT) can be chosen too.
-    for (const auto& group : store->GetCurveAliases().Groups()) {
-        const auto listed = std::any_of(types.begin(), types.end(),
-                                        [&](const std::string& type) { return EqualsIgnoreCase(type, group.type); });
-        bool served = false;
-        for (int i = 0; !listed && !served && i < store->GetWellLogCount(); ++i)
-            served = !TypeCurveCandidates(*store->GetWellLogByIndex(i), group.type, store->GetCurveAliases()).empty();
-        if (served)
-            types.push_back(group.type);
-    }
     for (const std::string& type : types)
         box->AddString(type);
     if (!types.empty()) {
