@@ -15,49 +15,7 @@ import sys
 
 import numpy as np
 
-FEET = {"F", "FT", "FEET", "FOOT"}
-
-
-def read_las(path):
-    """The curves by mnemonic, NULL values as nan, and the metres per depth unit."""
-    names, rows, null, section, metres = [], [], None, "", 1.0
-    with open(path, encoding="utf-8-sig", errors="replace") as f:
-        for line in f:
-            text = line.strip()
-            if not text or text.startswith("#"):
-                continue
-            if text.startswith("~"):
-                section = text[1].upper()
-                continue
-            if section == "W" and text.upper().startswith("NULL"):
-                null = float(text.split(".", 1)[1].split(":")[0].strip())
-            elif section == "C":
-                name, rest = text.split(".", 1)
-                if not names:
-                    unit = rest.split()[0] if rest and not rest[0].isspace() else ""
-                    metres = 0.3048 if unit.upper() in FEET else 1.0
-                names.append(name.strip())
-            elif section == "A":
-                rows.append([float(t) for t in text.split()])
-    data = np.array(rows, dtype=float)
-    if null is not None:
-        data[data == null] = np.nan
-    return {name: data[:, k] for k, name in enumerate(names)}, metres
-
-
-def statistics(values):
-    if values.size == 0:
-        return {"n": 0, "mean": None, "std": None, "p10": None, "p50": None, "p90": None}
-    return {"n": int(values.size), "mean": float(np.mean(values)), "std": float(np.std(values)),
-            "p10": float(np.percentile(values, 10)), "p50": float(np.percentile(values, 50)),
-            "p90": float(np.percentile(values, 90))}
-
-
-def close(a, b):
-    if a is None or b is None:
-        return a is None and b is None
-    return math.isclose(a, b, rel_tol=1e-9, abs_tol=1e-9)
-
+from check_qc import close, read_las_with_depth_unit, statistics
 
 def log_file(project, well):
     for name in os.listdir(os.path.join(project, "logs")):
@@ -84,7 +42,7 @@ def main():
             problems.append(f"{name}: window {shown} != {expected} from tops.csv")
     for qc in run["qc"]["wells"]:
         row = table[qc["name"]]
-        curves, metres = read_las(log_file(project, qc["name"]))
+        curves, metres = read_las_with_depth_unit(log_file(project, qc["name"]))
         depth = next(iter(curves.values())) * metres
         top, bottom = windows.get(qc["name"], (math.inf, -math.inf))
 
