@@ -311,7 +311,8 @@ void CHistogramChartDlg::DecorateChart(CDrawManager& chart, bool after)
         if (record.Role < 0)
             continue;
         ++used;
-        if (unit.empty())
+        // The run compares in the first key well's unit.
+        if (unit.empty() || (record.Role == kRoleKeyWell && keyWells.empty()))
             unit = record.SourceUnit;
         const LegendEntry entry{record.WellName, grid->GetItemBkColour(i + 1, Columns().Colour), i == selected};
         if (record.Role == kRoleKeyWell)

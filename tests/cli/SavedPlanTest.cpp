@@ -73,6 +73,15 @@ const WorkedDialog kWorked[] = {
          s.TypeText(kEditStep, "4");
          s.Check(kCheckDrawLine, false);
      }},
+    {"HistogramWholeLog", "histogram",
+     [](DialogTest& t) { return static_cast<SavedPlanTest&>(t).OpenDialog<CStandardHistogramDlg>(); },
+     [](CDialogScript& s) {
+         s.SelectEntry(kComboCurve, "GR");
+         s.PickRadio(kRadioWholeLogStyle);
+         s.EditCells(kGridWell, {{2, 5, "1610"}, {2, 6, "1660"}}); // typed over the log's range
+         FlagRows(s, {1}, {2, 3, 4, 5});
+         s.TypeText(kEditResultName, "GR_whole");
+     }},
     {"MeanVariance", "meanvar", [](DialogTest& t) { return static_cast<SavedPlanTest&>(t).OpenDialog<CStandardMeanVarianceDlg>(); },
      [](CDialogScript& s) {
          s.SelectEntry(kComboCurve, "SP");
