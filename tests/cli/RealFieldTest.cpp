@@ -110,10 +110,11 @@ TEST(RealField, TheWholeLogWindowIsEachLogsRangeInMetres)
     const CliResult fixed = RunCli({"histogram", project.string(), "--curve", "GR", "--window", "480:520", "--depth",
                                     "00-06-14-079-03W5-0=400:450", "--key", kKeyWell, "--analyse-only", "--json"});
     ASSERT_EQ(fixed.status, 0) << fixed.err;
-    for (const auto& well : nlohmann::json::parse(fixed.out)["wells"]) {
-        const bool typed = well["name"] == "00-06-14-079-03W5-0";
-        EXPECT_EQ(well["top"], typed ? 400 : 480);
-        EXPECT_EQ(well["bottom"], typed ? 450 : 520);
+    const nlohmann::json typed = nlohmann::json::parse(fixed.out);
+    for (const auto& well : typed["wells"]) {
+        const bool override = well["name"] == "00-06-14-079-03W5-0";
+        EXPECT_EQ(well["top"], override ? 400 : 480);
+        EXPECT_EQ(well["bottom"], override ? 450 : 520);
     }
     EXPECT_EQ(RunCli({"histogram", project.string(), "--window", "480", "--key", kKeyWell}).status, 2);
     EXPECT_EQ(RunCli({"histogram", project.string(), "--window", "all", "--layer", "McMurray"}).status, 2);
