@@ -345,6 +345,7 @@ void CKeyWellLayerDlg::SetGridWellLogRange(int row)
     grid->SetItemText(row, columns_.Layer, "");
     std::string top, bottom;
     CWellLog* log = store->GetWellLog(grid->GetItemText(row, 0));
+    const bool wasLoaded = log != nullptr && log->IsLoaded();
     CWellLogColumn* column = log != nullptr && log->GetColumnCount() > 0
                                  ? log->GetColumn(log->GetColumnByIndex(0)->GetName())
                                  : nullptr;
@@ -354,7 +355,7 @@ void CKeyWellLayerDlg::SetGridWellLogRange(int row)
         top = DepthText(*shallowest * log->GetDepthToProject());
         bottom = DepthText(*deepest * log->GetDepthToProject());
     }
-    if (log != nullptr)
+    if (log != nullptr && !wasLoaded)
         log->ReleaseData(); // only the range was wanted
     SetDepthCells(row, top, bottom);
 }
