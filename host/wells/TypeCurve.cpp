@@ -67,15 +67,16 @@ bool TypeCurve::Find(CWellLog& log, std::string_view type, const CurveAliasTable
         if (column->GetDataBuf() == nullptr || column->GetDepthBuf() == nullptr)
             return false;
 
+    if (sources_.size() == 1) {
+        Take(*sources_.front());
+        return true;
+    }
     std::vector<PresentRange> present;
     for (CWellLogColumn* column : sources_)
         if (PresentRange range = RangeOf(column); range.any)
             present.push_back(range);
     CWellLogColumn* first = present.empty() ? sources_.front() : present.front().column;
-    depths_ = first->GetDepthBuf();
-    values_ = first->GetDataBuf();
-    count_ = first->GetCount();
-    unit_ = first->GetUnit();
+    Take(*first);
     if (present.size() <= 1) {
         sources_ = {first};
         return true;
@@ -103,6 +104,14 @@ bool TypeCurve::Find(CWellLog& log, std::string_view type, const CurveAliasTable
                 spliced_[static_cast<std::size_t>(i)] = values[i];
     }
     return true;
+}
+
+void TypeCurve::Take(const CWellLogColumn& column)
+{
+    depths_ = column.GetDepthBuf();
+    values_ = column.GetDataBuf();
+    count_ = column.GetCount();
+    unit_ = column.GetUnit();
 }
 
 std::string TypeCurve::SourceNames() const

@@ -26,6 +26,9 @@ public:
     const std::string& Unit() const { return unit_; }
 
 private:
+    // The column's samples and unit as the curve's.
+    void Take(const CWellLogColumn& column);
+
     std::vector<CWellLogColumn*> sources_;
     std::vector<std::string> unused_;
     std::vector<double> spliced_;
