@@ -88,7 +88,10 @@ void CWellTrackView::ShowCurve(const QString& curve)
         const double* depths = column->GetDepthBuf();
         const double* values = column->GetDataBuf();
         if (depths != nullptr && values != nullptr) {
-            track_.Depths.assign(depths, depths + column->GetCount());
+            // Drawn in the project's depth unit, as its picks are.
+            const double toProject = log->GetDepthToProject();
+            for (int i = 0; i < column->GetCount(); ++i)
+                track_.Depths.push_back(depths[i] * toProject);
             track_.Source.assign(values, values + column->GetCount());
         }
     }

@@ -96,8 +96,13 @@ void AddSelectionOptions(CLI::App& command, DialogOptions& options)
         command.add_option("--thick", options.thick, "a stratum plus a thickness in metres (界限点+厚度)")
             ->expected(2)
             ->type_name("BASE T");
-    layer->excludes(range)->excludes(thick);
-    range->excludes(thick);
+    CLI::Option* window =
+        command.add_option("--window", options.window,
+                           "every well's window without a stratum (全井段): TOP:BOTTOM, or all for each log's range")
+            ->type_name("TOP:BOTTOM|all");
+    layer->excludes(range)->excludes(thick)->excludes(window);
+    range->excludes(thick)->excludes(window);
+    thick->excludes(window);
     command.add_option("--depth", options.depths, "a well's window, WELL=TOP:BOTTOM (repeatable)")
         ->take_all()
         ->allow_extra_args(false);
@@ -292,7 +297,9 @@ void CDialogRun::ChooseCurveAndGrade()
 
 void CDialogRun::ChooseStandardLayer()
 {
-    if (options_.layer) {
+    if (options_.window) {
+        ChooseWholeLog(*options_.window);
+    } else if (options_.layer) {
         const auto strata = Grid().GetColumnList(layout_.layer);
         if (Grid().GetRowCount() < 2 || std::find(strata.begin(), strata.end(), *options_.layer) == strata.end())
             throw UsageError(
@@ -324,6 +331,29 @@ void CDialogRun::ChooseStandardLayer()
         Script().Click(kButtonCalc);
     }
     StopOnMessage();
+}
+
+void CDialogRun::ChooseWholeLog(const std::string& window)
+{
+    std::optional<double> top, bottom;
+    if (window != "all") {
+        const std::size_t colon = window.find(':');
+        if (colon != std::string::npos) {
+            top = TryParseDouble(window.substr(0, colon));
+            bottom = TryParseDouble(window.substr(colon + 1));
+        }
+        if (!top || !bottom)
+            throw UsageError(MessageText(MessageId::CliWindowForm, {window}));
+    }
+    Script().PickRadio(kRadioWholeLogStyle);
+    if (!top)
+        return; // each row holds its log's range
+    std::vector<CDialogScript::CellEdit> edits;
+    for (int row = 1; row < Grid().GetRowCount(); ++row) {
+        edits.push_back({row, layout_.start, window.substr(0, window.find(':'))});
+        edits.push_back({row, layout_.end, window.substr(window.find(':') + 1)});
+    }
+    Script().EditCells(kGridWell, edits);
 }
 
 void CDialogRun::TypeDepths()

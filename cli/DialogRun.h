@@ -59,6 +59,7 @@ struct DialogOptions {
     std::optional<std::string> layer;
     std::vector<std::string> range;
     std::vector<std::string> thick;
+    std::optional<std::string> window; // 全井段: TOP:BOTTOM for every well, or "all" for each log's range
     std::vector<std::string> depths; // WELL=TOP:BOTTOM
     bool analyseOnly = false;
     bool yes = false;
@@ -145,6 +146,8 @@ private:
     void CheckOutputPaths() const;
     void ChooseCurveAndGrade();
     void ChooseStandardLayer();
+    // 全井段: each row gets its log's range, or the one window given as TOP:BOTTOM.
+    void ChooseWholeLog(const std::string& window);
     void TypeDepths();
     void SaveTable();
     // One export; a failure is told and marks the run incomplete, the others still go.

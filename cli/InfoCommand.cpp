@@ -4,6 +4,8 @@
 #include "cli/ProjectSession.h"
 #include "host/TextConvert.h"
 #include "host/text/Messages.h"
+#include "host/TextCompare.h"
+#include "host/wells/TypeCurve.h"
 #include "host/wells/WellData.h"
 
 #include <nlohmann/json.hpp>
@@ -21,12 +23,15 @@ struct CurveSummary {
     std::string unit;
     int samples = 0;
     int present = 0;
+    std::string serves; // the curve type this curve is read as, when not its own name
 };
 
 struct WellSummary {
     std::string name;
     std::optional<double> x, y;
     std::optional<std::string> file;
+    std::string depthUnit; // as its file writes it
+    std::string matchedBy; // the item of the file that named the well
     std::vector<CurveSummary> curves;
 };
 
@@ -53,6 +58,24 @@ std::string RelativeToProject(const std::filesystem::path& folder, const std::st
     return relative.generic_string();
 }
 
+// Marks the curves that serve a curve type of another name (an alias, or the pieces of a splice).
+void NoteServedTypes(CWellDataManager& store, CWellLog& log, WellSummary& well)
+{
+    std::vector<std::string> types;
+    store.GetWellLogTypeManager()->GetTypeList(types);
+    for (const auto& group : store.GetCurveAliases().Groups())
+        types.push_back(group.type);
+    for (const std::string& type : types) {
+        TypeCurve curve;
+        if (!curve.Find(log, type, store.GetCurveAliases()))
+            continue;
+        for (const CWellLogColumn* source : curve.Sources())
+            for (CurveSummary& summary : well.curves)
+                if (summary.name == source->GetName() && !EqualsIgnoreCase(summary.name, type) && summary.serves.empty())
+                    summary.serves = type;
+    }
+}
+
 ProjectSummary Summarize(CWellDataManager& store, const std::filesystem::path& folder)
 {
     ProjectSummary summary;
@@ -74,12 +97,15 @@ ProjectSummary Summarize(CWellDataManager& store, const std::filesystem::path& f
                 CWellLogColumn* column = log->GetColumn(name); // loads the data
                 if (column == nullptr)
                     continue;
-                CurveSummary curve{name, column->GetUnit(), column->GetCount(), 0};
+                CurveSummary curve{name, column->GetUnit(), column->GetCount(), 0, {}};
                 const double* values = column->GetDataBuf();
                 for (int s = 0; values != nullptr && s < curve.samples; ++s)
                     curve.present += IsMissingValue(values[s]) ? 0 : 1;
                 well.curves.push_back(std::move(curve));
             }
+            well.depthUnit = log->GetDepthUnit();
+            well.matchedBy = log->GetIdentityItem();
+            NoteServedTypes(store, *log, well);
             log->ReleaseData();
         }
         summary.wells.push_back(std::move(well));
@@ -108,9 +134,12 @@ void WriteJson(const ProjectSummary& summary, std::ostream& out)
         json curves = json::array();
         for (const auto& curve : well.curves)
             curves.push_back({{"name", curve.name}, {"unit", curve.unit}, {"samples", curve.samples},
-                              {"present", curve.present}});
+                              {"present", curve.present},
+                              {"serves", curve.serves.empty() ? json(nullptr) : json(curve.serves)}});
+        const auto orNull = [&](const std::string& text) { return well.file && !text.empty() ? json(text) : json(nullptr); };
         wells.push_back({{"name", well.name}, {"x", OptionalJson(well.x)}, {"y", OptionalJson(well.y)},
-                         {"file", well.file ? json(*well.file) : json(nullptr)}, {"curves", curves}});
+                         {"file", well.file ? json(*well.file) : json(nullptr)}, {"depth_unit", orNull(well.depthUnit)},
+                         {"matched_by", orNull(well.matchedBy)}, {"curves", curves}});
     }
     json strata = json::object();
     for (std::size_t g = 0; g < summary.strata.size(); ++g)
@@ -143,10 +172,17 @@ void WriteText(const ProjectSummary& summary, std::ostream& out)
     out << MessageText(MessageId::CliInfoWells, {summary.wells.size()}) << '\n';
     for (const auto& well : summary.wells) {
         out << "  " << well.name << "  x=" << CoordinateText(well.x) << " y=" << CoordinateText(well.y) << "  "
-            << (well.file ? *well.file : MessageText(MessageId::CliInfoNoLog)) << '\n';
+            << (well.file ? *well.file : MessageText(MessageId::CliInfoNoLog));
+        if (well.file)
+            out << "  "
+                << MessageText(MessageId::CliInfoLogOrigin,
+                               {well.depthUnit.empty() ? std::string("?") : well.depthUnit, well.matchedBy});
+        out << '\n';
         for (const auto& curve : well.curves)
             out << "    " << curve.name << (curve.unit.empty() ? "" : " [" + curve.unit + "]") << "  "
-                << MessageText(MessageId::CliInfoCurveSamples, {curve.samples, curve.present}) << '\n';
+                << MessageText(MessageId::CliInfoCurveSamples, {curve.samples, curve.present})
+                << (curve.serves.empty() ? "" : "  " + MessageText(MessageId::CliInfoCurveServes, {curve.serves}))
+                << '\n';
     }
     out << MessageText(MessageId::CliInfoStrata) << '\n';
     for (std::size_t g = 0; g < summary.strata.size(); ++g)

@@ -322,7 +322,6 @@ void CHistogramChartDlg::DecorateChart(CDrawManager& chart, bool after)
     IGridCtrl* grid = WellGrid();
     const std::string curve = GetDlgItemText(kComboCurve);
     std::string unit;
-    CWellDataManager* store = CWellDataManager::Instance();
     std::vector<LegendEntry> wells;
     std::vector<LegendEntry> keyWells;
     std::vector<LegendEntry> selectedWell;
@@ -333,10 +332,9 @@ void CHistogramChartDlg::DecorateChart(CDrawManager& chart, bool after)
         if (record.Role < 0)
             continue;
         ++used;
-        if (unit.empty() && store != nullptr)
-            if (CWellLog* log = store->GetWellLog(record.WellName))
-                if (const CWellLogColumn* column = log->GetColumn(curve))
-                    unit = column->GetUnit();
+        // The run compares in the first key well's unit.
+        if (unit.empty() || (record.Role == kRoleKeyWell && keyWells.empty()))
+            unit = record.SourceUnit;
         const LegendEntry entry{record.WellName, grid->GetItemBkColour(i + 1, Columns().Colour), i == selected};
         if (record.Role == kRoleKeyWell)
             keyWells.push_back(entry);
@@ -387,7 +385,7 @@ bool CHistogramChartDlg::RefreshAndAnalyse()
     if (!UpdateData(true) || !facade_)
         return false;
     ReportReversedWindows();
-    if (!RefreshSettings())
+    if (!RefreshSettings() || !KeyWellsCanServe())
         return false;
     facade_->Analyse();
     if (IGridCtrl* grid = WellGrid())

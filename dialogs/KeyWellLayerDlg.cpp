@@ -16,6 +16,7 @@
 #include "host/ui/DataExchange.h"
 #include "host/ui/EntryText.h"
 #include "host/wells/ProjectFolder.h"
+#include "host/wells/TypeCurve.h"
 #include "host/wells/WellData.h"
 #include "resources/ResourceIds.h"
 
@@ -50,6 +51,7 @@ CKeyWellLayerDlg::CKeyWellLayerDlg(int templateId, IWindow* parent, WellTableCol
     Connect<Self>(kRadioLayerStyle, ControlEvent::Clicked, &Self::OnBnClickedLayerStyle);
     Connect<Self>(kRadioStratumStyle, ControlEvent::Clicked, &Self::OnBnClickedStratumStyle);
     Connect<Self>(kRadioStratumThickStyle, ControlEvent::Clicked, &Self::OnBnClickedStratumThickStyle);
+    Connect<Self>(kRadioWholeLogStyle, ControlEvent::Clicked, &Self::OnBnClickedWholeLogStyle);
     Connect<Self>(kComboStratumStart, ControlEvent::SelectionChanged, &Self::OnCbnSelchangeComboStratumStart);
     Connect<Self>(kComboStratumEnd, ControlEvent::SelectionChanged, &Self::OnCbnSelchangeComboStratumEnd);
     Connect<Self>(kComboStratumThickStart, ControlEvent::SelectionChanged,
@@ -200,7 +202,9 @@ void CKeyWellLayerDlg::ChangeGridDataType()
     IGridCtrl* grid = WellGrid();
     if (grid == nullptr)
         return;
-    if (selectionStyle_ == kStyleStratumRange) {
+    if (selectionStyle_ == kStyleWholeLog) {
+        grid->SetColumnDataType(columns_.Layer, GridCellKind::Fixed, {});
+    } else if (selectionStyle_ == kStyleStratumRange) {
         grid->SetColumnDataType(columns_.Layer, GridCellKind::Fixed, {SelectedText(kComboStratumStart)});
     } else if (selectionStyle_ == kStyleStratumThickness) {
         grid->SetColumnDataType(columns_.Layer, GridCellKind::Fixed, {SelectedText(kComboStratumThickStart)});
@@ -242,6 +246,8 @@ void CKeyWellLayerDlg::SetGridAllWellDepth()
             SetGridWellStratumDepth(row);
         else if (selectionStyle_ == kStyleStratumThickness)
             SetGridWellStratumDepthThickStyle(row);
+        else if (selectionStyle_ == kStyleWholeLog)
+            SetGridWellLogRange(row);
     }
     grid->Invalidate();
     Refresh();
@@ -330,6 +336,30 @@ void CKeyWellLayerDlg::SetGridWellStratumDepthThickStyle(int row)
         SetDepthCells(row, sumText, topText);
 }
 
+void CKeyWellLayerDlg::SetGridWellLogRange(int row)
+{
+    IGridCtrl* grid = WellGrid();
+    CWellDataManager* store = CWellDataManager::Instance();
+    if (grid == nullptr || store == nullptr)
+        return;
+    grid->SetItemText(row, columns_.Layer, "");
+    std::string top, bottom;
+    CWellLog* log = store->GetWellLog(grid->GetItemText(row, 0));
+    const bool wasLoaded = log != nullptr && log->IsLoaded();
+    CWellLogColumn* column = log != nullptr && log->GetColumnCount() > 0
+                                 ? log->GetColumn(log->GetColumnByIndex(0)->GetName())
+                                 : nullptr;
+    const double* depths = column != nullptr ? column->GetDepthBuf() : nullptr;
+    if (depths != nullptr && column->GetCount() > 0) {
+        const auto [shallowest, deepest] = std::minmax_element(depths, depths + column->GetCount());
+        top = DepthText(*shallowest * log->GetDepthToProject());
+        bottom = DepthText(*deepest * log->GetDepthToProject());
+    }
+    if (log != nullptr && !wasLoaded)
+        log->ReleaseData(); // only the range was wanted
+    SetDepthCells(row, top, bottom);
+}
+
 void CKeyWellLayerDlg::GetSelStratumName(int row, std::string& name)
 {
     UpdateData(true);
@@ -365,6 +395,11 @@ void CKeyWellLayerDlg::OnBnClickedStratumStyle()
 }
 
 void CKeyWellLayerDlg::OnBnClickedStratumThickStyle()
+{
+    OnBnClickedLayerStyle();
+}
+
+void CKeyWellLayerDlg::OnBnClickedWholeLogStyle()
 {
     OnBnClickedLayerStyle();
 }
@@ -458,6 +493,8 @@ bool CKeyWellLayerDlg::RowHasStandardLayer(int row)
     IGridCtrl* grid = WellGrid();
     if (grid == nullptr)
         return false;
+    if (selectionStyle_ == kStyleWholeLog)
+        return true; // the window needs no stratum
     std::string stratum;
     GetSelStratumName(row, stratum);
     return !stratum.empty() && FindWellStratum(grid->GetItemText(row, 0), stratum) != nullptr;
@@ -474,7 +511,77 @@ std::string CKeyWellLayerDlg::WindowProblem(int row)
         return MessageText(MessageId::ReasonNoWindow);
     if (*top > *bottom)
         return MessageText(MessageId::ReasonReversedWindow);
+    return DataProblem(row, *top, *bottom);
+}
+
+std::string CKeyWellLayerDlg::DataProblem(int row, double top, double bottom)
+{
+    CWellDataManager* store = CWellDataManager::Instance();
+    IGridCtrl* grid = WellGrid();
+    if (store == nullptr || grid == nullptr)
+        return {};
+    const std::string well = grid->GetItemText(row, 0);
+    const std::string curve = GetDlgItemText(kComboCurve);
+    CWellLog* log = store->GetWellLog(well);
+    if (log == nullptr)
+        return MessageText(MessageId::ReasonNoLog);
+    if (log->GetColumnCount() == 0)
+        return MessageText(MessageId::ReasonNoCurveAtAll, {curve});
+    if (TypeCurveCandidates(*log, curve, store->GetCurveAliases()).empty()) {
+        constexpr int kNamesShown = 12;
+        std::string names;
+        for (int c = 0; c < log->GetColumnCount() && c < kNamesShown; ++c)
+            names += (c == 0 ? "" : ", ") + log->GetColumnByIndex(c)->GetName();
+        if (log->GetColumnCount() > kNamesShown)
+            names += ", …";
+        return MessageText(MessageId::ReasonNoCurve, {curve, names});
+    }
+    CStandardFacade* facade = QcFacade();
+    const int i = row - grid->GetFixedRowCount();
+    if (facade == nullptr || i < 0 || i >= facade->WellCount)
+        return {};
+    const CWellCurveData& record = *facade->Records[static_cast<std::size_t>(i)];
+    if (record.WellName != well || record.Role < 0 || record.SourceNames.empty())
+        return {}; // not read for this row
+    if (!record.UnitProblem.empty())
+        return record.UnitProblem;
+    if (record.Depths.empty())
+        return MessageText(MessageId::ReasonNoCurveData);
+    const auto [shallowest, deepest] = std::minmax_element(record.Depths.begin(), record.Depths.end());
+    const std::string unit = store->GetDepthUnitName();
+    const auto converted = [&](std::string reason) {
+        if (record.DepthScale != 1.0 && !log->GetDepthUnit().empty())
+            reason += "（" + MessageText(MessageId::ReasonDepthConverted, {log->GetDepthUnit()}) + "）";
+        return reason;
+    };
+    if (bottom < *shallowest || top > *deepest)
+        return converted(MessageText(MessageId::ReasonWindowOutsideLog,
+                                     {DepthText(top), DepthText(bottom), unit, FormatValue(*shallowest, 2),
+                                      FormatValue(*deepest, 2)}));
+    const bool any = std::any_of(record.Depths.begin(), record.Depths.end(),
+                                 [&](double d) { return top <= d && d <= bottom; });
+    if (!any)
+        return converted(MessageText(MessageId::ReasonNoValuesInWindow,
+                                     {DepthText(top), DepthText(bottom), unit, record.SourceNames}));
     return {};
+}
+
+bool CKeyWellLayerDlg::KeyWellsCanServe()
+{
+    IGridCtrl* grid = WellGrid();
+    if (grid == nullptr)
+        return true;
+    std::string wells;
+    for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row) {
+        if (RowRole(row) != kRoleKeyWell)
+            continue;
+        if (const std::string problem = WindowProblem(row); !problem.empty())
+            wells += MessageText(MessageId::KeyWellCannotServe, {grid->GetItemText(row, 0), problem}) + "\n";
+    }
+    if (wells.empty())
+        return true;
+    MessageBox(wells + MessageText(MessageId::KeyWellsStopAnalysis), MessageButtons::Ok, MessageIcon::Warning);
+    return false;
 }
 
 std::string CKeyWellLayerDlg::MissingCorrectionReason(int row)
@@ -540,7 +647,7 @@ std::vector<std::string> CKeyWellLayerDlg::ColumnTexts(int column)
 std::string CKeyWellLayerDlg::AnalysisSettings()
 {
     // The radios as shown, without an exchange that would also take back the result name.
-    const int style = GetCheckedRadioButton(kRadioLayerStyle, kRadioStratumThickStyle);
+    const int style = GetCheckedRadioButton(kRadioLayerStyle, kRadioWholeLogStyle);
     std::string key = SelectedText(kComboCurve) + '\x1f' + SelectedText(kComboLayerGrade) + '\x1f' +
                       std::to_string(style) + '\x1f' + MethodSettings();
     IGridCtrl* grid = WellGrid();
@@ -713,6 +820,7 @@ void CKeyWellLayerDlg::ReadWellTable(CStandardFacade& facade, const std::string&
         facade.SetWellRole(i, role);
         record.StratumGrade = currentGrade_;
         GetSelStratumName(row, record.StratumName);
+        record.WholeLog = selectionStyle_ == kStyleWholeLog;
         record.CurveName = curveName;
         facade.SetTopDepth(i, ReadNumber(grid->GetItemText(row, columns_.Start)));
         facade.SetBottomDepth(i, ReadNumber(grid->GetItemText(row, columns_.End)));
@@ -821,7 +929,7 @@ void CKeyWellLayerDlg::OnCancel()
 
 namespace {
 
-constexpr int kStyleRadios[] = {kRadioLayerStyle, kRadioStratumStyle, kRadioStratumThickStyle};
+constexpr int kStyleRadios[] = {kRadioLayerStyle, kRadioStratumStyle, kRadioStratumThickStyle, kRadioWholeLogStyle};
 
 } // namespace
 
@@ -967,6 +1075,8 @@ std::vector<std::string> CKeyWellLayerDlg::DepthOverrides()
         for (int row = first; row < grid->GetRowCount(); ++row) {
             if (selectionStyle_ == kStyleStratumRange)
                 SetGridWellStratumDepth(row);
+            else if (selectionStyle_ == kStyleWholeLog)
+                SetGridWellLogRange(row);
             else
                 SetGridWellStratumDepthThickStyle(row);
         }
@@ -992,7 +1102,9 @@ void CKeyWellLayerDlg::AddPlanOptions(CRunPlan& plan)
     if (const std::string grade = SelectedText(kComboLayerGrade); !grade.empty())
         plan.Text("grade", grade);
     IGridCtrl* grid = WellGrid();
-    if (selectionStyle_ == kStyleStratumRange) {
+    if (selectionStyle_ == kStyleWholeLog) {
+        plan.Text("window", "all");
+    } else if (selectionStyle_ == kStyleStratumRange) {
         plan.List("range", {SelectedText(kComboStratumStart), SelectedText(kComboStratumEnd)});
     } else if (selectionStyle_ == kStyleStratumThickness) {
         plan.List("thick", {SelectedText(kComboStratumThickStart), GetDlgItemText(kEditThick)});
@@ -1127,15 +1239,15 @@ CSize CKeyWellLayerDlg::PictureAreaSize()
 void CKeyWellLayerDlg::AddLayerSettings(ReportContent& content)
 {
     IGridCtrl* grid = WellGrid();
-    const char* styles[] = {"分层", "界限点", "界限点+厚度"};
-    if (selectionStyle_ >= kStyleLayer && selectionStyle_ <= kStyleStratumThickness)
+    const char* styles[] = {"分层", "界限点", "界限点+厚度", "全井段"};
+    if (selectionStyle_ >= kStyleLayer && selectionStyle_ <= kStyleWholeLog)
         content.settings.push_back({"标准层选择方式", styles[selectionStyle_]});
     if (selectionStyle_ == kStyleStratumRange)
         content.settings.push_back({"界限点", SelectedText(kComboStratumStart) + " 到 " + SelectedText(kComboStratumEnd)});
     else if (selectionStyle_ == kStyleStratumThickness)
         content.settings.push_back(
             {"界限点+厚度", SelectedText(kComboStratumThickStart) + " + " + GetDlgItemText(kEditThick) + " m"});
-    else if (grid != nullptr && grid->GetRowCount() > grid->GetFixedRowCount())
+    else if (selectionStyle_ != kStyleWholeLog && grid != nullptr && grid->GetRowCount() > grid->GetFixedRowCount())
         content.settings.push_back({"分层", grid->GetItemText(grid->GetFixedRowCount(), columns_.Layer)});
     for (const std::string& depth : DepthOverrides())
         content.settings.push_back({"深度", depth});

@@ -39,6 +39,7 @@ enum SelectionStyle : int {
     kStyleLayer = 0,             // 分层: the layer chosen in the table
     kStyleStratumRange = 1,      // 界限点: from one stratum to another
     kStyleStratumThickness = 2,  // 界限点+厚度: one stratum plus a thickness
+    kStyleWholeLog = 3,          // 全井段: each well's logged interval, no stratum
 };
 
 inline constexpr const char* kUnsavedAnalysisQuestion = "分析结果还没有标准化写入，仍要关闭吗？";
@@ -66,6 +67,8 @@ public:
     void SetGridAllWellDepth();
     void SetGridWellStratumDepth(int row);
     void SetGridWellStratumDepthThickStyle(int row);
+    // The row's window becomes its log's depth range (in the project's unit); empty without a log.
+    void SetGridWellLogRange(int row);
     // Top of the stratum in the well, or the nearest usable boundary when its own top is
     // missing; kMissingValue when there is none.
     double GetStratumAjustDepth(const std::string& wellName, const std::string& stratumName);
@@ -77,6 +80,7 @@ public:
     void OnBnClickedLayerStyle();
     void OnBnClickedStratumStyle();
     void OnBnClickedStratumThickStyle();
+    void OnBnClickedWholeLogStyle();
     void OnCbnSelchangeComboStratumStart();
     void OnCbnSelchangeComboStratumEnd();
     void OnCbnSelchangeComboStratumThickStart();
@@ -114,8 +118,13 @@ public:
     // Whether the row's well has a pick of the standard layer its row names.
     bool RowHasStandardLayer(int row);
     // Why the row's window cannot give a correction (no standard layer, no window, a
-    // top below the bottom); empty when it can.
+    // top below the bottom, no curve of the type, no values in the window); empty when it can.
     std::string WindowProblem(int row);
+    // Why the row's well gives no samples in its window, in words of its data (the curves
+    // it has, the depths its log covers); empty when it gives some or has not been read.
+    std::string DataProblem(int row, double top, double bottom);
+    // Says which key wells cannot serve, in a warning; false then, and 分析 stops.
+    bool KeyWellsCanServe();
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;

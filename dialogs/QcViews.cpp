@@ -1,5 +1,7 @@
 #include "dialogs/QcViews.h"
 
+#include "host/TextCompare.h"
+
 #include "host/TextConvert.h"
 #include "host/ui/Controls.h"
 #include "host/wells/WellData.h"
@@ -31,6 +33,9 @@ LogTrack WellLogTrack(const CStandardFacade& facade, int well, const CWellStratu
         return track;
     const CWellCurveData& record = *facade.Records[static_cast<std::size_t>(well)];
     track.Title = record.WellName;
+    // A curve read under another mnemonic says which.
+    if (!record.SourceNames.empty() && !EqualsIgnoreCase(record.SourceNames, record.CurveName))
+        track.Title += " · " + record.CurveName + "←" + record.SourceNames;
     track.Depths = record.Depths;
     track.Source = record.Values;
     if (const ResultValueMap map = facade.ResultMap(well)) {

@@ -148,7 +148,7 @@ json CRunRecording::Entry(CKeyWellLayerDlg& dialog, const CStandardFacade& facad
     const WellTableColumns& columns = dialog.TableColumns();
     IGridCtrl* grid = dialog.Grid(ResourceId::kGridWell);
     const bool keyWells = columns.KeyFlag >= 0;
-    static constexpr const char* kStyles[] = {"layer", "range", "thickness"};
+    static constexpr const char* kStyles[] = {"layer", "range", "thickness", "whole_log"};
     const int style = dialog.SelectionStyle();
     CWellDataManager* store = CWellDataManager::Instance();
 
@@ -157,7 +157,7 @@ json CRunRecording::Entry(CKeyWellLayerDlg& dialog, const CStandardFacade& facad
     entry["curve"] = dialog.GetDlgItemText(ResourceId::kComboCurve);
     entry["result"] = dialog.GetResultName();
     entry["grade"] = dialog.GetDlgItemText(ResourceId::kComboLayerGrade);
-    entry["selection"] = style >= 0 && style < 3 ? kStyles[style] : "";
+    entry["selection"] = style >= 0 && style < 4 ? kStyles[style] : "";
     entry["layer"] = grid != nullptr && grid->GetRowCount() > 1 && columns.Layer >= 0
                          ? json(grid->GetItemText(1, columns.Layer))
                          : json(nullptr);

@@ -55,14 +55,14 @@ bool FindSourceCurve(const CWellCalculator& calculator, SourceCurve& source)
     source.Log = source.Store->GetWellLog(record->WellName);
     if (source.Log == nullptr)
         return false;
-    const CWellLogColumn* curve = source.Log->GetColumn(record->CurveName);
-    if (curve == nullptr)
+    if (!source.Curve.Find(*source.Log, record->CurveName, source.Store->GetCurveAliases()))
         return false;
-    source.Depths = curve->GetDepthBuf();
-    source.Values = curve->GetDataBuf();
-    source.Count = curve->GetCount();
-    source.Name = curve->GetName();
-    source.Unit = curve->GetUnit();
+    NoteUnusedAliases(*source.Store, *source.Log, source.Curve, record->CurveName);
+    source.Depths = source.Curve.Depths();
+    source.Values = source.Curve.Values();
+    source.Count = source.Curve.Count();
+    source.Name = source.Curve.SourceNames();
+    source.Unit = source.Curve.Unit();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/WellCalculator.h"
+#include "host/wells/TypeCurve.h"
 #include "host/wells/WellData.h"
 
 namespace CurveStandardSpace {
@@ -16,8 +17,9 @@ struct SourceCurve {
     const double* Depths = nullptr;
     const double* Values = nullptr;
     int Count = 0;
-    std::string Name;
+    std::string Name; // the mnemonics read
     std::string Unit;
+    TypeCurve Curve; // holds a splice's values
 
     bool HasSamples() const { return Depths != nullptr && Values != nullptr && Count > 0; }
 };
@@ -57,9 +59,11 @@ void ReviseMappedCurve(CWellCalculator& calculator, Map map)
     const auto n = static_cast<std::size_t>(source.Count);
     std::vector<double> depths(source.Depths, source.Depths + n);
     std::vector<double> values(n);
+    // The map works in the run's unit; the file keeps the curve's own.
+    const double scale = calculator.GetRecord()->ValueScale;
     for (std::size_t i = 0; i < n; ++i) {
         const double v = source.Values[i];
-        values[i] = IsMissingValue(v) ? v : map(v);
+        values[i] = IsMissingValue(v) ? v : scale == 1.0 ? map(v) : map(v * scale) / scale;
         if (!std::isfinite(values[i]))
             return;
     }

@@ -23,6 +23,7 @@ inline constexpr int kComboLayerGrade = 1015;
 inline constexpr int kRadioLayerStyle = 1016; // first of the style group
 inline constexpr int kRadioStratumStyle = 1017;
 inline constexpr int kRadioStratumThickStyle = 1018;
+inline constexpr int kRadioWholeLogStyle = 1024; // 全井段: each log's depth range
 inline constexpr int kComboStratumStart = 1019;
 inline constexpr int kComboStratumEnd = 1020;
 inline constexpr int kComboStratumThickStart = 1021;

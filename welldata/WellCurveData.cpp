@@ -1,5 +1,8 @@
 #include "welldata/WellCurveData.h"
 
+#include "host/text/Messages.h"
+#include "host/wells/CurveUnit.h"
+
 namespace CurveStandardSpace {
 
 CWellCurveData::CWellCurveData()
@@ -17,6 +20,11 @@ void CWellCurveData::Reset()
     MaxValue = -kMissingValue;
     Values.clear();
     Depths.clear();
+    SourceNames.clear();
+    SourceUnit.clear();
+    DepthScale = 1.0;
+    ValueScale = 1.0;
+    UnitProblem.clear();
 }
 
 namespace {
@@ -38,6 +46,64 @@ WELLSTRATUM* FindPick(WELLPOSITION* well, std::string_view stratumName, int grad
 
 } // namespace
 
+void BringToOneUnit(const std::vector<std::unique_ptr<CWellCurveData>>& records)
+{
+    const auto read = [](const CWellCurveData& r) { return r.Role >= 0 && !r.SourceNames.empty(); };
+    const CWellCurveData* reference = nullptr;
+    for (const auto& r : records)
+        if (r != nullptr && read(*r) && r->Role == kRoleKeyWell) {
+            reference = r.get();
+            break;
+        }
+    for (std::size_t i = 0; reference == nullptr && i < records.size(); ++i)
+        if (records[i] != nullptr && read(*records[i]))
+            reference = records[i].get();
+    if (reference == nullptr)
+        return;
+    const std::string referenceName =
+        MessageText(reference->Role == kRoleKeyWell ? MessageId::UnitReferenceKeyWell : MessageId::UnitReferenceWell,
+                    {reference->WellName});
+    for (const auto& r : records) {
+        if (r == nullptr || r.get() == reference || !read(*r))
+            continue;
+        const std::optional<double> factor = CurveUnitFactor(r->SourceUnit, reference->SourceUnit);
+        if (!factor) {
+            const bool known = IsKnownCurveUnit(r->SourceUnit) && IsKnownCurveUnit(reference->SourceUnit);
+            const std::string own = r->SourceUnit.empty() ? std::string("?") : r->SourceUnit;
+            const std::string theirs = reference->SourceUnit.empty() ? std::string("?") : reference->SourceUnit;
+            r->UnitProblem = MessageText(known ? MessageId::ReasonUnitDiffers : MessageId::ReasonUnitUnknown,
+                                         {own, referenceName, theirs});
+            r->Values.clear();
+            r->Depths.clear();
+            r->MinValue = kMissingValue;
+            r->MaxValue = -kMissingValue;
+            continue;
+        }
+        if (*factor == 1.0)
+            continue;
+        r->ValueScale = *factor;
+        for (double& v : r->Values)
+            v *= *factor;
+        if (!r->Values.empty()) {
+            r->MinValue *= *factor;
+            r->MaxValue *= *factor;
+        }
+    }
+}
+
+void NoteUnusedAliases(CWellDataManager& store, const CWellLog& log, const TypeCurve& curve, std::string_view type)
+{
+    if (curve.Unused().empty())
+        return;
+    std::string unused;
+    for (const std::string& name : curve.Unused())
+        unused += (unused.empty() ? "" : ", ") + name;
+    const ILogStorage* storage = log.GetStorage();
+    store.AddWarningOnce({storage != nullptr ? storage->Describe() : log.GetWellName(), std::nullopt,
+                          MessageText(MessageId::CurveAliasOverlap,
+                                      {log.GetWellName(), type, curve.SourceNames(), unused})});
+}
+
 WELLSTRATUM* CWellCurveData::FindStratum(std::string_view wellName, std::string_view stratumName, int grade)
 {
     return FindPick(FindWell(wellName), stratumName, grade);
@@ -52,25 +118,33 @@ int CWellCurveData::Read()
     // The well found for the pick also gives the position: one lookup by name, not two.
     WELLPOSITION* well = FindWell(WellName);
     const WELLSTRATUM* pick = FindPick(well, StratumName, StratumGrade);
-    if (pick == nullptr)
+    if (pick == nullptr && !(WholeLog && well != nullptr))
         return 0;
-    LayerTop = pick->Depth;
-    LayerBottom = pick->Depth + pick->Thick;
+    if (pick != nullptr) {
+        LayerTop = pick->Depth;
+        LayerBottom = pick->Depth + pick->Thick;
+    }
 
     CWellLog* log = store->GetWellLog(WellName);
     if (log == nullptr)
         return 0;
-    CWellLogColumn* curve = log->GetColumn(CurveName);
-    if (curve == nullptr)
+    TypeCurve curve;
+    if (!curve.Find(*log, CurveName, store->GetCurveAliases()))
         return 0;
-    const int count = curve->GetCount();
-    const double* values = curve->GetDataBuf();
-    const double* depths = curve->GetDepthBuf();
+    NoteUnusedAliases(*store, *log, curve, CurveName);
+    const int count = curve.Count();
+    const double* values = curve.Values();
+    const double* depths = curve.Depths();
     if (values == nullptr || depths == nullptr)
         return 0;
+    SourceNames = curve.SourceNames();
+    SourceUnit = curve.Unit();
     if (count < 1)
         return 1;
 
+    // Depths in the project's unit: windows and picks are in it.
+    const double toProject = log->GetDepthToProject();
+    DepthScale = toProject;
     Values.reserve(static_cast<std::size_t>(count));
     Depths.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -82,10 +156,11 @@ int CWellCurveData::Read()
         if (v > MaxValue)
             MaxValue = v;
         Values.push_back(v);
-        Depths.push_back(depths[i]);
+        Depths.push_back(depths[i] * toProject);
     }
     // The passes need no other curve of this log; a store that lets its logs go keeps none.
-    log->LetGoCurvesBut(curve);
+    if (curve.Sources().size() == 1)
+        log->LetGoCurvesBut(curve.Sources().front());
 
     X = well->GetX(0.0);
     Y = well->GetY(0.0);

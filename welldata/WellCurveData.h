@@ -1,10 +1,12 @@
 #pragma once
 // One well of a standardization table: what the user chose for it and the samples
 // read from the well data store for that choice.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/wells/TypeCurve.h"
 #include "host/wells/WellData.h"
 
 namespace CurveStandardSpace {
@@ -25,7 +27,8 @@ public:
     // well, the grade or the pick is missing.
     static WELLSTRATUM* FindStratum(std::string_view wellName, std::string_view stratumName, int grade);
 
-    // Reads every non-missing sample of the curve and the well position. 1 when the curve
+    // Reads every non-missing sample of the well's curve of the type CurveName (the curve
+    // of that name, else its aliases) and the well position; depths in the project's unit. 1 when the curve
     // was reached (also when it is empty), 0 when the store, pick, log, curve or a buffer
     // is missing. The samples are the whole curve: the calculators apply their own window.
     int Read();
@@ -42,10 +45,24 @@ public:
     double MinValue = kMissingValue;
     double MaxValue = -kMissingValue;
     std::vector<double> Values; // never holds a missing value
-    std::vector<double> Depths; // same length as Values; depths are kept even when missing
+    std::vector<double> Depths; // same length as Values, in the project's depth unit
+    std::string SourceNames; // the mnemonics read ("GRA+GRM1"); empty before a read reached a curve
+    std::string SourceUnit;
+    double DepthScale = 1.0; // what the log's depths were multiplied by to be in the project's unit
+    double ValueScale = 1.0; // what the values were multiplied by to be in the run's one unit
+    std::string UnitProblem; // why the values were left out: a unit that does not convert
     int StratumGrade = 1;
+    bool WholeLog = false; // the window is typed over the whole log: no pick is needed
     double X = kMissingValue;
     double Y = kMissingValue;
 };
+
+// Brings the read records to one unit, that of the first key well (else the first well
+// read): a well in a unit that converts is converted (ValueScale), one whose unit does not
+// convert or is unknown keeps no samples and says why (UnitProblem).
+void BringToOneUnit(const std::vector<std::unique_ptr<CWellCurveData>>& records);
+
+// Warns once that the log's aliases overlapping the one used were left out.
+void NoteUnusedAliases(CWellDataManager& store, const CWellLog& log, const TypeCurve& curve, std::string_view type);
 
 } // namespace CurveStandardSpace

@@ -20,6 +20,7 @@ void CStandardFacade::ReadData()
             pass.Wells.push_back(static_cast<int>(i));
     // A well that cannot be read simply has no samples.
     cancelled_ = !RunWellPass(pass, [this](int i) { Records[static_cast<std::size_t>(i)]->Read(); });
+    BringToOneUnit(Records);
 }
 
 void CStandardFacade::Calculate()

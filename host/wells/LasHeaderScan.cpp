@@ -74,6 +74,7 @@ public:
             return result;
         ReadWell();
         ReadCurves();
+        WarnRepeatedItems();
         if (!header_.hasData)
             Warn(lastLine_, MessageText(MessageId::LasNoDataSection));
         result.ok = true;
@@ -269,7 +270,50 @@ private:
             while (used.count(name) != 0)
                 name = base + ":" + std::to_string(++repeats[base]);
             used.insert(name);
+            if (name != base)
+                WarnRepeatedCurve(i, base, name);
             header_.curves[i].name = std::move(name);
+        }
+    }
+
+    long CurveLine(std::size_t i) const
+    {
+        const LasCurve& curve = header_.curves[i];
+        if (curve.section >= header_.sections.size() || curve.line >= header_.sections[curve.section].lines.size())
+            return 0;
+        return header_.sections[curve.section].lines[curve.line].line;
+    }
+
+    // A repeated mnemonic is read under a new name; the file says where both are.
+    void WarnRepeatedCurve(std::size_t i, const std::string& base, const std::string& name)
+    {
+        const long line = CurveLine(i);
+        if (line == 0)
+            return; // columns without ~C are named by us, not repeated by the file
+        long first = 0;
+        for (std::size_t k = 0; k < i && first == 0; ++k)
+            if (header_.curves[k].name == base)
+                first = CurveLine(k);
+        Warn(line, MessageText(MessageId::LasCurveRepeated, {base, first, name}));
+    }
+
+    // Items of ~W and ~P given twice: the first is the one read.
+    void WarnRepeatedItems()
+    {
+        for (const LasSection& section : header_.sections) {
+            if (section.kind != LasSectionKind::Well && section.kind != LasSectionKind::Parameter)
+                continue;
+            std::unordered_map<std::string, long> firstLine;
+            for (const LasHeaderLine& line : section.lines) {
+                if (!line.isItem || line.item.mnemonic.empty())
+                    continue;
+                std::string key = line.item.mnemonic;
+                for (char& c : key)
+                    c = UpperAscii(c);
+                const auto [seen, first] = firstLine.emplace(std::move(key), line.line);
+                if (!first)
+                    Warn(line.line, MessageText(MessageId::LasItemRepeated, {line.item.mnemonic, seen->second}));
+            }
         }
     }
 

@@ -5,6 +5,7 @@
 #include "host/TextConvert.h"
 #include "host/text/Messages.h"
 #include "host/wells/Csv.h"
+#include "host/wells/DepthUnit.h"
 #include "host/wells/FileAccess.h"
 #include "host/wells/LasLogStorage.h"
 #include "host/wells/LasWriter.h"
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <set>
+#include <unordered_map>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -77,26 +79,68 @@ bool ReadOptionalTable(const fs::path& folder, const std::string& name, CWellDat
     return true;
 }
 
-// The well a LAS file belongs to: the first field of its ~W WELL that wells.csv has,
-// else its file stem.
-std::string OwnerOf(CWellDataManager& store, const LasHeader& header, const std::string& stem)
+// The value of a ~W item, trimmed; empty without one.
+std::string WellItemValue(const LasHeader& header, std::string_view mnemonic, bool description = false)
 {
-    CWellPosition* wells = store.GetWellPosition();
-    std::vector<std::string> candidates = header.wellNames;
-    candidates.push_back(stem);
-    for (const std::string& candidate : candidates) {
-        if (candidate.empty())
+    for (const LasSection& section : header.sections) {
+        if (section.kind != LasSectionKind::Well)
             continue;
-        if (wells->GetData(candidate) != nullptr)
-            return candidate;
-        for (int i = 0; i < wells->GetCount(); ++i)
-            if (EqualsIgnoreCase(wells->GetName(i), candidate))
-                return wells->GetName(i);
+        for (const LasHeaderLine& line : section.lines)
+            if (line.isItem && EqualsIgnoreCase(line.item.mnemonic, mnemonic))
+                return std::string(TrimWhitespace(description ? line.item.description : line.item.value));
     }
     return {};
 }
 
-void ReadLogHeaders(const fs::path& folder, CWellDataManager& store)
+// The well of wells.csv a LAS file belongs to and the item that named it: its ~W WELL
+// value, WELL description, UWI or API, else its file stem. No well when none names one.
+struct LogOwner {
+    std::string well;
+    MessageId item = MessageId::WellIdentityFileName;
+};
+
+LogOwner OwnerOf(CWellDataManager& store, const LasHeader& header, const std::string& stem)
+{
+    CWellPosition* wells = store.GetWellPosition();
+    const std::pair<std::string, MessageId> candidates[] = {
+        {WellItemValue(header, "WELL"), MessageId::WellIdentityWellValue},
+        {WellItemValue(header, "WELL", true), MessageId::WellIdentityWellDescription},
+        {WellItemValue(header, "UWI"), MessageId::WellIdentityUwi},
+        {WellItemValue(header, "API"), MessageId::WellIdentityApi},
+        {stem, MessageId::WellIdentityFileName},
+    };
+    for (const auto& [candidate, item] : candidates) {
+        if (candidate.empty())
+            continue;
+        if (wells->GetData(candidate) != nullptr)
+            return {candidate, item};
+        for (int i = 0; i < wells->GetCount(); ++i)
+            if (EqualsIgnoreCase(wells->GetName(i), candidate))
+                return {wells->GetName(i), item};
+    }
+    return {};
+}
+
+// Tells the log's depth unit and how it is read: converted into the project's unit, or
+// as is (with a warning) when it is not known.
+void SetLogDepthUnit(CWellLog& log, const LasHeader& header, const ProjectDepthUnit& project,
+                     const std::string& display, std::vector<ProjectWarning>& warnings)
+{
+    const LogDepthUnit unit = DepthUnitOf(header);
+    if (!unit.metres) {
+        log.SetDepthUnit(unit.unit, 1.0);
+        warnings.push_back({display, unit.line > 0 ? std::optional<long>(unit.line) : std::nullopt,
+                            MessageText(MessageId::DepthUnitUnknown,
+                                        {unit.item, unit.unit.empty() ? std::string("?") : unit.unit, project.name})});
+        return;
+    }
+    const double factor = *unit.metres / project.metres;
+    log.SetDepthUnit(unit.unit, factor);
+    if (factor != 1.0)
+        warnings.push_back({display, unit.line, MessageText(MessageId::DepthUnitConverted, {unit.unit, project.name})});
+}
+
+void ReadLogHeaders(const fs::path& folder, CWellDataManager& store, const ProjectDepthUnit& depthUnit)
 {
     const fs::path logs = folder / kLogsFolder;
     std::error_code ec;
@@ -137,31 +181,52 @@ void ReadLogHeaders(const fs::path& folder, CWellDataManager& store)
     };
     RunOnPool(static_cast<int>(names.size()), WorkerCount(), run);
 
+    // Whose each file is: a well two files name gets neither, and both are reported.
     auto& warnings = store.Warnings();
+    std::vector<LogOwner> owners(names.size());
+    std::unordered_map<std::string, std::vector<std::size_t>> filesOf;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string& name = names[i];
-        const std::string display = std::string(kLogsFolder) + "/" + name;
+        if (!reads[i].file.ok)
+            continue;
+        owners[i] = OwnerOf(store, reads[i].file.header, fs::path(names[i]).stem().string());
+        if (!owners[i].well.empty())
+            filesOf[owners[i].well].push_back(i);
+    }
+    const auto display = [&](std::size_t i) { return std::string(kLogsFolder) + "/" + names[i]; };
+    for (std::size_t i = 0; i < names.size(); ++i) {
         warnings.insert(warnings.end(), std::make_move_iterator(reads[i].warnings.begin()),
                         std::make_move_iterator(reads[i].warnings.end()));
         LasFileHeader file = std::move(reads[i].file);
         reads[i] = {};
         if (!file.ok) {
-            warnings.push_back({display, std::nullopt, MessageText(MessageId::LogFileNoLog, {file.error})});
+            warnings.push_back({display(i), std::nullopt, MessageText(MessageId::LogFileNoLog, {file.error})});
             continue;
         }
-        const std::string stem = fs::path(name).stem().string();
-        const std::string well = OwnerOf(store, file.header, stem);
+        const std::string& well = owners[i].well;
         if (well.empty()) {
-            warnings.push_back({display, std::nullopt,
-                                MessageText(MessageId::LogFileNoWell, {file.header.wellName, stem})});
+            warnings.push_back({display(i), std::nullopt,
+                                MessageText(MessageId::LogFileNoWell,
+                                            {file.header.wellName, fs::path(names[i]).stem().string()})});
+            continue;
+        }
+        const std::vector<std::size_t>& sharing = filesOf[well];
+        if (sharing.size() > 1) {
+            std::string others;
+            for (std::size_t j : sharing)
+                if (j != i)
+                    others += (others.empty() ? "" : ", ") + display(j);
+            warnings.push_back({display(i), std::nullopt,
+                                MessageText(MessageId::LogFileSameWell, {others, well, MessageText(owners[i].item)})});
             continue;
         }
         if (store.GetWellLog(well) != nullptr) {
-            warnings.push_back({display, std::nullopt, MessageText(MessageId::LogFileWellTaken, {well})});
+            warnings.push_back({display(i), std::nullopt, MessageText(MessageId::LogFileWellTaken, {well})});
             continue;
         }
         CWellLog* log =
-            store.AddWellLog(well, std::make_unique<LasLogStorage>(logs / name, display, file.encoding, false));
+            store.AddWellLog(well, std::make_unique<LasLogStorage>(logs / names[i], display(i), file.encoding, false));
+        log->SetIdentityItem(MessageText(owners[i].item));
+        SetLogDepthUnit(*log, file.header, depthUnit, display(i), warnings);
         if (!file.header.curves.empty())
             log->SetIndexName(file.header.curves[0].name);
         for (std::size_t c = 1; c < file.header.curves.size(); ++c) {
@@ -169,6 +234,15 @@ void ReadLogHeaders(const fs::path& folder, CWellDataManager& store)
             log->AddHeaderColumn(curve.name, curve.unit, curve.description);
         }
     }
+}
+
+void ReadCurveAliases(const fs::path& folder, CWellDataManager& store)
+{
+    const std::string name = "curve_aliases.csv";
+    std::vector<CsvRow> rows;
+    CurveAliasTable table;
+    if (ReadOptionalTable(folder, name, store, rows) && ReadCurveAliasTable(rows, name, table, store.Warnings()))
+        store.SetCurveAliases(std::move(table));
 }
 
 void ReadCurveTypes(const fs::path& folder, CWellDataManager& store)
@@ -289,7 +363,10 @@ ProjectOpenResult OpenProjectFolder(const fs::path& folder)
         ReadStrataTable(rows, "strata.csv", *store);
     if (ReadOptionalTable(folder, "tops.csv", *store, rows))
         ReadTopsTable(rows, "tops.csv", *store, strataListed);
-    ReadLogHeaders(folder, *store);
+    const ProjectDepthUnit depthUnit = ReadProjectDepthUnit(folder, store->Warnings());
+    store->SetDepthUnitName(depthUnit.name);
+    ReadLogHeaders(folder, *store, depthUnit);
+    ReadCurveAliases(folder, *store);
     ReadCurveTypes(folder, *store);
     result.store = std::move(store);
     return result;

@@ -6,6 +6,7 @@
 // store hands out stays owned by the store and is null for anything it does not hold.
 #include "host/MissingValue.h"
 #include "host/TextCompare.h"
+#include "host/wells/CurveAliases.h"
 #include "host/wells/StratumGrade.h"
 
 #include <array>
@@ -197,6 +198,19 @@ public:
     // curve of the log can take that name and read back as itself.
     const std::string& GetIndexName() const { return indexName_; }
     void SetIndexName(std::string name) { indexName_ = std::move(name); }
+    // The unit the file's depths are in, as written (empty when unknown), and the factor
+    // that turns them into the project's unit (1 when they are in it, or unknown).
+    const std::string& GetDepthUnit() const { return depthUnit_; }
+    double GetDepthToProject() const { return depthToProject_; }
+    void SetDepthUnit(std::string unit, double toProject)
+    {
+        depthUnit_ = std::move(unit);
+        depthToProject_ = toProject;
+    }
+    // Which item of the file named its well (WELL, UWI, the file name ...); empty for a
+    // log built in code.
+    const std::string& GetIdentityItem() const { return identityItem_; }
+    void SetIdentityItem(std::string item) { identityItem_ = std::move(item); }
 
     bool SaveDataToFile();
     // Lets the samples go; the header stays and the next use loads again, from what the
@@ -226,6 +240,9 @@ private:
     std::unique_ptr<ILogStorage> storage_;
     std::vector<std::unique_ptr<CWellLogColumn>> columns_;
     std::string indexName_ = "DEPT";
+    std::string depthUnit_;
+    double depthToProject_ = 1.0;
+    std::string identityItem_;
     bool loaded_ = true;
     bool curvesLetGo_ = false; // LetGoCurvesBut since the last load
     std::vector<std::uint64_t> loadedRevisions_; // the curves' as the last load left them
@@ -303,6 +320,13 @@ public:
     int GetWellLogCount() const;
     CWellLog* GetWellLogByIndex(int index);
 
+    // The unit of every depth of the project (tops, windows): "m" unless its settings say "ft".
+    const std::string& GetDepthUnitName() const { return depthUnitName_; }
+    void SetDepthUnitName(std::string name) { depthUnitName_ = std::move(name); }
+    // The mnemonics that serve each curve type (the built-in table unless the project has its own).
+    const CurveAliasTable& GetCurveAliases() const { return aliases_; }
+    void SetCurveAliases(CurveAliasTable aliases) { aliases_ = std::move(aliases); }
+
     // The project folder the store was read from; empty for a store built in code.
     const std::string& GetProjectFolder() const { return projectFolder_; }
     void SetProjectFolder(std::string folder) { projectFolder_ = std::move(folder); }
@@ -340,6 +364,8 @@ private:
     std::size_t indexedWarnings_ = 0; // warnings_[0, indexedWarnings_) are in seenWarnings_
     std::string lastError_;
     std::string projectFolder_;
+    std::string depthUnitName_ = "m";
+    CurveAliasTable aliases_ = CurveAliasTable::BuiltIn();
     IFileReplaceJournal* replaceJournal_ = nullptr;
     bool releaseAfterSave_ = false;
 };

@@ -21,8 +21,12 @@ TEST(InfoCommand, JsonListsWellsCurvesStrataTypesAndWarnings)
     EXPECT_EQ(a1["y"], 200.0);
     EXPECT_EQ(a1["file"], "logs/A1.las");
     ASSERT_EQ(a1["curves"].size(), 2u);
-    EXPECT_EQ(a1["curves"][0], json({{"name", "GR"}, {"unit", "API"}, {"samples", 3}, {"present", 2}}));
-    EXPECT_EQ(a1["curves"][1], json({{"name", "SP"}, {"unit", "MV"}, {"samples", 3}, {"present", 2}}));
+    EXPECT_EQ(a1["curves"][0],
+              json({{"name", "GR"}, {"unit", "API"}, {"samples", 3}, {"present", 2}, {"serves", nullptr}}));
+    EXPECT_EQ(a1["curves"][1],
+              json({{"name", "SP"}, {"unit", "MV"}, {"samples", 3}, {"present", 2}, {"serves", nullptr}}));
+    EXPECT_EQ(a1["depth_unit"], "M");
+    EXPECT_EQ(a1["matched_by"], "WELL");
 
     const json& jing = doc["wells"][1];
     EXPECT_EQ(jing["name"], "井2");
@@ -30,11 +34,14 @@ TEST(InfoCommand, JsonListsWellsCurvesStrataTypesAndWarnings)
     EXPECT_TRUE(jing["y"].is_null());
     EXPECT_EQ(jing["file"], "logs/jing2.las"); // claimed through its WELL line
     EXPECT_EQ(jing["curves"][0]["present"], 1);
+    EXPECT_EQ(jing["matched_by"], "WELL");
 
     const json& b3 = doc["wells"][2];
     EXPECT_TRUE(b3["x"].is_null());
     EXPECT_TRUE(b3["file"].is_null());
     EXPECT_TRUE(b3["curves"].empty());
+    EXPECT_TRUE(b3["depth_unit"].is_null());
+    EXPECT_TRUE(b3["matched_by"].is_null());
 
     EXPECT_EQ(doc["strata"]["1"], json({"K1"}));
     EXPECT_EQ(doc["strata"]["2"], json({"K1a"}));

@@ -546,11 +546,13 @@ TEST(MethodCommand, WritingTheResultKeepsEveryOtherCurveOfCorpusFiles)
     ASSERT_EQ(run.status, 0) << run.err;
     int written = 0;
     ExpectOnlyTheResultAdded(before, ReadCurves(project), "RHOB", "RHOB_标准化", "histogram standardization, shift ", written);
-    EXPECT_EQ(written, static_cast<int>(files.size()));
-    EXPECT_NE(run.out.find("written: RHOB_标准化 in sample_wrapped (logs/sample_wrapped.las) (converted from ASCII to "
-                           "UTF-8 with BOM: the new curve names need it)\n"),
+    // The wrapped file's density is in "K/M", a unit nobody can tell: it is left out, and says so.
+    EXPECT_EQ(written, static_cast<int>(files.size()) - 1);
+    EXPECT_EQ(run.out.find("in sample_wrapped"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("sample_wrapped (unit K/M is unknown and cannot be compared with the unit K/M3 of key well "
+                           "sample)"),
               std::string::npos)
-        << run.out;
+        << run.err;
 }
 
 // A workbook that cannot be saved after the wells were written: the run's table or JSON, its

@@ -74,13 +74,22 @@ const WorkedDialog kWorked[] = {
          s.TypeText(kEditStep, "4");
          s.Check(kCheckDrawLine, false);
      }},
+    {"HistogramWholeLog", "histogram",
+     [](DialogTest& t) { return static_cast<SavedPlanTest&>(t).OpenDialog<CStandardHistogramDlg>(); },
+     [](CDialogScript& s) {
+         s.SelectEntry(kComboCurve, "GR");
+         s.PickRadio(kRadioWholeLogStyle);
+         s.EditCells(kGridWell, {{2, 5, "1610"}, {2, 6, "1660"}}); // typed over the log's range
+         FlagRows(s, {1}, {2, 3, 4, 5});
+         s.TypeText(kEditResultName, "GR_whole");
+     }},
     {"MeanVariance", "meanvar", [](DialogTest& t) { return static_cast<SavedPlanTest&>(t).OpenDialog<CStandardMeanVarianceDlg>(); },
      [](CDialogScript& s) {
          s.SelectEntry(kComboCurve, "SP");
          s.SelectEntry(kComboLayerGrade, "一级");
          s.EditCell(kGridWell, 1, 4, "标准层");
          s.EditCells(kGridWell, {{5, 5, "1620"}, {5, 6, "1650"}});
-         FlagRows(s, {1, 4}, {2, 3, 5, 6, 7, 8, 9, 10, 11, 12});
+         FlagRows(s, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12}); // a key well without a window would stop 分析
          s.TypeText(kEditResultName, "SP_plan");
          s.Check(kCheckMax, true);
          s.TypeText(kEditMax, "-5");

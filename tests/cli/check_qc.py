@@ -16,7 +16,12 @@ import numpy as np
 
 def read_las(path):
     """The curves of a LAS 2.0 file without wrap, by mnemonic; NULL values become nan."""
-    names, rows, null, section = [], [], None, ""
+    return read_las_with_depth_unit(path)[0]
+
+
+def read_las_with_depth_unit(path):
+    """read_las, and the metres per unit of the index curve (feet: 0.3048, else 1)."""
+    names, rows, null, section, metres = [], [], None, "", 1.0
     with open(path, encoding="utf-8-sig", errors="replace") as f:
         for line in f:
             text = line.strip()
@@ -28,13 +33,16 @@ def read_las(path):
             if section == "W" and text.upper().startswith("NULL"):
                 null = float(text.split(".", 1)[1].split(":")[0].strip())
             elif section == "C":
-                names.append(text.split(".", 1)[0].strip())
+                name, rest = text.split(".", 1)
+                if not names and rest and not rest[0].isspace():
+                    metres = 0.3048 if rest.split()[0].upper() in ("F", "FT", "FEET", "FOOT") else 1.0
+                names.append(name.strip())
             elif section == "A":
                 rows.append([float(t) for t in text.split()])
     data = np.array(rows, dtype=float)
     if null is not None:
         data[data == null] = np.nan
-    return {name: data[:, k] for k, name in enumerate(names)}
+    return {name: data[:, k] for k, name in enumerate(names)}, metres
 
 
 def statistics(values):

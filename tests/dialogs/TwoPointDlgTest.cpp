@@ -122,7 +122,7 @@ TEST_F(TwoPointDialog, StandardizationWritesTheMappingTheCellsShowAndListsTheOth
     EXPECT_EQ(toolkit_.Messages()[0].text, "3口井已写入 GR_标准化，4口井未写入\n"
                                            "未写入：K2（关键井，样点已并入第一口关键井）\n"
                                            "未写入：K3（关键井，样点已并入第一口关键井）\n"
-                                           "未写入：C3（低值等于高值）\n未写入：C4（没有低值或高值）");
+                                           "未写入：C3（低值等于高值）\n未写入：C4（没有测井文件）");
     EXPECT_EQ(toolkit_.Messages()[0].icon, MessageIcon::Information);
 }
 
@@ -219,7 +219,7 @@ TEST_F(TwoPointDialog, AStoppedStandardizationListsTheWellsWrittenAndNotWritten)
                                                        "未写入：K3（关键井，样点已并入第一口关键井）\n"
                                                        "未写入：C2（已取消）\n"
                                                        "未写入：C3（低值等于高值）\n"
-                                                       "未写入：C4（没有低值或高值）"});
+                                                       "未写入：C4（没有测井文件）"});
     EXPECT_TRUE(CurveValues("C2", "GR_标准化").empty());
     EXPECT_TRUE(Registered("GR_标准化")) << "the wells written carry the name";
 }

@@ -43,6 +43,7 @@ const std::vector<Expected> kHistogram = {
     {1016, K::RadioButton, "分层", {12, 287, 32, 10}, true},
     {1017, K::RadioButton, "界限点", {12, 304, 40, 10}},
     {1018, K::RadioButton, "界限点+厚度", {12, 322, 61, 10}},
+    {1024, K::RadioButton, "全井段", {50, 287, 40, 10}},
     {S, K::Label, "从", {53, 305, 9, 8}},
     {1019, K::DropDownList, "", {67, 303, 48, 89}},
     {S, K::Label, "到", {122, 305, 9, 8}},
@@ -113,6 +114,7 @@ const std::vector<Expected> kTrendSurface = {
     {1016, K::RadioButton, "分层", {156, 192, 32, 10}, true},
     {1017, K::RadioButton, "界限点", {156, 207, 40, 10}},
     {1018, K::RadioButton, "界限点+厚度", {156, 224, 61, 10}},
+    {1024, K::RadioButton, "全井段", {194, 192, 40, 10}},
     {S, K::Label, "从", {199, 209, 9, 8}},
     {1019, K::DropDownList, "", {221, 205, 48, 89}},
     {S, K::Label, "到", {274, 208, 9, 8}},
@@ -294,9 +296,9 @@ TEST(DialogTemplates, TrendSurfaceDialogHoldsEveryControl)
 TEST(DialogTemplates, RadioGroupsAreTheOnesTheDialogsBind)
 {
     using Groups = std::map<int, std::vector<int>>;
-    const Groups histogram = {{1016, {1016, 1017, 1018}}, {5032, {5032, 5033}}, {5042, {5042, 5043}},
+    const Groups histogram = {{1016, {1016, 1017, 1018, 1024}}, {5032, {5032, 5033}}, {5042, {5042, 5043}},
                               {5060, {5060, 5061, 5062}}};
-    const Groups trend = {{1016, {1016, 1017, 1018}}, {1001, {1001, 1002}}, {5032, {5032, 5033}},
+    const Groups trend = {{1016, {1016, 1017, 1018, 1024}}, {1001, {1001, 1002}}, {5032, {5032, 5033}},
                           {1011, {1011, 1012}}, {5042, {5042, 5043}}, {5060, {5060, 5061, 5062}}};
     for (const DialogTemplate* dialog :
          {&HistogramDialogTemplate(), &MeanVarianceDialogTemplate(), &TwoPointDialogTemplate()})

@@ -347,7 +347,9 @@ const Fact kFacts[] = {
      [](const CorpusLas& las) {
          EXPECT_EQ(ParseLasNumber(las.Item(LasSectionKind::Well, "UWI")->value), 1.0);
          EXPECT_EQ(las.Curve("HCAL").size(), 4u);
-         EXPECT_TRUE(las.warnings.empty());
+         ASSERT_EQ(las.warnings.size(), 1u);
+         EXPECT_EQ(las.warnings[0].line, 26);
+         EXPECT_EQ(las.warnings[0].message, "EREF repeated (first on line 24)");
      }},
     {"welly/P-135_out.LAS",
      [](const CorpusLas& las) {

@@ -273,6 +273,8 @@ TEST_F(ProjectFolderTest, BadInputLeavesTheProjectUsableAndSaysWhere)
               "tops.csv:5: top \"x\" is not a number; read as missing\n"
               "tops.csv:5: stratum \"沙三段\" is not in strata.csv; added after its strata\n"
               "logs/binary.las:-: not a text file (control character 0x02 at byte 4); the file gives its well no log\n"
+              "logs/copy.las:-: belongs to well \"ANY ET AL OIL WELL #12\" as logs/sample.las does (this file by "
+              "WELL description); neither file is used\n"
               "logs/las3.LAS:-: LAS 3.0 with data sections beyond one ~A is not supported (line 32: "
               "\"~Log_Parameter\"); the file gives its well no log\n"
               "logs/las3late.las:-: LAS 3.0 with data sections beyond one ~A is not supported (line 20008: "
@@ -281,11 +283,12 @@ TEST_F(ProjectFolderTest, BadInputLeavesTheProjectUsableAndSaysWhere)
               "is ignored\n"
               "logs/notlas.las:-: not a LAS file: line 1 is not a section title: \"100.0,  0.6300,  302.1900\"; the "
               "file gives its well no log\n"
-              "logs/sample.las:-: well \"ANY ET AL OIL WELL #12\" has a log already; the file is ignored\n"
+              "logs/sample.las:-: belongs to well \"ANY ET AL OIL WELL #12\" as logs/copy.las does (this file by "
+              "WELL description); neither file is used\n"
               "logs/utf16.las:-: not valid UTF-16LE with BOM text; the file gives its well no log\n");
     for (const char* well : {"binary", "notlas", "utf16", "las3"})
         EXPECT_EQ(opened.store->GetWellLog(well), nullptr) << well;
-    EXPECT_NE(opened.store->GetWellLog("ANY ET AL OIL WELL #12"), nullptr);
+    EXPECT_EQ(opened.store->GetWellLog("ANY ET AL OIL WELL #12"), nullptr) << "two files: neither is guessed at";
     EXPECT_EQ(store.GetStratumName(0, 2), "沙三段");
 }
 
