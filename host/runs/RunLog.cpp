@@ -210,7 +210,10 @@ RunLogContents ReadRuns(const fs::path& project)
     return contents;
 }
 
-bool AppendRun(const fs::path& project, const RunEntry& entry, std::string& error)
+namespace {
+
+// The entry in the given state after the record's lines.
+bool AddLine(const fs::path& project, const RunEntry& entry, const char* state, std::string& error)
 {
     const fs::path file = project / kRunLogFile;
     std::string bytes;
@@ -218,9 +221,16 @@ bool AppendRun(const fs::path& project, const RunEntry& entry, std::string& erro
         return false;
     if (!bytes.empty() && bytes.back() != '\n')
         bytes += '\n';
-    bytes += EntryLine(WithState(entry, kRunDone));
+    bytes += EntryLine(WithState(entry, state));
     bytes += '\n';
-    if (!WriteRecordBytes(file, bytes, error))
+    return WriteRecordBytes(file, bytes, error);
+}
+
+} // namespace
+
+bool AppendRun(const fs::path& project, const RunEntry& entry, std::string& error)
+{
+    if (!AddLine(project, entry, kRunDone, error))
         return false;
     PruneBackups(project, BackupsKept(project));
     return true;
@@ -228,17 +238,7 @@ bool AppendRun(const fs::path& project, const RunEntry& entry, std::string& erro
 
 bool BeginRun(const fs::path& project, RunEntry entry, std::string& error)
 {
-    if (!CheckRecordFolders(project, error))
-        return false;
-    const fs::path file = project / kRunLogFile;
-    std::string bytes;
-    if (!ReadRecordBytes(file, bytes, error))
-        return false;
-    if (!bytes.empty() && bytes.back() != '\n')
-        bytes += '\n';
-    bytes += EntryLine(WithState(entry, kRunRunning));
-    bytes += '\n';
-    return WriteRecordBytes(file, bytes, error);
+    return CheckRecordFolders(project, error) && AddLine(project, entry, kRunRunning, error);
 }
 
 bool CloseRun(const fs::path& project, RunEntry entry, std::string& error)
