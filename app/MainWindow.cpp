@@ -28,6 +28,7 @@
 #include "app/WorkerSetting.h"
 #include "host/qt/QtChoiceStore.h"
 #include "host/qt/QtControls.h"
+#include "host/qt/QtMessageBox.h"
 #include "host/ui/Dialog.h"
 #include "host/wells/LasLogStorage.h"
 #include "host/wells/ProjectFolder.h"
@@ -203,7 +204,7 @@ void CMainWindow::ChangeCurve(const CurveChange& change)
     if (!result.error.empty())
         lines << FromUtf8(result.error);
     if (result.status == CurveChangeResult::Status::Done)
-        QMessageBox::information(this, FromUtf8(host_.Toolkit()->ApplicationName()), lines.join(QLatin1Char('\n')));
+        ShowMessage(this, QMessageBox::Information, FromUtf8(host_.Toolkit()->ApplicationName()), lines.join(QLatin1Char('\n')));
     else
         ShowError(lines.join(QLatin1Char('\n')));
     if (result.status != CurveChangeResult::Status::BadRequest)
@@ -233,7 +234,7 @@ void CMainWindow::UndoLastRun()
         const bool done = UndoRun(project, std::nullopt, report, error);
         const QString summary = UndoSummary(report, done, error);
         if (done && report.leftAlone.empty())
-            QMessageBox::information(this, FromUtf8(host_.Toolkit()->ApplicationName()), summary);
+            ShowMessage(this, QMessageBox::Information, FromUtf8(host_.Toolkit()->ApplicationName()), summary);
         else
             ShowError(summary);
     }
@@ -321,7 +322,7 @@ QAction& CMainWindow::MethodAction(Method method)
 
 void CMainWindow::ShowError(const QString& text)
 {
-    QMessageBox::warning(this, FromUtf8(host_.Toolkit()->ApplicationName()), text);
+    ShowMessage(this, QMessageBox::Warning, FromUtf8(host_.Toolkit()->ApplicationName()), text);
 }
 
 void CMainWindow::ChooseProject()

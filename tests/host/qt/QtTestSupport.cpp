@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QScreen>
+#include <QTextEdit>
 #include <QTest>
 
 #include "host/qt/QtToolkit.h"
@@ -52,6 +54,15 @@ CMessageBoxAnswer::CMessageBoxAnswer(QMessageBox::StandardButton button)
               auto& box = dynamic_cast<QMessageBox&>(modal);
               title_ = box.windowTitle();
               text_ = box.text();
+              details_ = box.detailedText();
+              frame_ = box.frameGeometry();
+              for (const QTextEdit* details : box.findChildren<QTextEdit*>())
+                  detailsShown_ = detailsShown_ || details->isVisible();
+              const QRect available = box.screen()->availableGeometry();
+              fitOnScreen_ = available.contains(frame_);
+              for (QAbstractButton* shown : box.buttons())
+                  fitOnScreen_ = fitOnScreen_ && shown->isVisible() &&
+                                 available.contains(QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size()));
               box.button(button)->click();
           },
           IsMessageBox)

@@ -30,6 +30,7 @@
 #include "host/draw/PictureMaker.h"
 #include "host/qt/QtDialogWindow.h"
 #include "host/qt/QtGrid.h"
+#include "host/qt/QtMessageBox.h"
 #include "host/qt/QtProgressWindow.h"
 #include "host/ui/Dialog.h"
 #include "host/ui/HeadlessControls.h"
@@ -591,6 +592,32 @@ TEST_F(QtToolkitTest, MessageBoxIsTitledWithTheApplicationName)
     EXPECT_EQ(dialog.MessageBox("曲线结果名称已经存在，要覆盖已有曲线吗？", MessageButtons::YesNo), MessageResult::No);
     EXPECT_EQ(answer.Title(), QStringLiteral("曲线标准化测试"));
     EXPECT_EQ(answer.Text(), QStringLiteral("曲线结果名称已经存在，要覆盖已有曲线吗？"));
+}
+
+// The summary of a 300-well field: its first lines above, the others in a details area
+// that scrolls, and the box with its OK button on the screen.
+TEST_F(QtToolkitTest, ALongMessageKeepsItsListInDetailsAndStaysOnTheScreen)
+{
+    CProbeDialog dialog(parent_.get());
+    Show(dialog);
+    std::string text = "120口井已写入 GR_标准化，180口井未写入";
+    for (int well = 1; well <= 180; ++well)
+        text += "\n未写入：井" + std::to_string(well) + "（没有标准层）";
+    CMessageBoxAnswer answer(QMessageBox::Ok);
+    EXPECT_EQ(dialog.MessageBox(text, MessageButtons::Ok, MessageIcon::Information), MessageResult::Ok);
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_TRUE(answer.FitOnScreen()) << answer.Frame().height() << " px tall";
+    EXPECT_TRUE(answer.DetailsShown());
+    EXPECT_TRUE(answer.Text().startsWith(QStringLiteral("120口井已写入 GR_标准化，180口井未写入\n未写入：井1（")));
+    EXPECT_EQ(answer.Text().count(QLatin1Char('\n')), kMessageShownLines);
+    EXPECT_TRUE(answer.Details().endsWith(QStringLiteral("未写入：井180（没有标准层）")));
+    EXPECT_EQ(answer.Text().count(QStringLiteral("未写入：")) + answer.Details().count(QStringLiteral("未写入：")), 180)
+        << "every line is shown once";
+
+    CMessageBoxAnswer shortOne(QMessageBox::Ok);
+    dialog.MessageBox("3口井已写入 GR_标准化，0口井未写入", MessageButtons::Ok, MessageIcon::Information);
+    EXPECT_EQ(shortOne.Text(), QStringLiteral("3口井已写入 GR_标准化，0口井未写入"));
+    EXPECT_TRUE(shortOne.Details().isEmpty());
 }
 
 TEST_F(QtToolkitTest, SaveFileDialogGivesTheChosenPathWithTheDefaultExtension)

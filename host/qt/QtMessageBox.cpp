@@ -1,0 +1,31 @@
+#include "host/qt/QtMessageBox.h"
+
+#include <QAbstractButton>
+#include <QStringList>
+
+void SetMessageText(QMessageBox& box, const QString& text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() <= kMessageShownLines) {
+        box.setText(text);
+        return;
+    }
+    const qsizetype rest = lines.size() - kMessageShownLines;
+    box.setText(lines.mid(0, kMessageShownLines).join(QLatin1Char('\n')) +
+                QStringLiteral("\n……（另有 %1 行，见下方详细信息）").arg(rest));
+    box.setDetailedText(lines.mid(kMessageShownLines).join(QLatin1Char('\n')));
+    // Open from the start: the list is what the user reads.
+    for (QAbstractButton* button : box.buttons())
+        if (box.buttonRole(button) == QMessageBox::ActionRole) {
+            button->click();
+            break;
+        }
+}
+
+QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                        const QString& text, QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, title, QString(), buttons, parent);
+    SetMessageText(box, text);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
