@@ -262,7 +262,7 @@ void CHistogramChartDlg::PaintChart(IDeviceContext& dc, const CRect& rect, bool 
 int CHistogramChartDlg::SelectedWell()
 {
     IGridCtrl* grid = WellGrid();
-    const int row = grid != nullptr ? grid->GetSelectedRow() : -1;
+    const int row = grid != nullptr && !drawingReport_ ? grid->GetSelectedRow() : -1;
     return row >= 0 ? row - grid->GetFixedRowCount() : -1;
 }
 
@@ -503,7 +503,9 @@ void CHistogramChartDlg::AddPlanOptions(CRunPlan& plan)
 void CHistogramChartDlg::AddReportSettings(ReportContent& content)
 {
     CKeyWellLayerDlg::AddReportSettings(content);
-    const auto fixed = [this](int check) { return IsDlgButtonChecked(check) ? std::string("（固定）") : std::string(); };
+    const auto fixed = [this](int check) {
+        return IsDlgButtonChecked(check) ? std::string("（固定）") : std::string("（自动）");
+    };
     content.settings.push_back({"最小值", GetDlgItemText(kEditMin) + fixed(kCheckMin)});
     content.settings.push_back({"最大值", GetDlgItemText(kEditMax) + fixed(kCheckMax)});
     if (IsDlgButtonChecked(kRadioIntervalCount))
@@ -527,12 +529,16 @@ void CHistogramChartDlg::AddReportSettings(ReportContent& content)
 bool CHistogramChartDlg::AddReportCharts(ReportContent& content, IPictureMaker& pictures, std::string& error)
 {
     const CSize size = PictureAreaSize();
+    drawingReport_ = true;
     for (const bool after : {false, true}) {
         std::string png;
         if (!pictures.Png(size.cx, size.cy, [&](IDeviceContext& dc) { PaintChart(dc, {0, 0, size.cx, size.cy}, after); },
-                          png, error))
+                          png, error)) {
+            drawingReport_ = false;
             return false;
+        }
         content.pictures.push_back({after ? "校正后（关键井合并直方图为黑色粗线）" : "校正前", std::move(png)});
     }
+    drawingReport_ = false;
     return true;
 }

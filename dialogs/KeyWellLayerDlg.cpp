@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <iterator>
 
@@ -13,6 +14,7 @@
 #include "host/FileIo.h"
 #include "host/TextConvert.h"
 #include "host/ui/DataExchange.h"
+#include "host/runs/RunLog.h"
 #include "host/ui/EntryText.h"
 #include "host/wells/ProjectFolder.h"
 #include "host/wells/WellData.h"
@@ -32,6 +34,22 @@ std::string ColourText(RgbColour colour)
     char text[8];
     std::snprintf(text, sizeof text, "#%02X%02X%02X", RedOf(colour), GreenOf(colour), BlueOf(colour));
     return text;
+}
+
+// Local time, as a reader of a printed page reads it: "2027-01-04 23:45".
+std::string LocalTimeText()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    return std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local) > 0 ? text : std::string();
+}
+
+// A flag as the report prints it: a tick, or nothing.
+std::string FlagText(const std::string& text)
+{
+    return text == kGridTrue ? "√" : std::string();
 }
 
 std::string DepthText(double depth)
@@ -605,6 +623,7 @@ bool CKeyWellLayerDlg::Standardize(CStandardFacade& facade, const RevisionSteps&
             report.skipped.push_back({grid->GetItemText(first + i, 0), reason});
     }
     if (!anyCorrected) {
+        lastRevision_ = report;
         MessageBox(RevisionSummary(report), MessageButtons::Ok, MessageIcon::Warning);
         return false;
     }
@@ -656,6 +675,7 @@ bool CKeyWellLayerDlg::Standardize(CStandardFacade& facade, const RevisionSteps&
         icon = MessageIcon::Error;
     else if (report.NothingWritten())
         icon = MessageIcon::Warning;
+    lastRevision_ = report;
     MessageBox(RevisionSummary(report), MessageButtons::Ok, icon);
     return !report.NothingWritten();
 }
@@ -1159,7 +1179,13 @@ bool CKeyWellLayerDlg::WriteReport(const std::string& path, std::string& error)
     UpdateData(true);
     ReportContent content;
     CWellDataManager* store = CWellDataManager::Instance();
-    content.project = store != nullptr ? store->GetProjectFolder() : std::string();
+    if (store != nullptr && !store->GetProjectFolder().empty()) {
+        std::error_code failed;
+        const std::filesystem::path folder = std::filesystem::absolute(std::filesystem::path(store->GetProjectFolder()), failed);
+        content.project = failed ? store->GetProjectFolder() : folder.lexically_normal().string();
+    }
+    content.created = LocalTimeText();
+    content.version = ProgramVersion();
     std::string method = Template() != nullptr ? Template()->title : std::string();
     if (const auto dash = method.rfind('-'); dash != std::string::npos)
         method.erase(0, dash + 1);
@@ -1169,14 +1195,20 @@ bool CKeyWellLayerDlg::WriteReport(const std::string& path, std::string& error)
 
     for (int row = 0; row < grid->GetRowCount(); ++row) {
         std::vector<std::string> cells;
-        for (int column = 0; column < grid->GetColumnCount(); ++column)
-            cells.push_back(column == columns_.Colour && row >= grid->GetFixedRowCount()
-                                ? ColourText(grid->GetItemBkColour(row, column))
-                                : grid->GetItemText(row, column));
+        for (int column = 0; column < grid->GetColumnCount(); ++column) {
+            const bool data = row >= grid->GetFixedRowCount();
+            if (data && column == columns_.Colour)
+                cells.push_back(ColourText(grid->GetItemBkColour(row, column)));
+            else if (data && grid->GetColumnDataType(column) == GridCellKind::Check)
+                cells.push_back(FlagText(grid->GetItemText(row, column)));
+            else
+                cells.push_back(grid->GetItemText(row, column));
+        }
         content.table.push_back(std::move(cells));
     }
     PreviewCorrections();
     content.qc = facade->Statistics();
+    AddReportOutcome(content, *facade);
     if (!AddReportCharts(content, *pictures, error))
         return false;
 
@@ -1197,6 +1229,23 @@ bool CKeyWellLayerDlg::WriteReport(const std::string& path, std::string& error)
         content.tracks.push_back({name, std::move(png)});
     }
     return WriteOutputFile(path, ReportHtml(content), error);
+}
+
+void CKeyWellLayerDlg::AddReportOutcome(ReportContent& content, const CStandardFacade& facade)
+{
+    if (lastRevision_) {
+        const std::string summary = RevisionSummary(*lastRevision_);
+        content.outcome = summary.substr(0, summary.find('\n'));
+        for (const SkippedWell& well : lastRevision_->skipped)
+            content.notWritten.push_back({well.well, well.reason});
+        return;
+    }
+    content.outcome = "标准化未执行；按当前井表，下列井不会得到结果曲线。";
+    IGridCtrl* grid = WellGrid();
+    const int first = grid->GetFixedRowCount();
+    for (int i = 0; i < facade.WellCount && first + i < grid->GetRowCount(); ++i)
+        if (RowRole(first + i) != kRoleUnused && !facade.ResultMap(i))
+            content.notWritten.push_back({grid->GetItemText(first + i, 0), MissingCorrectionReason(first + i)});
 }
 
 void CKeyWellLayerDlg::OnBnClickedButtonReport()

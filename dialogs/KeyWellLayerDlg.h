@@ -243,11 +243,14 @@ private:
 
     // The report's settings of the standard layer and the wells' windows.
     void AddLayerSettings(CurveStandardSpace::ReportContent& content);
+    // What 标准化 wrote and did not, or, before one, the wells the table gives no curve.
+    void AddReportOutcome(CurveStandardSpace::ReportContent& content, const CurveStandardSpace::CStandardFacade& facade);
     void UpdateStatisticsView();
 
     WellTableColumns columns_;
     bool unsavedAnalysis_ = false;
     bool standardized_ = false; // a 标准化 of this dialog wrote curves
+    std::optional<RevisionReport> lastRevision_; // what the last 标准化 said
     std::optional<std::string> analysedSettings_;
     std::vector<std::string> analysedTexts_;
 };

@@ -224,7 +224,7 @@ TEST_P(MethodDialogTest, StandardizationWritesTheCurveTheHeadlessRunWrites)
         CMessageBoxAnswer summary(QMessageBox::Ok);
         ClickWidget(kButtonRevise);
         ASSERT_TRUE(summary.Answered());
-        shown.push_back(ToUtf8(summary.Text()));
+        shown.push_back(ToUtf8(summary.WholeText()));
         EXPECT_NE(shown.back().find("口井已写入"), std::string::npos) << shown.back();
     }
     ClickWidget(kButtonClose);

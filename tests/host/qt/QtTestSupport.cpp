@@ -69,6 +69,13 @@ CMessageBoxAnswer::CMessageBoxAnswer(QMessageBox::StandardButton button)
 {
 }
 
+QString CMessageBoxAnswer::WholeText() const
+{
+    if (details_.isEmpty())
+        return text_;
+    return text_.left(text_.lastIndexOf(QLatin1Char('\n')) + 1) + details_;
+}
+
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 {
     QElapsedTimer clock;

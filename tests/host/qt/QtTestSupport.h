@@ -41,6 +41,8 @@ public:
     const QString& Text() const { return text_; }
     // The lines a long message keeps in its details area.
     const QString& Details() const { return details_; }
+    // The message as given: the lines shown and the details, without the line between.
+    QString WholeText() const;
     // The box as shown when it was answered: its frame, and whether it lay inside the
     // screen's available area with its buttons visible.
     QRect Frame() const { return frame_; }

@@ -611,6 +611,7 @@ TEST_F(QtToolkitTest, ALongMessageKeepsItsListInDetailsAndStaysOnTheScreen)
     EXPECT_TRUE(answer.Text().startsWith(QStringLiteral("120口井已写入 GR_标准化，180口井未写入\n未写入：井1（")));
     EXPECT_EQ(answer.Text().count(QLatin1Char('\n')), kMessageShownLines);
     EXPECT_TRUE(answer.Details().endsWith(QStringLiteral("未写入：井180（没有标准层）")));
+    EXPECT_EQ(answer.WholeText(), FromUtf8(text));
     EXPECT_EQ(answer.Text().count(QStringLiteral("未写入：")) + answer.Details().count(QStringLiteral("未写入：")), 180)
         << "every line is shown once";
 
