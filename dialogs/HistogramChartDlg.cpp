@@ -344,7 +344,7 @@ bool CHistogramChartDlg::OnNotify(const CGridNotification& notification)
         if (notification.code == kGridNotifyEndEdit) {
             if (notification.column == Columns().Layer)
                 OnLayerCellEdited(notification.row);
-            OnFlagCellEdited(notification.row, notification.column);
+            OnFlagCellEdited(notification.row, notification.column, notification.ofSelection);
             Refresh();
         } else if (notification.code == kGridNotifyHeaderClick && notification.row == 0 &&
                    IsFlagColumn(notification.column)) {
@@ -364,6 +364,8 @@ std::string CHistogramChartDlg::MethodSettings()
 bool CHistogramChartDlg::RefreshAndAnalyse()
 {
     if (!UpdateData(true) || !facade_)
+        return false;
+    if (ReportWhatAnalysisLacks())
         return false;
     ReportReversedWindows();
     Refresh();

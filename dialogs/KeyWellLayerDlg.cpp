@@ -435,11 +435,15 @@ bool CKeyWellLayerDlg::IsFlagColumn(int column) const
     return column >= 0 && (column == columns_.KeyFlag || column == columns_.CorrectedFlag);
 }
 
-void CKeyWellLayerDlg::OnFlagCellEdited(int row, int column)
+void CKeyWellLayerDlg::OnFlagCellEdited(int row, int column, bool ofSelection)
 {
     IGridCtrl* grid = WellGrid();
     if (grid == nullptr || columns_.KeyFlag < 0 || !IsFlagColumn(column) || grid->GetItemText(row, column) != kGridTrue)
         return;
+    if (ofSelection && column == columns_.CorrectedFlag && grid->GetItemText(row, columns_.KeyFlag) == kGridTrue) {
+        grid->SetItemText(row, column, kGridFalse);
+        return;
+    }
     const int other = column == columns_.KeyFlag ? columns_.CorrectedFlag : columns_.KeyFlag;
     if (grid->GetItemText(row, other) == kGridTrue)
         grid->SetItemText(row, other, kGridFalse);
@@ -526,6 +530,27 @@ bool CKeyWellLayerDlg::ReportReversedWindows()
     if (wells.empty())
         return false;
     MessageBox("以下井的起始深度大于终止深度，这些井没有校正量：" + wells, MessageButtons::Ok, MessageIcon::Warning);
+    return true;
+}
+
+bool CKeyWellLayerDlg::ReportWhatAnalysisLacks()
+{
+    IGridCtrl* grid = WellGrid();
+    if (grid == nullptr || columns_.KeyFlag < 0)
+        return false;
+    std::string gaps;
+    bool anyKey = false;
+    for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row) {
+        if (RowRole(row) != kRoleKeyWell)
+            continue;
+        anyKey = true;
+        const std::string problem = WindowProblem(row);
+        if (problem.empty())
+            return false;
+        gaps += "\n" + grid->GetItemText(row, 0) + "（" + problem + "）";
+    }
+    MessageBox(anyKey ? kNoUsableKeyWellMessage + gaps : std::string(kNoKeyWellMessage), MessageButtons::Ok,
+               MessageIcon::Warning);
     return true;
 }
 

@@ -124,8 +124,9 @@ protected:
     void OnLayerCellEdited(int row);
     bool IsFlagColumn(int column) const;
     // A row is a key well or a corrected well, never both: ticking one flag clears the
-    // other.
-    void OnFlagCellEdited(int row, int column);
+    // other. A corrected flag ticked over a selection (one of several cells ticked at
+    // once) leaves a key well's row alone.
+    void OnFlagCellEdited(int row, int column, bool ofSelection = false);
     // A click on a flag column's header sets the column to the opposite of its first
     // row, then refreshes; the corrected column takes only the rows that are no key wells,
     // and a ticked key column clears the corrected one.
@@ -181,6 +182,10 @@ protected:
     virtual std::string MethodSettings() { return {}; }
     // Names the used wells whose window has its top below its bottom; false without one.
     bool ReportReversedWindows();
+    // Before 分析: says what keeps it from giving any correction, naming each key well's
+    // gap in the words 标准化 uses for a well it does not write: no key well, or no key
+    // well with a usable window. True when it said so: the analysis cannot run.
+    bool ReportWhatAnalysisLacks();
     // A number edit's value: nullopt and a message naming the field when the text is no
     // number; missing when it is empty.
     std::optional<double> ReadNumberEdit(int id, const char* field);

@@ -15,6 +15,9 @@ inline constexpr const char* kNoCurveReason = "没有曲线数据";
 inline constexpr const char* kCancelledReason = "已取消";
 inline constexpr const char* kPooledKeyWellReason = "关键井，样点已并入第一口关键井";
 
+inline constexpr const char* kNoKeyWellMessage = "没有关键井：请在“关键井”列勾选至少一口井再分析。";
+inline constexpr const char* kNoUsableKeyWellMessage = "没有一口关键井有可用的标准层窗口，无法分析：";
+
 inline constexpr const char* kStaleCorrectionQuestion = "校正量是按之前的标准层计算的，是否重新分析？";
 
 struct SkippedWell {

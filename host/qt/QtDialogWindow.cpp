@@ -256,8 +256,10 @@ std::unique_ptr<CQtControl> CQtDialogWindow::MakeControl(const ControlTemplate& 
     }
     case ControlKind::Grid: {
         auto* grid = new CQtGridWidget(parent, [this, id](int code, int row, int column) {
-            if (AcceptsEvents())
-                sink_.OnGridNotify(CGridNotification{id, code, row, column});
+            if (!AcceptsEvents())
+                return;
+            const auto* table = dynamic_cast<const CQtGridWidget*>(FindQtControl(id)->Widget());
+            sink_.OnGridNotify(CGridNotification{id, code, row, column, table != nullptr && table->ChangingSelection()});
         });
         grid->SetRefusalNotify([this, id](int row, int column, const std::string& reason) {
             if (AcceptsEvents())

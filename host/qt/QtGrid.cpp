@@ -136,7 +136,9 @@ void CQtGridWidget::keyPressEvent(QKeyEvent* event)
         std::vector<int> rows = SelectedRows();
         if (std::find(rows.begin(), rows.end(), row) == rows.end())
             rows.push_back(row);
+        changingSelection_ = rows.size() > 1;
         SetChecks(rows, column, Cells().Text(row, column) != kGridTrue);
+        changingSelection_ = false;
         event->accept();
         return;
     }

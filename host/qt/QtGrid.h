@@ -70,6 +70,8 @@ public:
     void SetCurrentDataRow(int row);
     // Sets the check cells of the column in the rows to the state; false when none changed.
     bool SetChecks(const std::vector<int>& rows, int column, bool on);
+    // Whether the end of edit being notified is one of several a key press made at once.
+    bool ChangingSelection() const { return changingSelection_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -92,6 +94,7 @@ private:
     bool sizingColumns_ = false;
     bool fitScheduled_ = false;
     bool settingCurrent_ = false;
+    bool changingSelection_ = false;
 };
 
 class CQtGrid final : public CQtControl, public IGridCtrl {

@@ -123,6 +123,29 @@ TEST_P(MethodDialogTest, OpensOverTheFieldWithOneRowPerWell)
     EXPECT_FALSE(dialog_->GetDlgItemText(kEditResultName).empty()) << "a result name is proposed";
 }
 
+// Space on the 被校正井 column over a selection that holds key wells ticks the others and
+// leaves the key wells as they were.
+TEST_P(MethodDialogTest, SpaceOverASelectionLeavesTheKeyWellsAlone)
+{
+    if (!GetParam().keyWells)
+        GTEST_SKIP() << "no key wells in this table";
+    OpenOnScreen();
+    ChooseWellsOnScreen();
+    ClickHeader(3); // every corrected flag off
+    for (int row = 3; row <= 4; ++row)
+        ASSERT_NE(Grid().GetItemText(row, 3), kGridTrue) << row;
+    ClickCell(1, 0);
+    QTest::mouseClick(Table().viewport(), Qt::LeftButton, Qt::ShiftModifier, Table().CellRect(4, 3).center());
+    ASSERT_EQ(Table().SelectedRows(), (std::vector<int>{1, 2, 3, 4}));
+    QTest::keyClick(Table().viewport(), Qt::Key_Space);
+    for (int row : {1, 2}) {
+        EXPECT_EQ(Grid().GetItemText(row, 2), kGridTrue) << "key well " << row << " stays a key well";
+        EXPECT_NE(Grid().GetItemText(row, 3), kGridTrue) << row;
+    }
+    for (int row : {3, 4})
+        EXPECT_EQ(Grid().GetItemText(row, 3), kGridTrue) << row;
+}
+
 TEST_P(MethodDialogTest, FlagsClickedInTheTableAndTheAnalysisFillTheResultColumn)
 {
     OpenOnScreen();

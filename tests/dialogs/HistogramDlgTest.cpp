@@ -386,6 +386,28 @@ TEST_F(HistogramDialog, AReversedWindowIsNamedAtTheAnalysis)
                                                        "未写入：A（起始深度大于终止深度）"});
 }
 
+// 分析 without anything to analyse against says what is missing, in 标准化's words for a
+// well's gap, and leaves the table as it was.
+TEST_F(HistogramDialog, AnAnalysisWithoutAUsableKeyWellSaysWhatIsMissing)
+{
+    auto script = Script();
+    script.EditCell(kGridWell, 1, 4, "L1");
+    Flag(script, 2, 3);
+    toolkit_.ClearMessages();
+    script.Click(kButtonAnalyse);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNoKeyWellMessage});
+    EXPECT_EQ(toolkit_.Messages().back().icon, MessageIcon::Warning);
+    EXPECT_EQ(Column(script, 7)[1], "");
+
+    Flag(script, 1, 2);
+    script.EditCell(kGridWell, 1, 5, "900");
+    script.EditCell(kGridWell, 1, 6, "100");
+    toolkit_.ClearMessages();
+    script.Click(kButtonAnalyse);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{std::string(kNoUsableKeyWellMessage) + "\nK（起始深度大于终止深度）"});
+    EXPECT_EQ(Column(script, 7)[1], "");
+}
+
 } // namespace
 
 namespace {

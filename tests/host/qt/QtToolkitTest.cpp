@@ -341,7 +341,10 @@ protected:
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
     }
-    CGridNotification EndEdit(int row, int column) const { return {kGridWell, kGridNotifyEndEdit, row, column}; }
+    CGridNotification EndEdit(int row, int column, bool ofSelection = false) const
+    {
+        return {kGridWell, kGridNotifyEndEdit, row, column, ofSelection};
+    }
     std::vector<CGridNotification>& Notifications() { return dialog_->notifications; }
 
     std::unique_ptr<CProbeDialog> dialog_;
@@ -490,11 +493,12 @@ TEST_F(QtGridTest, SpaceSetsTheFocusedFlagOfEverySelectedRowAndModifiedClicksOnl
     EXPECT_NE(grid_->GetItemText(3, 2), kGridTrue) << "a Ctrl click selects, it does not toggle";
     EXPECT_EQ(table_->SelectedRows(), (std::vector<int>{1, 2, 3}));
 
-    // The focused cell (row 3) was off: every selected row turns on; only changes notify.
+    // The focused cell (row 3) was off: every selected row turns on; only changes notify,
+    // each as one of a selection's.
     QTest::keyClick(table_->viewport(), Qt::Key_Space);
     for (int row : {1, 2, 3})
         EXPECT_EQ(grid_->GetItemText(row, 2), kGridTrue) << row;
-    EXPECT_EQ(Notifications(), (std::vector<CGridNotification>{EndEdit(1, 2), EndEdit(3, 2)}));
+    EXPECT_EQ(Notifications(), (std::vector<CGridNotification>{EndEdit(1, 2, true), EndEdit(3, 2, true)}));
     QTest::keyClick(table_->viewport(), Qt::Key_Space);
     for (int row : {1, 2, 3})
         EXPECT_EQ(grid_->GetItemText(row, 2), kGridFalse) << row;
