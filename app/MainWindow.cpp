@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStatusBar>
@@ -91,7 +92,21 @@ CMainWindow::CMainWindow(CToolkit& toolkit, QSettings* settings)
         UseWorkerCount(nullptr, RememberedWorkerCount(*settings_));
     BuildMenus();
     ShowProject();
-    resize(1200, 760);
+    OpenWithinScreen();
+}
+
+void CMainWindow::OpenWithinScreen()
+{
+    // Room for the window manager's frame, which is not known before the window shows.
+    const QSize frame(16, 40);
+    QSize size(1200, 760);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        size = size.boundedTo(available.size() - frame);
+        move(available.topLeft() + QPoint((available.width() - size.width() - frame.width()) / 2,
+                                          (available.height() - size.height() - frame.height()) / 2));
+    }
+    resize(size);
 }
 
 CMainWindow::~CMainWindow()

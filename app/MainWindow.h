@@ -77,6 +77,8 @@ public:
     bool LogDataChecked() const { return dataChecked_; }
 
 private:
+    // 1200 x 760, or the screen's available area when that is smaller, centred on it.
+    void OpenWithinScreen();
     void BuildMenus();
     void ChangeCurve(const CurveChange& change);
     // The curve manager's entries in the menu of a curve row of the well list.
