@@ -23,6 +23,8 @@ CQtGridWidget::CQtGridWidget(QWidget* parent, Notify notify)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
     setEditTriggers(DoubleClicked | SelectedClicked | EditKeyPressed | AnyKeyPressed);
+    // Tab goes on to the dialog's next control; the arrows move between cells.
+    setTabKeyNavigation(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { ClickHeader(0, column); });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { OnClicked(index); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,

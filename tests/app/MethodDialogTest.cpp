@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <QAbstractButton>
 #include <QDialog>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -121,6 +123,39 @@ TEST_P(MethodDialogTest, OpensOverTheFieldWithOneRowPerWell)
     for (int i = 0; i < WellCount(); ++i)
         EXPECT_EQ(Table().model()->index(i, 0).data().toString(), FromUtf8(WellName(i)));
     EXPECT_FALSE(dialog_->GetDlgItemText(kEditResultName).empty()) << "a result name is proposed";
+}
+
+// The keyboard alone: Tab leaves the well table for the next control while the arrows
+// move between its cells, and every button has an underlined letter for Alt.
+TEST_P(MethodDialogTest, TabLeavesTheTableAndEveryButtonHasAnAltLetter)
+{
+    OpenOnScreen();
+    ChooseWellsOnScreen();
+    QWidget& dialog = window_dialog_->Widget();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    Table().setFocus();
+    Table().setCurrentIndex(Table().model()->index(0, 0));
+    QTest::keyClick(&Table(), Qt::Key_Down);
+    EXPECT_EQ(Table().currentIndex().row(), 1) << "the arrow moves a row down";
+    EXPECT_TRUE(Table().hasFocus());
+    QTest::keyClick(&Table(), Qt::Key_Tab);
+    EXPECT_FALSE(Table().hasFocus()) << "Tab leaves the table";
+    EXPECT_EQ(Table().currentIndex().row(), 1);
+
+    // Every push button but the narrow 应用 has its own Alt shortcut.
+    std::set<QString> shortcuts;
+    int buttons = 0;
+    for (const ControlTemplate& control : window_dialog_->Template().controls) {
+        const auto* button = dynamic_cast<const QPushButton*>(window_dialog_->FindQtControl(control.id)->Widget());
+        if (button == nullptr || control.id == kButtonCalc)
+            continue;
+        ++buttons;
+        const QString shortcut = button->shortcut().toString();
+        EXPECT_TRUE(shortcut.startsWith(QStringLiteral("Alt+"))) << control.caption;
+        shortcuts.insert(shortcut);
+    }
+    EXPECT_EQ(static_cast<int>(shortcuts.size()), buttons);
 }
 
 // Space on the 被校正井 column over a selection that holds key wells ticks the others and

@@ -141,7 +141,7 @@ TEST_F(QtToolkitTest, DialogIsBuiltFromItsTemplateInTheFontsDialogUnits)
             EXPECT_EQ(widget.height(), pixels.Height());
         }
     }
-    EXPECT_EQ(WidgetOf<QPushButton>(window, kButtonRevise).text(), QStringLiteral("标准化"));
+    EXPECT_EQ(WidgetOf<QPushButton>(window, kButtonRevise).text(), QStringLiteral("标准化(&S)"));
     EXPECT_TRUE(WidgetOf<QPushButton>(window, kButtonRefresh).isDefault());
     EXPECT_EQ(WidgetOf<QCheckBox>(window, kCheckDrawLine).text(), QStringLiteral("折线图"));
     EXPECT_FALSE(WidgetOf<QComboBox>(window, kComboCurve).isEditable());
@@ -245,7 +245,7 @@ TEST_F(QtToolkitTest, ModalRunEndsWithTheButtonThatClosedIt)
     CProbeDialog dialog(parent_.get());
     CModalAnswer close([](QWidget& modal) {
         for (auto* button : modal.findChildren<QPushButton*>())
-            if (button->text() == QStringLiteral("关闭"))
+            if (button->text() == QStringLiteral("关闭(&C)"))
                 button->click();
     });
     EXPECT_EQ(dialog.DoModal(), kIdCancel);
