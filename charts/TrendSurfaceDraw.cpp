@@ -611,7 +611,7 @@ FeatureCrossPlot CTrendSurfaceDraw::CrossPlot() const
             if (const double after = Residuals->ResultFeatures[static_cast<std::size_t>(i)]; IsSet(after))
                 plot.Extent.push_back(after);
         if (const double shown = ShownFeature(i); IsSet(shown))
-            plot.Points.push_back({trend, shown, WellColour(well->GetWellName())});
+            plot.Points.push_back({trend, shown, WellColourInView(static_cast<std::size_t>(i), well->GetWellName())});
     }
     return plot;
 }

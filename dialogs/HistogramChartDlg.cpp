@@ -157,7 +157,7 @@ void CHistogramChartDlg::InitialGridControl(const std::vector<std::string>& stra
     const CWellPosition* wells = store->GetWellPosition();
     for (int i = 0; i < wells->GetCount(); ++i) {
         grid->InsertRow(wells->GetName(i));
-        grid->SetItemBkColour(i + 1, Columns().Colour, WellColour(wells->GetName(i)));
+        grid->SetItemBkColour(i + 1, Columns().Colour, WellColourInView(static_cast<std::size_t>(i), wells->GetName(i)));
     }
 }
 

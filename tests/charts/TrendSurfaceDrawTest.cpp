@@ -648,7 +648,7 @@ TEST(TrendMap, CrossPlotTakesThePlotCornerWithTheFewestWellsAndLabelsKeepClearOf
         }
     std::vector<RgbColour> expected;
     for (int i = 0; i < 7; ++i)
-        expected.push_back(WellColour("W" + std::to_string(i + 1)));
+        expected.push_back(WellColourInView(static_cast<std::size_t>(i), "W" + std::to_string(i + 1)));
     EXPECT_EQ(points, expected);
 
     // Without a residual view the map is as it was: plain circles, no legend, no cross-plot.

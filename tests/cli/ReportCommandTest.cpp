@@ -104,7 +104,7 @@ TEST(ReportCommandContent, SaysWhenWhereWhatWasNotWrittenAndReadsAsPrinted)
     EXPECT_NE(html.find("（自动）</td>"), std::string::npos) << "the bounds were not typed";
     EXPECT_EQ(html.find("TRUE"), std::string::npos);
     EXPECT_EQ(html.find("FALSE"), std::string::npos);
-    EXPECT_NE(html.find("<tr><td>W1</td><td>#CC225B</td><td>√</td><td></td>"), std::string::npos);
+    EXPECT_NE(html.find("<tr><td>W1</td><td>#1F77B4</td><td>√</td><td></td>"), std::string::npos);
     // The well table's 均值 and the statistics: six significant digits at most.
     EXPECT_NE(html.find("<td>118.57</td>"), std::string::npos) << "118.570137062937 as read";
     EXPECT_FALSE(std::regex_search(html, std::regex("<td( class=\"n\")?>-?[0-9]*\\.?[0-9]{7,}</td>")))

@@ -237,7 +237,8 @@ TEST_F(HistogramDialog, ChartStyleAndColoursFollowTheTable)
     // Each well opens in the colour its name gives, the same in every dialog; the user may
     // pick another.
     for (int row = 1; row <= 3; ++row)
-        EXPECT_EQ(script.Grid(kGridWell).GetItemBkColour(row, 1), WellColour(script.Grid(kGridWell).GetItemText(row, 0)));
+        EXPECT_EQ(script.Grid(kGridWell).GetItemBkColour(row, 1),
+                  WellColourInView(static_cast<std::size_t>(row - 1), script.Grid(kGridWell).GetItemText(row, 0)));
     const RgbColour red = MakeRgb(200, 0, 0);
     script.EditCellColour(kGridWell, 1, 1, red);
     CRecordingDeviceContext dc(450, 400);
