@@ -383,13 +383,19 @@ void CTrendSurfaceDraw::DrawResidualSurface(IDeviceContext& dc, const CRect& rec
         const CTrendSurfaceWellCalculator* well = calc.GetWell(i);
         if (well == nullptr || well->GetRole() < 0)
             continue;
-        const double r = calc.GetResidual(i);
+        // The surface of the residuals the view shows (after correction, those of the
+        // result curves), coloured on the scale of the residuals before, so that the two compare.
+        const double before = calc.GetResidual(i);
+        const double r = ShownResidual(i);
         if (!IsSet(well->X) || !IsSet(well->Y) || !IsSet(r))
             continue;
         points.push_back({static_cast<double>(HorizontalAxis->TranslateValue(well->X)),
                           static_cast<double>(VerticalAxis->TranslateValue(well->Y)), r});
-        rmin = std::min(rmin, r);
-        rmax = std::max(rmax, r);
+        for (const double value : {before, r})
+            if (IsSet(value)) {
+                rmin = std::min(rmin, value);
+                rmax = std::max(rmax, value);
+            }
     }
     if (!IsSet(rmin) || !IsSet(rmax))
         return;
@@ -468,10 +474,13 @@ void CTrendSurfaceDraw::FinishPass(IDeviceContext& dc, const CRect& rect, const 
     crossPlotBox_.reset();
     std::optional<CRect> inset;
     if (Residuals) {
-        std::vector<CRect> rings;
-        for (const WellMark& mark : WellMarks(dc, plot, std::nullopt))
-            rings.push_back(RingAbout(mark.symbol));
-        inset = PlaceCrossPlot(plot, rings);
+        std::vector<CRect> taken;
+        for (const WellMark& mark : WellMarks(dc, plot, std::nullopt)) {
+            taken.push_back(RingAbout(mark.symbol));
+            if (mark.label)
+                taken.push_back(*mark.label);
+        }
+        inset = PlaceCrossPlot(plot, taken);
     }
     std::vector<WellMark> marks = WellMarks(dc, plot, inset);
     if (Residuals)
@@ -571,22 +580,34 @@ std::optional<CRect> CTrendSurfaceDraw::PlaceCrossPlot(const CRect& plot, const 
     const int right = plot.right - kCrossPlotGap;
     const int top = plot.top + kCrossPlotGap;
     const int bottom = plot.bottom - kCrossPlotGap;
-    // Top right first, where the map has no legend or labels of its own nearby.
-    const CRect corners[] = {
+    // The corners first, top right first, where the map has no legend or labels of its
+    // own nearby; then places along the edges and inside, a quarter of the room apart.
+    std::vector<CRect> places = {
         {right - width, top, right, top + height},
         {left, top, left + width, top + height},
         {right - width, bottom - height, right, bottom},
         {left, bottom - height, left + width, bottom},
     };
+    constexpr int kSteps = 4;
+    const int roomX = right - left - width;
+    const int roomY = bottom - top - height;
+    for (int j = 0; j <= kSteps; ++j)
+        for (int i = 0; i <= kSteps; ++i) {
+            const int x = left + roomX * i / kSteps;
+            const int y = top + roomY * j / kSteps;
+            places.push_back({x, y, x + width, y + height});
+        }
     const CRect* best = nullptr;
     std::size_t fewest = wells.size() + 1;
-    for (const CRect& corner : corners) {
+    for (const CRect& place : places) {
         const auto covered = static_cast<std::size_t>(
-            std::count_if(wells.begin(), wells.end(), [&corner](const CRect& well) { return well.Intersects(corner); }));
+            std::count_if(wells.begin(), wells.end(), [&place](const CRect& well) { return well.Intersects(place); }));
         if (covered < fewest) {
             fewest = covered;
-            best = &corner;
+            best = &place;
         }
+        if (covered == 0)
+            break;
     }
     return *best;
 }
