@@ -1140,7 +1140,9 @@ bool CKeyWellLayerDlg::PaintQcView()
             const int row = TrackRow();
             const int well = row - (WellGrid() != nullptr ? WellGrid()->GetFixedRowCount() : 0);
             const std::string name = row >= 0 ? WellGrid()->GetItemText(row, 0) : std::string();
-            DrawLogTrack(*dc, area->ClientRect(), WellLogTrack(*facade, row >= 0 ? well : -1, WellPicks(name)));
+            LogTrack track = WellLogTrack(*facade, row >= 0 ? well : -1, WellPicks(name));
+            track.Legend = true;
+            DrawLogTrack(*dc, area->ClientRect(), track);
         }
     return true;
 }
