@@ -146,7 +146,7 @@ void CMainWindow::BuildMenus()
 
     QMenu* runs = menuBar()->addMenu(QStringLiteral("运行记录(&R)"));
     runsAction_ = runs->addAction(QStringLiteral("运行记录..."), this, [this] { ShowRuns(); });
-    undoAction_ = runs->addAction(QStringLiteral("撤销上次标准化"), this, [this] { UndoLastRun(); });
+    undoAction_ = runs->addAction(QStringLiteral("撤销上次操作"), this, [this] { UndoLastRun(); });
     BuildHelpMenu();
 }
 
@@ -172,7 +172,7 @@ void CMainWindow::AddCurveActions(QMenu& menu, const QTreeWidgetItem& item)
     menu.addSeparator();
     menu.addAction(QStringLiteral("在%1中删除曲线 %2").arg(scope, FromUtf8(curve)), this, [=, this] {
         if (QMessageBox::question(this, FromUtf8(host_.Toolkit()->ApplicationName()),
-                                  QStringLiteral("在%1中删除曲线 %2？可用“撤销上次标准化”恢复。").arg(scope, FromUtf8(curve))) ==
+                                  QStringLiteral("在%1中删除曲线 %2？可用“撤销上次操作”恢复。").arg(scope, FromUtf8(curve))) ==
             QMessageBox::Yes)
             RemoveCurve(curve, wells);
     });

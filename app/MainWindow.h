@@ -48,7 +48,8 @@ public:
     void ShowProject();
     // 运行记录: the project's runs, newest first.
     void ShowRuns();
-    // 撤销上次标准化: puts back the files of the last run not undone, under the project
+    // 撤销上次操作: puts back the files of the last run not undone (a standardization, a
+    // curve's removal or renaming), under the project
     // lock, tells the user what was put back and left alone, and reads the project again.
     void UndoLastRun();
     // The curve manager: deletes or renames the curve in the wells (none: every well that

@@ -305,6 +305,8 @@ TEST_F(AppTest, MenusHaveMnemonicsShortcutsAndAHelpMenu)
         if (!action->isSeparator())
             help << action->text();
     EXPECT_EQ(help, (QStringList{"使用说明(&U)", "关于(&A)"}));
+    // It undoes curve removals and renamings too.
+    EXPECT_EQ(window_->UndoAction().text(), QStringLiteral("撤销上次操作"));
 
     CModalAnswer about([&](QWidget& modal) {
         const auto& box = dynamic_cast<QMessageBox&>(modal);
@@ -319,6 +321,8 @@ TEST_F(AppTest, MenusHaveMnemonicsShortcutsAndAHelpMenu)
         const auto& box = dynamic_cast<QMessageBox&>(modal);
         for (const char* method : {"直方图法", "均值方差法", "两点法", "趋势面法"})
             EXPECT_TRUE(box.text().contains(QString::fromUtf8(method))) << method;
+        for (const char* topic : {"导出报告", "保存方案", "运行记录", "撤销上次操作", "重命名", "Tab"})
+            EXPECT_TRUE(box.text().contains(QString::fromUtf8(topic))) << topic;
         modal.close();
     });
     window_->HelpMenu().actions().front()->trigger();

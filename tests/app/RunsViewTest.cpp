@@ -1,4 +1,4 @@
-// 运行记录 and 撤销上次标准化 in the host window, after a standardization worked in its dialog.
+// 运行记录 and 撤销上次操作 in the host window, after a standardization worked in its dialog.
 #include "app/MainWindow.h"
 
 #include <fstream>
