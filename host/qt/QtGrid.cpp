@@ -153,9 +153,12 @@ bool CQtGridWidget::viewportEvent(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = indexAt(help->pos());
         const QString text = index.data(Qt::DisplayRole).toString();
+        const QString whole = index.data(Qt::ToolTipRole).toString();
         constexpr int kCellPadding = 8;
-        if (index.isValid() && !text.isEmpty() &&
-            fontMetrics().horizontalAdvance(text) + kCellPadding > visualRect(index).width())
+        if (index.isValid() && !whole.isEmpty())
+            QToolTip::showText(help->globalPos(), whole, this, visualRect(index));
+        else if (index.isValid() && !text.isEmpty() &&
+                 fontMetrics().horizontalAdvance(text) + kCellPadding > visualRect(index).width())
             QToolTip::showText(help->globalPos(), text, this, visualRect(index));
         else
             QToolTip::hideText();
@@ -170,6 +173,14 @@ bool CQtGridWidget::SetColumnKind(int column, GridCellKind kind, std::vector<std
         return false;
     setItemDelegateForColumn(column, DelegateOf(kind));
     viewport()->update();
+    return true;
+}
+
+bool CQtGridWidget::SetColumnShownDigits(int column, int digits)
+{
+    if (!model_->SetColumnShownDigits(column, digits))
+        return false;
+    ScheduleFit();
     return true;
 }
 
@@ -297,6 +308,16 @@ bool CQtGrid::SetColumnDataType(int column, GridCellKind kind, std::vector<std::
 GridCellKind CQtGrid::GetColumnDataType(int column) const
 {
     return grid_->Cells().ColumnKind(column);
+}
+
+bool CQtGrid::SetColumnShownDigits(int column, int digits)
+{
+    return grid_->SetColumnShownDigits(column, digits);
+}
+
+int CQtGrid::GetColumnShownDigits(int column) const
+{
+    return grid_->Cells().ColumnShownDigits(column);
 }
 
 std::vector<std::string> CQtGrid::GetColumnList(int column) const

@@ -46,6 +46,7 @@ public:
     // Column changes that the view shows besides the model's data.
     bool SetColumnWidth(int column, int width);
     bool SetColumnKind(int column, GridCellKind kind, std::vector<std::string> list);
+    bool SetColumnShownDigits(int column, int digits);
     void SetSingleRowSelection(bool on);
     void SetRowResize(bool on);
 
@@ -115,6 +116,8 @@ public:
     int GetColumnWidth(int column) const override;
     bool SetColumnDataType(int column, GridCellKind kind, std::vector<std::string> list) override;
     GridCellKind GetColumnDataType(int column) const override;
+    bool SetColumnShownDigits(int column, int digits) override;
+    int GetColumnShownDigits(int column) const override;
     std::vector<std::string> GetColumnList(int column) const override;
     int GetColumnCount() const override;
 

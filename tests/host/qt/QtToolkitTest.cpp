@@ -504,6 +504,25 @@ TEST_F(QtGridTest, SpaceSetsTheFocusedFlagOfEverySelectedRowAndModifiedClicksOnl
         EXPECT_EQ(grid_->GetItemText(row, 2), kGridFalse) << row;
 }
 
+// A column shown rounded for reading: the cell keeps and gives its whole text, the table
+// shows six significant digits and the whole value as the cell's tooltip; text that is no
+// number and the heading show as they are.
+TEST_F(QtGridTest, AColumnShownRoundedKeepsTheWholeValueForTheTooltip)
+{
+    ASSERT_TRUE(grid_->SetColumnShownDigits(4, 6));
+    EXPECT_EQ(grid_->GetColumnShownDigits(4), 6);
+    EXPECT_FALSE(grid_->SetColumnShownDigits(9, 6)) << "no such column";
+    grid_->SetItemText(1, 4, "117.038943661972");
+    grid_->SetItemText(2, 4, "144");
+    EXPECT_EQ(grid_->GetItemText(1, 4), "117.038943661972");
+    EXPECT_EQ(ShownText(0, 4), QStringLiteral("117.039"));
+    EXPECT_EQ(Shown().index(0, 4).data(Qt::ToolTipRole).toString(), QStringLiteral("117.038943661972"));
+    EXPECT_EQ(ShownText(1, 4), QStringLiteral("144"));
+    EXPECT_FALSE(Shown().index(1, 4).data(Qt::ToolTipRole).isValid()) << "nothing more to tell";
+    EXPECT_EQ(Heading(4), QStringLiteral("起始深度"));
+    EXPECT_EQ(ShownText(0, 0), QStringLiteral("W1"));
+}
+
 TEST_F(QtGridTest, ColumnsWidenToTheirTextUntilSizedByHand)
 {
     const char* longDepth = "-1234.56789012345";
