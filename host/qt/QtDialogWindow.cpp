@@ -172,6 +172,10 @@ void CQtDialogWindow::FitToScreen()
 
 void CQtDialogWindow::PlaceControls()
 {
+    // The rows under the chart wrap less on a wider pane: it needs less height there.
+    const int neededHeight = layout_->MinimumSizeAt(contents_->width()).cy;
+    if (contents_->minimumHeight() != neededHeight)
+        contents_->setMinimumHeight(neededHeight);
     const std::vector<CRect> placed = layout_->Place(CSize{contents_->width(), contents_->height()});
     for (std::size_t i = 0; i < controls_.size() && i < placed.size(); ++i)
         Place(placed[i], *controls_[i]->Widget());

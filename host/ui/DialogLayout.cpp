@@ -85,6 +85,13 @@ CSize CDialogLayout::MinimumSize() const
     return CSize{templateSize_.cx - chartShrink_, MinimumHeight(rows_.Place(-chartShrink_).extra)};
 }
 
+CSize CDialogLayout::MinimumSizeAt(int width) const
+{
+    const int narrowest = templateSize_.cx - chartShrink_;
+    const int dx = std::max(width, narrowest) - templateSize_.cx;
+    return CSize{narrowest, MinimumHeight(rows_.Place(dx).extra)};
+}
+
 int CDialogLayout::MinimumHeight(int wrappedHeight) const
 {
     int shrinkY = 0;

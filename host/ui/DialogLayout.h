@@ -23,6 +23,9 @@ public:
     // taller-growing control keeps half its own with the wrapped rows under the chart,
     // at most the template's; below it the dialog scrolls.
     CSize MinimumSize() const;
+    // The smallest size at a width: the rows under the chart wrap less on a wider dialog,
+    // so it needs less height than at the narrowest.
+    CSize MinimumSizeAt(int width) const;
     // Each control's pixel rectangle at the size, in template order. A size below the
     // minimum lays the controls out at the minimum.
     std::vector<CRect> Place(CSize size) const;

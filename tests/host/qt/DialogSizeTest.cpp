@@ -131,6 +131,14 @@ TEST_P(DialogSizeTest, ANarrowScreenWrapsTheButtonsInsteadOfScrollingSideways)
 
 TEST_P(DialogSizeTest, AtItsNarrowestTheRowsUnderTheChartWrapAndTheChartKeepsHalf)
 {
+    // A wider dialog wraps less and needs no more height than the narrowest.
+    {
+        const CDialogLayout layout(Template(), DialogBaseUnits{8, 16});
+        const CSize narrowest = layout.MinimumSize();
+        EXPECT_EQ(layout.MinimumSizeAt(narrowest.cx), narrowest);
+        EXPECT_LE(layout.MinimumSizeAt(narrowest.cx + 150).cy, narrowest.cy);
+        EXPECT_EQ(layout.MinimumSizeAt(layout.TemplateSize().cx).cy, layout.MinimumSizeAt(layout.TemplateSize().cx + 300).cy);
+    }
     const DialogTemplate& dialog = Template();
     const CDialogLayout layout(dialog, DialogBaseUnits{8, 16});
     const CSize narrowest = layout.MinimumSize();
