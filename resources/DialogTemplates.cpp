@@ -258,7 +258,7 @@ DialogTemplate BuildTrendSurface()
         Label("纵向：", {282, 237, 26, 11}),
         Control(kEditGridStepY, K::Edit, "", {312, 234, 35, 13}, kDisabled),
         Frame("趋势分析", {8, 250, 352, 87}),
-        Control(kGridDegree, K::Grid, "", {14, 258, 268, 73}),
+        Control(kGridDegree, K::Grid, "", {14, 262, 268, 69}), // under the frame's caption
         Control(kButtonAdd, K::PushButton, "增加(&N)", {296, 273, 50, 14}),
         Control(kButtonDelete, K::PushButton, "删除(&D)", {296, 297, 50, 14}),
         Frame("趋势面", {366, 7, 320, 309}),
