@@ -24,6 +24,7 @@ constexpr int kValueDigits = 6;
 constexpr int kDefaultBinCount = 10;
 constexpr double kSmallestStep = 0.000001;
 constexpr int kWellNameColumnWidth = 80;
+constexpr int kNarrowColumnWidth = 40;
 
 
 std::vector<ExcelColumn> ExcelColumns(const std::vector<std::string>& resultHeadings)
@@ -154,6 +155,9 @@ void CHistogramChartDlg::InitialGridControl(const std::vector<std::string>& stra
     for (const std::string& heading : resultHeadings_)
         grid->InsertColumn(heading, kGridHeadingCentred, -1, GridCellKind::Number);
     grid->SetColumnWidth(0, kWellNameColumnWidth);
+    // A colour and two ticks need no more than their headings: the result columns keep room.
+    for (int column : {Columns().Colour, Columns().KeyFlag, Columns().CorrectedFlag})
+        grid->SetColumnWidth(column, kNarrowColumnWidth);
     const CWellPosition* wells = store->GetWellPosition();
     for (int i = 0; i < wells->GetCount(); ++i) {
         grid->InsertRow(wells->GetName(i));
