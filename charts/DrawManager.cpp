@@ -148,8 +148,7 @@ void CDrawManager::DrawLegend(IDeviceContext& dc, const CRect& plot) const
     }
     const int boxWidth = kLegendPadding * 3 + kLegendSwatch + width;
     const int boxHeight = kLegendPadding * 2 + line * static_cast<int>(Legend.size());
-    const CRect box{plot.right - boxWidth - kLegendPadding, plot.top + kLegendPadding, plot.right - kLegendPadding,
-                    plot.top + kLegendPadding + boxHeight};
+    const CRect box = LegendPlace(dc, plot, CSize{boxWidth, boxHeight});
     dc.FillSolidRect(box, kWhite);
     DrawLine(dc, box.left, box.top, box.right, box.top);
     DrawLine(dc, box.right, box.top, box.right, box.bottom);
@@ -166,6 +165,36 @@ void CDrawManager::DrawLegend(IDeviceContext& dc, const CRect& plot) const
         dc.TextOut(box.left + kLegendPadding * 2 + kLegendSwatch, y, entry.Name);
         y += line;
     }
+}
+
+CRect CDrawManager::LegendPlace(IDeviceContext& dc, const CRect& plot, CSize size) const
+{
+    // Along the top from right to left, then along the middle: the place over the least
+    // of what the wells drew, the top right one when it hides nothing.
+    constexpr int kAcross = 5;
+    constexpr int kSample = 3;
+    const int roomX = std::max(0, plot.Width() - size.cx - 2 * kLegendPadding);
+    const int roomY = std::max(0, plot.Height() - size.cy - 2 * kLegendPadding);
+    CRect best;
+    long fewest = -1;
+    for (const int down : {0, roomY / 2}) {
+        for (int k = 0; k < kAcross; ++k) {
+            const int left = plot.right - kLegendPadding - size.cx - roomX * k / (kAcross - 1);
+            const int top = plot.top + kLegendPadding + down;
+            const CRect place{left, top, left + size.cx, top + size.cy};
+            long inked = 0;
+            for (int y = place.top; y < place.bottom; y += kSample)
+                for (int x = place.left; x < place.right; x += kSample)
+                    inked += dc.GetPixel(x, y) != kWhite ? 1 : 0;
+            if (fewest < 0 || inked < fewest) {
+                fewest = inked;
+                best = place;
+            }
+            if (inked == 0)
+                return best;
+        }
+    }
+    return best;
 }
 
 void CDrawManager::AxisRanges(double& minValue, double& maxValue, double& minPercent, double& maxPercent) const

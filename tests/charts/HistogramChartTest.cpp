@@ -355,3 +355,54 @@ TEST(HistogramDrawStrategy, MissingWellsDrawNothing)
 }
 
 } // namespace
+
+namespace {
+
+// Fills a part of the plot, as bars would.
+class CBlockDraw final : public CWellDraw {
+public:
+    explicit CBlockDraw(CRect block) : block_(block) {}
+    void Draw(IDeviceContext& dc, const CRect&) override { dc.FillSolidRect(block_, MakeRgb(200, 30, 30)); }
+
+private:
+    CRect block_;
+};
+
+CRect LegendBox(const CRecordingDeviceContext& dc)
+{
+    for (const DrawOp& op : dc.OpsOfKind(DrawOpKind::FillSolidRect))
+        if (op.colour == kWhite && op.rect.Width() < 200)
+            return op.rect;
+    return {};
+}
+
+} // namespace
+
+// The legend goes where it hides the least of the wells' drawing: the top right corner
+// when that is free, else along the top to the left, else lower down.
+TEST(ChartLegend, TakesThePlaceThatHidesTheFewestBars)
+{
+    const CRect rect{0, 0, 360, 300};
+    const auto draw = [&](const std::vector<CRect>& blocks) {
+        CDrawManager chart;
+        for (const CRect& block : blocks)
+            chart.AddWellDraw(std::make_unique<CBlockDraw>(block));
+        chart.Legend = {{"W1", kBlack}, {"塔1", kBlack}, {"文10-3", kBlack}};
+        auto dc = std::make_unique<CRecordingDeviceContext>(rect.right, rect.bottom);
+        chart.Draw(*dc, rect);
+        return dc;
+    };
+    const CRect plot = CDrawManager().PlotArea(rect);
+    const CRect free = LegendBox(*draw({}));
+    EXPECT_EQ(free.right, plot.right - 4) << "top right when nothing is drawn there";
+    EXPECT_EQ(free.top, plot.top + 4);
+
+    const CRect rightBars{plot.left + plot.Width() / 2, plot.top, plot.right, plot.bottom};
+    const CRect moved = LegendBox(*draw({rightBars}));
+    EXPECT_FALSE(moved.Intersects(rightBars)) << moved.left << ".." << moved.right;
+    EXPECT_EQ(moved.top, plot.top + 4);
+
+    const CRect topBars{plot.left, plot.top, plot.right, plot.top + plot.Height() / 3};
+    const CRect lower = LegendBox(*draw({topBars}));
+    EXPECT_FALSE(lower.Intersects(topBars)) << "below the tall bars";
+}
