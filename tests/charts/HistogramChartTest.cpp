@@ -180,11 +180,32 @@ TEST_F(ChartFixture, HorizontalTicksDivideThePlotWidthInSixths)
     EXPECT_EQ(segments.size(), 4u + 5u); // frame lines and ticks; none at the ends
 }
 
-TEST_F(ChartFixture, HorizontalLabelsAreRoundedToTwoDecimals)
+// Ticks fall on round values (1, 2, 2.5 or 5 times a power of ten apart, about six of
+// them), placed where the value is: a reader counts in them.
+TEST_F(ChartFixture, HorizontalTicksFallOnRoundValues)
 {
-    SetRanges(0, 1, kMissingValue, kMissingValue); // steps of 1/6
+    struct Case {
+        double min, max;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {0, 1, {"0.2", "0.4", "0.6", "0.8"}},
+        {293.1823, 386.0117, {"300", "320", "340", "360", "380"}},
+        {-0.5, 0.6, {"-0.4", "-0.2", "0", "0.2", "0.4"}},
+        {1000, 1012.5, {"1002.5", "1005", "1007.5", "1010"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.min);
+        dc_.ClearOps();
+        SetRanges(c.min, c.max, kMissingValue, kMissingValue);
+        Draw();
+        EXPECT_EQ(Texts(dc_), c.labels);
+    }
+    // 300 of 293.1823..386.0117 on the 300 pixels of the plot: 22 pixels in.
+    dc_.ClearOps();
+    SetRanges(293.1823, 386.0117, kMissingValue, kMissingValue);
     Draw();
-    EXPECT_EQ(Texts(dc_), (std::vector<std::string>{"0.17", "0.33", "0.5", "0.67", "0.83"}));
+    EXPECT_TRUE(Contains(BlackSegments(dc_), {{kLeft + 22, kBottom}, {kLeft + 22, kBottom + 5}}));
 }
 
 TEST_F(ChartFixture, VerticalTicksAndLabels)
