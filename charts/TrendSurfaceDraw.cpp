@@ -475,10 +475,15 @@ void CTrendSurfaceDraw::FinishPass(IDeviceContext& dc, const CRect& rect, const 
     std::optional<CRect> inset;
     if (Residuals) {
         std::vector<CRect> taken;
+        // With a little room around them: an inset touching a ring hides its edge.
+        const auto roomy = [](const CRect& box) {
+            return CRect{box.left - kCrossPlotGap, box.top - kCrossPlotGap, box.right + kCrossPlotGap,
+                         box.bottom + kCrossPlotGap};
+        };
         for (const WellMark& mark : WellMarks(dc, plot, std::nullopt)) {
-            taken.push_back(RingAbout(mark.symbol));
+            taken.push_back(roomy(RingAbout(mark.symbol)));
             if (mark.label)
-                taken.push_back(*mark.label);
+                taken.push_back(roomy(*mark.label));
         }
         inset = PlaceCrossPlot(plot, taken);
     }
@@ -580,36 +585,42 @@ std::optional<CRect> CTrendSurfaceDraw::PlaceCrossPlot(const CRect& plot, const 
     const int right = plot.right - kCrossPlotGap;
     const int top = plot.top + kCrossPlotGap;
     const int bottom = plot.bottom - kCrossPlotGap;
-    // The corners first, top right first, where the map has no legend or labels of its
-    // own nearby; then places along the edges and inside, a quarter of the room apart.
-    std::vector<CRect> places = {
-        {right - width, top, right, top + height},
-        {left, top, left + width, top + height},
-        {right - width, bottom - height, right, bottom},
-        {left, bottom - height, left + width, bottom},
-    };
-    constexpr int kSteps = 4;
-    const int roomX = right - left - width;
-    const int roomY = bottom - top - height;
-    for (int j = 0; j <= kSteps; ++j)
-        for (int i = 0; i <= kSteps; ++i) {
-            const int x = left + roomX * i / kSteps;
-            const int y = top + roomY * j / kSteps;
-            places.push_back({x, y, x + width, y + height});
-        }
-    const CRect* best = nullptr;
-    std::size_t fewest = wells.size() + 1;
-    for (const CRect& place : places) {
-        const auto covered = static_cast<std::size_t>(
+    const auto covered = [&wells](const CRect& place) {
+        return static_cast<std::size_t>(
             std::count_if(wells.begin(), wells.end(), [&place](const CRect& well) { return well.Intersects(place); }));
-        if (covered < fewest) {
-            fewest = covered;
-            best = &place;
+    };
+    // The corners first, top right first, where the map has no legend or labels of its
+    // own nearby; then places along the edges and inside, an eighth of the room apart;
+    // then the same at smaller sizes, down to the smallest that still reads.
+    constexpr int kSteps = 8;
+    std::optional<CRect> fewestPlace;
+    std::size_t fewest = wells.size() + 1;
+    for (int shrink = 0; shrink <= 2; ++shrink) {
+        const int w = width - (width - kCrossPlotMinWidth) * shrink / 2;
+        const int h = std::min(w, height - (height - kCrossPlotMinHeight) * shrink / 2);
+        std::vector<CRect> places = {
+            {right - w, top, right, top + h},
+            {left, top, left + w, top + h},
+            {right - w, bottom - h, right, bottom},
+            {left, bottom - h, left + w, bottom},
+        };
+        for (int j = 0; j <= kSteps; ++j)
+            for (int i = 0; i <= kSteps; ++i) {
+                const int x = left + (right - left - w) * i / kSteps;
+                const int y = top + (bottom - top - h) * j / kSteps;
+                places.push_back({x, y, x + w, y + h});
+            }
+        for (const CRect& place : places) {
+            const std::size_t count = covered(place);
+            if (count == 0)
+                return place;
+            if (shrink == 0 && count < fewest) {
+                fewest = count;
+                fewestPlace = place;
+            }
         }
-        if (covered == 0)
-            break;
     }
-    return *best;
+    return fewestPlace;
 }
 
 FeatureCrossPlot CTrendSurfaceDraw::CrossPlot() const

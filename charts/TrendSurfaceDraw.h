@@ -123,7 +123,8 @@ private:
     // The marks' rings with a residual view, on the scale of the residuals before correction.
     void ApplyResidualView(std::vector<WellMark>& marks);
     // Where in the plot the cross-plot covers no well's ring or label (a corner when one
-    // will do), else the fewest; none when the plot is too small to hold one.
+    // will do, smaller when it must), else the fewest; none when the plot is too small to
+    // hold one.
     std::optional<CRect> PlaceCrossPlot(const CRect& plot, const std::vector<CRect>& wells) const;
     FeatureCrossPlot CrossPlot() const;
     void DrawResidualLegend(IDeviceContext& dc, const CRect& rect) const;
