@@ -60,11 +60,8 @@ CMainWindow::CMainWindow(CToolkit& toolkit, QSettings* settings)
     wells_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     wells_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(wells_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        if (QTreeWidgetItem* item = wells_->itemAt(at)) {
-            std::unique_ptr<QMenu> menu = WellMenu(*item);
-            AddCurveActions(*menu, *item);
-            menu->exec(wells_->viewport()->mapToGlobal(at));
-        }
+        if (QTreeWidgetItem* item = wells_->itemAt(at))
+            WellMenu(*item)->exec(wells_->viewport()->mapToGlobal(at));
     });
     filter_->setPlaceholderText(QStringLiteral("筛选井名"));
     filter_->setClearButtonEnabled(true);
@@ -167,8 +164,14 @@ void CMainWindow::AddCurveActions(QMenu& menu, const QTreeWidgetItem& item)
     if (!item.data(kWellColumnName, kCurveItemRole).toBool() || folder_.isEmpty())
         return;
     const std::string curve = ToUtf8(item.text(kWellColumnName));
-    const std::vector<std::string> wells = SelectedWells();
-    const QString scope = wells.empty() ? QStringLiteral("所有井") : QStringLiteral("所选 %1 口井").arg(wells.size());
+    std::vector<std::string> wells = SelectedWells();
+    // A right click on a well outside the selection is about that well alone.
+    const std::string clicked = ToUtf8((item.parent() != nullptr ? item.parent() : &item)->text(kWellColumnName));
+    if (!wells.empty() && std::find(wells.begin(), wells.end(), clicked) == wells.end())
+        wells = {clicked};
+    const QString scope = wells.empty()       ? QStringLiteral("所有井")
+                          : wells.size() == 1 ? QStringLiteral("井 %1").arg(FromUtf8(wells.front()))
+                                              : QStringLiteral("所选 %1 口井").arg(wells.size());
     menu.addSeparator();
     menu.addAction(QStringLiteral("在%1中删除曲线 %2").arg(scope, FromUtf8(curve)), this, [=, this] {
         if (QMessageBox::question(this, FromUtf8(host_.Toolkit()->ApplicationName()),
@@ -327,6 +330,7 @@ std::unique_ptr<QMenu> CMainWindow::WellMenu(QTreeWidgetItem& item)
         openFolder_(QFileInfo(file).absolutePath());
     });
     folder->setEnabled(!file.isEmpty());
+    AddCurveActions(*menu, item);
     return menu;
 }
 

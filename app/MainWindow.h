@@ -62,7 +62,9 @@ public:
     CWellTrackView& WellTrack() { return *track_; }
     // Shows only the wells whose name contains its text (any case).
     QLineEdit& WellFilter() { return *filter_; }
-    // The right-click menu of a well's row (or of one of its curve or pick rows).
+    // The right-click menu of a well's row (or of one of its curve or pick rows); a curve
+    // row's menu deletes or renames the curve in the selected wells, in all wells when
+    // none is selected, in the row's well alone when it is not among the selected ones.
     std::unique_ptr<QMenu> WellMenu(QTreeWidgetItem& item);
     // The LAS file of the well named by the row, empty without one.
     QString WellFile(const QTreeWidgetItem& item) const;
