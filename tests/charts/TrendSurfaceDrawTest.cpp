@@ -552,18 +552,25 @@ bool HasText(const CRecordingDeviceContext& dc, const std::string& text)
     return std::any_of(texts.begin(), texts.end(), [&](const DrawOp& op) { return op.text == text; });
 }
 
-// Before correction each well is ringed in the colour of its residual on a scale set by
-// the largest; after it in that of the residual its result curve will have, on the same
-// scale: white on the surface, its own colour for a well that gets no curve.
-TEST(TrendMap, ResidualViewRingsEveryWellInItsResidualsColourBeforeAndAfter)
+// The plane's twenty wells with three of them off it (wells 0, 5 and 19), fitted with degree 1.
+void FitPlaneWithThreeOffWells(Map& map)
 {
-    Map map;
     AddPlane(map.wells);
     CTrendSurfaceCalculator& calc = map.wells.calculator;
     calc.GetWell(0)->MeanFeature += 2.0;
     calc.GetWell(5)->MeanFeature -= 1.0;
     calc.GetWell(19)->MeanFeature += 0.5;
     map.Fit(1);
+}
+
+// Before correction each well is ringed in the colour of its residual on a scale set by
+// the largest; after it in that of the residual its result curve will have, on the same
+// scale: white on the surface, its own colour for a well that gets no curve.
+TEST(TrendMap, ResidualViewRingsEveryWellInItsResidualsColourBeforeAndAfter)
+{
+    Map map;
+    FitPlaneWithThreeOffWells(map);
+    CTrendSurfaceCalculator& calc = map.wells.calculator;
     map.draw.Residuals = ResidualView{};
     map.draw.Draw(map.dc, kRect);
 
@@ -619,12 +626,8 @@ TEST(TrendMap, ResidualViewRingsEveryWellInItsResidualsColourBeforeAndAfter)
 TEST(TrendMap, TheResidualSurfaceAfterCorrectionIsThatOfTheCorrectedFeatures)
 {
     Map map;
-    AddPlane(map.wells);
+    FitPlaneWithThreeOffWells(map);
     CTrendSurfaceCalculator& calc = map.wells.calculator;
-    calc.GetWell(0)->MeanFeature += 2.0;
-    calc.GetWell(5)->MeanFeature -= 1.0;
-    calc.GetWell(19)->MeanFeature += 0.5;
-    map.Fit(1);
     map.draw.ResidualMode = true;
     map.draw.Residuals = ResidualView{};
     const auto surface = [&] {
