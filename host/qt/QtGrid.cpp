@@ -6,9 +6,11 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
 
+#include "host/qt/QtFrozenColumn.h"
 #include "host/qt/QtGridDelegates.h"
 
 CQtGridWidget::CQtGridWidget(QWidget* parent, Notify notify)
@@ -41,6 +43,34 @@ CQtGridWidget::CQtGridWidget(QWidget* parent, Notify notify)
     SetSingleRowSelection(false);
     SetRowResize(true);
     ShowColumns();
+    setHorizontalScrollMode(ScrollPerPixel);
+    frozen_ = new CQtFrozenColumn(*this);
+    // A click on the frozen heading is the heading's click.
+    connect(frozen_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { ClickHeader(0, column); });
+}
+
+void CQtGridWidget::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    if (frozen_ != nullptr)
+        frozen_->Follow();
+}
+
+void CQtGridWidget::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (frozen_ != nullptr)
+        frozen_->Follow();
+}
+
+void CQtGridWidget::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QTableView::scrollTo(index, hint);
+    if (index.isValid() && index.column() > 0) {
+        const QRect cell = visualRect(index);
+        if (cell.left() < columnWidth(0))
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + cell.left() - columnWidth(0));
+    }
 }
 
 QStyledItemDelegate* CQtGridWidget::DelegateOf(GridCellKind kind)
@@ -86,7 +116,7 @@ int CQtGridWidget::ContentWidth(int column) const
     const QFontMetrics metrics = fontMetrics();
     for (int row = 0; row < Cells().RowCount(); ++row)
         if (model_->data(model_->IndexOf(row, column), Qt::DisplayRole).isValid())
-            width = std::max(width, metrics.horizontalAdvance(FromUtf8(Cells().Text(row, column))));
+            width = std::max(width, metrics.horizontalAdvance(FromUtf8(Cells().ShownText(row, column))));
     if (Cells().ColumnKind(column) == GridCellKind::List) {
         // The drop-down's arrow beside the longest entry.
         const int arrow = style()->pixelMetric(QStyle::PM_ScrollBarExtent);

@@ -26,6 +26,7 @@
 #include "host/qt/QtGridModel.h"
 #include "host/ui/Controls.h"
 
+class CQtFrozenColumn;
 class QStyledItemDelegate;
 
 class CQtGridWidget final : public QTableView {
@@ -77,6 +78,11 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    // The frozen first column follows the table.
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+    // A cell under the frozen column scrolls out from under it.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 private:
     void ScheduleFit();
@@ -90,6 +96,7 @@ private:
 
     CQtGridModel* model_;
     Notify notify_;
+    CQtFrozenColumn* frozen_ = nullptr;
     std::map<GridCellKind, QStyledItemDelegate*> delegates_; // children of the view, made on first use
     std::set<int> sizedByHand_;
     bool sizingColumns_ = false;

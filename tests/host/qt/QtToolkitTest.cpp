@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,6 +30,7 @@
 #include "engine/ProcessProgress.h"
 #include "host/draw/PictureMaker.h"
 #include "host/qt/QtDialogWindow.h"
+#include "host/qt/QtFrozenColumn.h"
 #include "host/qt/QtGrid.h"
 #include "host/qt/QtMessageBox.h"
 #include "host/qt/QtProgressWindow.h"
@@ -521,6 +523,30 @@ TEST_F(QtGridTest, AColumnShownRoundedKeepsTheWholeValueForTheTooltip)
     EXPECT_FALSE(Shown().index(1, 4).data(Qt::ToolTipRole).isValid()) << "nothing more to tell";
     EXPECT_EQ(Heading(4), QStringLiteral("起始深度"));
     EXPECT_EQ(ShownText(0, 0), QStringLiteral("W1"));
+}
+
+// Scrolled sideways, the table keeps its first column (the well's name) in view, over
+// the same rows; a click on a name there selects its row.
+TEST_F(QtGridTest, TheFirstColumnStaysInViewWhenTheTableScrollsSideways)
+{
+    for (int extra = 0; extra < 6; ++extra)
+        grid_->InsertColumn("校正后P" + std::to_string(extra), kGridHeadingCentred, -1, GridCellKind::Number);
+    table_->resize(260, table_->height());
+    ASSERT_TRUE(WaitFor([&] { return table_->horizontalScrollBar()->maximum() > 0; }));
+    auto* frozen = table_->findChild<CQtFrozenColumn*>();
+    ASSERT_NE(frozen, nullptr);
+    table_->horizontalScrollBar()->setValue(table_->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_TRUE(frozen->isVisible());
+    EXPECT_EQ(frozen->columnWidth(0), table_->columnWidth(0));
+    EXPECT_LE(frozen->geometry().left(), table_->frameWidth());
+    EXPECT_FALSE(frozen->isColumnHidden(0));
+    EXPECT_TRUE(frozen->isColumnHidden(1));
+    EXPECT_EQ(frozen->model()->index(1, 0).data().toString(), QStringLiteral("井2"));
+    EXPECT_LT(table_->visualRect(table_->model()->index(0, 0)).right(), 0) << "the table's own column scrolled away";
+
+    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(frozen->model()->index(1, 0)).center());
+    EXPECT_EQ(grid_->GetSelectedRow(), 2);
 }
 
 TEST_F(QtGridTest, ColumnsWidenToTheirTextUntilSizedByHand)
