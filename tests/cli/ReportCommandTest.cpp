@@ -41,7 +41,7 @@ bool PrintToPdf(const fs::path& report, const fs::path& pdf)
     return std::system(command.c_str()) == 0 && fs::is_regular_file(pdf);
 }
 
-const std::vector<std::string> kCommon = {"曲线类型", "结果名称", "分层级别", "标准层选择方式", "标准化"};
+const std::vector<std::string> kCommon = {"工区", "生成时间", "程序版本", "曲线类型", "结果名称", "分层级别", "标准层选择方式", "标准化"};
 
 TEST_P(ReportCommand, ParsesStrictlyEmbedsDecodablePicturesAndNamesEverySetting)
 {
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReportRun{"twopoint", {"--thick", "标准层", "18", "--key", "W1", "--analyse-only"},
                                 {"低百分位", "高百分位", "关键井", "被校正井"}},
                       ReportRun{"trend", {"--thick", "标准层", "18", "--feature", "mean"},
-                                {"数据提取方法", "统计间隔", "趋势面次数", "网格设置", "残差面"}}),
+                                {"数据提取方法", "统计间隔", "趋势面次数", "拟合度", "网格设置", "残差面"}}),
     [](const auto& info) { return std::string(info.param.method); });
 
 // What a reader of the printed report needs besides the tables: when and by what it was
