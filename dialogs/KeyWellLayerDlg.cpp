@@ -1267,12 +1267,13 @@ void CKeyWellLayerDlg::AddReportOutcome(ReportContent& content, const CStandardF
             content.notWritten.push_back({well.well, well.reason});
         return;
     }
-    content.outcome = "标准化未执行；按当前井表，下列井不会得到结果曲线。";
     IGridCtrl* grid = WellGrid();
     const int first = grid->GetFixedRowCount();
     for (int i = 0; i < facade.WellCount && first + i < grid->GetRowCount(); ++i)
         if (RowRole(first + i) != kRoleUnused && !facade.ResultMap(i))
             content.notWritten.push_back({grid->GetItemText(first + i, 0), MissingCorrectionReason(first + i)});
+    content.outcome = content.notWritten.empty() ? "标准化未执行；按当前井表，每口所用的井都会得到结果曲线。"
+                                                 : "标准化未执行；按当前井表，下列井不会得到结果曲线。";
 }
 
 void CKeyWellLayerDlg::OnBnClickedButtonReport()

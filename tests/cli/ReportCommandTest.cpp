@@ -109,6 +109,16 @@ TEST(ReportCommandContent, SaysWhenWhereWhatWasNotWrittenAndReadsAsPrinted)
     EXPECT_NE(html.find("<td>118.57</td>"), std::string::npos) << "118.570137062937 as read";
     EXPECT_FALSE(std::regex_search(html, std::regex("<td( class=\"n\")?>-?[0-9]*\\.?[0-9]{7,}</td>")))
         << "a number of more than six digits";
+
+    // Before any 标准化: the wells the table would give no curve, and why.
+    const fs::path analysed = project.parent_path() / "analysed.html";
+    ASSERT_EQ(RunCli({"histogram", project.string(), "--curve", "GR", "--grade", "1", "--layer", "标准层", "--key", "W1",
+                      "--analyse-only", "--report", analysed.string()})
+                  .status,
+              0);
+    const std::string preview = ReadFile(analysed);
+    EXPECT_NE(preview.find("<p>标准化未执行；按当前井表，下列井不会得到结果曲线。</p>"), std::string::npos);
+    EXPECT_NE(preview.find("<tr><td>文10-3</td><td>没有深度窗口</td></tr>"), std::string::npos);
 }
 
 // The trend report shows the map twice: the residuals before and after correction.
