@@ -1,5 +1,6 @@
 #include "app/MethodDialogs.h"
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -7,9 +8,11 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -156,6 +159,23 @@ TEST_P(MethodDialogTest, TabLeavesTheTableAndEveryButtonHasAnAltLetter)
         shortcuts.insert(shortcut);
     }
     EXPECT_EQ(static_cast<int>(shortcuts.size()), buttons);
+}
+
+// The 界限点 boxes show the longest stratum name of the field whole (二级's 标准层上段).
+TEST_P(MethodDialogTest, TheStratumRangeBoxesAreWideEnoughForTheLongestName)
+{
+    OpenOnScreen();
+    CQtDialogDriver user(*window_dialog_);
+    ASSERT_TRUE(user.SelectEntry(kComboLayerGrade, "二级"));
+    for (int id : {kComboStratumStart, kComboStratumEnd}) {
+        const auto& box = dynamic_cast<const QComboBox&>(*window_dialog_->FindQtControl(id)->Widget());
+        ASSERT_GT(box.count(), 0);
+        int longest = 0;
+        for (int i = 0; i < box.count(); ++i)
+            longest = std::max(longest, box.fontMetrics().horizontalAdvance(box.itemText(i)));
+        const int arrow = box.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        EXPECT_GE(box.width() - arrow - 8, longest) << id;
+    }
 }
 
 // Space on the 被校正井 column over a selection that holds key wells ticks the others and
