@@ -3,6 +3,10 @@
 #include <QAbstractButton>
 #include <QStringList>
 
+#include <string>
+
+#include "host/text/Messages.h"
+
 void SetMessageText(QMessageBox& box, const QString& text)
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -11,8 +15,8 @@ void SetMessageText(QMessageBox& box, const QString& text)
         return;
     }
     const qsizetype rest = lines.size() - kMessageShownLines;
-    box.setText(lines.mid(0, kMessageShownLines).join(QLatin1Char('\n')) +
-                QStringLiteral("\n……（另有 %1 行，见下方详细信息）").arg(rest));
+    box.setText(lines.mid(0, kMessageShownLines).join(QLatin1Char('\n')) + QLatin1Char('\n') +
+                QString::fromStdString(MessageText(MessageId::AppMessageMoreLines, {std::to_string(rest)})));
     box.setDetailedText(lines.mid(kMessageShownLines).join(QLatin1Char('\n')));
     // Open from the start: the list is what the user reads.
     for (QAbstractButton* button : box.buttons())

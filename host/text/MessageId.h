@@ -202,6 +202,7 @@ enum class MessageId : std::size_t {
     AppCannotCreate,
     AppCannotOpenDialog,
     AppNoProjectToShow,
+    AppMessageMoreLines,
     // Excel tables
     XlsCannotWrite,
     XlsNoTable,

@@ -205,6 +205,7 @@ constexpr MessageTable kTable = {{
     {AppCannotCreate, "无法创建 {1}"},
     {AppCannotOpenDialog, "无法打开对话框 {1}"},
     {AppNoProjectToShow, "没有可显示的工区"},
+    {AppMessageMoreLines, "……（另有 {1} 行，见下方详细信息）"},
     // Excel tables
     {XlsCannotWrite, "无法写入 \"{1}\"：{2}"},
     {XlsNoTable, "工作簿中没有表"},

@@ -213,6 +213,7 @@ constexpr MessageTable kTable = {{
     {AppCannotCreate, "cannot create {1}"},
     {AppCannotOpenDialog, "cannot open the dialog {1}"},
     {AppNoProjectToShow, "no project to show"},
+    {AppMessageMoreLines, "… ({1} more lines in the details below)"},
     // Excel tables
     {XlsCannotWrite, "cannot write \"{1}\": {2}"},
     {XlsNoTable, "the workbook has no table"},

@@ -34,6 +34,7 @@
 #include "host/qt/QtGrid.h"
 #include "host/qt/QtMessageBox.h"
 #include "host/qt/QtProgressWindow.h"
+#include "host/text/Language.h"
 #include "host/ui/Dialog.h"
 #include "host/ui/HeadlessControls.h"
 #include "host/ui/ResourceChain.h"
@@ -668,6 +669,22 @@ TEST_F(QtToolkitTest, ALongMessageKeepsItsListInDetailsAndStaysOnTheScreen)
     dialog.MessageBox("3口井已写入 GR_标准化，0口井未写入", MessageButtons::Ok, MessageIcon::Information);
     EXPECT_EQ(shortOne.Text(), QStringLiteral("3口井已写入 GR_标准化，0口井未写入"));
     EXPECT_TRUE(shortOne.Details().isEmpty());
+}
+
+TEST(QtMessageBoxText, TheLineBeforeTheDetailsSpeaksTheProgramsLanguage)
+{
+    TestApplication();
+    QStringList lines;
+    for (int line = 0; line < kMessageShownLines + 3; ++line)
+        lines << QStringLiteral("未写入：井%1（没有标准层）").arg(line);
+    for (const auto& [language, said] : {std::pair{Language::Chinese, QStringLiteral("……（另有 3 行，见下方详细信息）")},
+                                         std::pair{Language::English, QStringLiteral("… (3 more lines in the details below)")}}) {
+        const ScopedLanguage speaking(language);
+        QMessageBox box;
+        SetMessageText(box, lines.join(QLatin1Char('\n')));
+        EXPECT_TRUE(box.text().endsWith(QLatin1Char('\n') + said)) << box.text().toStdString();
+        EXPECT_EQ(box.detailedText().count(QLatin1Char('\n')), 2);
+    }
 }
 
 TEST_F(QtToolkitTest, SaveFileDialogGivesTheChosenPathWithTheDefaultExtension)
