@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStatusBar>
@@ -28,6 +29,7 @@
 #include "app/WorkerSetting.h"
 #include "host/qt/QtChoiceStore.h"
 #include "host/qt/QtControls.h"
+#include "host/qt/QtMessageBox.h"
 #include "host/ui/Dialog.h"
 #include "host/wells/LasLogStorage.h"
 #include "host/text/Messages.h"
@@ -59,11 +61,8 @@ CMainWindow::CMainWindow(CToolkit& toolkit, QSettings* settings)
     wells_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     wells_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(wells_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        if (QTreeWidgetItem* item = wells_->itemAt(at)) {
-            std::unique_ptr<QMenu> menu = WellMenu(*item);
-            AddCurveActions(*menu, *item);
-            menu->exec(wells_->viewport()->mapToGlobal(at));
-        }
+        if (QTreeWidgetItem* item = wells_->itemAt(at))
+            WellMenu(*item)->exec(wells_->viewport()->mapToGlobal(at));
     });
     filter_->setPlaceholderText(QStringLiteral("筛选井名"));
     filter_->setClearButtonEnabled(true);
@@ -91,7 +90,21 @@ CMainWindow::CMainWindow(CToolkit& toolkit, QSettings* settings)
         UseWorkerCount(nullptr, RememberedWorkerCount(*settings_));
     BuildMenus();
     ShowProject();
-    resize(1200, 760);
+    OpenWithinScreen();
+}
+
+void CMainWindow::OpenWithinScreen()
+{
+    // Room for the window manager's frame, which is not known before the window shows.
+    const QSize frame(16, 40);
+    QSize size(1200, 760);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        size = size.boundedTo(available.size() - frame);
+        move(available.topLeft() + QPoint((available.width() - size.width() - frame.width()) / 2,
+                                          (available.height() - size.height() - frame.height()) / 2));
+    }
+    resize(size);
 }
 
 CMainWindow::~CMainWindow()
@@ -131,7 +144,7 @@ void CMainWindow::BuildMenus()
 
     QMenu* runs = menuBar()->addMenu(QStringLiteral("运行记录(&R)"));
     runsAction_ = runs->addAction(QStringLiteral("运行记录..."), this, [this] { ShowRuns(); });
-    undoAction_ = runs->addAction(QStringLiteral("撤销上次标准化"), this, [this] { UndoLastRun(); });
+    undoAction_ = runs->addAction(QStringLiteral("撤销上次操作"), this, [this] { UndoLastRun(); });
     BuildHelpMenu();
 }
 
@@ -152,12 +165,18 @@ void CMainWindow::AddCurveActions(QMenu& menu, const QTreeWidgetItem& item)
     if (!item.data(kWellColumnName, kCurveItemRole).toBool() || folder_.isEmpty())
         return;
     const std::string curve = ToUtf8(item.text(kWellColumnName));
-    const std::vector<std::string> wells = SelectedWells();
-    const QString scope = wells.empty() ? QStringLiteral("所有井") : QStringLiteral("所选 %1 口井").arg(wells.size());
+    std::vector<std::string> wells = SelectedWells();
+    // A right click on a well outside the selection is about that well alone.
+    const std::string clicked = ToUtf8((item.parent() != nullptr ? item.parent() : &item)->text(kWellColumnName));
+    if (!wells.empty() && std::find(wells.begin(), wells.end(), clicked) == wells.end())
+        wells = {clicked};
+    const QString scope = wells.empty()       ? QStringLiteral("所有井")
+                          : wells.size() == 1 ? QStringLiteral("井 %1").arg(FromUtf8(wells.front()))
+                                              : QStringLiteral("所选 %1 口井").arg(wells.size());
     menu.addSeparator();
     menu.addAction(QStringLiteral("在%1中删除曲线 %2").arg(scope, FromUtf8(curve)), this, [=, this] {
         if (QMessageBox::question(this, FromUtf8(host_.Toolkit()->ApplicationName()),
-                                  QStringLiteral("在%1中删除曲线 %2？可用“撤销上次标准化”恢复。").arg(scope, FromUtf8(curve))) ==
+                                  QStringLiteral("在%1中删除曲线 %2？可用“撤销上次操作”恢复。").arg(scope, FromUtf8(curve))) ==
             QMessageBox::Yes)
             RemoveCurve(curve, wells);
     });
@@ -206,7 +225,7 @@ void CMainWindow::ChangeCurve(const CurveChange& change)
     if (!result.error.empty())
         lines << FromUtf8(result.error);
     if (result.status == CurveChangeResult::Status::Done)
-        QMessageBox::information(this, FromUtf8(host_.Toolkit()->ApplicationName()), lines.join(QLatin1Char('\n')));
+        ShowMessage(this, QMessageBox::Information, FromUtf8(host_.Toolkit()->ApplicationName()), lines.join(QLatin1Char('\n')));
     else
         ShowError(lines.join(QLatin1Char('\n')));
     if (result.status != CurveChangeResult::Status::BadRequest)
@@ -236,7 +255,7 @@ void CMainWindow::UndoLastRun()
         const bool done = UndoRun(project, std::nullopt, report, error);
         const QString summary = UndoSummary(report, done, error);
         if (done && report.leftAlone.empty())
-            QMessageBox::information(this, FromUtf8(host_.Toolkit()->ApplicationName()), summary);
+            ShowMessage(this, QMessageBox::Information, FromUtf8(host_.Toolkit()->ApplicationName()), summary);
         else
             ShowError(summary);
     }
@@ -314,6 +333,7 @@ std::unique_ptr<QMenu> CMainWindow::WellMenu(QTreeWidgetItem& item)
         openFolder_(QFileInfo(file).absolutePath());
     });
     folder->setEnabled(!file.isEmpty());
+    AddCurveActions(*menu, item);
     return menu;
 }
 
@@ -324,7 +344,7 @@ QAction& CMainWindow::MethodAction(Method method)
 
 void CMainWindow::ShowError(const QString& text)
 {
-    QMessageBox::warning(this, FromUtf8(host_.Toolkit()->ApplicationName()), text);
+    ShowMessage(this, QMessageBox::Warning, FromUtf8(host_.Toolkit()->ApplicationName()), text);
 }
 
 void CMainWindow::ChooseProject()

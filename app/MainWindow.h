@@ -52,7 +52,8 @@ public:
     void ShowProject();
     // 运行记录: the project's runs, newest first.
     void ShowRuns();
-    // 撤销上次标准化: puts back the files of the last run not undone, under the project
+    // 撤销上次操作: puts back the files of the last run not undone (a standardization, a
+    // curve's removal or renaming), under the project
     // lock, tells the user what was put back and left alone, and reads the project again.
     void UndoLastRun();
     // The curve manager: deletes or renames the curve in the wells (none: every well that
@@ -65,7 +66,9 @@ public:
     CWellTrackView& WellTrack() { return *track_; }
     // Shows only the wells whose name contains its text (any case).
     QLineEdit& WellFilter() { return *filter_; }
-    // The right-click menu of a well's row (or of one of its curve or pick rows).
+    // The right-click menu of a well's row (or of one of its curve or pick rows); a curve
+    // row's menu deletes or renames the curve in the selected wells, in all wells when
+    // none is selected, in the row's well alone when it is not among the selected ones.
     std::unique_ptr<QMenu> WellMenu(QTreeWidgetItem& item);
     // The LAS file of the well named by the row, empty without one.
     QString WellFile(const QTreeWidgetItem& item) const;
@@ -81,6 +84,8 @@ public:
     bool LogDataChecked() const { return dataChecked_; }
 
 private:
+    // 1200 x 760, or the screen's available area when that is smaller, centred on it.
+    void OpenWithinScreen();
     void BuildMenus();
     void ChangeCurve(const CurveChange& change);
     // The curve manager's entries in the menu of a curve row of the well list.

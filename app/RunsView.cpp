@@ -1,8 +1,12 @@
 #include "app/RunsView.h"
 
+#include <utility>
+
+#include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +30,43 @@ QString Field(const json& entry, const char* key)
     return entry.contains(key) ? Text(entry[key]) : QString();
 }
 
+// The record's own words as a reader of the view says them; a word not listed shows as it is.
+QString Label(const QString& word)
+{
+    static const std::pair<const char*, const char*> kLabels[] = {
+        {"standardize", "标准化"}, {"curves", "曲线管理"}, {"undo", "撤销"},
+        {"histogram", "直方图法"}, {"meanvar", "均值方差法"}, {"trend", "趋势面法"}, {"twopoint", "两点法"},
+        {"key", "关键井"}, {"corrected", "被校正井"}, {"selected", "所选井"},
+        {"rm", "删除"}, {"mv", "重命名"},
+        {"layer", "分层"}, {"range", "界限点"}, {"thickness", "界限点+厚度"},
+        {"true", "是"}, {"false", "否"},
+    };
+    for (const auto& [word_, label] : kLabels)
+        if (word == QLatin1String(word_))
+            return QString::fromUtf8(label);
+    return word;
+}
+
+QString LabelOf(const json& entry, const char* key)
+{
+    return Label(Field(entry, key));
+}
+
+// "2027-01-05T00:28:28Z" in the machine's local time.
+QString LocalTime(const QString& utc)
+{
+    const QDateTime time = QDateTime::fromString(utc, Qt::ISODate);
+    return time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : utc;
+}
+
+// A setting's name without the control id that tells two of one caption apart.
+QString SettingName(const std::string& key)
+{
+    QString name = FromUtf8(key);
+    static const QRegularExpression kControlId(QStringLiteral("#[0-9]+$"));
+    return name.remove(kControlId);
+}
+
 QTreeWidgetItem* Child(QTreeWidgetItem& parent, const QStringList& columns)
 {
     return new QTreeWidgetItem(&parent, columns);
@@ -40,7 +81,7 @@ void AddWells(QTreeWidgetItem& run, const json& wells)
             for (const json& value : well["correction"])
                 corrections << Field(value, "column") + QLatin1Char(' ') + Field(value, "text");
         const bool written = well.value("written", well.value("done", false));
-        Child(*group, {Field(well, "name"), Field(well, "role"),
+        Child(*group, {Field(well, "name"), LabelOf(well, "role"),
                        Field(well, "top") + QStringLiteral(" – ") + Field(well, "bottom"), corrections.join(QStringLiteral("; ")),
                        written ? QStringLiteral("已写入") : QStringLiteral("未写入：") + Field(well, "why_not")});
     }
@@ -57,22 +98,22 @@ void FillRunTree(QTreeWidget& tree, const std::filesystem::path& project, const 
     for (auto run = contents.runs.rbegin(); run != contents.runs.rend(); ++run) {
         QString what;
         if (run->contains("method"))
-            what = Field(*run, "method") + QLatin1Char(' ') + Field(*run, "curve") + QStringLiteral(" → ") +
+            what = LabelOf(*run, "method") + QLatin1Char(' ') + Field(*run, "curve") + QStringLiteral(" → ") +
                    Field(*run, "result");
         else if (run->contains("action"))
-            what = Field(*run, "action") + QLatin1Char(' ') + Field(*run, "curve") +
+            what = LabelOf(*run, "action") + QLatin1Char(' ') + Field(*run, "curve") +
                    ((*run)["new_name"].is_string() ? QStringLiteral(" → ") + Field(*run, "new_name") : QString());
         else if (run->contains("undoes"))
             what = QStringLiteral("撤销 ") + Field(*run, "undoes");
         const std::string by = UndoneBy(project, contents.runs, (*run)["id"].is_string() ? (*run)["id"].get<std::string>() : "");
-        auto* item = new QTreeWidgetItem(&tree, {Field(*run, "id"), Field(*run, "time"), Field(*run, "kind"), what,
+        auto* item = new QTreeWidgetItem(&tree, {Field(*run, "id"), LocalTime(Field(*run, "time")), LabelOf(*run, "kind"), what,
                                                  by.empty() ? QString() : QStringLiteral("已由 %1 撤销").arg(FromUtf8(by))});
         if (run->contains("method")) {
-            auto* settings = Child(*item, {QStringLiteral("设置"), Field(*run, "grade"), Field(*run, "selection"),
+            auto* settings = Child(*item, {QStringLiteral("设置"), Field(*run, "grade"), LabelOf(*run, "selection"),
                                            Field(*run, "layer")});
             if ((*run)["settings"].is_object())
                 for (const auto& [key, value] : (*run)["settings"].items())
-                    Child(*settings, {FromUtf8(key), Text(value)});
+                    Child(*settings, {SettingName(key), Label(Text(value))});
         }
         if (run->contains("wells") && (*run)["wells"].is_array())
             AddWells(*item, (*run)["wells"]);

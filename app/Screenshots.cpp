@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QWindow>
 #include <QTreeWidget>
 
@@ -114,9 +115,13 @@ bool SaveScreenshots(CMainWindow& window, const QString& folder, QString& error)
             return false;
         }
         ShowAndWait(open->Widget());
-        // The template's size, whatever the screen of the run allows.
+        // The template's size, or the screen's free area where that is smaller: the dialog
+        // as a user of that screen sees it.
         const CSize size = CDialogLayout(open->Template(), open->BaseUnits()).TemplateSize();
-        open->Widget().resize(size.cx, size.cy);
+        QSize shown(size.cx, size.cy);
+        if (const QScreen* screen = open->Widget().screen())
+            shown = shown.boundedTo(screen->availableGeometry().size() - QSize(16, 40));
+        open->Widget().resize(shown);
         SettleEvents();
         RunScriptedAnalysis(entry.method, *open);
         open->PaintNow();

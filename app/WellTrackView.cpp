@@ -22,7 +22,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        CQtRasterDeviceContext image(width(), height());
+        CQtRasterDeviceContext image(width(), height(), devicePixelRatioF());
         if (!image.IsValid())
             return;
         DrawLogTrack(image, {0, 0, width(), height()}, track_);

@@ -1,6 +1,7 @@
 #include "charts/DrawManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -20,6 +21,7 @@ constexpr int kHorizontalLabelGap = 3;
 constexpr int kMinorTickLength = 4;
 constexpr int kMajorTickLength = 6;
 constexpr int kTitleGap = 2;
+constexpr int kTickDigits = 6;
 constexpr int kLegendPadding = 4;
 constexpr int kLegendSwatch = 12;
 constexpr RgbColour kLegendHighlightColour = MakeRgb(255, 235, 150);
@@ -53,6 +55,19 @@ int ClampToPixel(std::int64_t value)
 int Fraction(std::int64_t span, int i, int count)
 {
     return static_cast<int>(span * i / count);
+}
+
+// The step of 1, 2, 2.5 or 5 times a power of ten nearest above raw; 0 when there is none
+// (an empty or unusable range).
+double RoundTickStep(double raw)
+{
+    if (!(raw > 0.0) || !std::isfinite(raw))
+        return 0.0;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double factor : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (factor * power >= raw * (1.0 - 1e-9))
+            return factor * power;
+    return 10.0 * power;
 }
 
 void DrawLine(IDeviceContext& dc, int x1, int y1, int x2, int y2)
@@ -148,8 +163,7 @@ void CDrawManager::DrawLegend(IDeviceContext& dc, const CRect& plot) const
     }
     const int boxWidth = kLegendPadding * 3 + kLegendSwatch + width;
     const int boxHeight = kLegendPadding * 2 + line * static_cast<int>(Legend.size());
-    const CRect box{plot.right - boxWidth - kLegendPadding, plot.top + kLegendPadding, plot.right - kLegendPadding,
-                    plot.top + kLegendPadding + boxHeight};
+    const CRect box = LegendPlace(dc, plot, CSize{boxWidth, boxHeight});
     dc.FillSolidRect(box, kWhite);
     DrawLine(dc, box.left, box.top, box.right, box.top);
     DrawLine(dc, box.right, box.top, box.right, box.bottom);
@@ -166,6 +180,36 @@ void CDrawManager::DrawLegend(IDeviceContext& dc, const CRect& plot) const
         dc.TextOut(box.left + kLegendPadding * 2 + kLegendSwatch, y, entry.Name);
         y += line;
     }
+}
+
+CRect CDrawManager::LegendPlace(IDeviceContext& dc, const CRect& plot, CSize size) const
+{
+    // Along the top from right to left, then along the middle: the place over the least
+    // of what the wells drew, the top right one when it hides nothing.
+    constexpr int kAcross = 5;
+    constexpr int kSample = 3;
+    const int roomX = std::max(0, plot.Width() - size.cx - 2 * kLegendPadding);
+    const int roomY = std::max(0, plot.Height() - size.cy - 2 * kLegendPadding);
+    CRect best;
+    long fewest = -1;
+    for (const int down : {0, roomY / 2}) {
+        for (int k = 0; k < kAcross; ++k) {
+            const int left = plot.right - kLegendPadding - size.cx - roomX * k / (kAcross - 1);
+            const int top = plot.top + kLegendPadding + down;
+            const CRect place{left, top, left + size.cx, top + size.cy};
+            long inked = 0;
+            for (int y = place.top; y < place.bottom; y += kSample)
+                for (int x = place.left; x < place.right; x += kSample)
+                    inked += dc.GetPixel(x, y) != kWhite ? 1 : 0;
+            if (fewest < 0 || inked < fewest) {
+                fewest = inked;
+                best = place;
+            }
+            if (inked == 0)
+                return best;
+        }
+    }
+    return best;
 }
 
 void CDrawManager::AxisRanges(double& minValue, double& maxValue, double& minPercent, double& maxPercent) const
@@ -185,14 +229,28 @@ void CDrawManager::DrawHorizontalDecoration(IDeviceContext& dc, const CRect& plo
         return;
     const double step = (values.Max - values.Min) / kHorizontalIntervals;
     const std::int64_t width = std::int64_t{plot.right} - plot.left;
-    // The two ends get no tick.
-    for (int i = 1; i < kHorizontalIntervals; ++i) {
-        const int x = plot.left + Fraction(width, i, kHorizontalIntervals);
+    const auto tick = [&](int x, const std::string& label) {
         DrawLine(dc, x, plot.bottom, x, plot.bottom + kHorizontalTickLength);
-        const double rounded = AfxStringToFloat(FormatFixed(values.Min + i * step, 2));
-        const std::string label = FormatValue(rounded, 6);
         const CSize extent = dc.GetTextExtent(label);
         dc.TextOut(x - extent.cx / 2, plot.bottom + kHorizontalLabelGap, label);
+    };
+    // Round values a reader counts in, about as many as the sixths; the two ends get no tick.
+    const double round = RoundTickStep(step);
+    if (round > 0.0) {
+        const double range = values.Max - values.Min;
+        for (double k = std::floor(values.Min / round) + 1.0;; k += 1.0) {
+            const double value = k * round;
+            if (!(value < values.Max - round * 1e-9))
+                break;
+            const double share = (value - values.Min) / range;
+            tick(plot.left + static_cast<int>(std::llround(share * static_cast<double>(width))),
+                 PlainNumberText(value, kTickDigits));
+        }
+        return;
+    }
+    for (int i = 1; i < kHorizontalIntervals; ++i) {
+        const double rounded = AfxStringToFloat(FormatFixed(values.Min + i * step, 2));
+        tick(plot.left + Fraction(width, i, kHorizontalIntervals), FormatValue(rounded, 6));
     }
 }
 

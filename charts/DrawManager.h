@@ -54,7 +54,8 @@ public:
     // draws none and takes no room.
     std::string HorizontalTitle;
     std::string VerticalTitle;
-    // Drawn in the plot's top right corner over a white box; empty draws none.
+    // Drawn over a white box where it hides the least of the wells' drawing: along the
+    // plot's top from the right, then along its middle; empty draws none.
     std::vector<LegendEntry> Legend;
 
 protected:
@@ -67,6 +68,7 @@ private:
     void DrawVerticalDecoration(IDeviceContext& dc, const CRect& plot) const;
     void DrawTitles(IDeviceContext& dc, const CRect& rect, const CRect& plot) const;
     void DrawLegend(IDeviceContext& dc, const CRect& plot) const;
+    CRect LegendPlace(IDeviceContext& dc, const CRect& plot, CSize size) const;
 };
 
 } // namespace CurveStandardSpace

@@ -22,6 +22,7 @@ struct LogTrack {
     double WindowTop = 0.0;
     double WindowBottom = 0.0;
     std::vector<TrackPick> Picks;
+    bool Legend = false; // a line under the track naming the grey and the red curve
 };
 
 inline constexpr RgbColour kTrackSourceColour = MakeRgb(90, 90, 90);
@@ -31,7 +32,10 @@ inline constexpr RgbColour kTrackWindowColour = MakeRgb(225, 235, 250);
 // The depths shown: the window and as much again above and below it, within the samples.
 void TrackDepthRange(const LogTrack& track, double& top, double& bottom);
 
-// Draws the track inside rect; a track without a depth range draws only its frame and title.
+// Draws the track inside rect: the title, the value scale above the plot, the curves, the
+// picks with their names below their lines (the window's pick first, names that would
+// overlap one already written left out) over the curves, and the legend when asked for.
+// A track without a depth range draws only its frame and title.
 void DrawLogTrack(IDeviceContext& dc, const CRect& rect, const LogTrack& track);
 
 } // namespace CurveStandardSpace

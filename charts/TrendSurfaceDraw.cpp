@@ -383,13 +383,19 @@ void CTrendSurfaceDraw::DrawResidualSurface(IDeviceContext& dc, const CRect& rec
         const CTrendSurfaceWellCalculator* well = calc.GetWell(i);
         if (well == nullptr || well->GetRole() < 0)
             continue;
-        const double r = calc.GetResidual(i);
+        // The surface of the residuals the view shows (after correction, those of the
+        // result curves), coloured on the scale of the residuals before, so that the two compare.
+        const double before = calc.GetResidual(i);
+        const double r = ShownResidual(i);
         if (!IsSet(well->X) || !IsSet(well->Y) || !IsSet(r))
             continue;
         points.push_back({static_cast<double>(HorizontalAxis->TranslateValue(well->X)),
                           static_cast<double>(VerticalAxis->TranslateValue(well->Y)), r});
-        rmin = std::min(rmin, r);
-        rmax = std::max(rmax, r);
+        for (const double value : {before, r})
+            if (IsSet(value)) {
+                rmin = std::min(rmin, value);
+                rmax = std::max(rmax, value);
+            }
     }
     if (!IsSet(rmin) || !IsSet(rmax))
         return;
@@ -468,10 +474,18 @@ void CTrendSurfaceDraw::FinishPass(IDeviceContext& dc, const CRect& rect, const 
     crossPlotBox_.reset();
     std::optional<CRect> inset;
     if (Residuals) {
-        std::vector<CRect> rings;
-        for (const WellMark& mark : WellMarks(dc, plot, std::nullopt))
-            rings.push_back(RingAbout(mark.symbol));
-        inset = PlaceCrossPlot(plot, rings);
+        std::vector<CRect> taken;
+        // With a little room around them: an inset touching a ring hides its edge.
+        const auto roomy = [](const CRect& box) {
+            return CRect{box.left - kCrossPlotGap, box.top - kCrossPlotGap, box.right + kCrossPlotGap,
+                         box.bottom + kCrossPlotGap};
+        };
+        for (const WellMark& mark : WellMarks(dc, plot, std::nullopt)) {
+            taken.push_back(roomy(RingAbout(mark.symbol)));
+            if (mark.label)
+                taken.push_back(roomy(*mark.label));
+        }
+        inset = PlaceCrossPlot(plot, taken);
     }
     std::vector<WellMark> marks = WellMarks(dc, plot, inset);
     if (Residuals)
@@ -571,24 +585,42 @@ std::optional<CRect> CTrendSurfaceDraw::PlaceCrossPlot(const CRect& plot, const 
     const int right = plot.right - kCrossPlotGap;
     const int top = plot.top + kCrossPlotGap;
     const int bottom = plot.bottom - kCrossPlotGap;
-    // Top right first, where the map has no legend or labels of its own nearby.
-    const CRect corners[] = {
-        {right - width, top, right, top + height},
-        {left, top, left + width, top + height},
-        {right - width, bottom - height, right, bottom},
-        {left, bottom - height, left + width, bottom},
+    const auto covered = [&wells](const CRect& place) {
+        return static_cast<std::size_t>(
+            std::count_if(wells.begin(), wells.end(), [&place](const CRect& well) { return well.Intersects(place); }));
     };
-    const CRect* best = nullptr;
+    // The corners first, top right first, where the map has no legend or labels of its
+    // own nearby; then places along the edges and inside, an eighth of the room apart;
+    // then the same at smaller sizes, down to the smallest that still reads.
+    constexpr int kSteps = 8;
+    std::optional<CRect> fewestPlace;
     std::size_t fewest = wells.size() + 1;
-    for (const CRect& corner : corners) {
-        const auto covered = static_cast<std::size_t>(
-            std::count_if(wells.begin(), wells.end(), [&corner](const CRect& well) { return well.Intersects(corner); }));
-        if (covered < fewest) {
-            fewest = covered;
-            best = &corner;
+    for (int shrink = 0; shrink <= 2; ++shrink) {
+        const int w = width - (width - kCrossPlotMinWidth) * shrink / 2;
+        const int h = std::min(w, height - (height - kCrossPlotMinHeight) * shrink / 2);
+        std::vector<CRect> places = {
+            {right - w, top, right, top + h},
+            {left, top, left + w, top + h},
+            {right - w, bottom - h, right, bottom},
+            {left, bottom - h, left + w, bottom},
+        };
+        for (int j = 0; j <= kSteps; ++j)
+            for (int i = 0; i <= kSteps; ++i) {
+                const int x = left + (right - left - w) * i / kSteps;
+                const int y = top + (bottom - top - h) * j / kSteps;
+                places.push_back({x, y, x + w, y + h});
+            }
+        for (const CRect& place : places) {
+            const std::size_t count = covered(place);
+            if (count == 0)
+                return place;
+            if (shrink == 0 && count < fewest) {
+                fewest = count;
+                fewestPlace = place;
+            }
         }
     }
-    return *best;
+    return fewestPlace;
 }
 
 FeatureCrossPlot CTrendSurfaceDraw::CrossPlot() const
@@ -611,7 +643,7 @@ FeatureCrossPlot CTrendSurfaceDraw::CrossPlot() const
             if (const double after = Residuals->ResultFeatures[static_cast<std::size_t>(i)]; IsSet(after))
                 plot.Extent.push_back(after);
         if (const double shown = ShownFeature(i); IsSet(shown))
-            plot.Points.push_back({trend, shown, WellColour(well->GetWellName())});
+            plot.Points.push_back({trend, shown, WellColourInView(static_cast<std::size_t>(i), well->GetWellName())});
     }
     return plot;
 }

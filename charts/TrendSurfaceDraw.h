@@ -122,8 +122,9 @@ private:
     std::vector<WellMark> WellMarks(IDeviceContext& dc, const CRect& plot, const std::optional<CRect>& reserved) const;
     // The marks' rings with a residual view, on the scale of the residuals before correction.
     void ApplyResidualView(std::vector<WellMark>& marks);
-    // The plot corner for the cross-plot that covers the fewest wells; none when the plot
-    // is too small to hold one.
+    // Where in the plot the cross-plot covers no well's ring or label (a corner when one
+    // will do, smaller when it must), else the fewest; none when the plot is too small to
+    // hold one.
     std::optional<CRect> PlaceCrossPlot(const CRect& plot, const std::vector<CRect>& wells) const;
     FeatureCrossPlot CrossPlot() const;
     void DrawResidualLegend(IDeviceContext& dc, const CRect& rect) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 namespace CurveStandardSpace {
 namespace {
@@ -67,6 +68,11 @@ RgbColour WellColour(std::string_view wellName)
     const double scale = luma > kMaxWellLuma ? kMaxWellLuma / luma : 1.0;
     const auto component = [scale](double c) { return std::clamp(static_cast<int>(std::floor(c * 255.0 * scale)), 0, 255); };
     return MakeRgb(component(r), component(g), component(b));
+}
+
+RgbColour WellColourInView(std::size_t position, std::string_view wellName)
+{
+    return position < std::size(kWellPalette) ? kWellPalette[position] : WellColour(wellName);
 }
 
 } // namespace CurveStandardSpace

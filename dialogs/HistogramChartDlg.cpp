@@ -23,6 +23,7 @@ namespace {
 constexpr int kValueDigits = 6;
 constexpr int kDefaultBinCount = 10;
 constexpr int kWellNameColumnWidth = 80;
+constexpr int kNarrowColumnWidth = 40;
 
 
 std::vector<ExcelColumn> ExcelColumns(const std::vector<std::string>& resultHeadings)
@@ -153,10 +154,13 @@ void CHistogramChartDlg::InitialGridControl(const std::vector<std::string>& stra
     for (const std::string& heading : resultHeadings_)
         grid->InsertColumn(heading, kGridHeadingCentred, -1, GridCellKind::Number);
     grid->SetColumnWidth(0, kWellNameColumnWidth);
+    // A colour and two ticks need no more than their headings: the result columns keep room.
+    for (int column : {Columns().Colour, Columns().KeyFlag, Columns().CorrectedFlag})
+        grid->SetColumnWidth(column, kNarrowColumnWidth);
     const CWellPosition* wells = store->GetWellPosition();
     for (int i = 0; i < wells->GetCount(); ++i) {
         grid->InsertRow(wells->GetName(i));
-        grid->SetItemBkColour(i + 1, Columns().Colour, WellColour(wells->GetName(i)));
+        grid->SetItemBkColour(i + 1, Columns().Colour, WellColourInView(static_cast<std::size_t>(i), wells->GetName(i)));
     }
 }
 
@@ -283,7 +287,7 @@ void CHistogramChartDlg::PaintChart(IDeviceContext& dc, const CRect& rect, bool 
 int CHistogramChartDlg::SelectedWell()
 {
     IGridCtrl* grid = WellGrid();
-    const int row = grid != nullptr ? grid->GetSelectedRow() : -1;
+    const int row = grid != nullptr && !drawingReport_ ? grid->GetSelectedRow() : -1;
     return row >= 0 ? row - grid->GetFixedRowCount() : -1;
 }
 
@@ -363,7 +367,7 @@ bool CHistogramChartDlg::OnNotify(const CGridNotification& notification)
         if (notification.code == kGridNotifyEndEdit) {
             if (notification.column == Columns().Layer)
                 OnLayerCellEdited(notification.row);
-            OnFlagCellEdited(notification.row, notification.column);
+            OnFlagCellEdited(notification.row, notification.column, notification.ofSelection);
             Refresh();
         } else if (notification.code == kGridNotifyHeaderClick && notification.row == 0 &&
                    IsFlagColumn(notification.column)) {
@@ -383,6 +387,8 @@ std::string CHistogramChartDlg::MethodSettings()
 bool CHistogramChartDlg::RefreshAndAnalyse()
 {
     if (!UpdateData(true) || !facade_)
+        return false;
+    if (ReportWhatAnalysisLacks())
         return false;
     ReportReversedWindows();
     if (!RefreshSettings() || !KeyWellsCanServe())
@@ -523,7 +529,9 @@ void CHistogramChartDlg::AddPlanOptions(CRunPlan& plan)
 void CHistogramChartDlg::AddReportSettings(ReportContent& content)
 {
     CKeyWellLayerDlg::AddReportSettings(content);
-    const auto fixed = [this](int check) { return IsDlgButtonChecked(check) ? std::string("（固定）") : std::string(); };
+    const auto fixed = [this](int check) {
+        return IsDlgButtonChecked(check) ? std::string("（固定）") : std::string("（自动）");
+    };
     content.settings.push_back({"最小值", GetDlgItemText(kEditMin) + fixed(kCheckMin)});
     content.settings.push_back({"最大值", GetDlgItemText(kEditMax) + fixed(kCheckMax)});
     if (IsDlgButtonChecked(kRadioIntervalCount))
@@ -547,12 +555,16 @@ void CHistogramChartDlg::AddReportSettings(ReportContent& content)
 bool CHistogramChartDlg::AddReportCharts(ReportContent& content, IPictureMaker& pictures, std::string& error)
 {
     const CSize size = PictureAreaSize();
+    drawingReport_ = true;
     for (const bool after : {false, true}) {
         std::string png;
         if (!pictures.Png(size.cx, size.cy, [&](IDeviceContext& dc) { PaintChart(dc, {0, 0, size.cx, size.cy}, after); },
-                          png, error))
+                          png, error)) {
+            drawingReport_ = false;
             return false;
+        }
         content.pictures.push_back({after ? "校正后（关键井合并直方图为黑色粗线）" : "校正前", std::move(png)});
     }
+    drawingReport_ = false;
     return true;
 }

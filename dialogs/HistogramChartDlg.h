@@ -45,7 +45,8 @@ public:
     std::unique_ptr<CurveStandardSpace::CDrawManager> ResultChart();
     // The chart before or after correction drawn into rect, the selected row's well on top.
     void PaintChart(IDeviceContext& dc, const CRect& rect, bool after);
-    // Well index of the table's selected row; -1 when no row is selected.
+    // Well index of the table's selected row; -1 when no row is selected, and while the
+    // report's charts are drawn (they show the field, not the row the user stood on).
     int SelectedWell();
     // The axis titles and the legend of either chart; after: the 校正后 one.
     void DecorateChart(CurveStandardSpace::CDrawManager& chart, bool after);
@@ -106,5 +107,6 @@ private:
 
     std::vector<std::string> resultHeadings_;
     std::unique_ptr<CurveStandardSpace::CStandardFacade> facade_;
+    bool drawingReport_ = false;
     CWellTableExcelExport excel_;
 };

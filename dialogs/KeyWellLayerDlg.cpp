@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <iterator>
 
@@ -14,6 +15,7 @@
 #include "host/TextConvert.h"
 #include "host/text/Messages.h"
 #include "host/ui/DataExchange.h"
+#include "host/runs/RunLog.h"
 #include "host/ui/EntryText.h"
 #include "host/wells/ProjectFolder.h"
 #include "host/wells/TypeCurve.h"
@@ -34,6 +36,22 @@ std::string ColourText(RgbColour colour)
     char text[8];
     std::snprintf(text, sizeof text, "#%02X%02X%02X", RedOf(colour), GreenOf(colour), BlueOf(colour));
     return text;
+}
+
+// Local time, as a reader of a printed page reads it: "2027-01-04 23:45".
+std::string LocalTimeText()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    return std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local) > 0 ? text : std::string();
+}
+
+// A flag as the report prints it: a tick, or nothing.
+std::string FlagText(const std::string& text)
+{
+    return text == kGridTrue ? "√" : std::string();
 }
 
 std::string DepthText(double depth)
@@ -453,11 +471,15 @@ bool CKeyWellLayerDlg::IsFlagColumn(int column) const
     return column >= 0 && (column == columns_.KeyFlag || column == columns_.CorrectedFlag);
 }
 
-void CKeyWellLayerDlg::OnFlagCellEdited(int row, int column)
+void CKeyWellLayerDlg::OnFlagCellEdited(int row, int column, bool ofSelection)
 {
     IGridCtrl* grid = WellGrid();
     if (grid == nullptr || columns_.KeyFlag < 0 || !IsFlagColumn(column) || grid->GetItemText(row, column) != kGridTrue)
         return;
+    if (ofSelection && column == columns_.CorrectedFlag && grid->GetItemText(row, columns_.KeyFlag) == kGridTrue) {
+        grid->SetItemText(row, column, kGridFalse);
+        return;
+    }
     const int other = column == columns_.KeyFlag ? columns_.CorrectedFlag : columns_.KeyFlag;
     if (grid->GetItemText(row, other) == kGridTrue)
         grid->SetItemText(row, other, kGridFalse);
@@ -619,6 +641,19 @@ bool CKeyWellLayerDlg::ReportReversedWindows()
     return true;
 }
 
+bool CKeyWellLayerDlg::ReportWhatAnalysisLacks()
+{
+    IGridCtrl* grid = WellGrid();
+    if (grid == nullptr || columns_.KeyFlag < 0)
+        return false;
+    // Key wells that cannot serve are named by KeyWellsCanServe, each with its gap.
+    for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row)
+        if (RowRole(row) == kRoleKeyWell)
+            return false;
+    MessageBox(kNoKeyWellMessage, MessageButtons::Ok, MessageIcon::Warning);
+    return true;
+}
+
 std::optional<double> CKeyWellLayerDlg::ReadNumberEdit(int id, const char* field)
 {
     const std::string text = GetDlgItemText(id);
@@ -716,6 +751,7 @@ bool CKeyWellLayerDlg::Standardize(CStandardFacade& facade, const RevisionSteps&
             report.skipped.push_back({grid->GetItemText(first + i, 0), reason});
     }
     if (!anyCorrected) {
+        lastRevision_ = report;
         MessageBox(RevisionSummary(report), MessageButtons::Ok, MessageIcon::Warning);
         return false;
     }
@@ -772,6 +808,7 @@ bool CKeyWellLayerDlg::Standardize(CStandardFacade& facade, const RevisionSteps&
         icon = MessageIcon::Error;
     else if (report.NothingWritten())
         icon = MessageIcon::Warning;
+    lastRevision_ = report;
     MessageBox(RevisionSummary(report), MessageButtons::Ok, icon);
     return !report.NothingWritten();
 }
@@ -1218,7 +1255,9 @@ bool CKeyWellLayerDlg::PaintQcView()
             const int row = TrackRow();
             const int well = row - (WellGrid() != nullptr ? WellGrid()->GetFixedRowCount() : 0);
             const std::string name = row >= 0 ? WellGrid()->GetItemText(row, 0) : std::string();
-            DrawLogTrack(*dc, area->ClientRect(), WellLogTrack(*facade, row >= 0 ? well : -1, WellPicks(name)));
+            LogTrack track = WellLogTrack(*facade, row >= 0 ? well : -1, WellPicks(name));
+            track.Legend = true;
+            DrawLogTrack(*dc, area->ClientRect(), track);
         }
     return true;
 }
@@ -1282,7 +1321,13 @@ bool CKeyWellLayerDlg::WriteReport(const std::string& path, std::string& error)
     UpdateData(true);
     ReportContent content;
     CWellDataManager* store = CWellDataManager::Instance();
-    content.project = store != nullptr ? store->GetProjectFolder() : std::string();
+    if (store != nullptr && !store->GetProjectFolder().empty()) {
+        std::error_code failed;
+        const std::filesystem::path folder = std::filesystem::absolute(std::filesystem::path(store->GetProjectFolder()), failed);
+        content.project = failed ? store->GetProjectFolder() : folder.lexically_normal().string();
+    }
+    content.created = LocalTimeText();
+    content.version = ProgramVersion();
     std::string method = Template() != nullptr ? Template()->title : std::string();
     if (const auto dash = method.rfind('-'); dash != std::string::npos)
         method.erase(0, dash + 1);
@@ -1292,14 +1337,20 @@ bool CKeyWellLayerDlg::WriteReport(const std::string& path, std::string& error)
 
     for (int row = 0; row < grid->GetRowCount(); ++row) {
         std::vector<std::string> cells;
-        for (int column = 0; column < grid->GetColumnCount(); ++column)
-            cells.push_back(column == columns_.Colour && row >= grid->GetFixedRowCount()
-                                ? ColourText(grid->GetItemBkColour(row, column))
-                                : grid->GetItemText(row, column));
+        for (int column = 0; column < grid->GetColumnCount(); ++column) {
+            const bool data = row >= grid->GetFixedRowCount();
+            if (data && column == columns_.Colour)
+                cells.push_back(ColourText(grid->GetItemBkColour(row, column)));
+            else if (data && grid->GetColumnDataType(column) == GridCellKind::Check)
+                cells.push_back(FlagText(grid->GetItemText(row, column)));
+            else
+                cells.push_back(grid->GetItemText(row, column));
+        }
         content.table.push_back(std::move(cells));
     }
     PreviewCorrections();
     content.qc = facade->Statistics();
+    AddReportOutcome(content, *facade);
     if (!AddReportCharts(content, *pictures, error))
         return false;
 
@@ -1320,6 +1371,24 @@ bool CKeyWellLayerDlg::WriteReport(const std::string& path, std::string& error)
         content.tracks.push_back({name, std::move(png)});
     }
     return WriteOutputFile(path, ReportHtml(content), error);
+}
+
+void CKeyWellLayerDlg::AddReportOutcome(ReportContent& content, const CStandardFacade& facade)
+{
+    if (lastRevision_) {
+        const std::string summary = RevisionSummary(*lastRevision_);
+        content.outcome = summary.substr(0, summary.find('\n'));
+        for (const SkippedWell& well : lastRevision_->skipped)
+            content.notWritten.push_back({well.well, well.reason});
+        return;
+    }
+    IGridCtrl* grid = WellGrid();
+    const int first = grid->GetFixedRowCount();
+    for (int i = 0; i < facade.WellCount && first + i < grid->GetRowCount(); ++i)
+        if (RowRole(first + i) != kRoleUnused && !facade.ResultMap(i))
+            content.notWritten.push_back({grid->GetItemText(first + i, 0), MissingCorrectionReason(first + i)});
+    content.outcome = content.notWritten.empty() ? "标准化未执行；按当前井表，每口所用的井都会得到结果曲线。"
+                                                 : "标准化未执行；按当前井表，下列井不会得到结果曲线。";
 }
 
 void CKeyWellLayerDlg::OnBnClickedButtonReport()

@@ -135,8 +135,9 @@ protected:
     void OnLayerCellEdited(int row);
     bool IsFlagColumn(int column) const;
     // A row is a key well or a corrected well, never both: ticking one flag clears the
-    // other.
-    void OnFlagCellEdited(int row, int column);
+    // other. A corrected flag ticked over a selection (one of several cells ticked at
+    // once) leaves a key well's row alone.
+    void OnFlagCellEdited(int row, int column, bool ofSelection = false);
     // A click on a flag column's header sets the column to the opposite of its first
     // row, then refreshes; the corrected column takes only the rows that are no key wells,
     // and a ticked key column clears the corrected one.
@@ -192,6 +193,9 @@ protected:
     virtual std::string MethodSettings() { return {}; }
     // Names the used wells whose window has its top below its bottom; false without one.
     bool ReportReversedWindows();
+    // Before 分析: says so when no well is flagged as a key well (KeyWellsCanServe names
+    // each key well that cannot serve). True when it said so: the analysis cannot run.
+    bool ReportWhatAnalysisLacks();
     // A number edit's value: nullopt and a message naming the field when the text is no
     // finite number ("nan", "inf" included); missing when it is empty.
     std::optional<double> ReadNumberEdit(int id, const char* field);
@@ -254,11 +258,14 @@ private:
 
     // The report's settings of the standard layer and the wells' windows.
     void AddLayerSettings(CurveStandardSpace::ReportContent& content);
+    // What 标准化 wrote and did not, or, before one, the wells the table gives no curve.
+    void AddReportOutcome(CurveStandardSpace::ReportContent& content, const CurveStandardSpace::CStandardFacade& facade);
     void UpdateStatisticsView();
 
     WellTableColumns columns_;
     bool unsavedAnalysis_ = false;
     bool standardized_ = false; // a 标准化 of this dialog wrote curves
+    std::optional<RevisionReport> lastRevision_; // what the last 标准化 said
     std::optional<std::string> analysedSettings_;
     std::vector<std::string> analysedTexts_;
 };

@@ -22,7 +22,7 @@ std::string Escaped(const std::string& text)
 
 std::string Number(double v)
 {
-    return IsMissingValue(v) ? std::string() : PlainNumberText(v);
+    return ReportNumber(v);
 }
 
 constexpr const char* kStyle = R"(
@@ -31,8 +31,10 @@ body { font-family: sans-serif; font-size: 10pt; color: #000; background: #fff; 
 h1 { font-size: 16pt; }
 h2 { font-size: 13pt; }
 section + section { break-before: page; page-break-before: always; }
-table { border-collapse: collapse; margin: 4pt 0; }
-th, td { border: 1px solid #888; padding: 2pt 5pt; text-align: left; }
+table { border-collapse: collapse; margin: 4pt 0; font-size: 9pt; max-width: 100%; }
+th, td { border: 1px solid #888; padding: 2pt 4pt; text-align: left; }
+th { white-space: nowrap; }
+td { overflow-wrap: anywhere; }
 td.n { text-align: right; }
 tr, img, figure { break-inside: avoid; page-break-inside: avoid; }
 img { max-width: 100%; }
@@ -44,6 +46,21 @@ void StatisticsCells(std::string& html, const SampleStatistics& s)
     html += "<td class=\"n\">" + std::to_string(s.N) + "</td>";
     for (double v : {s.Mean, s.Std, s.P10, s.P50, s.P90})
         html += "<td class=\"n\">" + Number(v) + "</td>";
+}
+
+// One table a side: before and after side by side are wider than an A4 page.
+void StatisticsTable(std::string& html, const FieldQc& qc, bool after)
+{
+    html += std::string("<h3>") + (after ? "校正后" : "校正前") + "</h3>\n<table>\n<tr><th>井名</th>";
+    for (const char* what : {"样点数", "均值", "标准差", "P10", "P50", "P90"})
+        html += std::string("<th>") + what + "</th>";
+    html += "</tr>\n";
+    for (const auto& well : qc.Wells) {
+        html += "<tr><td>" + Escaped(well.Name) + "</td>";
+        StatisticsCells(html, after ? well.After : well.Before);
+        html += "</tr>\n";
+    }
+    html += "</table>\n";
 }
 
 } // namespace
@@ -69,22 +86,46 @@ std::string Base64(const std::string& bytes)
     return out;
 }
 
+std::string ReportNumber(double value)
+{
+    return IsMissingValue(value) ? std::string() : PlainNumberText(value, kReportDigits);
+}
+
+std::string ReportCellText(const std::string& text)
+{
+    const std::optional<double> number = TryParseDouble(text);
+    return number && !IsMissingValue(*number) ? ReportNumber(*number) : text;
+}
+
 std::string ReportHtml(const ReportContent& content)
 {
     std::string html = "<!DOCTYPE html>\n<html lang=\"zh\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
                        Escaped("曲线标准化 " + content.method + " — " + content.project) + "</title>\n<style>" +
                        kStyle + "</style>\n</head>\n<body>\n";
     html += "<section>\n<h1>" + Escaped("曲线标准化 " + content.method) + "</h1>\n";
-    html += "<p>工区：" + Escaped(content.project) + "</p>\n<h2>设置</h2>\n<table>\n";
+    html += "<table>\n<tr><th>工区</th><td>" + Escaped(content.project) + "</td></tr>\n<tr><th>生成时间</th><td>" +
+            Escaped(content.created) + "</td></tr>\n<tr><th>程序版本</th><td>" + Escaped(content.version) +
+            "</td></tr>\n</table>\n<h2>设置</h2>\n<table>\n";
     for (const auto& [label, value] : content.settings)
         html += "<tr><th>" + Escaped(label) + "</th><td>" + Escaped(value) + "</td></tr>\n";
-    html += "</table>\n</section>\n";
+    html += "</table>\n<h2>结果</h2>\n<p>" + Escaped(content.outcome) + "</p>\n";
+    if (!content.notWritten.empty()) {
+        html += "<table>\n<tr><th>未写入的井</th><th>原因</th></tr>\n";
+        for (const ReportSkippedWell& well : content.notWritten)
+            html += "<tr><td>" + Escaped(well.well) + "</td><td>" + Escaped(well.reason) + "</td></tr>\n";
+        html += "</table>\n";
+    }
+    html += "</section>\n";
 
     html += "<section>\n<h2>井表</h2>\n<table>\n";
     for (std::size_t r = 0; r < content.table.size(); ++r) {
         html += "<tr>";
-        for (const std::string& cell : content.table[r])
-            html += (r == 0 ? "<th>" : "<td>") + Escaped(cell) + (r == 0 ? "</th>" : "</td>");
+        for (std::size_t c = 0; c < content.table[r].size(); ++c) {
+            // The first column names the well, whatever it looks like.
+            const std::string& cell = content.table[r][c];
+            html += r == 0 ? "<th>" + Escaped(cell) + "</th>"
+                           : "<td>" + Escaped(c == 0 ? cell : ReportCellText(cell)) + "</td>";
+        }
         html += "</tr>\n";
     }
     html += "</table>\n</section>\n";
@@ -101,19 +142,10 @@ std::string ReportHtml(const ReportContent& content)
                 Base64(track.png) + "\"><figcaption>" + Escaped(track.caption) + "</figcaption></figure>\n";
     html += "</section>\n";
 
-    html += "<section>\n<h2>统计（窗口内样点）</h2>\n<table>\n<tr><th rowspan=\"2\">井名</th>"
-            "<th colspan=\"6\">校正前</th><th colspan=\"6\">校正后</th></tr>\n<tr>";
-    for (int k = 0; k < 2; ++k)
-        for (const char* what : {"样点数", "均值", "标准差", "P10", "P50", "P90"})
-            html += std::string("<th>") + what + "</th>";
-    html += "</tr>\n";
-    for (const auto& well : content.qc.Wells) {
-        html += "<tr><td>" + Escaped(well.Name) + "</td>";
-        StatisticsCells(html, well.Before);
-        StatisticsCells(html, well.After);
-        html += "</tr>\n";
-    }
-    html += "</table>\n<p>P50离散度（各井P50的总体标准差）：校正前 " + Number(content.qc.SpreadBefore) + "，校正后 " +
+    html += "<section>\n<h2>统计（窗口内样点）</h2>\n";
+    StatisticsTable(html, content.qc, false);
+    StatisticsTable(html, content.qc, true);
+    html += "<p>P50离散度（各井P50的总体标准差）：校正前 " + Number(content.qc.SpreadBefore) + "，校正后 " +
             Number(content.qc.SpreadAfter) + "</p>\n</section>\n</body>\n</html>\n";
     return html;
 }

@@ -14,9 +14,19 @@ struct ReportPicture {
     std::string png; // the file's bytes
 };
 
+// A well the run did not write, or that 标准化 would not write as the table stands.
+struct ReportSkippedWell {
+    std::string well;
+    std::string reason;
+};
+
 struct ReportContent {
-    std::string project;
+    std::string project; // the folder's full path
     std::string method;
+    std::string created;  // local date and time the report was made
+    std::string version;  // of the program that made it
+    std::string outcome;  // what 标准化 wrote, or that it did not run
+    std::vector<ReportSkippedWell> notWritten;
     std::vector<std::pair<std::string, std::string>> settings; // label, value as shown
     std::vector<std::vector<std::string>> table;                 // the well table, headings first
     FieldQc qc;
@@ -26,6 +36,14 @@ struct ReportContent {
 };
 
 std::string ReportHtml(const ReportContent& content);
+
+// A number as the report prints it: rounded to kReportDigits significant digits for
+// reading (the workbook and the JSON keep every digit); empty for a missing value.
+inline constexpr int kReportDigits = 6;
+std::string ReportNumber(double value);
+// A table cell as the report prints it: a number rounded as ReportNumber rounds, any other
+// text as it is.
+std::string ReportCellText(const std::string& text);
 
 // RFC 4648 base64 with padding.
 std::string Base64(const std::string& bytes);

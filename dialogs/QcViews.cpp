@@ -2,6 +2,7 @@
 
 #include "host/TextCompare.h"
 
+#include "dialogs/QcReport.h"
 #include "host/TextConvert.h"
 #include "host/ui/Controls.h"
 #include "host/wells/WellData.h"
@@ -79,8 +80,12 @@ void ShowStatistics(IGridCtrl& grid, const FieldQc& qc)
     grid.DeleteAllItems();
     grid.SetFixedRowCount(1);
     grid.SetSingleRowSelection(true);
-    for (const std::string& heading : StatisticsHeadings())
-        grid.InsertColumn(heading, kGridHeadingCentred, -1, GridCellKind::Fixed);
+    for (const std::string& heading : StatisticsHeadings()) {
+        const int column = grid.InsertColumn(heading, kGridHeadingCentred, -1, GridCellKind::Fixed);
+        // Rounded for reading as the report prints them; each cell keeps every digit.
+        if (column > 0)
+            grid.SetColumnShownDigits(column, kReportDigits);
+    }
     std::vector<std::vector<std::string>> rows = StatisticsRows(qc);
     std::vector<std::string> spread(StatisticsHeadings().size());
     spread[0] = "P50离散度";

@@ -24,5 +24,6 @@ std::vector<std::string> StatisticsHeadings();
 // The table's texts: one row per well, the numbers as the report shows them.
 std::vector<std::vector<std::string>> StatisticsRows(const CurveStandardSpace::FieldQc& qc);
 // Fills the grid with the table and a last row "P50离散度" holding the spread before and
-// after under the P50 columns.
+// after under the P50 columns; the numbers show rounded as the report prints them, the
+// cells keep every digit.
 void ShowStatistics(IGridCtrl& grid, const CurveStandardSpace::FieldQc& qc);

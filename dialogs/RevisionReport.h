@@ -10,6 +10,8 @@
 // Reasons a well got no result curve are messages of the run's language (the Reason* ids
 // of host/text), as is the summary itself.
 
+inline constexpr const char* kNoKeyWellMessage = "没有关键井：请在“关键井”列勾选至少一口井再分析。";
+
 inline constexpr const char* kStaleCorrectionQuestion = "校正量是按之前的标准层计算的，是否重新分析？";
 
 struct SkippedWell {

@@ -601,8 +601,11 @@ void CStandardTrendSurfaceDlg::AddReportSettings(ReportContent& content)
     content.settings.push_back({"统计间隔", GetDlgItemText(kComboInterval)});
     if (IGridCtrl* degrees = DegreeGrid())
         for (int row = degrees->GetFixedRowCount(); row < degrees->GetRowCount(); ++row)
-            if (degrees->GetItemText(row, kDegreeSelectColumn) == kGridTrue)
+            if (degrees->GetItemText(row, kDegreeSelectColumn) == kGridTrue) {
                 content.settings.push_back({"趋势面次数", degrees->GetItemText(row, 0)});
+                const std::string fit = degrees->GetItemText(row, kDegreeFitColumn);
+                content.settings.push_back({"拟合度", fit.empty() ? std::string("（未分析）") : ReportCellText(fit)});
+            }
     content.settings.push_back({"网格设置", IsDlgButtonChecked(kRadioGridCount)
                                               ? "格数 " + GetDlgItemText(kEditGridCountX) + " × " + GetDlgItemText(kEditGridCountY)
                                               : "步长 " + GetDlgItemText(kEditGridStepX) + " × " + GetDlgItemText(kEditGridStepY)});

@@ -317,7 +317,8 @@ IDeviceContext* CQtPictureArea::GetDC()
 
 void CQtPictureArea::BeginPaint()
 {
-    context_ = std::make_unique<CQtRasterDeviceContext>(widget_->width(), widget_->height());
+    // At the screen's device pixel ratio: the chart's lines and text as sharp as the widgets'.
+    context_ = std::make_unique<CQtRasterDeviceContext>(widget_->width(), widget_->height(), widget_->devicePixelRatioF());
 }
 
 void CQtPictureArea::EndPaint()

@@ -172,6 +172,10 @@ void CQtDialogWindow::FitToScreen()
 
 void CQtDialogWindow::PlaceControls()
 {
+    // The rows under the chart wrap less on a wider pane: it needs less height there.
+    const int neededHeight = layout_->MinimumSizeAt(contents_->width()).cy;
+    if (contents_->minimumHeight() != neededHeight)
+        contents_->setMinimumHeight(neededHeight);
     const std::vector<CRect> placed = layout_->Place(CSize{contents_->width(), contents_->height()});
     for (std::size_t i = 0; i < controls_.size() && i < placed.size(); ++i)
         Place(placed[i], *controls_[i]->Widget());
@@ -256,8 +260,10 @@ std::unique_ptr<CQtControl> CQtDialogWindow::MakeControl(const ControlTemplate& 
     }
     case ControlKind::Grid: {
         auto* grid = new CQtGridWidget(parent, [this, id](int code, int row, int column) {
-            if (AcceptsEvents())
-                sink_.OnGridNotify(CGridNotification{id, code, row, column});
+            if (!AcceptsEvents())
+                return;
+            const auto* table = dynamic_cast<const CQtGridWidget*>(FindQtControl(id)->Widget());
+            sink_.OnGridNotify(CGridNotification{id, code, row, column, table != nullptr && table->ChangingSelection()});
         });
         grid->SetRefusalNotify([this, id](int row, int column, const std::string& reason) {
             if (AcceptsEvents())

@@ -6,9 +6,11 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
 
+#include "host/qt/QtFrozenColumn.h"
 #include "host/qt/QtGridDelegates.h"
 
 CQtGridWidget::CQtGridWidget(QWidget* parent, Notify notify)
@@ -23,6 +25,8 @@ CQtGridWidget::CQtGridWidget(QWidget* parent, Notify notify)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
     setEditTriggers(DoubleClicked | SelectedClicked | EditKeyPressed | AnyKeyPressed);
+    // Tab goes on to the dialog's next control; the arrows move between cells.
+    setTabKeyNavigation(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { ClickHeader(0, column); });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { OnClicked(index); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -39,6 +43,34 @@ CQtGridWidget::CQtGridWidget(QWidget* parent, Notify notify)
     SetSingleRowSelection(false);
     SetRowResize(true);
     ShowColumns();
+    setHorizontalScrollMode(ScrollPerPixel);
+    frozen_ = new CQtFrozenColumn(*this);
+    // A click on the frozen heading is the heading's click.
+    connect(frozen_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { ClickHeader(0, column); });
+}
+
+void CQtGridWidget::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    if (frozen_ != nullptr)
+        frozen_->Follow();
+}
+
+void CQtGridWidget::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (frozen_ != nullptr)
+        frozen_->Follow();
+}
+
+void CQtGridWidget::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QTableView::scrollTo(index, hint);
+    if (index.isValid() && index.column() > 0) {
+        const QRect cell = visualRect(index);
+        if (cell.left() < columnWidth(0))
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + cell.left() - columnWidth(0));
+    }
 }
 
 QStyledItemDelegate* CQtGridWidget::DelegateOf(GridCellKind kind)
@@ -84,7 +116,7 @@ int CQtGridWidget::ContentWidth(int column) const
     const QFontMetrics metrics = fontMetrics();
     for (int row = 0; row < Cells().RowCount(); ++row)
         if (model_->data(model_->IndexOf(row, column), Qt::DisplayRole).isValid())
-            width = std::max(width, metrics.horizontalAdvance(FromUtf8(Cells().Text(row, column))));
+            width = std::max(width, metrics.horizontalAdvance(FromUtf8(Cells().ShownText(row, column))));
     if (Cells().ColumnKind(column) == GridCellKind::List) {
         // The drop-down's arrow beside the longest entry.
         const int arrow = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -136,7 +168,9 @@ void CQtGridWidget::keyPressEvent(QKeyEvent* event)
         std::vector<int> rows = SelectedRows();
         if (std::find(rows.begin(), rows.end(), row) == rows.end())
             rows.push_back(row);
+        changingSelection_ = rows.size() > 1;
         SetChecks(rows, column, Cells().Text(row, column) != kGridTrue);
+        changingSelection_ = false;
         event->accept();
         return;
     }
@@ -149,9 +183,12 @@ bool CQtGridWidget::viewportEvent(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = indexAt(help->pos());
         const QString text = index.data(Qt::DisplayRole).toString();
+        const QString whole = index.data(Qt::ToolTipRole).toString();
         constexpr int kCellPadding = 8;
-        if (index.isValid() && !text.isEmpty() &&
-            fontMetrics().horizontalAdvance(text) + kCellPadding > visualRect(index).width())
+        if (index.isValid() && !whole.isEmpty())
+            QToolTip::showText(help->globalPos(), whole, this, visualRect(index));
+        else if (index.isValid() && !text.isEmpty() &&
+                 fontMetrics().horizontalAdvance(text) + kCellPadding > visualRect(index).width())
             QToolTip::showText(help->globalPos(), text, this, visualRect(index));
         else
             QToolTip::hideText();
@@ -166,6 +203,14 @@ bool CQtGridWidget::SetColumnKind(int column, GridCellKind kind, std::vector<std
         return false;
     setItemDelegateForColumn(column, DelegateOf(kind));
     viewport()->update();
+    return true;
+}
+
+bool CQtGridWidget::SetColumnShownDigits(int column, int digits)
+{
+    if (!model_->SetColumnShownDigits(column, digits))
+        return false;
+    ScheduleFit();
     return true;
 }
 
@@ -293,6 +338,16 @@ bool CQtGrid::SetColumnDataType(int column, GridCellKind kind, std::vector<std::
 GridCellKind CQtGrid::GetColumnDataType(int column) const
 {
     return grid_->Cells().ColumnKind(column);
+}
+
+bool CQtGrid::SetColumnShownDigits(int column, int digits)
+{
+    return grid_->SetColumnShownDigits(column, digits);
+}
+
+int CQtGrid::GetColumnShownDigits(int column) const
+{
+    return grid_->Cells().ColumnShownDigits(column);
 }
 
 std::vector<std::string> CQtGrid::GetColumnList(int column) const

@@ -26,6 +26,7 @@
 #include "host/qt/QtGridModel.h"
 #include "host/ui/Controls.h"
 
+class CQtFrozenColumn;
 class QStyledItemDelegate;
 
 class CQtGridWidget final : public QTableView {
@@ -46,6 +47,7 @@ public:
     // Column changes that the view shows besides the model's data.
     bool SetColumnWidth(int column, int width);
     bool SetColumnKind(int column, GridCellKind kind, std::vector<std::string> list);
+    bool SetColumnShownDigits(int column, int digits);
     void SetSingleRowSelection(bool on);
     void SetRowResize(bool on);
 
@@ -70,10 +72,17 @@ public:
     void SetCurrentDataRow(int row);
     // Sets the check cells of the column in the rows to the state; false when none changed.
     bool SetChecks(const std::vector<int>& rows, int column, bool on);
+    // Whether the end of edit being notified is one of several a key press made at once.
+    bool ChangingSelection() const { return changingSelection_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    // The frozen first column follows the table.
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+    // A cell under the frozen column scrolls out from under it.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 private:
     void ScheduleFit();
@@ -87,11 +96,13 @@ private:
 
     CQtGridModel* model_;
     Notify notify_;
+    CQtFrozenColumn* frozen_ = nullptr;
     std::map<GridCellKind, QStyledItemDelegate*> delegates_; // children of the view, made on first use
     std::set<int> sizedByHand_;
     bool sizingColumns_ = false;
     bool fitScheduled_ = false;
     bool settingCurrent_ = false;
+    bool changingSelection_ = false;
 };
 
 class CQtGrid final : public CQtControl, public IGridCtrl {
@@ -112,6 +123,8 @@ public:
     int GetColumnWidth(int column) const override;
     bool SetColumnDataType(int column, GridCellKind kind, std::vector<std::string> list) override;
     GridCellKind GetColumnDataType(int column) const override;
+    bool SetColumnShownDigits(int column, int digits) override;
+    int GetColumnShownDigits(int column) const override;
     std::vector<std::string> GetColumnList(int column) const override;
     int GetColumnCount() const override;
 

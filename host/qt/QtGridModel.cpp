@@ -74,6 +74,15 @@ bool CQtGridModel::SetColumnKind(int column, GridCellKind kind, std::vector<std:
     return true;
 }
 
+bool CQtGridModel::SetColumnShownDigits(int column, int digits)
+{
+    if (!cells_.SetColumnShownDigits(column, digits))
+        return false;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column));
+    return true;
+}
+
 int CQtGridModel::InsertRow(std::string_view firstCellText, int position)
 {
     const int at = cells_.RowInsertPosition(position);
@@ -213,7 +222,12 @@ QVariant CQtGridModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         if (data && IsPainted(cells_.ColumnKind(column)))
             return {};
-        return FromUtf8(cells_.Text(row, column));
+        return FromUtf8(cells_.ShownText(row, column));
+    case Qt::ToolTipRole:
+        // The whole value behind one shown rounded.
+        if (cells_.ShownText(row, column) != cells_.Text(row, column))
+            return FromUtf8(cells_.Text(row, column));
+        return {};
     case Qt::EditRole:
         return FromUtf8(cells_.Text(row, column));
     case Qt::BackgroundRole:

@@ -31,6 +31,7 @@ public:
                      std::vector<std::string> list);
     bool SetColumnWidth(int column, int width);
     bool SetColumnKind(int column, GridCellKind kind, std::vector<std::string> list);
+    bool SetColumnShownDigits(int column, int digits);
     int InsertRow(std::string_view firstCellText, int position);
     bool DeleteRow(int row);
     bool SetText(int row, int column, std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QImage>
 
 #include "host/qt/QtRasterDeviceContext.h"
 #include "host/text/Messages.h"
@@ -15,10 +16,15 @@ bool CQtPictureMaker::Png(int width, int height, const std::function<void(IDevic
         return false;
     }
     paint(image);
+    // The same picture gives the same bytes, whatever resolution the painting left behind.
+    constexpr int kDotsPerMetre = 3780; // 96 dpi
+    QImage picture = image.Image();
+    picture.setDotsPerMeterX(kDotsPerMetre);
+    picture.setDotsPerMeterY(kDotsPerMetre);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.Image().save(&buffer, "PNG")) {
+    if (!picture.save(&buffer, "PNG")) {
         error = MessageText(MessageId::ChartNotPng);
         return false;
     }

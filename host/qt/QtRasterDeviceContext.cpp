@@ -4,6 +4,7 @@
 #include "host/text/Messages.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QFont>
 #include <QFontMetrics>
@@ -44,11 +45,23 @@ QRect OutlineBox(const CRect& rect)
     return QRect(ordered.left, ordered.top, ordered.Width() - 1, ordered.Height() - 1);
 }
 
-QImage MakeImage(int width, int height)
+QImage MakeImage(int width, int height, double scale = 1.0)
 {
-    if (width <= 0 || height <= 0 || std::int64_t{width} * height > CQtRasterDeviceContext::kMaxPixels)
+    if (width <= 0 || height <= 0 || !(scale >= 1.0 && scale <= 8.0))
         return QImage();
-    return QImage(width, height, kFormat);
+    const std::int64_t deviceWidth = static_cast<std::int64_t>(std::ceil(width * scale));
+    const std::int64_t deviceHeight = static_cast<std::int64_t>(std::ceil(height * scale));
+    if (deviceWidth * deviceHeight > CQtRasterDeviceContext::kMaxPixels)
+        return QImage();
+    QImage image(static_cast<int>(deviceWidth), static_cast<int>(deviceHeight), kFormat);
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+// The device pixel under a pixel of a surface of that scale.
+int DevicePixel(int pixel, double scale)
+{
+    return static_cast<int>(std::floor(static_cast<double>(pixel) * scale));
 }
 
 // Qt wants a private runtime folder and complains on stderr without one; a batch
@@ -99,14 +112,26 @@ const char* ImageFormatOf(const std::string& path)
 
 } // namespace
 
-RgbColour CQtBitmap::GetPixel(int x, int y) const
+int CQtBitmap::Width() const
 {
-    if (!image_.valid(x, y))
-        return kInvalidColour;
-    return FromQRgb(image_.pixel(x, y));
+    return static_cast<int>(std::lround(image_.deviceIndependentSize().width()));
 }
 
-CQtRasterDeviceContext::CQtRasterDeviceContext(int width, int height) : own_(MakeImage(width, height))
+int CQtBitmap::Height() const
+{
+    return static_cast<int>(std::lround(image_.deviceIndependentSize().height()));
+}
+
+RgbColour CQtBitmap::GetPixel(int x, int y) const
+{
+    const int deviceX = DevicePixel(x, image_.devicePixelRatio());
+    const int deviceY = DevicePixel(y, image_.devicePixelRatio());
+    if (!image_.valid(deviceX, deviceY))
+        return kInvalidColour;
+    return FromQRgb(image_.pixel(deviceX, deviceY));
+}
+
+CQtRasterDeviceContext::CQtRasterDeviceContext(int width, int height, double scale) : own_(MakeImage(width, height, scale))
 {
     if (!own_.isNull())
         own_.fill(Qt::white);
@@ -124,6 +149,12 @@ QImage* CQtRasterDeviceContext::Surface() const
     if (memory_)
         return selected_ ? &selected_->Image() : nullptr;
     return own_.isNull() ? nullptr : const_cast<QImage*>(&own_);
+}
+
+double CQtRasterDeviceContext::Scale() const
+{
+    const QImage* surface = Surface();
+    return surface != nullptr ? surface->devicePixelRatio() : 1.0;
 }
 
 QPainter* CQtRasterDeviceContext::Painter()
@@ -240,6 +271,14 @@ void CQtRasterDeviceContext::FillSolidRect(const CRect& rect, RgbColour colour)
 
 void CQtRasterDeviceContext::SetPixel(int x, int y, RgbColour colour)
 {
+    if (Scale() != 1.0) {
+        // A pixel is several device pixels: the painter covers them.
+        const QImage* surface = Surface();
+        if (surface && surface->valid(DevicePixel(x, Scale()), DevicePixel(y, Scale())))
+            if (QPainter* painter = Painter())
+                painter->fillRect(QRect(x, y, 1, 1), ToQColor(colour));
+        return;
+    }
     EndPainting();
     QImage* surface = Surface();
     if (surface && surface->valid(x, y))
@@ -250,9 +289,13 @@ RgbColour CQtRasterDeviceContext::GetPixel(int x, int y) const
 {
     EndPainting();
     const QImage* surface = Surface();
-    if (!surface || !surface->valid(x, y))
+    if (!surface)
         return kInvalidColour;
-    return FromQRgb(surface->pixel(x, y));
+    const int deviceX = DevicePixel(x, Scale());
+    const int deviceY = DevicePixel(y, Scale());
+    if (!surface->valid(deviceX, deviceY))
+        return kInvalidColour;
+    return FromQRgb(surface->pixel(deviceX, deviceY));
 }
 
 std::unique_ptr<IDeviceContext> CQtRasterDeviceContext::CreateCompatibleDC()
@@ -262,7 +305,7 @@ std::unique_ptr<IDeviceContext> CQtRasterDeviceContext::CreateCompatibleDC()
 
 std::unique_ptr<IBitmap> CQtRasterDeviceContext::CreateCompatibleBitmap(int width, int height)
 {
-    QImage image = MakeImage(width, height);
+    QImage image = MakeImage(width, height, Scale());
     if (image.isNull())
         return nullptr;
     image.fill(Qt::black);
@@ -284,13 +327,38 @@ bool CQtRasterDeviceContext::BitBlt(int x, int y, int width, int height, const I
     QImage* surface = Surface();
     if (!surface || width <= 0 || height <= 0)
         return false;
+    const double scale = Scale();
+    const QSize size = surface->deviceIndependentSize().toSize();
     // The target pixels, clipped to this surface, in 64 bits so that no offset overflows.
     const std::int64_t left = std::max<std::int64_t>(x, 0);
     const std::int64_t top = std::max<std::int64_t>(y, 0);
-    const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + width, surface->width());
-    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + height, surface->height());
+    const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + width, size.width());
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + height, size.height());
     if (left >= right || top >= bottom)
         return false;
+    // A surface of the same scale: its device pixels as they are, sharp.
+    if (const auto* raster = dynamic_cast<const CQtRasterDeviceContext*>(&source); raster != nullptr && scale != 1.0 &&
+                                                                                  raster->Scale() == scale) {
+        const QImage* from = raster->Surface();
+        raster->EndPainting();
+        const QSize fromSize = from != nullptr ? from->deviceIndependentSize().toSize() : QSize();
+        const std::int64_t sx = std::int64_t{sourceX} + (left - x);
+        const std::int64_t sy = std::int64_t{sourceY} + (top - y);
+        const QRect wanted(QPoint(static_cast<int>(std::clamp<std::int64_t>(sx, INT32_MIN / 16, INT32_MAX / 16)),
+                                  static_cast<int>(std::clamp<std::int64_t>(sy, INT32_MIN / 16, INT32_MAX / 16))),
+                           QSize(static_cast<int>(right - left), static_cast<int>(bottom - top)));
+        const QRect shared = wanted.intersected(QRect(QPoint(0, 0), fromSize));
+        if (from == nullptr || shared.isEmpty())
+            return false;
+        QImage part = from->copy(QRect(DevicePixel(shared.x(), scale), DevicePixel(shared.y(), scale),
+                                       DevicePixel(shared.width(), scale), DevicePixel(shared.height(), scale)));
+        part.setDevicePixelRatio(scale);
+        if (QPainter* painter = Painter())
+            painter->drawImage(QPoint(static_cast<int>(left) + (shared.x() - wanted.x()),
+                                      static_cast<int>(top) + (shared.y() - wanted.y())),
+                               part);
+        return true;
+    }
     // Read the source first, transparent where it has no pixel: source and target may
     // be one surface.
     QImage part(static_cast<int>(right - left), static_cast<int>(bottom - top), QImage::Format_ARGB32);

@@ -20,8 +20,9 @@ class CQtBitmap final : public IBitmap {
 public:
     explicit CQtBitmap(QImage image) : image_(std::move(image)) {}
 
-    int Width() const override { return image_.width(); }
-    int Height() const override { return image_.height(); }
+    // In pixels: an image of a scaled screen has more device pixels.
+    int Width() const override;
+    int Height() const override;
     RgbColour GetPixel(int x, int y) const override;
     QImage& Image() { return image_; }
     const QImage& Image() const { return image_; }
@@ -42,7 +43,10 @@ public:
     static constexpr int kFontPixelSize = 12;
 
     // A surface of width x height pixels; IsValid() is false when it could not be made.
-    CQtRasterDeviceContext(int width, int height);
+    // scale: device pixels per pixel (a screen's device pixel ratio), so that lines and
+    // text drawn in pixels come out sharp on a scaled screen; every coordinate stays in
+    // pixels, and the image carries the ratio.
+    CQtRasterDeviceContext(int width, int height, double scale = 1.0);
     ~CQtRasterDeviceContext() override;
 
     bool IsValid() const { return Surface() != nullptr; }
@@ -78,6 +82,8 @@ private:
     explicit CQtRasterDeviceContext(MemoryTag);
 
     QImage* Surface() const;
+    // Device pixels per pixel of the current surface.
+    double Scale() const;
     // The painter on the current surface, begun on first use; null without a surface.
     QPainter* Painter();
     // Ends painting before the pixels are touched directly or the surface changes.

@@ -8,6 +8,7 @@
 
 #include "host/qt/QtControls.h"
 #include "host/qt/QtDialogWindow.h"
+#include "host/qt/QtMessageBox.h"
 #include "host/ui/Dialog.h"
 
 namespace {
@@ -91,7 +92,8 @@ MessageResult CQtToolkit::MessageBox(IWindow* owner, std::string_view text, Mess
 {
     if (!HasApplication())
         return SafeAnswer(buttons);
-    QMessageBox box(IconOf(icon), FromUtf8(ApplicationName()), FromUtf8(text), ButtonsOf(buttons), WidgetOf(owner));
+    QMessageBox box(IconOf(icon), FromUtf8(ApplicationName()), QString(), ButtonsOf(buttons), WidgetOf(owner));
+    SetMessageText(box, FromUtf8(text));
     const auto answer = ResultOf(box.exec());
     return answer && IsAnswerOf(*answer, buttons) ? *answer : SafeAnswer(buttons);
 }

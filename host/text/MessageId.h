@@ -297,6 +297,7 @@ enum class MessageId : std::size_t {
     AppCannotOpenDialog,
     AppNoProjectToShow,
     AppProjectChangedOnDisk,
+    AppMessageMoreLines,
     // Excel tables
     XlsCannotWrite,
     XlsNoTable,

@@ -300,6 +300,7 @@ constexpr MessageTable kTable = {{
     {AppCannotOpenDialog, "无法打开对话框 {1}"},
     {AppNoProjectToShow, "没有可显示的工区"},
     {AppProjectChangedOnDisk, "{1} 个文件已被其他程序修改（{2}），已重新读取工区"},
+    {AppMessageMoreLines, "……（另有 {1} 行，见下方详细信息）"},
     // Excel tables
     {XlsCannotWrite, "无法写入 \"{1}\"：{2}"},
     {XlsNoTable, "工作簿中没有表"},

@@ -308,6 +308,7 @@ constexpr MessageTable kTable = {{
     {AppCannotOpenDialog, "cannot open the dialog {1}"},
     {AppNoProjectToShow, "no project to show"},
     {AppProjectChangedOnDisk, "{1} files were changed by another program ({2}); the project was read again"},
+    {AppMessageMoreLines, "… ({1} more lines in the details below)"},
     // Excel tables
     {XlsCannotWrite, "cannot write \"{1}\": {2}"},
     {XlsNoTable, "the workbook has no table"},

@@ -102,6 +102,10 @@ public:
     virtual GridCellKind GetColumnDataType(int column) const = 0;
     virtual std::vector<std::string> GetColumnList(int column) const = 0;
     virtual int GetColumnCount() const = 0;
+    // A column whose numbers are shown rounded to so many significant digits for reading
+    // (0: as they are); the cells keep, and give, their whole text.
+    virtual bool SetColumnShownDigits(int column, int digits) = 0;
+    virtual int GetColumnShownDigits(int column) const = 0;
 
     // Index of the new row, or -1 (no columns yet). position -1 appends; the other
     // cells start empty.

@@ -96,6 +96,29 @@ std::vector<std::string> CGridCells::ColumnList(int column) const
     return HasColumn(column) ? columns_[column].list : std::vector<std::string>{};
 }
 
+bool CGridCells::SetColumnShownDigits(int column, int digits)
+{
+    if (!HasColumn(column) || digits < 0 || digits > 17)
+        return false;
+    columns_[column].shownDigits = digits;
+    return true;
+}
+
+int CGridCells::ColumnShownDigits(int column) const
+{
+    return HasColumn(column) ? columns_[column].shownDigits : 0;
+}
+
+std::string CGridCells::ShownText(int row, int column) const
+{
+    std::string text = Text(row, column);
+    const int digits = ColumnShownDigits(column);
+    if (digits == 0 || row < fixedRows_)
+        return text;
+    const std::optional<double> number = TryParseDouble(text);
+    return number && std::isfinite(*number) ? PlainNumberText(*number, digits) : text;
+}
+
 int CGridCells::InsertRow(std::string_view firstCellText, int position)
 {
     const int at = RowInsertPosition(position);

@@ -35,6 +35,10 @@ public:
     GridCellKind ColumnKind(int column) const; // Number out of range
     std::vector<std::string> ColumnList(int column) const;
     int ColumnCount() const { return static_cast<int>(columns_.size()); }
+    bool SetColumnShownDigits(int column, int digits);
+    int ColumnShownDigits(int column) const; // 0: shown as it is
+    // A cell's text as the grid shows it: a number rounded to the column's shown digits.
+    std::string ShownText(int row, int column) const;
 
     int InsertRow(std::string_view firstCellText, int position);
     bool DeleteRow(int row);
@@ -52,6 +56,7 @@ private:
         std::vector<std::string> list;
         int width = kGridDefaultColumnWidth;
         int format = kGridHeadingCentred;
+        int shownDigits = 0;
     };
     struct Cell {
         std::string text;

@@ -29,6 +29,8 @@ struct CGridNotification {
     int code = 0;
     int row = 0;
     int column = 0;
+    // An end of edit that is one of several a key press made over the selected rows.
+    bool ofSelection = false;
 
     friend bool operator==(const CGridNotification&, const CGridNotification&) = default;
 };

@@ -120,6 +120,8 @@ public:
         return cells_.SetColumnKind(column, kind, std::move(list));
     }
     GridCellKind GetColumnDataType(int column) const override { return cells_.ColumnKind(column); }
+    bool SetColumnShownDigits(int column, int digits) override { return cells_.SetColumnShownDigits(column, digits); }
+    int GetColumnShownDigits(int column) const override { return cells_.ColumnShownDigits(column); }
     std::vector<std::string> GetColumnList(int column) const override { return cells_.ColumnList(column); }
     int GetColumnCount() const override { return cells_.ColumnCount(); }
 

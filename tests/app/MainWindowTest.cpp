@@ -281,7 +281,7 @@ TEST_F(AppTest, AWellsMenuShowsItsCurvesAndOpensTheFolderOfItsFile)
     for (QTreeWidgetItem* row : {&well, well.child(1)}) {
         std::unique_ptr<QMenu> menu = window_->WellMenu(*row);
         const QList<QAction*> actions = menu->actions();
-        ASSERT_EQ(actions.size(), 2);
+        ASSERT_EQ(actions.size(), row == &well ? 2 : 5) << "a curve row adds a separator, delete and rename";
         list.collapseItem(&well);
         actions[0]->trigger();
         EXPECT_TRUE(well.isExpanded());
@@ -289,6 +289,31 @@ TEST_F(AppTest, AWellsMenuShowsItsCurvesAndOpensTheFolderOfItsFile)
         actions[1]->trigger();
         EXPECT_EQ(QDir(opened), QDir(FromUtf8((field_->Folder() / "logs").string())));
     }
+}
+
+// The curve menu names the wells it acts on: the selected ones, all when none is selected,
+// and the clicked row's well alone when the click was outside the selection.
+TEST_F(AppTest, TheCurveMenuActsOnTheSelectionOrOnTheClickedWellOutsideIt)
+{
+    QTreeWidget& list = window_->WellList();
+    const auto curveActions = [&](int well) {
+        QStringList texts;
+        const std::unique_ptr<QMenu> menu = window_->WellMenu(*list.topLevelItem(well)->child(0));
+        for (QAction* action : menu->actions())
+            if (action->text().contains(QStringLiteral("曲线")) && !action->text().contains(QStringLiteral("显示")))
+                texts << action->text();
+        return texts;
+    };
+    list.clearSelection();
+    EXPECT_TRUE(curveActions(0).front().startsWith(QStringLiteral("在所有井中删除曲线 ")));
+    list.topLevelItem(0)->setSelected(true);
+    list.topLevelItem(1)->setSelected(true);
+    EXPECT_TRUE(curveActions(1).front().startsWith(QStringLiteral("在所选 2 口井中删除曲线 ")));
+    const QString third = list.topLevelItem(2)->text(kWellColumnName);
+    const QStringList outside = curveActions(2);
+    ASSERT_EQ(outside.size(), 2);
+    EXPECT_TRUE(outside[0].startsWith(QStringLiteral("在井 %1中删除曲线 ").arg(third))) << outside[0].toStdString();
+    EXPECT_TRUE(outside[1].startsWith(QStringLiteral("在井 %1中重命名曲线 ").arg(third)));
 }
 
 TEST_F(AppTest, MenusHaveMnemonicsShortcutsAndAHelpMenu)
@@ -305,6 +330,8 @@ TEST_F(AppTest, MenusHaveMnemonicsShortcutsAndAHelpMenu)
         if (!action->isSeparator())
             help << action->text();
     EXPECT_EQ(help, (QStringList{"使用说明(&U)", "关于(&A)"}));
+    // It undoes curve removals and renamings too.
+    EXPECT_EQ(window_->UndoAction().text(), QStringLiteral("撤销上次操作"));
 
     CModalAnswer about([&](QWidget& modal) {
         const auto& box = dynamic_cast<QMessageBox&>(modal);
@@ -319,6 +346,8 @@ TEST_F(AppTest, MenusHaveMnemonicsShortcutsAndAHelpMenu)
         const auto& box = dynamic_cast<QMessageBox&>(modal);
         for (const char* method : {"直方图法", "均值方差法", "两点法", "趋势面法"})
             EXPECT_TRUE(box.text().contains(QString::fromUtf8(method))) << method;
+        for (const char* topic : {"导出报告", "保存方案", "运行记录", "撤销上次操作", "重命名", "Tab"})
+            EXPECT_TRUE(box.text().contains(QString::fromUtf8(topic))) << topic;
         modal.close();
     });
     window_->HelpMenu().actions().front()->trigger();

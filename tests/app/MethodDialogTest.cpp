@@ -1,13 +1,18 @@
 #include "app/MethodDialogs.h"
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -123,6 +128,79 @@ TEST_P(MethodDialogTest, OpensOverTheFieldWithOneRowPerWell)
     EXPECT_FALSE(dialog_->GetDlgItemText(kEditResultName).empty()) << "a result name is proposed";
 }
 
+// The keyboard alone: Tab leaves the well table for the next control while the arrows
+// move between its cells, and every button has an underlined letter for Alt.
+TEST_P(MethodDialogTest, TabLeavesTheTableAndEveryButtonHasAnAltLetter)
+{
+    OpenOnScreen();
+    ChooseWellsOnScreen();
+    QWidget& dialog = window_dialog_->Widget();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    Table().setFocus();
+    Table().setCurrentIndex(Table().model()->index(0, 0));
+    QTest::keyClick(&Table(), Qt::Key_Down);
+    EXPECT_EQ(Table().currentIndex().row(), 1) << "the arrow moves a row down";
+    EXPECT_TRUE(Table().hasFocus());
+    QTest::keyClick(&Table(), Qt::Key_Tab);
+    EXPECT_FALSE(Table().hasFocus()) << "Tab leaves the table";
+    EXPECT_EQ(Table().currentIndex().row(), 1);
+
+    // Every push button but the narrow 应用 has its own Alt shortcut.
+    std::set<QString> shortcuts;
+    int buttons = 0;
+    for (const ControlTemplate& control : window_dialog_->Template().controls) {
+        const auto* button = dynamic_cast<const QPushButton*>(window_dialog_->FindQtControl(control.id)->Widget());
+        if (button == nullptr || control.id == kButtonCalc)
+            continue;
+        ++buttons;
+        const QString shortcut = button->shortcut().toString();
+        EXPECT_TRUE(shortcut.startsWith(QStringLiteral("Alt+"))) << control.caption;
+        shortcuts.insert(shortcut);
+    }
+    EXPECT_EQ(static_cast<int>(shortcuts.size()), buttons);
+}
+
+// The 界限点 boxes show the longest stratum name of the field whole (二级's 标准层上段).
+TEST_P(MethodDialogTest, TheStratumRangeBoxesAreWideEnoughForTheLongestName)
+{
+    OpenOnScreen();
+    CQtDialogDriver user(*window_dialog_);
+    ASSERT_TRUE(user.SelectEntry(kComboLayerGrade, "二级"));
+    for (int id : {kComboStratumStart, kComboStratumEnd}) {
+        const auto& box = dynamic_cast<const QComboBox&>(*window_dialog_->FindQtControl(id)->Widget());
+        ASSERT_GT(box.count(), 0);
+        int longest = 0;
+        for (int i = 0; i < box.count(); ++i)
+            longest = std::max(longest, box.fontMetrics().horizontalAdvance(box.itemText(i)));
+        const int arrow = box.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        EXPECT_GE(box.width() - arrow - 8, longest) << id;
+    }
+}
+
+// Space on the 被校正井 column over a selection that holds key wells ticks the others and
+// leaves the key wells as they were.
+TEST_P(MethodDialogTest, SpaceOverASelectionLeavesTheKeyWellsAlone)
+{
+    if (!GetParam().keyWells)
+        GTEST_SKIP() << "no key wells in this table";
+    OpenOnScreen();
+    ChooseWellsOnScreen();
+    ClickHeader(3); // every corrected flag off
+    for (int row = 3; row <= 4; ++row)
+        ASSERT_NE(Grid().GetItemText(row, 3), kGridTrue) << row;
+    ClickCell(1, 0);
+    QTest::mouseClick(Table().viewport(), Qt::LeftButton, Qt::ShiftModifier, Table().CellRect(4, 3).center());
+    ASSERT_EQ(Table().SelectedRows(), (std::vector<int>{1, 2, 3, 4}));
+    QTest::keyClick(Table().viewport(), Qt::Key_Space);
+    for (int row : {1, 2}) {
+        EXPECT_EQ(Grid().GetItemText(row, 2), kGridTrue) << "key well " << row << " stays a key well";
+        EXPECT_NE(Grid().GetItemText(row, 3), kGridTrue) << row;
+    }
+    for (int row : {3, 4})
+        EXPECT_EQ(Grid().GetItemText(row, 3), kGridTrue) << row;
+}
+
 TEST_P(MethodDialogTest, FlagsClickedInTheTableAndTheAnalysisFillTheResultColumn)
 {
     OpenOnScreen();
@@ -224,7 +302,7 @@ TEST_P(MethodDialogTest, StandardizationWritesTheCurveTheHeadlessRunWrites)
         CMessageBoxAnswer summary(QMessageBox::Ok);
         ClickWidget(kButtonRevise);
         ASSERT_TRUE(summary.Answered());
-        shown.push_back(ToUtf8(summary.Text()));
+        shown.push_back(ToUtf8(summary.WholeText()));
         EXPECT_NE(shown.back().find("口井已写入"), std::string::npos) << shown.back();
     }
     ClickWidget(kButtonClose);

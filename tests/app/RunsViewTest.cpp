@@ -1,4 +1,4 @@
-// 运行记录 and 撤销上次标准化 in the host window, after a standardization worked in its dialog.
+// 运行记录 and 撤销上次操作 in the host window, after a standardization worked in its dialog.
 #include "app/MainWindow.h"
 
 #include <fstream>
@@ -6,16 +6,19 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDateTime>
 #include <QDialog>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "app/RunsView.h"
 #include "app/Screenshots.h"
 #include "app/WellListView.h"
 #include "host/wells/ProjectFolder.h"
 #include "host/qt/QtControls.h"
 #include "host/qt/QtDialogWindow.h"
+#include "host/runs/RunLog.h"
 #include "resources/ResourceIds.h"
 #include "tests/app/AppFixture.h"
 #include "tests/host/qt/QtTestSupport.h"
@@ -72,8 +75,8 @@ TEST_F(AppTest, RunRecordListsTheRunAndUndoPutsTheLogsBack)
         window_->RunsAction().trigger();
         ASSERT_TRUE(user.Answered());
     }
-    EXPECT_EQ(ToUtf8(runs.join(QLatin1Char('|'))), "histogram " + curve + " → " + resultName);
-    EXPECT_EQ(wells, QStringLiteral("W1 key"));
+    EXPECT_EQ(ToUtf8(runs.join(QLatin1Char('|'))), "直方图法 " + curve + " → " + resultName);
+    EXPECT_EQ(wells, QStringLiteral("W1 关键井"));
 
     CMessageBoxAnswer ok(QMessageBox::Ok);
     window_->UndoAction().trigger();
@@ -140,6 +143,33 @@ TEST_F(AppTest, WhatAnotherProgramWroteIsReadAgainWhenTheLockIsTaken)
         told = told || (warnings.item(i)->text().contains(QStringLiteral("curve_types.csv、logs/W2.las")));
     EXPECT_TRUE(told);
     EXPECT_TRUE(FilesChangedOnDisk(*CWellDataManager::Instance()).empty());
+}
+
+// The record's words as the reader says them: Chinese labels, local time, settings named
+// by their captions without the control ids that tell two alike apart.
+TEST(RunTree, ShowsChineseLabelsLocalTimeAndNoControlIds)
+{
+    TestApplication();
+    RunLogContents contents;
+    contents.runs.push_back(RunEntry::parse(R"({"id":"20270105T002828.834360Z","time":"2027-01-05T00:28:28Z",
+        "kind":"standardize","method":"twopoint","curve":"GR","result":"GR_QC","grade":"一级","selection":"thickness",
+        "layer":"","settings":{"到":"明化镇组","到#1021":"标准层","最小值":false},
+        "wells":[{"name":"W1","role":"corrected","written":true}]})"));
+    QTreeWidget tree;
+    FillRunTree(tree, std::filesystem::path(), contents);
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    const QTreeWidgetItem& run = *tree.topLevelItem(0);
+    const QDateTime utc = QDateTime::fromString(QStringLiteral("2027-01-05T00:28:28Z"), Qt::ISODate);
+    EXPECT_EQ(run.text(1), utc.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    EXPECT_EQ(run.text(2), QStringLiteral("标准化"));
+    EXPECT_EQ(run.text(3), QStringLiteral("两点法 GR → GR_QC"));
+    const QTreeWidgetItem& settings = *run.child(0);
+    EXPECT_EQ(settings.text(2), QStringLiteral("界限点+厚度"));
+    QStringList shown;
+    for (int i = 0; i < settings.childCount(); ++i)
+        shown << settings.child(i)->text(0) + QLatin1Char('=') + settings.child(i)->text(1);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("到=明化镇组"), QStringLiteral("到=标准层"), QStringLiteral("最小值=否")}));
+    EXPECT_EQ(run.child(1)->child(0)->text(1), QStringLiteral("被校正井"));
 }
 
 } // namespace

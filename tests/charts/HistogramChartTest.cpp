@@ -180,11 +180,32 @@ TEST_F(ChartFixture, HorizontalTicksDivideThePlotWidthInSixths)
     EXPECT_EQ(segments.size(), 4u + 5u); // frame lines and ticks; none at the ends
 }
 
-TEST_F(ChartFixture, HorizontalLabelsAreRoundedToTwoDecimals)
+// Ticks fall on round values (1, 2, 2.5 or 5 times a power of ten apart, about six of
+// them), placed where the value is: a reader counts in them.
+TEST_F(ChartFixture, HorizontalTicksFallOnRoundValues)
 {
-    SetRanges(0, 1, kMissingValue, kMissingValue); // steps of 1/6
+    struct Case {
+        double min, max;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {0, 1, {"0.2", "0.4", "0.6", "0.8"}},
+        {293.1823, 386.0117, {"300", "320", "340", "360", "380"}},
+        {-0.5, 0.6, {"-0.4", "-0.2", "0", "0.2", "0.4"}},
+        {1000, 1012.5, {"1002.5", "1005", "1007.5", "1010"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.min);
+        dc_.ClearOps();
+        SetRanges(c.min, c.max, kMissingValue, kMissingValue);
+        Draw();
+        EXPECT_EQ(Texts(dc_), c.labels);
+    }
+    // 300 of 293.1823..386.0117 on the 300 pixels of the plot: 22 pixels in.
+    dc_.ClearOps();
+    SetRanges(293.1823, 386.0117, kMissingValue, kMissingValue);
     Draw();
-    EXPECT_EQ(Texts(dc_), (std::vector<std::string>{"0.17", "0.33", "0.5", "0.67", "0.83"}));
+    EXPECT_TRUE(Contains(BlackSegments(dc_), {{kLeft + 22, kBottom}, {kLeft + 22, kBottom + 5}}));
 }
 
 TEST_F(ChartFixture, VerticalTicksAndLabels)
@@ -355,3 +376,54 @@ TEST(HistogramDrawStrategy, MissingWellsDrawNothing)
 }
 
 } // namespace
+
+namespace {
+
+// Fills a part of the plot, as bars would.
+class CBlockDraw final : public CWellDraw {
+public:
+    explicit CBlockDraw(CRect block) : block_(block) {}
+    void Draw(IDeviceContext& dc, const CRect&) override { dc.FillSolidRect(block_, MakeRgb(200, 30, 30)); }
+
+private:
+    CRect block_;
+};
+
+CRect LegendBox(const CRecordingDeviceContext& dc)
+{
+    for (const DrawOp& op : dc.OpsOfKind(DrawOpKind::FillSolidRect))
+        if (op.colour == kWhite && op.rect.Width() < 200)
+            return op.rect;
+    return {};
+}
+
+} // namespace
+
+// The legend goes where it hides the least of the wells' drawing: the top right corner
+// when that is free, else along the top to the left, else lower down.
+TEST(ChartLegend, TakesThePlaceThatHidesTheFewestBars)
+{
+    const CRect rect{0, 0, 360, 300};
+    const auto draw = [&](const std::vector<CRect>& blocks) {
+        CDrawManager chart;
+        for (const CRect& block : blocks)
+            chart.AddWellDraw(std::make_unique<CBlockDraw>(block));
+        chart.Legend = {{"W1", kBlack}, {"塔1", kBlack}, {"文10-3", kBlack}};
+        auto dc = std::make_unique<CRecordingDeviceContext>(rect.right, rect.bottom);
+        chart.Draw(*dc, rect);
+        return dc;
+    };
+    const CRect plot = CDrawManager().PlotArea(rect);
+    const CRect free = LegendBox(*draw({}));
+    EXPECT_EQ(free.right, plot.right - 4) << "top right when nothing is drawn there";
+    EXPECT_EQ(free.top, plot.top + 4);
+
+    const CRect rightBars{plot.left + plot.Width() / 2, plot.top, plot.right, plot.bottom};
+    const CRect moved = LegendBox(*draw({rightBars}));
+    EXPECT_FALSE(moved.Intersects(rightBars)) << moved.left << ".." << moved.right;
+    EXPECT_EQ(moved.top, plot.top + 4);
+
+    const CRect topBars{plot.left, plot.top, plot.right, plot.top + plot.Height() / 3};
+    const CRect lower = LegendBox(*draw({topBars}));
+    EXPECT_FALSE(lower.Intersects(topBars)) << "below the tall bars";
+}

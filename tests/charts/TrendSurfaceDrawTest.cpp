@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -551,18 +552,25 @@ bool HasText(const CRecordingDeviceContext& dc, const std::string& text)
     return std::any_of(texts.begin(), texts.end(), [&](const DrawOp& op) { return op.text == text; });
 }
 
-// Before correction each well is ringed in the colour of its residual on a scale set by
-// the largest; after it in that of the residual its result curve will have, on the same
-// scale: white on the surface, its own colour for a well that gets no curve.
-TEST(TrendMap, ResidualViewRingsEveryWellInItsResidualsColourBeforeAndAfter)
+// The plane's twenty wells with three of them off it (wells 0, 5 and 19), fitted with degree 1.
+void FitPlaneWithThreeOffWells(Map& map)
 {
-    Map map;
     AddPlane(map.wells);
     CTrendSurfaceCalculator& calc = map.wells.calculator;
     calc.GetWell(0)->MeanFeature += 2.0;
     calc.GetWell(5)->MeanFeature -= 1.0;
     calc.GetWell(19)->MeanFeature += 0.5;
     map.Fit(1);
+}
+
+// Before correction each well is ringed in the colour of its residual on a scale set by
+// the largest; after it in that of the residual its result curve will have, on the same
+// scale: white on the surface, its own colour for a well that gets no curve.
+TEST(TrendMap, ResidualViewRingsEveryWellInItsResidualsColourBeforeAndAfter)
+{
+    Map map;
+    FitPlaneWithThreeOffWells(map);
+    CTrendSurfaceCalculator& calc = map.wells.calculator;
     map.draw.Residuals = ResidualView{};
     map.draw.Draw(map.dc, kRect);
 
@@ -612,7 +620,44 @@ TEST(TrendMap, ResidualViewRingsEveryWellInItsResidualsColourBeforeAndAfter)
     EXPECT_TRUE(HasText(map.dc, "校正后残差"));
 }
 
-TEST(TrendMap, CrossPlotTakesThePlotCornerWithTheFewestWellsAndLabelsKeepClearOfIt)
+// 残差面 after correction is the surface of the residuals the result curves will have, on
+// the scale of those before: with every well brought onto the trend it is one flat colour,
+// that of a zero residual, where before it was not.
+TEST(TrendMap, TheResidualSurfaceAfterCorrectionIsThatOfTheCorrectedFeatures)
+{
+    Map map;
+    FitPlaneWithThreeOffWells(map);
+    CTrendSurfaceCalculator& calc = map.wells.calculator;
+    map.draw.ResidualMode = true;
+    map.draw.Residuals = ResidualView{};
+    const auto surface = [&] {
+        map.dc.ClearOps();
+        map.draw.Draw(map.dc, kRect);
+        std::map<RgbColour, int> colours;
+        for (int x = 0; x < kRect.right; x += 7)
+            for (int y = 0; y < kRect.bottom; y += 7)
+                if (const RgbColour colour = map.dc.GetPixel(x, y); colour != kWhite) // not the margins
+                    ++colours[colour];
+        return colours;
+    };
+    const auto commonest = [](const std::map<RgbColour, int>& colours) {
+        return std::max_element(colours.begin(), colours.end(),
+                                [](const auto& a, const auto& b) { return a.second < b.second; })->second;
+    };
+    const std::map<RgbColour, int> before = surface();
+
+    ResidualView after{true, {}};
+    for (int i = 0; i < 20; ++i)
+        after.ResultFeatures.push_back(calc.GetTrendValue(i));
+    map.draw.Residuals = after;
+    const std::map<RgbColour, int> corrected = surface();
+    EXPECT_GT(commonest(corrected), commonest(before) * 2) << "a flat surface";
+    EXPECT_LT(corrected.size(), before.size());
+}
+
+// Every corner holds a well: the cross-plot goes where it covers none, and the labels keep
+// clear of it.
+TEST(TrendMap, CrossPlotCoversNoWellAndLabelsKeepClearOfIt)
 {
     Map map;
     map.Spy();
@@ -629,8 +674,11 @@ TEST(TrendMap, CrossPlotTakesThePlotCornerWithTheFewestWellsAndLabelsKeepClearOf
     map.draw.Draw(map.dc, kRect);
     ASSERT_TRUE(map.draw.CrossPlotBox());
     const CRect box = *map.draw.CrossPlotBox();
-    EXPECT_EQ(box.left, kPlot.left + 2);
-    EXPECT_EQ(box.bottom, kPlot.bottom - 2);
+    const auto rings = Rings(map.dc);
+    ASSERT_EQ(rings.size(), 7u);
+    for (const DrawOp& ring : rings)
+        EXPECT_FALSE(box.Intersects(ring.rect)) << ring.rect.left << "," << ring.rect.top;
+    EXPECT_TRUE(box.left >= kPlot.left && box.right <= kPlot.right && box.top >= kPlot.top && box.bottom <= kPlot.bottom);
     EXPECT_LT(box.Width() * 2, kPlot.Width());
     EXPECT_LT(box.Height() * 2, kPlot.Height());
     for (const DrawOp& op : TextsInPlot(map.dc)) {
@@ -648,7 +696,7 @@ TEST(TrendMap, CrossPlotTakesThePlotCornerWithTheFewestWellsAndLabelsKeepClearOf
         }
     std::vector<RgbColour> expected;
     for (int i = 0; i < 7; ++i)
-        expected.push_back(WellColour("W" + std::to_string(i + 1)));
+        expected.push_back(WellColourInView(static_cast<std::size_t>(i), "W" + std::to_string(i + 1)));
     EXPECT_EQ(points, expected);
 
     // Without a residual view the map is as it was: plain circles, no legend, no cross-plot.

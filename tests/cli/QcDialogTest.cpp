@@ -164,6 +164,29 @@ TEST_P(QcDialogTest, TheReportButtonWritesAReportTheStrictCheckerAccepts)
     EXPECT_NE(html.find(std::string("曲线标准化 ") + GetParam().title), std::string::npos);
 }
 
+// The report shows the field: the row the user stands on is not drawn on top of it.
+TEST_P(QcDialogTest, TheReportsChartsDoNotDependOnTheSelectedRow)
+{
+    CQtPictureMaker pictures;
+    toolkit_.SetPictureMaker(&pictures);
+    CDialogScript script = Work();
+    const auto charts = [&](const char* name) {
+        const fs::path report = project_.parent_path() / name;
+        toolkit_.QueueSaveFileAnswer(report.string());
+        script.Click(kButtonReport);
+        const std::string html = ReadFile(report);
+        const std::size_t start = html.find("<figure>");
+        return start == std::string::npos ? std::string() : html.substr(start, html.find("</section>", start) - start);
+    };
+    const std::string unselected = charts("unselected.html");
+    EXPECT_TRUE(charts("again.html") == unselected) << "the same dialog draws the same report";
+    script.SelectRow(kGridWell, 3);
+    const std::string selected = charts("selected.html");
+    toolkit_.SetPictureMaker(nullptr);
+    ASSERT_FALSE(unselected.empty());
+    EXPECT_TRUE(unselected == selected) << "the charts differ with row 3 selected";
+}
+
 TEST_P(QcDialogTest, WithoutPicturesTheReportIsRefusedWithTheReason)
 {
     Work();

@@ -26,7 +26,22 @@ struct ReportRun {
 
 class ReportCommand : public ::testing::TestWithParam<ReportRun> {};
 
-const std::vector<std::string> kCommon = {"曲线类型", "结果名称", "分层级别", "标准层选择方式", "标准化"};
+bool CanPrint()
+{
+    return std::system("command -v chromium > /dev/null 2>&1") == 0 &&
+           std::system("command -v pdftotext > /dev/null 2>&1") == 0;
+}
+
+// The report printed on A4 as a browser prints it, without the browser's own header and footer.
+bool PrintToPdf(const fs::path& report, const fs::path& pdf)
+{
+    const std::string command = "timeout 300 chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer "
+                                "--print-to-pdf=" +
+                                Quoted(pdf) + " " + Quoted(report) + " > /dev/null 2>&1";
+    return std::system(command.c_str()) == 0 && fs::is_regular_file(pdf);
+}
+
+const std::vector<std::string> kCommon = {"工区", "生成时间", "程序版本", "曲线类型", "结果名称", "分层级别", "标准层选择方式", "标准化"};
 
 TEST_P(ReportCommand, ParsesStrictlyEmbedsDecodablePicturesAndNamesEverySetting)
 {
@@ -43,6 +58,12 @@ TEST_P(ReportCommand, ParsesStrictlyEmbedsDecodablePicturesAndNamesEverySetting)
 
     std::string command = "/usr/bin/python3 " + Quoted(fs::path(CURVESTD_SOURCE_DIR) / "tests/cli/check_report.py") +
                           " " + Quoted(report);
+    // Printed, every column of every table is on the page.
+    const fs::path pdf = fs::path(report).replace_extension(".pdf");
+    if (CanPrint()) {
+        ASSERT_TRUE(PrintToPdf(report, pdf));
+        command += " --pdf=" + Quoted(pdf);
+    }
     std::vector<std::string> labels = kCommon;
     labels.insert(labels.end(), run.settings.begin(), run.settings.end());
     for (const std::string& label : labels)
@@ -59,8 +80,48 @@ INSTANTIATE_TEST_SUITE_P(
                       ReportRun{"twopoint", {"--thick", "标准层", "18", "--key", "W1", "--analyse-only"},
                                 {"低百分位", "高百分位", "关键井", "被校正井"}},
                       ReportRun{"trend", {"--thick", "标准层", "18", "--feature", "mean"},
-                                {"数据提取方法", "统计间隔", "趋势面次数", "网格设置", "残差面"}}),
+                                {"数据提取方法", "统计间隔", "趋势面次数", "拟合度", "网格设置", "残差面"}}),
     [](const auto& info) { return std::string(info.param.method); });
+
+// What a reader of the printed report needs besides the tables: when and by what it was
+// made, the project's full path, the wells not written and why, flags as ticks, automatic
+// bounds said to be automatic, and numbers rounded for reading.
+TEST(ReportCommandContent, SaysWhenWhereWhatWasNotWrittenAndReadsAsPrinted)
+{
+    const fs::path project = CopyDemoProject();
+    const fs::path report = project.parent_path() / "content.html";
+    const CliResult result = RunCli({"meanvar", project.string(), "--curve", "GR", "--grade", "1", "--layer", "标准层",
+                                     "--key", "W1,塔3", "--result", "GR_QC", "--report", report.string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string html = ReadFile(report);
+    EXPECT_NE(html.find("<tr><th>工区</th><td>" + fs::absolute(project).lexically_normal().string() + "</td></tr>"),
+              std::string::npos);
+    EXPECT_TRUE(std::regex_search(html, std::regex("<th>生成时间</th><td>20[0-9]{2}-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]</td>")));
+    EXPECT_TRUE(std::regex_search(html, std::regex("<th>程序版本</th><td>[0-9]+\\.[0-9]+\\.[0-9]+</td>")));
+    // The summary and the reasons in the run's language (English here).
+    EXPECT_NE(html.find("<p>wells written with GR_QC: 10; not written: 2</p>"), std::string::npos);
+    EXPECT_NE(html.find("<tr><td>文10-3</td><td>no depth window</td></tr>"), std::string::npos);
+    EXPECT_NE(html.find("<tr><td>塔3</td><td>a key well: its samples are pooled into the first key well's</td></tr>"),
+              std::string::npos);
+    EXPECT_NE(html.find("（自动）</td>"), std::string::npos) << "the bounds were not typed";
+    EXPECT_EQ(html.find("TRUE"), std::string::npos);
+    EXPECT_EQ(html.find("FALSE"), std::string::npos);
+    EXPECT_NE(html.find("<tr><td>W1</td><td>#1F77B4</td><td>√</td><td></td>"), std::string::npos);
+    // The well table's 均值 and the statistics: six significant digits at most.
+    EXPECT_NE(html.find("<td>118.57</td>"), std::string::npos) << "118.570137062937 as read";
+    EXPECT_FALSE(std::regex_search(html, std::regex("<td( class=\"n\")?>-?[0-9]*\\.?[0-9]{7,}</td>")))
+        << "a number of more than six digits";
+
+    // Before any 标准化: the wells the table would give no curve, and why.
+    const fs::path analysed = project.parent_path() / "analysed.html";
+    ASSERT_EQ(RunCli({"histogram", project.string(), "--curve", "GR", "--grade", "1", "--layer", "标准层", "--key", "W1",
+                      "--analyse-only", "--report", analysed.string()})
+                  .status,
+              0);
+    const std::string preview = ReadFile(analysed);
+    EXPECT_NE(preview.find("<p>标准化未执行；按当前井表，下列井不会得到结果曲线。</p>"), std::string::npos);
+    EXPECT_NE(preview.find("<tr><td>文10-3</td><td>no depth window</td></tr>"), std::string::npos);
+}
 
 // The trend report shows the map twice: the residuals before and after correction.
 TEST(ReportCommandTrend, ShowsTheMapBeforeAndAfterCorrection)

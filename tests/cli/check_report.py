@@ -1,12 +1,16 @@
 """Checks a QC report: strict HTML5, self-contained, every embedded picture decodes.
 
-usage: check_report.py REPORT.html LABEL...
+usage: check_report.py REPORT.html [--pdf=REPORT.pdf] LABEL...
 
-Every LABEL (a setting's name) must appear in a table heading of the report. Prints what is
-wrong and exits 1; exits 0 when all holds.
+Every LABEL (a setting's name) must appear in a table heading of the report. With --pdf, the
+report as printed: every table heading's text must be in the PDF's text (pdftotext) as
+often as the report's text holds it, so that no column is cut off at the page's edge.
+Prints what is wrong and exits 1; exits 0 when all holds.
 """
 import base64
+import re
 import struct
+import subprocess
 import sys
 import zlib
 
@@ -45,8 +49,28 @@ def png_problem(data):
     return None if len(raw) == expected else "image data holds %d bytes for %d" % (len(raw), expected)
 
 
+def squeezed(text):
+    return re.sub(r"\s+", "", text)
+
+
+def print_problems(document, pdf):
+    """What of the report's table headings the printed PDF lacks."""
+    printed = squeezed(subprocess.run(["pdftotext", "-enc", "UTF-8", pdf, "-"], check=True,
+                                      capture_output=True).stdout.decode("utf-8"))
+    body = document.find("body")
+    shown = squeezed("".join(body.itertext())) if body is not None else ""
+    problems = []
+    for heading in sorted({squeezed("".join(th.itertext())) for th in document.iter("th")} - {""}):
+        wanted, found = shown.count(heading), printed.count(heading)
+        if found < wanted:
+            problems.append("printed: heading %s shows %d of %d times" % (heading, found, wanted))
+    return problems
+
+
 def main():
-    path, labels = sys.argv[1], sys.argv[2:]
+    path = sys.argv[1]
+    pdfs = [a[len("--pdf="):] for a in sys.argv[2:] if a.startswith("--pdf=")]
+    labels = [a for a in sys.argv[2:] if not a.startswith("--pdf=")]
     problems = []
     with open(path, "rb") as f:
         raw = f.read()
@@ -81,6 +105,8 @@ def main():
     for label in labels:
         if label not in headings:
             problems.append("setting %s is not named" % label)
+    for pdf in pdfs:
+        problems.extend(print_problems(document, pdf))
     for problem in problems:
         print(problem)
     return 1 if problems else 0

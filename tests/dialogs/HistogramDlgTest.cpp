@@ -265,7 +265,8 @@ TEST_F(HistogramDialog, ChartStyleAndColoursFollowTheTable)
     // Each well opens in the colour its name gives, the same in every dialog; the user may
     // pick another.
     for (int row = 1; row <= 3; ++row)
-        EXPECT_EQ(script.Grid(kGridWell).GetItemBkColour(row, 1), WellColour(script.Grid(kGridWell).GetItemText(row, 0)));
+        EXPECT_EQ(script.Grid(kGridWell).GetItemBkColour(row, 1),
+                  WellColourInView(static_cast<std::size_t>(row - 1), script.Grid(kGridWell).GetItemText(row, 0)));
     const RgbColour red = MakeRgb(200, 0, 0);
     script.EditCellColour(kGridWell, 1, 1, red);
     CRecordingDeviceContext dc(450, 400);
@@ -412,6 +413,30 @@ TEST_F(HistogramDialog, AReversedWindowIsNamedAtTheAnalysis)
     script.Click(kButtonRevise);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"没有写入 GR_标准化：没有一口被校正井有可用的校正量。\n"
                                                        "未写入：A（起始深度大于终止深度）"});
+}
+
+// 分析 without anything to analyse against says what is missing, in 标准化's words for a
+// well's gap, and leaves the table as it was.
+TEST_F(HistogramDialog, AnAnalysisWithoutAUsableKeyWellSaysWhatIsMissing)
+{
+    auto script = Script();
+    script.EditCell(kGridWell, 1, 4, "L1");
+    Flag(script, 2, 3);
+    toolkit_.ClearMessages();
+    script.Click(kButtonAnalyse);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNoKeyWellMessage});
+    EXPECT_EQ(toolkit_.Messages().back().icon, MessageIcon::Warning);
+    EXPECT_EQ(Column(script, 7)[1], "");
+
+    Flag(script, 1, 2);
+    script.EditCell(kGridWell, 1, 5, "900");
+    script.EditCell(kGridWell, 1, 6, "100");
+    toolkit_.ClearMessages();
+    script.Click(kButtonAnalyse);
+    // The reversed window is told, then the key well that cannot serve stops the analysis.
+    ASSERT_FALSE(MessageTexts().empty());
+    EXPECT_EQ(MessageTexts().back(), "关键井 K 起始深度大于终止深度\n分析已停止：关键井须有曲线和窗口内的数值。");
+    EXPECT_EQ(Column(script, 7)[1], "");
 }
 
 } // namespace

@@ -54,7 +54,7 @@ TEST_F(MeanVarianceDialog, AnalyseShowsOneKeyMeanAndEveryCorrectedWellsMean)
 {
     auto script = CDialogScript::Of(*dialog_);
     EXPECT_EQ(script.Grid(kGridWell).GetItemText(0, 7), "均值");
-    EXPECT_EQ(script.Text(kButtonAnalyse), "均值方差分析");
+    EXPECT_EQ(script.Text(kButtonAnalyse), "均值方差分析(&A)");
     script.Click(kButtonAnalyse);
     EXPECT_EQ(Column(script, 7), (std::vector<std::string>{"25", "", "", "2", "6"}));
 }

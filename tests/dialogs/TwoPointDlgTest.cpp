@@ -67,7 +67,7 @@ TEST_F(TwoPointDialog, AnalysisShowsTheReferenceOnceAndEachCorrectedWellsPair)
     IGridCtrl& grid = script.Grid(kGridWell);
     EXPECT_EQ(grid.GetItemText(0, D::kLowColumn), "低值");
     EXPECT_EQ(grid.GetItemText(0, D::kHighColumn), "高值");
-    EXPECT_EQ(script.Text(kButtonAnalyse), "两点分析");
+    EXPECT_EQ(script.Text(kButtonAnalyse), "两点分析(&A)");
     EXPECT_EQ(script.Text(kEditLowPercent), "5");
     EXPECT_EQ(script.Text(kEditHighPercent), "95");
     script.Click(kButtonAnalyse);

@@ -105,6 +105,62 @@ TEST_P(DialogSizeTest, ARoomierDialogGivesTheRoomToTheChartAndTheWellTable)
     EXPECT_EQ(Geometry(window, kEditResultName), templateRect(kEditResultName).translated(0, 90));
 }
 
+// Where the screen is narrower than the template (1600x1000 at scale 1.5), the chart
+// narrows and the buttons under it wrap: the pane never scrolls sideways, and every
+// button is inside it.
+TEST_P(DialogSizeTest, ANarrowScreenWrapsTheButtonsInsteadOfScrollingSideways)
+{
+    CQtDialogWindow window(Template(), owner_.get(), sink_);
+    window.Widget().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.Widget()));
+    const CDialogLayout layout(Template(), window.BaseUnits());
+    const QRect available = owner_->screen()->availableGeometry();
+    if (available.width() * 4 < layout.TemplateSize().cx * 3)
+        GTEST_SKIP() << "a screen far narrower than the template scrolls";
+    auto* scroll = window.Widget().findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_LE(window.Contents().width(), scroll->viewport()->width());
+    for (const ControlTemplate& control : Template().controls)
+        if (control.kind == ControlKind::PushButton || control.kind == ControlKind::DefaultPushButton) {
+            const QRect button = Geometry(window, control.id);
+            EXPECT_TRUE(window.Contents().rect().contains(button)) << control.caption;
+            EXPECT_LE(button.right(), scroll->viewport()->width()) << control.caption;
+        }
+}
+
+TEST_P(DialogSizeTest, AtItsNarrowestTheRowsUnderTheChartWrapAndTheChartKeepsHalf)
+{
+    // A wider dialog wraps less and needs no more height than the narrowest.
+    {
+        const CDialogLayout layout(Template(), DialogBaseUnits{8, 16});
+        const CSize narrowest = layout.MinimumSize();
+        EXPECT_EQ(layout.MinimumSizeAt(narrowest.cx), narrowest);
+        EXPECT_LE(layout.MinimumSizeAt(narrowest.cx + 150).cy, narrowest.cy);
+        EXPECT_EQ(layout.MinimumSizeAt(layout.TemplateSize().cx).cy, layout.MinimumSizeAt(layout.TemplateSize().cx + 300).cy);
+    }
+    const DialogTemplate& dialog = Template();
+    const CDialogLayout layout(dialog, DialogBaseUnits{8, 16});
+    const CSize narrowest = layout.MinimumSize();
+    ASSERT_LT(narrowest.cx, layout.TemplateSize().cx);
+    const std::vector<CRect> full = layout.Place(layout.TemplateSize());
+    const std::vector<CRect> narrow = layout.Place(narrowest);
+    auto index = [&](int id) {
+        for (std::size_t i = 0; i < dialog.controls.size(); ++i)
+            if (dialog.controls[i].id == id)
+                return i;
+        return dialog.controls.size();
+    };
+    const std::size_t refresh = index(kButtonRefresh);
+    const std::size_t close = index(kButtonClose);
+    const std::size_t chart = index(kPictureArea);
+    EXPECT_EQ(full[refresh].top, full[close].top) << "one row in the template";
+    EXPECT_GT(narrow[close].top, narrow[refresh].top) << "wrapped onto a line of its own";
+    EXPECT_LE(narrow[close].bottom, narrowest.cy);
+    EXPECT_GE(narrow[chart].Width(), full[chart].Width() / 2);
+    EXPECT_GE(narrow[chart].Height(), full[chart].Height() / 2);
+}
+
 // The layout itself, at the template's pixel size and beyond: nothing that was apart in
 // the template overlaps, and everything stays inside the dialog.
 TEST_P(DialogSizeTest, LaidOutControlsStayApartAndInside)

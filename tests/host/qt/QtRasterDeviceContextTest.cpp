@@ -130,6 +130,54 @@ TEST_F(QtRasterTest, MemoryBitmapCopiedToTheWindow)
     EXPECT_EQ(memory->SelectBitmap(nullptr), bitmap.get());
 }
 
+// On a screen of device pixel ratio 2 every pixel is four device pixels: coordinates stay
+// in pixels, text gets the device pixels' detail, and a memory bitmap copied to the window
+// keeps it.
+TEST_F(QtRasterTest, AScaledSurfaceDrawsInPixelsWithTheDetailOfDevicePixels)
+{
+    CQtRasterDeviceContext window(30, 20, 2.0);
+    ASSERT_TRUE(window.IsValid());
+    EXPECT_EQ(window.Image().size(), QSize(60, 40));
+    EXPECT_EQ(window.Image().devicePixelRatio(), 2.0);
+    window.FillSolidRect({0, 0, 10, 10}, kBlue);
+    window.SetPixel(12, 3, kRed);
+    EXPECT_EQ(window.GetPixel(9, 9), kBlue);
+    EXPECT_EQ(window.GetPixel(10, 10), kWhite);
+    EXPECT_EQ(window.GetPixel(12, 3), kRed);
+    const QImage image = window.Image();
+    EXPECT_EQ(PixelOf(image, 19, 19), kBlue);
+    EXPECT_EQ(PixelOf(image, 20, 20), kWhite);
+    for (const QPoint device : {QPoint(24, 6), QPoint(25, 7)})
+        EXPECT_EQ(PixelOf(image, device.x(), device.y()), kRed);
+
+    // A text line one device pixel wide where a pixel is two: finer than the pixels.
+    CQtRasterDeviceContext plain(40, 20);
+    CQtRasterDeviceContext sharp(40, 20, 2.0);
+    plain.TextOut(2, 2, "井名");
+    sharp.TextOut(2, 2, "井名");
+    EXPECT_EQ(sharp.GetTextExtent("井名"), plain.GetTextExtent("井名")) << "measured in pixels";
+    const QImage fine = sharp.Image();
+    bool oddEdge = false;
+    for (int y = 0; y + 1 < fine.height() && !oddEdge; y += 2)
+        for (int x = 0; x + 1 < fine.width() && !oddEdge; x += 2)
+            oddEdge = fine.pixel(x, y) != fine.pixel(x + 1, y) || fine.pixel(x, y) != fine.pixel(x, y + 1);
+    EXPECT_TRUE(oddEdge) << "drawn at the device's detail, not pixels blown up";
+
+    std::unique_ptr<IDeviceContext> memory = window.CreateCompatibleDC();
+    std::unique_ptr<IBitmap> bitmap = window.CreateCompatibleBitmap(10, 10);
+    ASSERT_TRUE(memory && bitmap);
+    EXPECT_EQ(bitmap->Width(), 10);
+    memory->SelectBitmap(bitmap.get());
+    memory->FillSolidRect({0, 0, 10, 10}, kGreen);
+    memory->SetPixel(2, 3, kRed);
+    EXPECT_EQ(bitmap->GetPixel(2, 3), kRed);
+    EXPECT_TRUE(window.BitBlt(15, 5, 10, 10, *memory, 0, 0));
+    EXPECT_EQ(window.GetPixel(17, 8), kRed);
+    EXPECT_EQ(window.GetPixel(24, 14), kGreen);
+    EXPECT_EQ(window.GetPixel(25, 15), kWhite);
+    memory->SelectBitmap(nullptr);
+}
+
 TEST_F(QtRasterTest, SizesThatCannotBeMade)
 {
     EXPECT_FALSE(CQtRasterDeviceContext(0, 10).IsValid());

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QScreen>
+#include <QTextEdit>
 #include <QTest>
 
 #include "host/qt/QtToolkit.h"
@@ -52,10 +54,26 @@ CMessageBoxAnswer::CMessageBoxAnswer(QMessageBox::StandardButton button)
               auto& box = dynamic_cast<QMessageBox&>(modal);
               title_ = box.windowTitle();
               text_ = box.text();
+              details_ = box.detailedText();
+              frame_ = box.frameGeometry();
+              for (const QTextEdit* details : box.findChildren<QTextEdit*>())
+                  detailsShown_ = detailsShown_ || details->isVisible();
+              const QRect available = box.screen()->availableGeometry();
+              fitOnScreen_ = available.contains(frame_);
+              for (QAbstractButton* shown : box.buttons())
+                  fitOnScreen_ = fitOnScreen_ && shown->isVisible() &&
+                                 available.contains(QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size()));
               box.button(button)->click();
           },
           IsMessageBox)
 {
+}
+
+QString CMessageBoxAnswer::WholeText() const
+{
+    if (details_.isEmpty())
+        return text_;
+    return text_.left(text_.lastIndexOf(QLatin1Char('\n')) + 1) + details_;
 }
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 
@@ -38,10 +39,23 @@ public:
     bool Answered() const { return modal_.Answered(); }
     const QString& Title() const { return title_; }
     const QString& Text() const { return text_; }
+    // The lines a long message keeps in its details area.
+    const QString& Details() const { return details_; }
+    // The message as given: the lines shown and the details, without the line between.
+    QString WholeText() const;
+    // The box as shown when it was answered: its frame, and whether it lay inside the
+    // screen's available area with its buttons visible.
+    QRect Frame() const { return frame_; }
+    bool FitOnScreen() const { return fitOnScreen_; }
+    bool DetailsShown() const { return detailsShown_; }
 
 private:
     QString title_;
     QString text_;
+    QString details_;
+    QRect frame_;
+    bool fitOnScreen_ = false;
+    bool detailsShown_ = false;
     CModalAnswer modal_;
 };
 

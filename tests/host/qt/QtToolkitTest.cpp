@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,8 +30,11 @@
 #include "engine/ProcessProgress.h"
 #include "host/draw/PictureMaker.h"
 #include "host/qt/QtDialogWindow.h"
+#include "host/qt/QtFrozenColumn.h"
 #include "host/qt/QtGrid.h"
+#include "host/qt/QtMessageBox.h"
 #include "host/qt/QtProgressWindow.h"
+#include "host/text/Language.h"
 #include "host/ui/Dialog.h"
 #include "host/ui/HeadlessControls.h"
 #include "host/ui/ResourceChain.h"
@@ -140,7 +144,7 @@ TEST_F(QtToolkitTest, DialogIsBuiltFromItsTemplateInTheFontsDialogUnits)
             EXPECT_EQ(widget.height(), pixels.Height());
         }
     }
-    EXPECT_EQ(WidgetOf<QPushButton>(window, kButtonRevise).text(), QStringLiteral("标准化"));
+    EXPECT_EQ(WidgetOf<QPushButton>(window, kButtonRevise).text(), QStringLiteral("标准化(&S)"));
     EXPECT_TRUE(WidgetOf<QPushButton>(window, kButtonRefresh).isDefault());
     EXPECT_EQ(WidgetOf<QCheckBox>(window, kCheckDrawLine).text(), QStringLiteral("折线图"));
     EXPECT_FALSE(WidgetOf<QComboBox>(window, kComboCurve).isEditable());
@@ -244,7 +248,7 @@ TEST_F(QtToolkitTest, ModalRunEndsWithTheButtonThatClosedIt)
     CProbeDialog dialog(parent_.get());
     CModalAnswer close([](QWidget& modal) {
         for (auto* button : modal.findChildren<QPushButton*>())
-            if (button->text() == QStringLiteral("关闭"))
+            if (button->text() == QStringLiteral("关闭(&C)"))
                 button->click();
     });
     EXPECT_EQ(dialog.DoModal(), kIdCancel);
@@ -340,7 +344,10 @@ protected:
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
     }
-    CGridNotification EndEdit(int row, int column) const { return {kGridWell, kGridNotifyEndEdit, row, column}; }
+    CGridNotification EndEdit(int row, int column, bool ofSelection = false) const
+    {
+        return {kGridWell, kGridNotifyEndEdit, row, column, ofSelection};
+    }
     std::vector<CGridNotification>& Notifications() { return dialog_->notifications; }
 
     std::unique_ptr<CProbeDialog> dialog_;
@@ -489,14 +496,58 @@ TEST_F(QtGridTest, SpaceSetsTheFocusedFlagOfEverySelectedRowAndModifiedClicksOnl
     EXPECT_NE(grid_->GetItemText(3, 2), kGridTrue) << "a Ctrl click selects, it does not toggle";
     EXPECT_EQ(table_->SelectedRows(), (std::vector<int>{1, 2, 3}));
 
-    // The focused cell (row 3) was off: every selected row turns on; only changes notify.
+    // The focused cell (row 3) was off: every selected row turns on; only changes notify,
+    // each as one of a selection's.
     QTest::keyClick(table_->viewport(), Qt::Key_Space);
     for (int row : {1, 2, 3})
         EXPECT_EQ(grid_->GetItemText(row, 2), kGridTrue) << row;
-    EXPECT_EQ(Notifications(), (std::vector<CGridNotification>{EndEdit(1, 2), EndEdit(3, 2)}));
+    EXPECT_EQ(Notifications(), (std::vector<CGridNotification>{EndEdit(1, 2, true), EndEdit(3, 2, true)}));
     QTest::keyClick(table_->viewport(), Qt::Key_Space);
     for (int row : {1, 2, 3})
         EXPECT_EQ(grid_->GetItemText(row, 2), kGridFalse) << row;
+}
+
+// A column shown rounded for reading: the cell keeps and gives its whole text, the table
+// shows six significant digits and the whole value as the cell's tooltip; text that is no
+// number and the heading show as they are.
+TEST_F(QtGridTest, AColumnShownRoundedKeepsTheWholeValueForTheTooltip)
+{
+    ASSERT_TRUE(grid_->SetColumnShownDigits(4, 6));
+    EXPECT_EQ(grid_->GetColumnShownDigits(4), 6);
+    EXPECT_FALSE(grid_->SetColumnShownDigits(9, 6)) << "no such column";
+    grid_->SetItemText(1, 4, "117.038943661972");
+    grid_->SetItemText(2, 4, "144");
+    EXPECT_EQ(grid_->GetItemText(1, 4), "117.038943661972");
+    EXPECT_EQ(ShownText(0, 4), QStringLiteral("117.039"));
+    EXPECT_EQ(Shown().index(0, 4).data(Qt::ToolTipRole).toString(), QStringLiteral("117.038943661972"));
+    EXPECT_EQ(ShownText(1, 4), QStringLiteral("144"));
+    EXPECT_FALSE(Shown().index(1, 4).data(Qt::ToolTipRole).isValid()) << "nothing more to tell";
+    EXPECT_EQ(Heading(4), QStringLiteral("起始深度"));
+    EXPECT_EQ(ShownText(0, 0), QStringLiteral("W1"));
+}
+
+// Scrolled sideways, the table keeps its first column (the well's name) in view, over
+// the same rows; a click on a name there selects its row.
+TEST_F(QtGridTest, TheFirstColumnStaysInViewWhenTheTableScrollsSideways)
+{
+    for (int extra = 0; extra < 6; ++extra)
+        grid_->InsertColumn("校正后P" + std::to_string(extra), kGridHeadingCentred, -1, GridCellKind::Number);
+    table_->resize(260, table_->height());
+    ASSERT_TRUE(WaitFor([&] { return table_->horizontalScrollBar()->maximum() > 0; }));
+    auto* frozen = table_->findChild<CQtFrozenColumn*>();
+    ASSERT_NE(frozen, nullptr);
+    table_->horizontalScrollBar()->setValue(table_->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_TRUE(frozen->isVisible());
+    EXPECT_EQ(frozen->columnWidth(0), table_->columnWidth(0));
+    EXPECT_LE(frozen->geometry().left(), table_->frameWidth());
+    EXPECT_FALSE(frozen->isColumnHidden(0));
+    EXPECT_TRUE(frozen->isColumnHidden(1));
+    EXPECT_EQ(frozen->model()->index(1, 0).data().toString(), QStringLiteral("井2"));
+    EXPECT_LT(table_->visualRect(table_->model()->index(0, 0)).right(), 0) << "the table's own column scrolled away";
+
+    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(frozen->model()->index(1, 0)).center());
+    EXPECT_EQ(grid_->GetSelectedRow(), 2);
 }
 
 TEST_F(QtGridTest, ColumnsWidenToTheirTextUntilSizedByHand)
@@ -591,6 +642,49 @@ TEST_F(QtToolkitTest, MessageBoxIsTitledWithTheApplicationName)
     EXPECT_EQ(dialog.MessageBox("曲线结果名称已经存在，要覆盖已有曲线吗？", MessageButtons::YesNo), MessageResult::No);
     EXPECT_EQ(answer.Title(), QStringLiteral("曲线标准化测试"));
     EXPECT_EQ(answer.Text(), QStringLiteral("曲线结果名称已经存在，要覆盖已有曲线吗？"));
+}
+
+// The summary of a 300-well field: its first lines above, the others in a details area
+// that scrolls, and the box with its OK button on the screen.
+TEST_F(QtToolkitTest, ALongMessageKeepsItsListInDetailsAndStaysOnTheScreen)
+{
+    CProbeDialog dialog(parent_.get());
+    Show(dialog);
+    std::string text = "120口井已写入 GR_标准化，180口井未写入";
+    for (int well = 1; well <= 180; ++well)
+        text += "\n未写入：井" + std::to_string(well) + "（没有标准层）";
+    CMessageBoxAnswer answer(QMessageBox::Ok);
+    EXPECT_EQ(dialog.MessageBox(text, MessageButtons::Ok, MessageIcon::Information), MessageResult::Ok);
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_TRUE(answer.FitOnScreen()) << answer.Frame().height() << " px tall";
+    EXPECT_TRUE(answer.DetailsShown());
+    EXPECT_TRUE(answer.Text().startsWith(QStringLiteral("120口井已写入 GR_标准化，180口井未写入\n未写入：井1（")));
+    EXPECT_EQ(answer.Text().count(QLatin1Char('\n')), kMessageShownLines);
+    EXPECT_TRUE(answer.Details().endsWith(QStringLiteral("未写入：井180（没有标准层）")));
+    EXPECT_EQ(answer.WholeText(), FromUtf8(text));
+    EXPECT_EQ(answer.Text().count(QStringLiteral("未写入：")) + answer.Details().count(QStringLiteral("未写入：")), 180)
+        << "every line is shown once";
+
+    CMessageBoxAnswer shortOne(QMessageBox::Ok);
+    dialog.MessageBox("3口井已写入 GR_标准化，0口井未写入", MessageButtons::Ok, MessageIcon::Information);
+    EXPECT_EQ(shortOne.Text(), QStringLiteral("3口井已写入 GR_标准化，0口井未写入"));
+    EXPECT_TRUE(shortOne.Details().isEmpty());
+}
+
+TEST(QtMessageBoxText, TheLineBeforeTheDetailsSpeaksTheProgramsLanguage)
+{
+    TestApplication();
+    QStringList lines;
+    for (int line = 0; line < kMessageShownLines + 3; ++line)
+        lines << QStringLiteral("未写入：井%1（没有标准层）").arg(line);
+    for (const auto& [language, said] : {std::pair{Language::Chinese, QStringLiteral("……（另有 3 行，见下方详细信息）")},
+                                         std::pair{Language::English, QStringLiteral("… (3 more lines in the details below)")}}) {
+        const ScopedLanguage speaking(language);
+        QMessageBox box;
+        SetMessageText(box, lines.join(QLatin1Char('\n')));
+        EXPECT_TRUE(box.text().endsWith(QLatin1Char('\n') + said)) << box.text().toStdString();
+        EXPECT_EQ(box.detailedText().count(QLatin1Char('\n')), 2);
+    }
 }
 
 TEST_F(QtToolkitTest, SaveFileDialogGivesTheChosenPathWithTheDefaultExtension)

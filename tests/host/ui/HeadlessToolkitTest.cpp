@@ -7,6 +7,7 @@
 #include "host/ui/DataExchange.h"
 #include "host/ui/Dialog.h"
 #include "host/ui/DialogScript.h"
+#include "host/ui/GridCells.h"
 #include "host/ui/HeadlessDialogWindow.h"
 #include "host/ui/HeadlessToolkit.h"
 #include "host/ui/ResourceChain.h"
@@ -532,3 +533,20 @@ TEST(Dialog, CannotOpenWithoutAToolkitOrATemplate)
 }
 
 } // namespace
+
+TEST(GridCells, AColumnShownRoundedShowsSixDigitsAndKeepsTheText)
+{
+    CGridCells cells;
+    cells.SetFixedRowCount(1);
+    cells.InsertColumn("均值", kGridHeadingCentred, -1, GridCellKind::Fixed, {});
+    cells.InsertRow("", -1);
+    cells.SetText(1, 0, "-0.000123456789");
+    EXPECT_EQ(cells.ShownText(1, 0), "-0.000123456789") << "as it is until asked";
+    ASSERT_TRUE(cells.SetColumnShownDigits(0, 6));
+    EXPECT_EQ(cells.ShownText(1, 0), "-0.000123457");
+    EXPECT_EQ(cells.Text(1, 0), "-0.000123456789");
+    EXPECT_EQ(cells.ShownText(0, 0), "均值");
+    cells.SetText(1, 0, "P50离散度");
+    EXPECT_EQ(cells.ShownText(1, 0), "P50离散度");
+    EXPECT_FALSE(cells.SetColumnShownDigits(0, 18));
+}
