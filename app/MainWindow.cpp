@@ -365,6 +365,11 @@ bool CMainWindow::OpenProject(const QString& folder)
         return false;
     }
     dataCheck_.Stop();
+    // The panel lists a well that has no log with the file problems: it is one to the reader.
+    CWellDataManager& store = *opened.store;
+    for (int i = 0; i < store.GetWellPosition()->GetCount(); ++i)
+        if (const std::string well = store.GetWellPosition()->GetName(i); store.GetWellLog(well) == nullptr)
+            store.Warnings().push_back({"wells.csv", std::nullopt, MessageText(MessageId::WellWithoutLogFile, {well})});
     CWellDataManager::Install(std::move(opened.store));
     folder_ = folder;
     if (settings_ != nullptr) {

@@ -21,6 +21,7 @@ enum class MessageId : std::size_t {
     LogFileNoLog,
     LogFileNoWell,
     LogFileWellTaken,
+    WellWithoutLogFile,
     LogReloadFailedKept,
     LogReloadFailedEmpty,
     // CSV

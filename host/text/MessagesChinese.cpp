@@ -22,6 +22,7 @@ constexpr MessageTable kTable = {{
     {LogFileNoLog, "{1}；该文件不给其井任何测井数据"},
     {LogFileNoWell, "不属于 wells.csv 中的任何井（WELL \"{1}\"，文件名 \"{2}\"）；该文件被忽略"},
     {LogFileWellTaken, "井 \"{1}\" 已有测井文件；该文件被忽略"},
+    {WellWithoutLogFile, "井 {1} 没有测井文件：logs/ 中没有属于它的 LAS 文件"},
     {LogReloadFailedKept, "{1}；内存中的曲线保持不变"},
     {LogReloadFailedEmpty, "{1}；在文件重新读出之前，该井的曲线没有样点"},
     // CSV

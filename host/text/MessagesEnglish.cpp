@@ -22,6 +22,7 @@ constexpr MessageTable kTable = {{
     {LogFileNoLog, "{1}; the file gives its well no log"},
     {LogFileNoWell, "belongs to no well of wells.csv (WELL \"{1}\", file name \"{2}\"); the file is ignored"},
     {LogFileWellTaken, "well \"{1}\" has a log already; the file is ignored"},
+    {WellWithoutLogFile, "well {1} has no log: no LAS file in logs/ belongs to it"},
     {LogReloadFailedKept, "{1}; the curves in memory are kept"},
     {LogReloadFailedEmpty, "{1}; the well's curves have no samples until the file reads again"},
     // CSV

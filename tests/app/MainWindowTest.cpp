@@ -90,6 +90,18 @@ TEST_F(AppTest, WarningsOfTheProjectAreListedInThePanel)
                              "file gives its well no log"));
 }
 
+TEST_F(AppTest, AWellWithoutALogIsListedInThePanel)
+{
+    std::filesystem::remove(field_->Folder() / "logs" / "W2.las");
+    ASSERT_TRUE(window_->OpenProject(FromUtf8(field_->Folder().string())));
+    const QListWidget& warnings = window_->WarningList();
+    QStringList listed;
+    for (int i = 0; i < warnings.count(); ++i)
+        listed << warnings.item(i)->text();
+    EXPECT_TRUE(listed.contains(QStringLiteral("wells.csv: 井 W2 没有测井文件：logs/ 中没有属于它的 LAS 文件"))) << ToUtf8(listed.join('\n'));
+    EXPECT_EQ(listed.filter(QStringLiteral("没有测井文件")).size(), 1) << "only W2 lacks its log";
+}
+
 TEST_F(AppTest, BadLinesOfTheLogsAreListedSoonAfterOpeningWithoutADialog)
 {
     const ScopedLanguage english(Language::English);
