@@ -116,7 +116,8 @@ CurveChangeResult ChangeCurve(CWellDataManager& store, const std::filesystem::pa
                            return change.rename ? RenameLasCurve(source, change.name, change.newName, text, why)
                                                 : RemoveLasCurve(source, change.name, text, why);
                        },
-                       error, !change.rename)) {
+                       error,
+                       change.rename ? LasLogStorage::EditReads::Header : LasLogStorage::EditReads::TokenSpans)) {
             record["done"] = true;
             result.changed.push_back(well + " (" + las->Describe() + ")");
         }

@@ -669,7 +669,7 @@ bool LasLogStorage::ReplaceFile(const CWellLog& log, std::string_view bytes, con
     return true;
 }
 
-bool LasLogStorage::EditFile(const CWellLog& log, const TextEdit& edit, std::string& error, bool rows)
+bool LasLogStorage::EditFile(const CWellLog& log, const TextEdit& edit, std::string& error, EditReads reads)
 {
     saved_.reset();
     lastSaveNote_.clear();
@@ -679,8 +679,17 @@ bool LasLogStorage::EditFile(const CWellLog& log, const TextEdit& edit, std::str
         return false;
     }
     OriginalFile original;
-    if (!ReadOriginal(original, error, rows))
+    if (!ReadOriginal(original, error, false))
         return false;
+    if (reads == EditReads::TokenSpans) {
+        if (std::optional<LasTokenSpans> spans = ScanLasTokenSpans(original.file.text, original.file.header)) {
+            original.spans = std::move(*spans);
+        } else {
+            std::vector<ProjectWarning> rowWarnings;
+            original.data =
+                ParseLasData(original.file.text, original.file.header, displayName_, rowWarnings, &original.spans);
+        }
+    }
     const LasSource source{&original.file.header, original.file.text, &original.data, &original.spans};
     std::string text;
     std::string reason;

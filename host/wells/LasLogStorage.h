@@ -58,9 +58,12 @@ public:
     // read) and giving its new text; written as Save writes, the journal told. The log's
     // curves in memory are then stale: release and reload it.
     // The log need not be loaded: the file must be the one its header or its load was read
-    // from. An edit of the header alone (rows: false) is given no rows: they are not read.
+    // from. An edit of the header alone is given no rows; an edit of the rows is given where
+    // each value is (its numbers are read only where the spans cannot be told without them).
+    enum class EditReads { Header, TokenSpans };
     using TextEdit = std::function<bool(const LasSource& source, std::string& text, std::string& error)>;
-    bool EditFile(const CWellLog& log, const TextEdit& edit, std::string& error, bool rows = true);
+    bool EditFile(const CWellLog& log, const TextEdit& edit, std::string& error,
+                  EditReads reads = EditReads::TokenSpans);
     std::string Describe() const override { return displayName_; }
 
     const std::filesystem::path& File() const { return file_; }
