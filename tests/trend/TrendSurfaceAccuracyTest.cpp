@@ -87,7 +87,7 @@ TEST(TrendSurfaceAccuracy, AgreesWithEigenLeastSquaresInMapCoordinates)
     TrendWells wells;
     AddUtmField(wells);
     CTrendSurfaceCalculator& calc = wells.calculator;
-    for (int degree = 1; degree <= 6; ++degree) {
+    for (int degree = 1; degree <= 10; ++degree) {
         calc.SetDegree(degree);
         calc.Analyse();
         ASSERT_TRUE(calc.HasCoefficients()) << "degree " << degree;
