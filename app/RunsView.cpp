@@ -87,6 +87,18 @@ void AddWells(QTreeWidgetItem& run, const json& wells)
     }
 }
 
+// Whether and how far the run was undone, and whether it finished.
+QString UndoText(const json& run, const UndoProgress& undo)
+{
+    QString text;
+    if (!undo.lastUndo.empty())
+        text = undo.filesLeft == 0 ? QStringLiteral("已由 %1 撤销").arg(FromUtf8(undo.lastUndo))
+                                   : QStringLiteral("已由 %1 部分撤销，还有 %2 个文件").arg(FromUtf8(undo.lastUndo)).arg(undo.filesLeft);
+    if (IsUnfinished(run))
+        text += (text.isEmpty() ? QString() : QStringLiteral("；")) + QStringLiteral("未完成");
+    return text;
+}
+
 } // namespace
 
 void FillRunTree(QTreeWidget& tree, const std::filesystem::path& project, const RunLogContents& contents)
@@ -105,9 +117,10 @@ void FillRunTree(QTreeWidget& tree, const std::filesystem::path& project, const 
                    ((*run)["new_name"].is_string() ? QStringLiteral(" → ") + Field(*run, "new_name") : QString());
         else if (run->contains("undoes"))
             what = QStringLiteral("撤销 ") + Field(*run, "undoes");
-        const std::string by = UndoneBy(project, contents.runs, (*run)["id"].is_string() ? (*run)["id"].get<std::string>() : "");
+        const UndoProgress undo =
+            UndoProgressOf(project, contents.runs, (*run)["id"].is_string() ? (*run)["id"].get<std::string>() : "");
         auto* item = new QTreeWidgetItem(&tree, {Field(*run, "id"), LocalTime(Field(*run, "time")), LabelOf(*run, "kind"), what,
-                                                 by.empty() ? QString() : QStringLiteral("已由 %1 撤销").arg(FromUtf8(by))});
+                                                 UndoText(*run, undo)});
         if (run->contains("method")) {
             auto* settings = Child(*item, {QStringLiteral("设置"), Field(*run, "grade"), LabelOf(*run, "selection"),
                                            Field(*run, "layer")});

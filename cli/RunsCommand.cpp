@@ -36,8 +36,12 @@ void WriteRun(const std::filesystem::path& project, const json& run, const std::
         out << "  " << Text(run, "action") << "  " << Text(run, "curve");
     if (run.contains("undoes"))
         out << "  " << Text(run, "undoes");
-    if (const std::string by = UndoneBy(project, runs, Text(run, "id")); !by.empty())
-        out << "  " << MessageText(MessageId::CliRunUndoneBy, {by});
+    if (const UndoProgress undo = UndoProgressOf(project, runs, Text(run, "id")); !undo.lastUndo.empty())
+        out << "  "
+            << (undo.filesLeft == 0 ? MessageText(MessageId::CliRunUndoneBy, {undo.lastUndo})
+                                    : MessageText(MessageId::CliRunPartlyUndoneBy, {undo.lastUndo, undo.filesLeft}));
+    if (IsUnfinished(run))
+        out << "  " << MessageText(MessageId::CliRunUnfinished);
     out << '\n';
     if (run.contains("method"))
         out << "  "

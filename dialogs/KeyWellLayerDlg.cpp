@@ -800,8 +800,11 @@ bool CKeyWellLayerDlg::Standardize(CStandardFacade& facade, const RevisionSteps&
     if (!report.NothingWritten())
         RegisterWrittenName(existing);
     recorded.newType = !existing && !report.NothingWritten();
-    if (!FinishRunRecord(recording, facade, recorded))
+    if (!FinishRunRecord(recording, facade, recorded)) {
+        if (recorded.newType)
+            ForgetWrittenName();
         return false; // its files are back as they were: the summary would tell otherwise
+    }
     // A notice when it went as planned; a file that could not be saved is an error.
     MessageIcon icon = MessageIcon::Information;
     if (saveFailed)
@@ -1060,6 +1063,16 @@ void CKeyWellLayerDlg::RegisterWrittenName(bool existing)
     CWellLogTypeManager* types = store->GetWellLogTypeManager();
     types->AddType(resultName_, "", "", "", 1);
     if (!types->SaveWellLogTypeList())
+        MessageBox("曲线类型列表未能保存：\n" + types->GetLastError(), MessageButtons::Ok, MessageIcon::Error);
+}
+
+void CKeyWellLayerDlg::ForgetWrittenName()
+{
+    CWellDataManager* store = CWellDataManager::Instance();
+    if (store == nullptr)
+        return;
+    CWellLogTypeManager* types = store->GetWellLogTypeManager();
+    if (types->RemoveType(resultName_) && !types->SaveWellLogTypeList())
         MessageBox("曲线类型列表未能保存：\n" + types->GetLastError(), MessageButtons::Ok, MessageIcon::Error);
 }
 

@@ -255,6 +255,8 @@ private:
     // style fills in.
     std::vector<std::string> DepthOverrides();
     void RegisterWrittenName(bool existing);
+    // A run taken back (its record could not be closed) leaves no type it registered behind.
+    void ForgetWrittenName();
 
     // The report's settings of the standard layer and the wells' windows.
     void AddLayerSettings(CurveStandardSpace::ReportContent& content);

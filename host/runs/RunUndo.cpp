@@ -119,15 +119,19 @@ const json* ChooseRun(const fs::path& project, const std::vector<json>& runs, co
 
 } // namespace
 
-std::string UndoneBy(const fs::path& project, const std::vector<json>& runs, const std::string& runId)
+UndoProgress UndoProgressOf(const fs::path& project, const std::vector<json>& runs, const std::string& runId)
 {
     const auto run = std::find_if(runs.begin(), runs.end(), [&](const json& r) { return StringOf(r, "id") == runId; });
     if (run == runs.end())
         return {};
-    const UndoHistory history = HistoryOf(runs, runId);
-    if (history.lastUndo.empty() || !FilesLeft(project, *run, history).empty())
-        return {};
-    return history.lastUndo;
+    UndoHistory history = HistoryOf(runs, runId);
+    return {std::move(history.lastUndo), FilesLeft(project, *run, history).size()};
+}
+
+std::string UndoneBy(const fs::path& project, const std::vector<json>& runs, const std::string& runId)
+{
+    UndoProgress progress = UndoProgressOf(project, runs, runId);
+    return progress.filesLeft == 0 ? std::move(progress.lastUndo) : std::string();
 }
 
 bool UndoRun(const fs::path& project, const std::optional<std::string>& runId, UndoReport& report, std::string& error,

@@ -37,3 +37,12 @@ bool UndoRun(const std::filesystem::path& project, const std::optional<std::stri
 // The id of the undo that put back the last file of the run, or empty while any is left.
 std::string UndoneBy(const std::filesystem::path& project, const std::vector<nlohmann::ordered_json>& runs,
                      const std::string& runId);
+
+// How far the undos of a run went: the last undo of it (empty: none) and how many of its
+// files are still to be put back.
+struct UndoProgress {
+    std::string lastUndo;
+    std::size_t filesLeft = 0;
+};
+UndoProgress UndoProgressOf(const std::filesystem::path& project, const std::vector<nlohmann::ordered_json>& runs,
+                            const std::string& runId);

@@ -184,6 +184,8 @@ enum class MessageId : std::size_t {
     CliNotProjectFolder,
     CliBackupOrphan,
     CliRunUndoneBy,
+    CliRunPartlyUndoneBy,
+    CliRunUnfinished,
     CliRunSelection,
     CliRunWell,
     CliRunWellWritten,

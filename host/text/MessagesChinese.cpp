@@ -187,6 +187,8 @@ constexpr MessageTable kTable = {{
     {CliBackupOrphan,
      "{1}: 备份不属于任何运行记录（该次运行未完成），其中是运行前的文件"},
     {CliRunUndoneBy, "（已被 {1} 撤销）"},
+    {CliRunPartlyUndoneBy, "（已被 {1} 部分撤销，还有 {2} 个文件）"},
+    {CliRunUnfinished, "（未完成）"},
     {CliRunSelection, "级别 {1}，选择方式 {2}，分层 {3}"},
     {CliRunWell, "井 {1}"},
     {CliRunWellWritten, "已写入"},

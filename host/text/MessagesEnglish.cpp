@@ -195,6 +195,8 @@ constexpr MessageTable kTable = {{
      "{1}: the backup belongs to no run record (that run did not finish); it holds the "
      "files from before the run"},
     {CliRunUndoneBy, "(undone by {1})"},
+    {CliRunPartlyUndoneBy, "(partly undone by {1}; {2} files left)"},
+    {CliRunUnfinished, "(did not finish)"},
     {CliRunSelection, "grade {1}, selection {2}, layer {3}"},
     {CliRunWell, "well {1}"},
     {CliRunWellWritten, "written"},

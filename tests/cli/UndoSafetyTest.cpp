@@ -148,6 +148,9 @@ TEST(UndoSafety, AFileLeftAloneIsUndoneLaterOnceRevertedOrForced)
         const CliResult first = RunCli({"undo", project.string()});
         EXPECT_EQ(first.status, 1);
         EXPECT_NE(first.err.find("left alone: logs/W2.las"), std::string::npos) << first.err;
+        const CliResult listed = RunCli({"runs", project.string()});
+        EXPECT_NE(listed.out.find("(partly undone by "), std::string::npos) << listed.out;
+        EXPECT_NE(listed.out.find("; 1 files left)"), std::string::npos) << listed.out;
         const CliResult second = RunCli({"undo", project.string()});
         EXPECT_EQ(second.status, 1) << "the run is still undoable for W2";
         EXPECT_NE(second.err.find("left alone: logs/W2.las"), std::string::npos) << second.err;
@@ -211,6 +214,7 @@ TEST(UndoSafety, AnUnfinishedRunIsUndoneFirstFromItsJournal)
     killed["files"] = ordered_json::array();
     WriteRecord(project, lines);
 
+    EXPECT_NE(RunCli({"runs", project.string()}).out.find("(did not finish)"), std::string::npos);
     const CliResult undo = RunCli({"undo", project.string()});
     ASSERT_EQ(undo.status, 0) << undo.err;
     EXPECT_NE(undo.err.find("did not finish"), std::string::npos) << undo.err;

@@ -212,6 +212,8 @@ TEST_F(FullDiskTest, ClosingRecordThatDoesNotFitPutsTheFilesBack)
             EXPECT_TRUE(now.count(path) != 0 && now.at(path) == bytes) << path << " is not as it was";
         }
     }
+    EXPECT_EQ(ReadBytes(project / "curve_types.csv").find("GR_标准化"), std::string::npos)
+        << "the run taken back leaves its result's type behind";
     // The record still has the run, unfinished, over the earlier line.
     const std::string lines = now.at("runs.jsonl");
     EXPECT_EQ(RunRecordProblems(lines), "");
