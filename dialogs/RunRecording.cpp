@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
+#include <set>
 
 using json = nlohmann::ordered_json;
 using namespace CurveStandardSpace;
@@ -167,6 +167,7 @@ json CRunRecording::Entry(CKeyWellLayerDlg& dialog, const CStandardFacade& facad
     const std::vector<int>& correctionColumns = outcome != nullptr ? outcome->correctionColumns : noColumns;
     json wells = json::array();
     json files = json::array();
+    std::set<std::string> listed; // the files in `files`, by their exact names
     for (int i = 0; i < facade.WellCount; ++i) {
         const CWellCurveData& record = *facade.Records[static_cast<std::size_t>(i)];
         const int row = i + 1;
@@ -203,16 +204,16 @@ json CRunRecording::Entry(CKeyWellLayerDlg& dialog, const CStandardFacade& facad
         CWellLog* log = store != nullptr ? store->GetWellLog(record.WellName) : nullptr;
         if (const auto* las = log != nullptr ? dynamic_cast<const LasLogStorage*>(log->GetStorage()) : nullptr) {
             if (const auto replaced = backup_->FileOf(las->File())) {
-                well["file"] = FilesJson({*replaced})[0]["file"];
-                files.push_back(FilesJson({*replaced})[0]);
+                json file = FilesJson({*replaced})[0];
+                well["file"] = file["file"];
+                files.push_back(std::move(file));
+                listed.insert(replaced->file);
             }
         }
         wells.push_back(std::move(well));
     }
     for (const ReplacedFile& replaced : backup_->Files()) // a file no well names is still listed
-        if (std::none_of(files.begin(), files.end(), [&](const json& file) {
-                return FilesFromJson(json::array({file}))[0].file == replaced.file;
-            }))
+        if (listed.count(replaced.file) == 0)
             files.push_back(FilesJson({replaced})[0]);
     entry["wells"] = std::move(wells);
     entry["files"] = std::move(files); // in well order

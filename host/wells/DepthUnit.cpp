@@ -1,9 +1,9 @@
 #include "host/wells/DepthUnit.h"
 
-#include "host/FileIo.h"
 #include "host/TextCompare.h"
 #include "host/TextConvert.h"
 #include "host/text/Messages.h"
+#include "host/wells/SettingsFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,7 +24,6 @@ constexpr std::array<NamedLength, 17> kLengths = {{
     {"MM", 0.001},       {"DM", 0.1},          {"KM", 1000.0},
 }};
 
-constexpr std::string_view kSettingsFile = ".curvestd/settings.json";
 
 } // namespace
 
@@ -40,13 +39,10 @@ std::optional<double> MetresPerDepthUnit(std::string_view unit)
 ProjectDepthUnit ReadProjectDepthUnit(const std::filesystem::path& folder, std::vector<ProjectWarning>& warnings)
 {
     ProjectDepthUnit unit;
-    const std::filesystem::path file = folder / kSettingsFile;
-    std::error_code ec;
-    std::string bytes;
-    std::string error;
-    if (!std::filesystem::is_regular_file(file, ec) || !ReadFileBytes(file, bytes, error))
+    const SettingsFile file = ReadSettingsFile(folder);
+    if (!file.present || !file.error.empty())
         return unit;
-    const nlohmann::json settings = nlohmann::json::parse(bytes, nullptr, false);
+    const nlohmann::json& settings = file.value;
     if (!settings.is_object() || !settings.contains("depth_unit"))
         return unit;
     const nlohmann::json& value = settings["depth_unit"];
@@ -54,7 +50,7 @@ ProjectDepthUnit ReadProjectDepthUnit(const std::filesystem::path& folder, std::
     if (EqualsIgnoreCase(text, "ft"))
         return {"ft", kMetresPerFoot};
     if (!EqualsIgnoreCase(text, "m"))
-        warnings.push_back({std::string(kSettingsFile), std::nullopt,
+        warnings.push_back({kProjectSettingsFile, std::nullopt,
                             MessageText(MessageId::DepthUnitSettingBad, {text})});
     return unit;
 }

@@ -1,10 +1,8 @@
 #include "host/wells/ProjectSettings.h"
 
-#include "host/FileIo.h"
 #include "host/text/Messages.h"
 #include "host/wells/NewTextEncoding.h"
-
-#include <nlohmann/json.hpp>
+#include "host/wells/SettingsFile.h"
 
 #include <algorithm>
 
@@ -21,21 +19,18 @@ constexpr const char* kKnownKeys[] = {"keep_backups", "new_text_encoding", "dept
 ProjectSettings ReadProjectSettings(const fs::path& project)
 {
     ProjectSettings settings;
-    const fs::path file = project / kProjectSettingsFile;
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(file, ec)))
+    const SettingsFile file = ReadSettingsFile(project);
+    if (!file.present)
         return settings;
     const auto warn = [&](std::string message) {
         settings.warnings.push_back({kProjectSettingsFile, std::nullopt, std::move(message)});
     };
-    std::string bytes;
-    std::string error;
-    if (!ReadFileBytes(file, bytes, error)) {
-        warn(MessageText(MessageId::FileUnreadable, {error}));
+    if (!file.error.empty()) {
+        warn(MessageText(MessageId::FileUnreadable, {file.error}));
         return settings;
     }
-    const json parsed = json::parse(bytes, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    const json& parsed = file.value;
+    if (!parsed.is_object()) {
         warn(MessageText(MessageId::SettingsFileNotObject));
         return settings;
     }

@@ -2,6 +2,7 @@
 // The project's own settings, .curvestd/settings.json: {"keep_backups": N, ...}. A value
 // that is not what its key takes is warned about (file, reason, what is used instead)
 // rather than silently ignored; a missing file is all defaults.
+#include "host/wells/SettingsFile.h"
 #include "host/wells/TextEncoding.h"
 #include "host/wells/WellData.h"
 
@@ -10,7 +11,6 @@
 #include <optional>
 #include <vector>
 
-inline constexpr const char* kProjectSettingsFile = ".curvestd/settings.json";
 inline constexpr std::size_t kDefaultBackupsKept = 10;
 // More than this many runs' backups is a typing slip, not a wish.
 inline constexpr std::size_t kMostBackupsKept = 100000;
