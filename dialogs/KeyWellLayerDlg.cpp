@@ -7,20 +7,22 @@
 #include <filesystem>
 #include <iterator>
 
-#include "dialogs/ResultName.h"
-#include "host/draw/PictureMaker.h"
 #include "dialogs/RunPlan.h"
+#include "host/draw/PictureMaker.h"
 #include "engine/Common.h"
 #include "host/FileIo.h"
 #include "host/TextConvert.h"
 #include "host/text/Messages.h"
 #include "host/ui/DataExchange.h"
 #include "host/runs/RunLog.h"
+#include "host/ui/Controls.h"
+#include "host/ui/DialogTemplate.h"
 #include "host/ui/EntryText.h"
 #include "host/wells/ProjectFolder.h"
 #include "host/wells/TypeCurve.h"
 #include "host/wells/WellData.h"
 #include "resources/ResourceIds.h"
+#include "standardize/ResultName.h"
 
 using namespace ResourceId;
 using namespace CurveStandardSpace;
@@ -274,14 +276,14 @@ void CKeyWellLayerDlg::SetGridAllWellDepth()
 CWellStratum* CKeyWellLayerDlg::WellPicks(const std::string& wellName)
 {
     CWellDataManager* store = CWellDataManager::Instance();
-    WELLPOSITION* well = store != nullptr ? store->GetWellPosition()->GetData(wellName) : nullptr;
-    return well != nullptr ? well->GetStratumTable(currentGrade_) : nullptr;
+    return store != nullptr ? CurveStandardSpace::WellPicks(*store, wellName, currentGrade_) : nullptr;
 }
 
 WELLSTRATUM* CKeyWellLayerDlg::FindWellStratum(const std::string& wellName, const std::string& stratumName)
 {
-    CWellStratum* picks = WellPicks(wellName);
-    return picks != nullptr ? picks->GetDataByName(stratumName) : nullptr;
+    CWellDataManager* store = CWellDataManager::Instance();
+    return store != nullptr ? CurveStandardSpace::FindWellStratum(*store, wellName, stratumName, currentGrade_)
+                            : nullptr;
 }
 
 double CKeyWellLayerDlg::GetStratumAjustDepth(const std::string& wellName, const std::string& stratumName)
@@ -510,30 +512,67 @@ void CKeyWellLayerDlg::OnFlagHeaderClicked(int column)
 
 // ---- the standard layer and the window of a row ------------------------------------------
 
-bool CKeyWellLayerDlg::RowHasStandardLayer(int row)
+CurveStandardSpace::WellSelection CKeyWellLayerDlg::SelectionFrame()
+{
+    WellSelection selection;
+    selection.curve = GetDlgItemText(kComboCurve);
+    selection.grade = currentGrade_;
+    selection.wholeLog = selectionStyle_ == kStyleWholeLog;
+    return selection;
+}
+
+CurveStandardSpace::WellChoice CKeyWellLayerDlg::ChoiceOfRow(int row)
 {
     IGridCtrl* grid = WellGrid();
+    WellChoice choice;
     if (grid == nullptr)
+        return choice;
+    choice.name = grid->GetItemText(row, 0);
+    choice.role = RowRole(row);
+    GetSelStratumName(row, choice.stratum);
+    choice.top = TryParseDouble(grid->GetItemText(row, columns_.Start));
+    choice.bottom = TryParseDouble(grid->GetItemText(row, columns_.End));
+    return choice;
+}
+
+CurveStandardSpace::WellSelection CKeyWellLayerDlg::SelectionFromTable(const std::string& curve)
+{
+    WellSelection selection = SelectionFrame();
+    selection.curve = curve;
+    IGridCtrl* grid = WellGrid();
+    for (int row = grid != nullptr ? grid->GetFixedRowCount() : 0; grid != nullptr && row < grid->GetRowCount(); ++row)
+        selection.wells.push_back(ChoiceOfRow(row));
+    return selection;
+}
+
+std::vector<double> CKeyWellLayerDlg::ColumnNumbers(int column)
+{
+    std::vector<double> numbers;
+    for (const std::string& text : ColumnTexts(column))
+        numbers.push_back(ReadNumber(text));
+    return numbers;
+}
+
+bool CKeyWellLayerDlg::RowHasStandardLayer(int row)
+{
+    CWellDataManager* store = CWellDataManager::Instance();
+    IGridCtrl* grid = WellGrid();
+    if (store == nullptr || grid == nullptr)
         return false;
-    if (selectionStyle_ == kStyleWholeLog)
-        return true; // the window needs no stratum
-    std::string stratum;
-    GetSelStratumName(row, stratum);
-    return !stratum.empty() && FindWellStratum(grid->GetItemText(row, 0), stratum) != nullptr;
+    WellSelection selection = SelectionFrame();
+    selection.wells.push_back(ChoiceOfRow(row));
+    return WellReasons(*store, selection, nullptr).HasStandardLayer(0);
 }
 
 std::string CKeyWellLayerDlg::WindowProblem(int row)
 {
+    CWellDataManager* store = CWellDataManager::Instance();
     IGridCtrl* grid = WellGrid();
-    if (grid == nullptr || !RowHasStandardLayer(row))
+    if (store == nullptr || grid == nullptr)
         return MessageText(MessageId::ReasonNoStandardLayer);
-    const auto top = TryParseDouble(grid->GetItemText(row, columns_.Start));
-    const auto bottom = TryParseDouble(grid->GetItemText(row, columns_.End));
-    if (!top || !bottom)
-        return MessageText(MessageId::ReasonNoWindow);
-    if (*top > *bottom)
-        return MessageText(MessageId::ReasonReversedWindow);
-    return DataProblem(row, *top, *bottom);
+    WellSelection selection = SelectionFrame();
+    selection.wells.push_back(ChoiceOfRow(row));
+    return WellReasons(*store, selection, QcFacade()).WindowProblemAt(0, row - grid->GetFixedRowCount());
 }
 
 std::string CKeyWellLayerDlg::DataProblem(int row, double top, double bottom)
@@ -542,64 +581,18 @@ std::string CKeyWellLayerDlg::DataProblem(int row, double top, double bottom)
     IGridCtrl* grid = WellGrid();
     if (store == nullptr || grid == nullptr)
         return {};
-    const std::string well = grid->GetItemText(row, 0);
-    const std::string curve = GetDlgItemText(kComboCurve);
-    CWellLog* log = store->GetWellLog(well);
-    if (log == nullptr)
-        return MessageText(MessageId::ReasonNoLog);
-    if (log->GetColumnCount() == 0)
-        return MessageText(MessageId::ReasonNoCurveAtAll, {curve});
-    if (TypeCurveCandidates(*log, curve, store->GetCurveAliases()).empty()) {
-        constexpr int kNamesShown = 12;
-        std::string names;
-        for (int c = 0; c < log->GetColumnCount() && c < kNamesShown; ++c)
-            names += (c == 0 ? "" : ", ") + log->GetColumnByIndex(c)->GetName();
-        if (log->GetColumnCount() > kNamesShown)
-            names += ", …";
-        return MessageText(MessageId::ReasonNoCurve, {curve, names});
-    }
-    CStandardFacade* facade = QcFacade();
-    const int i = row - grid->GetFixedRowCount();
-    if (facade == nullptr || i < 0 || i >= facade->WellCount)
-        return {};
-    const CWellCurveData& record = *facade->Records[static_cast<std::size_t>(i)];
-    if (record.WellName != well || record.Role < 0 || record.SourceNames.empty())
-        return {}; // not read for this row
-    if (!record.UnitProblem.empty())
-        return record.UnitProblem;
-    if (record.Depths.empty())
-        return MessageText(MessageId::ReasonNoCurveData);
-    const auto [shallowest, deepest] = std::minmax_element(record.Depths.begin(), record.Depths.end());
-    const std::string unit = store->GetDepthUnitName();
-    const auto converted = [&](std::string reason) {
-        if (record.DepthScale != 1.0 && !log->GetDepthUnit().empty())
-            reason += "（" + MessageText(MessageId::ReasonDepthConverted, {log->GetDepthUnit()}) + "）";
-        return reason;
-    };
-    if (bottom < *shallowest || top > *deepest)
-        return converted(MessageText(MessageId::ReasonWindowOutsideLog,
-                                     {DepthText(top), DepthText(bottom), unit, FormatValue(*shallowest, 2),
-                                      FormatValue(*deepest, 2)}));
-    const bool any = std::any_of(record.Depths.begin(), record.Depths.end(),
-                                 [&](double d) { return top <= d && d <= bottom; });
-    if (!any)
-        return converted(MessageText(MessageId::ReasonNoValuesInWindow,
-                                     {DepthText(top), DepthText(bottom), unit, record.SourceNames}));
-    return {};
+    WellSelection selection = SelectionFrame();
+    selection.wells.push_back(ChoiceOfRow(row));
+    return WellReasons(*store, selection, QcFacade()).DataProblemAt(0, row - grid->GetFixedRowCount(), top, bottom);
 }
 
 bool CKeyWellLayerDlg::KeyWellsCanServe()
 {
-    IGridCtrl* grid = WellGrid();
-    if (grid == nullptr)
+    CWellDataManager* store = CWellDataManager::Instance();
+    if (store == nullptr || WellGrid() == nullptr)
         return true;
-    std::string wells;
-    for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row) {
-        if (RowRole(row) != kRoleKeyWell)
-            continue;
-        if (const std::string problem = WindowProblem(row); !problem.empty())
-            wells += MessageText(MessageId::KeyWellCannotServe, {grid->GetItemText(row, 0), problem}) + "\n";
-    }
+    const WellSelection selection = SelectionFromTable(GetDlgItemText(kComboCurve));
+    const std::string wells = WellReasons(*store, selection, QcFacade()).KeyWellProblems();
     if (wells.empty())
         return true;
     MessageBox(wells + MessageText(MessageId::KeyWellsStopAnalysis), MessageButtons::Ok, MessageIcon::Warning);
@@ -629,9 +622,15 @@ bool CKeyWellLayerDlg::ReportReversedWindows()
     if (grid == nullptr)
         return false;
     std::string wells;
-    for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row) {
-        if (RowRole(row) == kRoleUnused || WindowProblem(row) != MessageText(MessageId::ReasonReversedWindow))
+    const int first = grid->GetFixedRowCount();
+    const WellSelection selection = SelectionFromTable(GetDlgItemText(kComboCurve));
+    for (std::size_t i = 0; i < selection.wells.size(); ++i) {
+        const WellChoice& choice = selection.wells[i];
+        // Only the order matters here: a reversed window of a row with its standard layer.
+        if (choice.role == kRoleUnused || !RowHasStandardLayer(first + static_cast<int>(i)) || !choice.top ||
+            !choice.bottom || !(*choice.top > *choice.bottom))
             continue;
+        const int row = first + static_cast<int>(i);
         wells += "\n" + grid->GetItemText(row, 0) + "：" + grid->GetItemText(row, columns_.Start) + " > " +
                  grid->GetItemText(row, columns_.End);
     }
@@ -697,30 +696,27 @@ std::string CKeyWellLayerDlg::AnalysisSettings()
 
 void CKeyWellLayerDlg::RememberAnalysis(int resultColumn)
 {
-    analysedSettings_ = AnalysisSettings();
-    analysedTexts_ = ColumnTexts(resultColumn);
+    analysis_.Remember(AnalysisSettings(), ColumnTexts(resultColumn));
 }
 
 bool CKeyWellLayerDlg::HasStaleCorrections(int resultColumn)
 {
-    if (!analysedSettings_ || *analysedSettings_ == AnalysisSettings())
-        return false;
-    const std::vector<std::string> shown = ColumnTexts(resultColumn);
-    for (std::size_t i = 0; i < shown.size() && i < analysedTexts_.size(); ++i)
-        if (!shown[i].empty() && shown[i] == analysedTexts_[i])
-            return true; // computed, not typed
-    return false;
+    return analysis_.IsStale(AnalysisSettings(), ColumnTexts(resultColumn));
 }
 
 // ---- 标准化 ------------------------------------------------------------------------------
 
 bool CKeyWellLayerDlg::Standardize(CStandardFacade& facade, const RevisionSteps& steps)
 {
-    IGridCtrl* grid = WellGrid();
-    if (grid == nullptr)
+    lastOutcome_.reset();
+    CWellDataManager* store = CWellDataManager::Instance();
+    if (WellGrid() == nullptr || store == nullptr || !steps.rules || !UpdateData(true))
         return false;
-    if (!CheckResultNameRules())
+    resultName_ = std::string(TrimWhitespace(resultName_));
+    if (const std::string problem = ResultNameProblem(*store, resultName_); !problem.empty()) {
+        MessageBox(problem);
         return false;
+    }
     // Reading the table exchanges the dialog's data again; the checked name is kept.
     const std::string name = resultName_;
     if (steps.resultColumn >= 0 && HasStaleCorrections(steps.resultColumn)) {
@@ -732,102 +728,138 @@ bool CKeyWellLayerDlg::Standardize(CStandardFacade& facade, const RevisionSteps&
             steps.reanalyse();
     }
 
-    const int first = grid->GetFixedRowCount();
-    const int wells = std::min(grid->GetRowCount() - first, facade.WellCount);
-    std::vector<std::string> reasons(static_cast<std::size_t>(std::max(wells, 0)));
-    std::vector<bool> skipped(reasons.size(), false);
-    RevisionReport report;
-    report.resultName = name;
-    bool anyCorrected = false;
-    for (int i = 0; i < wells; ++i) {
-        const int role = RowRole(first + i);
-        if (role == kRoleUnused)
-            continue;
-        std::string& reason = reasons[static_cast<std::size_t>(i)] = steps.usable(first + i);
-        skipped[static_cast<std::size_t>(i)] = !reason.empty();
-        if (reason.empty() && role == kRoleCorrected)
-            anyCorrected = true;
-        if (!reason.empty())
-            report.skipped.push_back({grid->GetItemText(first + i, 0), reason});
-    }
-    if (!anyCorrected) {
-        lastRevision_ = report;
-        MessageBox(RevisionSummary(report), MessageButtons::Ok, MessageIcon::Warning);
-        return false;
-    }
+    StandardizationRequest request;
+    request.store = store;
+    request.method = steps.method;
+    request.selection = SelectionFromTable(GetDlgItemText(kComboCurve));
     resultName_ = name;
-    bool existing = false;
-    if (!ConfirmResultNameOverwrite(existing))
-        return false;
-    facade.SetResultName(resultName_);
-    steps.apply(skipped);
-    CRunRecording recording(steps.method);
-    if (std::string error; !recording.Begin(*this, facade, error)) {
-        MessageBox(std::string(kRunRecordNotStartedMessage) + error, MessageButtons::Ok, MessageIcon::Error);
-        return false;
-    }
-    facade.Revise();
+    request.resultName = name;
+    request.confirmOverwrite = [this] {
+        return MessageBox(kResultNameExistsQuestion, MessageButtons::YesNo, MessageIcon::Question) == MessageResult::Yes;
+    };
+    request.description = DescribeRun(steps);
+    const WellReasons reasons(*store, request.selection, &facade);
+    const std::unique_ptr<CorrectionRules> rules = steps.rules(request.selection, reasons);
+    const StandardizationOutcome& outcome = lastOutcome_.emplace(CurveStandardSpace::Standardize(request, facade, *rules));
 
-    report.skipped.clear();
-    report.attempted = true;
-    CRunRecording::Outcome recorded;
-    recorded.correctionColumns = steps.correctionColumns;
-    bool saveFailed = false;
-    report.cancelled = facade.WasCancelled();
-    for (int i = 0; i < wells; ++i) {
-        if (RowRole(first + i) == kRoleUnused)
-            continue;
-        const std::string well = grid->GetItemText(first + i, 0);
-        const WriteOutcome outcome = facade.GetWriteOutcome(i);
-        const std::string& planned = reasons[static_cast<std::size_t>(i)];
-        if (outcome.Status == WriteStatus::Written) {
-            report.written.push_back(well);
-            if (!outcome.Notice.empty())
-                report.notices.push_back({well, outcome.Notice});
-        }
-        else if (outcome.Status == WriteStatus::SaveFailed) {
-            report.skipped.push_back({well, MessageText(MessageId::ReasonSaveFailed, {outcome.Error})});
-            saveFailed = true;
-        }
-        else {
-            const std::string why = !planned.empty()     ? planned
-                                    : report.cancelled   ? MessageText(MessageId::ReasonCancelled)
-                                                         : MissingCorrectionReason(first + i);
-            report.skipped.push_back({well, why});
-            recorded.notWrittenWhy[i] = why;
-        }
+    switch (outcome.status) {
+    case OutcomeStatus::NameRejected:
+        MessageBox(outcome.message);
+        return false;
+    case OutcomeStatus::NothingUsable:
+        lastRevision_ = outcome.report;
+        MessageBox(RevisionSummary(outcome.report), MessageButtons::Ok, MessageIcon::Warning);
+        return false;
+    case OutcomeStatus::OverwriteDeclined:
+        return false;
+    case OutcomeStatus::RecordNotStarted:
+        MessageBox(outcome.message, MessageButtons::Ok, MessageIcon::Error);
+        return false;
+    case OutcomeStatus::Written:
+    case OutcomeStatus::NothingWritten:
+    case OutcomeStatus::RecordNotClosed:
+        break;
     }
-    if (!report.NothingWritten())
-        RegisterWrittenName(existing);
-    recorded.newType = !existing && !report.NothingWritten();
-    if (!FinishRunRecord(recording, facade, recorded)) {
-        if (recorded.newType)
-            ForgetWrittenName();
+    if (!outcome.report.NothingWritten())
+        NoteWrittenName();
+    if (!outcome.typeListError.empty())
+        MessageBox(outcome.typeListError, MessageButtons::Ok, MessageIcon::Error);
+    if (outcome.status == OutcomeStatus::RecordNotClosed) {
+        MessageBox(outcome.message, MessageButtons::Ok, MessageIcon::Error);
         return false; // its files are back as they were: the summary would tell otherwise
     }
     // A notice when it went as planned; a file that could not be saved is an error.
     MessageIcon icon = MessageIcon::Information;
-    if (saveFailed)
+    if (outcome.saveFailed)
         icon = MessageIcon::Error;
-    else if (report.NothingWritten())
+    else if (outcome.report.NothingWritten())
         icon = MessageIcon::Warning;
-    lastRevision_ = report;
-    MessageBox(RevisionSummary(report), MessageButtons::Ok, icon);
-    return !report.NothingWritten();
+    lastRevision_ = outcome.report;
+    MessageBox(RevisionSummary(outcome.report), MessageButtons::Ok, icon);
+    return !outcome.report.NothingWritten();
 }
 
-void CKeyWellLayerDlg::ApplyUsableCorrections(CStandardFacade& facade, const RevisionSteps& steps)
+void CKeyWellLayerDlg::ApplyUsableCorrections(const RevisionSteps& steps)
 {
-    IGridCtrl* grid = WellGrid();
-    if (grid == nullptr || !steps.apply)
+    CWellDataManager* store = CWellDataManager::Instance();
+    if (WellGrid() == nullptr || store == nullptr || !steps.rules)
         return;
-    const int first = grid->GetFixedRowCount();
-    const int wells = std::min(grid->GetRowCount() - first, facade.WellCount);
-    std::vector<bool> skipped(static_cast<std::size_t>(std::max(wells, 0)), false);
-    for (int i = 0; i < wells; ++i)
-        if (RowRole(first + i) != kRoleUnused && steps.usable)
-            skipped[static_cast<std::size_t>(i)] = !steps.usable(first + i).empty();
-    steps.apply(skipped);
+    const WellSelection selection = SelectionFromTable(GetDlgItemText(kComboCurve));
+    const WellReasons reasons(*store, selection, QcFacade());
+    const std::unique_ptr<CorrectionRules> rules = steps.rules(selection, reasons);
+    CurveStandardSpace::ApplyUsableCorrections(selection, *rules);
+}
+
+namespace {
+
+constexpr const char* kSelectionNames[] = {"layer", "range", "thickness", "whole_log"};
+
+} // namespace
+
+nlohmann::ordered_json CKeyWellLayerDlg::SettingsAsShown()
+{
+    nlohmann::ordered_json settings = nlohmann::ordered_json::object();
+    const DialogTemplate* form = Template();
+    if (form == nullptr)
+        return settings;
+    std::string label;
+    for (const ControlTemplate& control : form->controls) {
+        if (control.kind == ControlKind::Label || control.kind == ControlKind::Frame) {
+            label = std::string(TrimWhitespace(control.caption));
+            continue;
+        }
+        IControl* item = control.id == kStaticControlId ? nullptr : GetDlgItem(control.id);
+        // Which view shares the chart's frame changes nothing a run computes.
+        const bool view = control.id >= kRadioViewChart && control.id <= kRadioViewStatistics;
+        if (item == nullptr || view)
+            continue;
+        nlohmann::ordered_json value;
+        std::string key;
+        switch (control.kind) {
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton:
+            key = control.caption;
+            value = IsDlgButtonChecked(control.id);
+            label = key; // an edit after a check box holds the check box's value
+            break;
+        case ControlKind::Edit:
+        case ControlKind::DropDownList:
+        case ControlKind::DropDownEdit:
+            key = label;
+            value = item->GetText();
+            break;
+        default:
+            continue;
+        }
+        if (key.empty() || settings.contains(key))
+            key += "#" + std::to_string(control.id);
+        settings[key] = value;
+    }
+    return settings;
+}
+
+CurveStandardSpace::RunDescription CKeyWellLayerDlg::DescribeRun(const RevisionSteps& steps)
+{
+    RunDescription run;
+    IGridCtrl* grid = WellGrid();
+    run.curve = GetDlgItemText(kComboCurve);
+    run.grade = GetDlgItemText(kComboLayerGrade);
+    run.selection = selectionStyle_ >= 0 && selectionStyle_ < static_cast<int>(std::size(kSelectionNames))
+                        ? kSelectionNames[selectionStyle_]
+                        : "";
+    if (grid != nullptr && grid->GetRowCount() > 1 && columns_.Layer >= 0)
+        run.layer = grid->GetItemText(1, columns_.Layer);
+    run.settings = SettingsAsShown();
+    run.keyWells = columns_.KeyFlag >= 0;
+    for (int column : steps.correctionColumns)
+        run.correctionColumns.push_back(grid != nullptr ? grid->GetItemText(0, column) : std::string());
+    for (int row = grid != nullptr ? grid->GetFixedRowCount() : 0; grid != nullptr && row < grid->GetRowCount(); ++row) {
+        std::vector<std::string> texts;
+        for (int column : steps.correctionColumns)
+            texts.push_back(column >= 0 ? grid->GetItemText(row, column) : std::string());
+        run.corrections.push_back(std::move(texts));
+    }
+    return run;
 }
 
 // ---- the table read into the facade -------------------------------------------------------
@@ -837,34 +869,14 @@ void CKeyWellLayerDlg::ReadWellTable(CStandardFacade& facade, const std::string&
     IGridCtrl* grid = WellGrid();
     if (grid == nullptr)
         return;
-    const auto isTrue = [&](int row, int column) {
-        return column >= 0 && grid->GetItemText(row, column) == kGridTrue;
-    };
-    for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row) {
-        const int i = row - grid->GetFixedRowCount();
-        if (i >= static_cast<int>(facade.Records.size()))
-            break;
-        if (columns_.Colour >= 0)
+    if (columns_.Colour >= 0)
+        for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row) {
+            const int i = row - grid->GetFixedRowCount();
+            if (i >= static_cast<int>(facade.Records.size()))
+                break;
             facade.SetWellColor(i, grid->GetItemBkColour(row, columns_.Colour));
-        CWellCurveData& record = *facade.Records[static_cast<std::size_t>(i)];
-        record.WellName = grid->GetItemText(row, 0);
-        facade.SetWellRole(i, kRoleUnused);
-        // A well flagged both ways is a key well.
-        int role = kRoleUnused;
-        if (isTrue(row, columns_.KeyFlag))
-            role = kRoleKeyWell;
-        else if (isTrue(row, columns_.CorrectedFlag))
-            role = kRoleCorrected;
-        else
-            continue;
-        facade.SetWellRole(i, role);
-        record.StratumGrade = currentGrade_;
-        GetSelStratumName(row, record.StratumName);
-        record.WholeLog = selectionStyle_ == kStyleWholeLog;
-        record.CurveName = curveName;
-        facade.SetTopDepth(i, ReadNumber(grid->GetItemText(row, columns_.Start)));
-        facade.SetBottomDepth(i, ReadNumber(grid->GetItemText(row, columns_.End)));
-    }
+        }
+    ApplySelection(SelectionFromTable(curveName), facade);
 }
 
 // ---- curve types and the result name ----------------------------------------------------
@@ -898,64 +910,6 @@ void CKeyWellLayerDlg::OnCbnSelchangeComboCurve()
     resultName_ = ProposeResultName(text);
     UpdateData(false);
     Refresh();
-}
-
-bool CKeyWellLayerDlg::CheckResultNameRules()
-{
-    CWellDataManager* store = CWellDataManager::Instance();
-    if (store == nullptr || !UpdateData(true))
-        return false;
-    resultName_ = std::string(TrimWhitespace(resultName_));
-    switch (CheckResultNameText(resultName_)) {
-    case ResultNameFault::Length:
-        MessageBox(kResultNameLengthMessage);
-        return false;
-    case ResultNameFault::Characters:
-        MessageBox(kResultNameCharacterMessage);
-        return false;
-    case ResultNameFault::None:
-        break;
-    }
-    // A curve named as the depth index would read back as a second index column.
-    for (int i = 0; i < store->GetWellLogCount(); ++i) {
-        const CWellLog* log = store->GetWellLogByIndex(i);
-        if (EqualsIgnoreCase(log->GetIndexName(), resultName_)) {
-            MessageBox(std::string(kResultNameIndexMessage) + "（井 " + log->GetWellName() + " 的 " + log->GetIndexName() +
-                       "）。");
-            return false;
-        }
-    }
-    return true;
-}
-
-bool CKeyWellLayerDlg::ConfirmResultNameOverwrite(bool& existing)
-{
-    existing = false;
-    CWellDataManager* store = CWellDataManager::Instance();
-    CWellLogTypeManager* types = store != nullptr ? store->GetWellLogTypeManager() : nullptr;
-    if (types == nullptr)
-        return false;
-    std::vector<std::string> registered;
-    types->GetTypeList(registered);
-    for (const std::string& type : registered) {
-        if (!EqualsIgnoreCase(type, resultName_))
-            continue;
-        existing = true;
-        if (MessageBox(kResultNameExistsQuestion, MessageButtons::YesNo, MessageIcon::Question) != MessageResult::Yes)
-            return false;
-        break;
-    }
-    return true;
-}
-
-bool CKeyWellLayerDlg::FinishRunRecord(CRunRecording& recording, const CStandardFacade& facade,
-                                       const CRunRecording::Outcome& outcome)
-{
-    std::string error;
-    if (recording.Finish(*this, facade, outcome, error))
-        return true;
-    MessageBox("运行记录未能保存：\n" + error, MessageButtons::Ok, MessageIcon::Error);
-    return false;
 }
 
 void CKeyWellLayerDlg::OnCancel()
@@ -1051,29 +1005,12 @@ std::string CKeyWellLayerDlg::SuggestedFilePath(const std::string& extension)
     return folder.empty() ? name : (std::filesystem::path(folder) / name).string();
 }
 
-void CKeyWellLayerDlg::RegisterWrittenName(bool existing)
+void CKeyWellLayerDlg::NoteWrittenName()
 {
     unsavedAnalysis_ = false;
     standardized_ = true;
     if (IComboBox* box = ComboBox(kComboCurve); box != nullptr && box->FindString(resultName_) == kComboNoEntry)
         box->AddString(resultName_);
-    CWellDataManager* store = CWellDataManager::Instance();
-    if (existing || store == nullptr)
-        return;
-    CWellLogTypeManager* types = store->GetWellLogTypeManager();
-    types->AddType(resultName_, "", "", "", 1);
-    if (!types->SaveWellLogTypeList())
-        MessageBox("曲线类型列表未能保存：\n" + types->GetLastError(), MessageButtons::Ok, MessageIcon::Error);
-}
-
-void CKeyWellLayerDlg::ForgetWrittenName()
-{
-    CWellDataManager* store = CWellDataManager::Instance();
-    if (store == nullptr)
-        return;
-    CWellLogTypeManager* types = store->GetWellLogTypeManager();
-    if (types->RemoveType(resultName_) && !types->SaveWellLogTypeList())
-        MessageBox("曲线类型列表未能保存：\n" + types->GetLastError(), MessageButtons::Ok, MessageIcon::Error);
 }
 
 // ---- 保存方案 ----------------------------------------------------------------------------

@@ -6,16 +6,16 @@
 // (the selected well's log track, the statistics table) and the QC report. Reads the
 // host's well data store; a dialog opened without a store shows empty boxes and no table.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "dialogs/QcReport.h"
 #include "dialogs/QcViews.h"
-#include "dialogs/RevisionReport.h"
-#include "dialogs/RunRecording.h"
 #include "engine/facade/StandardFacade.h"
 #include "host/ui/Dialog.h"
+#include "standardize/Standardization.h"
 
 struct WELLSTRATUM;
 class CRunPlan;
@@ -43,8 +43,6 @@ enum SelectionStyle : int {
 };
 
 inline constexpr const char* kUnsavedAnalysisQuestion = "分析结果还没有标准化写入，仍要关闭吗？";
-// Followed by the reason: the record comes before any file is replaced.
-inline constexpr const char* kRunRecordNotStartedMessage = "运行记录无法写入，未写入任何文件：\n";
 
 class CKeyWellLayerDlg : public CDialog {
 public:
@@ -125,6 +123,9 @@ public:
     std::string DataProblem(int row, double top, double bottom);
     // Says which key wells cannot serve, in a warning; false then, and 分析 stops.
     bool KeyWellsCanServe();
+    // What the last 标准化 did; empty before one, or when it stopped before the writing rules
+    // were applied (a message said why).
+    const std::optional<CurveStandardSpace::StandardizationOutcome>& LastOutcome() const { return lastOutcome_; }
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;
@@ -165,24 +166,25 @@ protected:
         std::string method;                     // the run record's name of the method
         std::vector<int> correctionColumns;     // the columns the run record keeps per well
         std::function<void()> reanalyse;        // 分析 again
-        // Empty when the row's well can be written, otherwise why not.
-        std::function<std::string(int row)> usable;
-        // Hands the corrections to the facade; skipped[i] for well i is true when it
-        // must get no curve.
-        std::function<void(const std::vector<bool>& skipped)> apply;
+        // The method's rules over the table as it stands once any 分析 asked for has run.
+        std::function<std::unique_ptr<CurveStandardSpace::CorrectionRules>(
+            const CurveStandardSpace::WellSelection&, const CurveStandardSpace::WellReasons&)>
+            rules;
     };
-    // Asks about corrections computed for other settings, writes only the wells with a
-    // usable correction, registers the result name when a well was written and says
-    // what was done. Nothing is written, asked or registered when no corrected well has
-    // a usable correction. True when a curve was written.
+    // Asks about corrections computed for other settings, then has the table's wells
+    // standardized and says what was done. True when a curve was written.
     bool Standardize(CurveStandardSpace::CStandardFacade& facade, const RevisionSteps& steps);
     // Hands the facade what Standardize would, skipping the same wells, and writes
     // nothing: a preview of the result then shows what is written.
-    void ApplyUsableCorrections(CurveStandardSpace::CStandardFacade& facade, const RevisionSteps& steps);
+    void ApplyUsableCorrections(const RevisionSteps& steps);
     // Why a row's well has no correction: its window's problem, else "没有校正量".
     std::string MissingCorrectionReason(int row);
     // The role the table gives the row: key, corrected or unused.
     int RowRole(int row);
+    // The table's wells with their roles, standard layers and windows, for the curve type.
+    CurveStandardSpace::WellSelection SelectionFromTable(const std::string& curve);
+    // The numbers a result column shows, one per data row (kMissingValue for no number).
+    std::vector<double> ColumnNumbers(int column);
 
     // After 分析: the result column shows corrections computed for the current settings.
     void RememberAnalysis(int resultColumn);
@@ -202,17 +204,6 @@ protected:
 
     // Roles, names, grade, curve and depth window of every well go to the facade.
     void ReadWellTable(CurveStandardSpace::CStandardFacade& facade, const std::string& curveName);
-
-    // The checks before anything is written under the result name; false when one of
-    // them stopped the standardization.
-    // The name's own rules (trimmed into resultName_), with a message when it breaks one.
-    bool CheckResultNameRules();
-    // The question before an existing curve type is written over; existing tells.
-    bool ConfirmResultNameOverwrite(bool& existing);
-    // Closes the run's record; a record that cannot be written is reported to the user
-    // (the run's files are then back as they were) and false returned.
-    bool FinishRunRecord(CRunRecording& recording, const CurveStandardSpace::CStandardFacade& facade,
-                         const CRunRecording::Outcome& outcome);
 
     // An analysis was shown that no 标准化 has written yet: closing asks first.
     void NoteAnalysis() { unsavedAnalysis_ = true; }
@@ -244,6 +235,14 @@ protected:
     std::string resultName_;
 
 private:
+    // The row's well as the selection takes it: name, role, standard layer and window.
+    CurveStandardSpace::WellChoice ChoiceOfRow(int row);
+    // The selection's settings without its wells: enough to judge one row.
+    CurveStandardSpace::WellSelection SelectionFrame();
+    // What the run record keeps of the dialog: the settings as shown and the corrections.
+    CurveStandardSpace::RunDescription DescribeRun(const RevisionSteps& steps);
+    // Every value control under the caption a user reads beside it.
+    nlohmann::ordered_json SettingsAsShown();
     // The well's picks in the current grade, or null.
     CWellStratum* WellPicks(const std::string& wellName);
     // The well's pick of the stratum in the current grade, or null.
@@ -254,9 +253,8 @@ private:
     // The "WELL=TOP:BOTTOM" of every row whose depth cells differ from what the selection
     // style fills in.
     std::vector<std::string> DepthOverrides();
-    void RegisterWrittenName(bool existing);
-    // A run taken back (its record could not be closed) leaves no type it registered behind.
-    void ForgetWrittenName();
+    // A 标准化 wrote curves under the result name: the curve box offers it.
+    void NoteWrittenName();
 
     // The report's settings of the standard layer and the wells' windows.
     void AddLayerSettings(CurveStandardSpace::ReportContent& content);
@@ -268,6 +266,6 @@ private:
     bool unsavedAnalysis_ = false;
     bool standardized_ = false; // a 标准化 of this dialog wrote curves
     std::optional<RevisionReport> lastRevision_; // what the last 标准化 said
-    std::optional<std::string> analysedSettings_;
-    std::vector<std::string> analysedTexts_;
+    std::optional<CurveStandardSpace::StandardizationOutcome> lastOutcome_;
+    CurveStandardSpace::AnalysisMemory analysis_;
 };

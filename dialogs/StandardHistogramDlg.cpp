@@ -46,26 +46,14 @@ void CStandardHistogramDlg::OnBnClickedButtonRevise()
 
 CKeyWellLayerDlg::RevisionSteps CStandardHistogramDlg::Steps()
 {
-    // The correction the table shows, typed ones included.
-    const auto shown = [this](int row) { return ReadNumber(WellGrid()->GetItemText(row, kResultColumn)); };
     RevisionSteps steps;
     steps.resultColumn = kResultColumn;
     steps.method = "histogram";
     steps.correctionColumns = ResultColumns();
     steps.reanalyse = [this] { OnBnClickedButtonAnalyse(); };
-    steps.usable = [this, shown](int row) -> std::string {
-        // A key well without a shown correction is the reference: its copy is written.
-        if (!IsMissingValue(shown(row)) || RowRole(row) == kRoleKeyWell)
-            return {};
-        return MissingCorrectionReason(row);
-    };
-    steps.apply = [this, shown](const std::vector<bool>& skipped) {
-        for (int i = 0; i < static_cast<int>(skipped.size()); ++i) {
-            const double correction = shown(i + 1);
-            Histogram().SetCorrection(i, skipped[static_cast<std::size_t>(i)] ? kMissingValue
-                                         : IsMissingValue(correction)          ? 0.0
-                                                                               : correction);
-        }
+    // The corrections the table shows, typed ones included.
+    steps.rules = [this](const WellSelection& selection, const WellReasons& reasons) {
+        return std::make_unique<HistogramCorrections>(Histogram(), selection, reasons, ColumnNumbers(kResultColumn));
     };
     return steps;
 }
@@ -73,5 +61,5 @@ CKeyWellLayerDlg::RevisionSteps CStandardHistogramDlg::Steps()
 void CStandardHistogramDlg::PreviewCorrections()
 {
     if (Facade() != nullptr && WellGrid() != nullptr)
-        ApplyUsableCorrections(Histogram(), Steps());
+        ApplyUsableCorrections(Steps());
 }

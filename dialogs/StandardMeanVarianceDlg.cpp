@@ -42,17 +42,9 @@ void CStandardMeanVarianceDlg::OnBnClickedButtonRevise()
     RevisionSteps steps;
     steps.method = "meanvar";
     steps.correctionColumns = ResultColumns();
-    steps.usable = [&](int row) -> std::string {
-        const CMeanVarianceWellCalculator* well = facade.GetWell(row - 1);
-        if (well == nullptr || well->CanRevise())
-            return {};
-        if (well->IsLaterKeyWell())
-            return MessageText(MessageId::ReasonPooledKeyWell);
-        if (!IsMissingValue(well->StdDev) && !(well->StdDev > 0.0))
-            return MessageText(MessageId::ReasonNoVariation);
-        return MissingCorrectionReason(row);
+    steps.rules = [&facade](const WellSelection&, const WellReasons& reasons) {
+        return std::make_unique<MeanVarianceCorrections>(facade, reasons);
     };
-    steps.apply = [](const std::vector<bool>&) {}; // a well that cannot be rescaled writes nothing
     Standardize(facade, steps);
     Refresh();
 }

@@ -388,7 +388,6 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonRevise()
 
 CKeyWellLayerDlg::RevisionSteps CStandardTrendSurfaceDlg::Steps()
 {
-    const auto shown = [this](int row) { return ReadNumber(WellGrid()->GetItemText(row, kCorrectionColumn)); };
     RevisionSteps steps;
     steps.resultColumn = kCorrectionColumn;
     steps.method = "trend";
@@ -397,19 +396,8 @@ CKeyWellLayerDlg::RevisionSteps CStandardTrendSurfaceDlg::Steps()
         Refresh();
         OnBnClickedButtonAnalyse();
     };
-    steps.usable = [this, shown](int row) {
-        return IsMissingValue(shown(row)) ? MissingCorrectionReason(row) : std::string();
-    };
-    steps.apply = [this, shown](const std::vector<bool>& skipped) {
-        CTrendSurfaceCalculator* trend = TrendCalculator();
-        for (int i = 0; i < static_cast<int>(skipped.size()); ++i) {
-            double correction = skipped[static_cast<std::size_t>(i)] ? kMissingValue : shown(i + 1);
-            const double residual = trend != nullptr ? trend->GetResidual(i) : kMissingValue;
-            // A correction left as shown was rounded for the table: write the exact one.
-            if (!IsMissingValue(correction) && std::fabs(residual + correction) < kShownZero)
-                correction = -residual;
-            facade_->SetCorrection(i, correction);
-        }
+    steps.rules = [this](const WellSelection&, const WellReasons& reasons) {
+        return std::make_unique<TrendCorrections>(*facade_, reasons, ColumnNumbers(kCorrectionColumn), kShownZero);
     };
     return steps;
 }
@@ -417,7 +405,7 @@ CKeyWellLayerDlg::RevisionSteps CStandardTrendSurfaceDlg::Steps()
 void CStandardTrendSurfaceDlg::PreviewCorrections()
 {
     if (facade_ && WellGrid() != nullptr)
-        ApplyUsableCorrections(*facade_, Steps());
+        ApplyUsableCorrections(Steps());
 }
 
 // ---- the degree table -------------------------------------------------------------------------

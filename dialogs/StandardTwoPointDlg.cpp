@@ -73,33 +73,27 @@ CStandardTwoPointDlg::TableReference CStandardTwoPointDlg::ReferenceFromTable()
     return reference;
 }
 
-TwoPointMapping CStandardTwoPointDlg::MappingOfRow(int row, const TableReference& reference)
+CKeyWellLayerDlg::RevisionSteps CStandardTwoPointDlg::Steps(std::optional<std::pair<double, double>> typed)
 {
-    if (row == reference.row)
-        return {reference.low, reference.high, reference.low, reference.high};
-    if (RowRole(row) != kRoleCorrected)
-        return {};
-    IGridCtrl& grid = *WellGrid();
-    return {ReadNumber(grid.GetItemText(row, kLowColumn)), ReadNumber(grid.GetItemText(row, kHighColumn)),
-            reference.low, reference.high};
-}
-
-std::string CStandardTwoPointDlg::WhyNotWritten(int row, const TableReference& reference)
-{
-    if (RowRole(row) == kRoleKeyWell && row != reference.row)
-        return MessageText(MessageId::ReasonPooledKeyWell);
-    const auto pairProblem = [&] {
-        const std::string problem = WindowProblem(row);
-        return problem.empty() ? MessageText(MessageId::ReasonNoPair) : problem;
+    RevisionSteps steps;
+    steps.resultColumn = kLowColumn;
+    steps.method = "twopoint";
+    steps.correctionColumns = ResultColumns();
+    steps.reanalyse = [this] { OnBnClickedButtonAnalyse(); };
+    steps.rules = [this, typed](const WellSelection& selection, const WellReasons& reasons) {
+        const std::vector<double> lows = ColumnNumbers(kLowColumn);
+        const std::vector<double> highs = ColumnNumbers(kHighColumn);
+        std::vector<TwoPointCorrections::Pair> pairs;
+        for (std::size_t i = 0; i < lows.size() && i < highs.size(); ++i)
+            pairs.push_back({lows[i], highs[i]});
+        auto rules = std::make_unique<TwoPointCorrections>(TwoPoint(), selection, reasons, std::move(pairs));
+        if (typed) {
+            const auto [low, high] = analysed_ ? *analysed_ : *typed;
+            rules->DescribeWith(low, high);
+        }
+        return rules;
     };
-    const TwoPointMapping mapping = MappingOfRow(row, reference);
-    if (row == reference.row)
-        return mapping.HasReference() ? std::string() : pairProblem();
-    if (!mapping.HasReference())
-        return MessageText(MessageId::ReasonNoReference);
-    if (IsMissingValue(mapping.FromLow) || IsMissingValue(mapping.FromHigh))
-        return pairProblem();
-    return mapping.IsUsable() ? std::string() : MessageText(MessageId::ReasonLowEqualsHigh);
+    return steps;
 }
 
 bool CStandardTwoPointDlg::ReportReversedPairs()
@@ -132,29 +126,8 @@ void CStandardTwoPointDlg::OnBnClickedButtonRevise()
     double high = 0.0;
     if (!analysed_ && !ReadPercentiles(low, high))
         return;
-    CStandardTwoPoint& facade = TwoPoint();
-    // Read once 分析 (if asked for again) has run: the table is what is written.
-    std::optional<TableReference> reference;
-    const auto shownReference = [&]() -> const TableReference& {
-        if (!reference)
-            reference = ReferenceFromTable();
-        return *reference;
-    };
-    RevisionSteps steps;
-    steps.resultColumn = kLowColumn;
-    steps.method = "twopoint";
-    steps.correctionColumns = ResultColumns();
-    steps.reanalyse = [this] { OnBnClickedButtonAnalyse(); };
-    steps.usable = [&](int row) { return WhyNotWritten(row, shownReference()); };
-    steps.apply = [&](const std::vector<bool>& skipped) {
-        if (analysed_)
-            std::tie(low, high) = *analysed_;
-        facade.SetPercentiles(low, high); // what the descriptions name
-        for (int i = 0; i < static_cast<int>(skipped.size()); ++i)
-            facade.SetMapping(i, skipped[static_cast<std::size_t>(i)] ? TwoPointMapping{}
-                                                                      : MappingOfRow(i + 1, shownReference()));
-    };
-    Standardize(facade, steps);
+    // The pairs are read once 分析 (if asked for again) has run: the table is what is written.
+    Standardize(TwoPoint(), Steps(std::make_pair(low, high)));
     Refresh();
 }
 
@@ -167,16 +140,7 @@ void CStandardTwoPointDlg::AddPlanOptions(CRunPlan& plan)
 
 void CStandardTwoPointDlg::PreviewCorrections()
 {
-    if (Facade() == nullptr || WellGrid() == nullptr)
-        return;
     // The mappings 标准化 hands over: the same rows skipped, the same pairs.
-    const TableReference reference = ReferenceFromTable();
-    RevisionSteps steps;
-    steps.usable = [&](int row) { return WhyNotWritten(row, reference); };
-    steps.apply = [&](const std::vector<bool>& skipped) {
-        for (int i = 0; i < static_cast<int>(skipped.size()); ++i)
-            TwoPoint().SetMapping(i, skipped[static_cast<std::size_t>(i)] ? TwoPointMapping{}
-                                                                           : MappingOfRow(i + 1, reference));
-    };
-    ApplyUsableCorrections(TwoPoint(), steps);
+    if (Facade() != nullptr && WellGrid() != nullptr)
+        ApplyUsableCorrections(Steps(std::nullopt));
 }

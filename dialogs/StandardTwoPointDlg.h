@@ -45,10 +45,9 @@ private:
         double high = kMissingValue;
     };
     TableReference ReferenceFromTable();
-    // The mapping a row's well gets from what the table shows.
-    CurveStandardSpace::TwoPointMapping MappingOfRow(int row, const TableReference& reference);
-    // Empty when the row's well can be written, otherwise why not.
-    std::string WhyNotWritten(int row, const TableReference& reference);
+    // The rules over the pairs the table shows. With typed percentiles the written curves'
+    // descriptions name those of the analysis the table shows, else the typed ones.
+    RevisionSteps Steps(std::optional<std::pair<double, double>> typed);
     // Names the used rows whose pair is typed upside down (低值 above 高值), the
     // reference's included; false without one.
     bool ReportReversedPairs();

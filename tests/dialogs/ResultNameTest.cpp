@@ -1,7 +1,7 @@
 // Result names: proposal, checks before writing, overwrite question and registration.
 #include "DialogFixture.h"
 
-#include "dialogs/ResultName.h"
+#include "standardize/ResultName.h"
 #include "dialogs/StandardHistogramDlg.h"
 
 using namespace dialogtest;

@@ -1,4 +1,4 @@
-#include "dialogs/RevisionReport.h"
+#include "standardize/RevisionReport.h"
 
 #include "host/text/Messages.h"
 

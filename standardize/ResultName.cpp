@@ -1,4 +1,4 @@
-#include "dialogs/ResultName.h"
+#include "standardize/ResultName.h"
 
 #include "host/Gbk.h"
 #include "host/wells/CurveNameRule.h"

@@ -1,0 +1,92 @@
+#pragma once
+// 标准化 as one call: a request (the store, the method, the wells chosen, the result name,
+// how to answer the overwrite question) and the method's correction rules go in; the outcome
+// (per well: written or why not, with the store's notice and the file; the run's id) comes out.
+// The same rules for the dialogs, the command line and any other caller:
+//   - the result name must meet its rules and must not be a log's depth index;
+//   - only wells with a usable correction are written; with no usable corrected well nothing
+//     is asked, written or registered;
+//   - an existing curve type is written over only when the caller says yes;
+//   - the run record is on disk before the first file is replaced and is closed after;
+//     a record that cannot be closed takes the run back.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/facade/StandardFacade.h"
+#include "standardize/CorrectionRules.h"
+#include "standardize/RevisionReport.h"
+#include "standardize/RunRecording.h"
+#include "standardize/WellSelection.h"
+
+class CWellDataManager;
+
+namespace CurveStandardSpace {
+
+struct StandardizationRequest {
+    CWellDataManager* store = nullptr;
+    std::string method; // "histogram", "meanvar", "twopoint" or "trend"
+    WellSelection selection;
+    std::string resultName; // surrounding white space is dropped
+    // Asked before an existing curve type is written over; none answers no.
+    std::function<bool()> confirmOverwrite;
+    // What the run record keeps besides the wells: the settings as shown.
+    RunDescription description;
+};
+
+enum class OutcomeStatus {
+    Written,          // at least one well got its curve (some saves may have failed)
+    NothingWritten,   // the writing ran and no well got a curve
+    NameRejected,     // the result name broke a rule: nothing was done
+    NothingUsable,    // no corrected well had a usable correction: nothing was done
+    OverwriteDeclined,// the existing curve type was not to be written over
+    RecordNotStarted, // the run record could not be written: nothing was written
+    RecordNotClosed,  // the run record could not be closed: the files are back as they were
+};
+
+struct WellOutcome {
+    std::string well;
+    int role = kRoleUnused;
+    WriteStatus status = WriteStatus::NotWritten;
+    std::string reason; // why nothing was written; empty when written
+    std::string notice; // what the store did beyond writing
+};
+
+struct StandardizationOutcome {
+    OutcomeStatus status = OutcomeStatus::NothingUsable;
+    std::string message; // the name's rule, or the record's reason, for those statuses
+    std::string resultName; // the name as checked
+    RevisionReport report; // the wells written and not, in the words the summary uses
+    std::vector<WellOutcome> wells; // one per used well, in selection order
+    bool saveFailed = false;
+    bool newType = false; // the result name was registered by this run
+    std::string typeListError; // the curve type list could not be saved; empty when it was
+    std::string runId;    // empty without a run record
+
+    bool WroteAny() const { return status == OutcomeStatus::Written; }
+    // Everything asked was done: curves written and no save failed.
+    bool Succeeded() const { return status == OutcomeStatus::Written && !saveFailed && typeListError.empty(); }
+};
+
+// The result name's problem with the store's logs, in the user's words; empty when it has none.
+std::string ResultNameProblem(CWellDataManager& store, const std::string& name);
+// Whether a curve type of that name (case aside) is registered.
+bool ResultTypeExists(CWellDataManager& store, const std::string& name);
+
+StandardizationOutcome Standardize(const StandardizationRequest& request, CStandardFacade& facade,
+                                   CorrectionRules& rules);
+
+// The settings an analysis was made for, and the corrections it showed: a correction shown
+// later with other settings was computed for those (typed ones count as shown).
+class AnalysisMemory {
+public:
+    void Remember(std::string settings, std::vector<std::string> shown);
+    bool IsStale(const std::string& settings, const std::vector<std::string>& shown) const;
+
+private:
+    std::optional<std::string> settings_;
+    std::vector<std::string> shown_;
+};
+
+} // namespace CurveStandardSpace
