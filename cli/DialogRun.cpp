@@ -33,6 +33,7 @@ namespace cli {
 namespace {
 
 using namespace ResourceId;
+using CurveStandardSpace::OutcomeStatus;
 using CurveStandardSpace::WriteStatus;
 
 std::string ColourText(RgbColour colour)
@@ -178,7 +179,7 @@ void CDialogRun::Run()
             toolkit_.QueueAnswer(MessageResult::Yes);
         Script().Click(kButtonRevise);
         StopOnSignal();
-        StopAfterWriting();
+        FollowOutcome();
     }
     // The exports come last, each tried even when one before it failed: what the run did
     // stands, and its table is printed all the same.
@@ -242,19 +243,35 @@ void CDialogRun::StopOnMessage()
     }
 }
 
-// A message after wells were written (a save that failed) does not hide them: the run
+// How 标准化 went is its outcome's to say; its messages are on stderr already. A failure
+// after wells were written (a save, the record, the type list) does not hide them: the run
 // goes on to print what it did and ends with a failure.
-void CDialogRun::StopAfterWriting()
+void CDialogRun::FollowOutcome()
 {
-    try {
-        StopOnMessage();
-    } catch (const StoppedByMessage&) {
-        bool wrote = false;
-        for (int i = 0; i < facade_.WellCount; ++i)
-            wrote = wrote || facade_.GetWriteOutcome(i).Status != WriteStatus::NotWritten;
-        if (!wrote)
-            throw;
+    const auto& outcome = dialog_.LastOutcome();
+    if (!outcome) {
+        StopOnMessage(); // a check before the writing stopped it
+        return;
+    }
+    seen_ = toolkit_.Messages().size();
+    bool touched = false; // a file was replaced, even if put back since
+    for (int i = 0; i < facade_.WellCount; ++i)
+        touched = touched || facade_.GetWriteOutcome(i).Status != WriteStatus::NotWritten;
+    switch (outcome->status) {
+    case OutcomeStatus::Written:
+        incomplete_ = incomplete_ || !outcome->Succeeded();
+        return;
+    case OutcomeStatus::RecordNotClosed:
+        if (!touched)
+            throw StoppedByMessage(outcome->message);
         incomplete_ = true;
+        return;
+    case OutcomeStatus::NothingWritten:
+    case OutcomeStatus::NameRejected:
+    case OutcomeStatus::NothingUsable:
+    case OutcomeStatus::OverwriteDeclined:
+    case OutcomeStatus::RecordNotStarted:
+        throw StoppedByMessage(outcome->message);
     }
 }
 

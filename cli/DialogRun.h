@@ -132,8 +132,9 @@ protected:
     // Every message the dialog showed since the last call ends the run unless answered Yes
     // or only informing (a list of what was not written, reported on stderr).
     void StopOnMessage();
-    // The same after the standardization, which may have written some wells already.
-    void StopAfterWriting();
+    // After 标准化: its outcome says whether the run goes on, ends with a failure after
+    // writing some wells, or stops.
+    void FollowOutcome();
     // Ends the run after a step a signal stopped.
     void StopOnSignal();
     // The table row of the well; a usage error when the project has none of that name.
