@@ -271,6 +271,7 @@ void CDialogRun::FollowOutcome()
     case OutcomeStatus::NothingUsable:
     case OutcomeStatus::OverwriteDeclined:
     case OutcomeStatus::RecordNotStarted:
+    case OutcomeStatus::NotAnalysed:
         throw StoppedByMessage(outcome->message);
     }
 }

@@ -14,13 +14,13 @@
 #include "host/ui/DataExchange.h"
 #include "host/wells/WellData.h"
 #include "resources/ResourceIds.h"
+#include "standardize/ShownValue.h"
 
 using namespace ResourceId;
 using namespace CurveStandardSpace;
 
 namespace {
 
-constexpr int kValueDigits = 6;
 constexpr int kDefaultBinCount = 10;
 constexpr int kWellNameColumnWidth = 80;
 constexpr int kNarrowColumnWidth = 40;
@@ -209,7 +209,7 @@ bool CHistogramChartDlg::RefreshSettings()
         facade_->CalculateRange();
         // No data gives no bound: an empty edit, not the missing-value marker.
         const auto boundText = [](double bound) {
-            return IsMissingValue(bound) ? std::string() : FormatValue(bound, kValueDigits);
+            return IsMissingValue(bound) ? std::string() : FormatValue(bound, kShownDigits);
         };
         if (!minimumFixed_)
             SetDlgItemText(kEditMin, boundText(facade_->GetMinValue()));
@@ -405,7 +405,7 @@ bool CHistogramChartDlg::RefreshAndAnalyse()
 void CHistogramChartDlg::SetResultCell(int row, double value, int result)
 {
     if (IGridCtrl* grid = WellGrid(); grid != nullptr && !IsMissingValue(value))
-        grid->SetItemText(row, kResultColumn + result, FormatValue(value, kValueDigits));
+        grid->SetItemText(row, kResultColumn + result, FormatValue(value, kShownDigits));
 }
 
 void CHistogramChartDlg::ShowKeyWellResults(const std::function<std::vector<double>(int)>& values)

@@ -10,9 +10,8 @@
 
 #include "dialogs/ExcelExport.h"
 #include "dialogs/KeyWellLayerDlg.h"
+#include "standardize/SettingRules.h"
 
-inline constexpr const char* kStepMessage = "步长应为大于0的有限数。";
-inline constexpr const char* kBoundsOrderMessage = "最小值应小于最大值。";
 
 class CHistogramChartDlg : public CKeyWellLayerDlg {
 public:

@@ -363,21 +363,8 @@ void CKeyWellLayerDlg::SetGridWellLogRange(int row)
     if (grid == nullptr || store == nullptr)
         return;
     grid->SetItemText(row, columns_.Layer, "");
-    std::string top, bottom;
-    CWellLog* log = store->GetWellLog(grid->GetItemText(row, 0));
-    const bool wasLoaded = log != nullptr && log->IsLoaded();
-    CWellLogColumn* column = log != nullptr && log->GetColumnCount() > 0
-                                 ? log->GetColumn(log->GetColumnByIndex(0)->GetName())
-                                 : nullptr;
-    const double* depths = column != nullptr ? column->GetDepthBuf() : nullptr;
-    if (depths != nullptr && column->GetCount() > 0) {
-        const auto [shallowest, deepest] = std::minmax_element(depths, depths + column->GetCount());
-        top = DepthText(*shallowest * log->GetDepthToProject());
-        bottom = DepthText(*deepest * log->GetDepthToProject());
-    }
-    if (log != nullptr && !wasLoaded)
-        log->ReleaseData(); // only the range was wanted
-    SetDepthCells(row, top, bottom);
+    const WindowText window = LoggedWindow(*store, grid->GetItemText(row, 0));
+    SetDepthCells(row, window.top, window.bottom);
 }
 
 void CKeyWellLayerDlg::GetSelStratumName(int row, std::string& name)
@@ -451,19 +438,16 @@ void CKeyWellLayerDlg::OnBnClickedButtonCalc()
 
 void CKeyWellLayerDlg::OnLayerCellEdited(int row)
 {
+    CWellDataManager* store = CWellDataManager::Instance();
     IGridCtrl* grid = WellGrid();
     if (grid == nullptr)
         return;
     const std::string name(TrimWhitespace(grid->GetItemText(row, columns_.Layer)));
     for (int r = grid->GetFixedRowCount(); r < grid->GetRowCount(); ++r) {
         grid->SetItemText(r, columns_.Layer, name);
-        std::string start, end;
-        const WELLSTRATUM* pick = FindWellStratum(grid->GetItemText(r, 0), name);
-        if (pick != nullptr && !IsMissingValue(pick->Depth) && !IsMissingValue(pick->Thick)) {
-            start = FormatValue(pick->Depth, kDepthDigits);
-            end = FormatValue(pick->Depth + pick->Thick, kDepthDigits);
-        }
-        SetDepthCells(r, start, end);
+        const WindowText window = store != nullptr ? LayerWindow(*store, grid->GetItemText(r, 0), name, currentGrade_)
+                                                   : WindowText{};
+        SetDepthCells(r, window.top, window.bottom);
     }
     grid->Invalidate();
 }
@@ -753,6 +737,7 @@ bool CKeyWellLayerDlg::Standardize(CStandardFacade& facade, const RevisionSteps&
     case OutcomeStatus::OverwriteDeclined:
         return false;
     case OutcomeStatus::RecordNotStarted:
+    case OutcomeStatus::NotAnalysed:
         MessageBox(outcome.message, MessageButtons::Ok, MessageIcon::Error);
         return false;
     case OutcomeStatus::Written:

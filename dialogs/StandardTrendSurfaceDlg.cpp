@@ -17,13 +17,13 @@
 #include "host/ui/DataExchange.h"
 #include "host/wells/WellData.h"
 #include "resources/ResourceIds.h"
+#include "standardize/ShownValue.h"
 
 using namespace ResourceId;
 using namespace CurveStandardSpace;
 
 namespace {
 
-constexpr int kValueDigits = 6;
 constexpr int kInitialDegreeRows = 5;
 constexpr int kWellNameWidth = 80;
 constexpr int kLayerWidth = 60;
@@ -31,7 +31,6 @@ constexpr int kValueWidth = 80;
 constexpr int kDegreeSelectNarrowing = 30;
 // Map cells: at least 10 pixels, and at least 10 cells across the map.
 constexpr int kMinCellPixels = 10;
-constexpr double kShownZero = 0.0001;
 
 const char* const kBitmapTooLargeMessage = "图象太大,无法生成!";
 const char* const kNoPictureMessage = "趋势面图还没有显示,无法导出图片!";
@@ -62,16 +61,6 @@ std::vector<ExcelColumn> TrendExcelColumns()
         {"特征值", D::kFeatureColumn, ExcelValue::Number},
         {"校正值", D::kCorrectionColumn, ExcelValue::Number},
     };
-}
-
-// The value as "%.4f" prints it, read back; what rounds to below 0.0001 is 0.
-double RoundAsShown(double value)
-{
-    std::array<char, 400> text{};
-    const auto printed = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 4);
-    double shown = 0.0;
-    std::from_chars(text.data(), printed.ptr, shown);
-    return std::fabs(shown) < kShownZero ? 0.0 : shown;
 }
 
 // The sample spacing of one map axis in pixels, from a cell count or a step typed by the
@@ -281,7 +270,7 @@ void CStandardTrendSurfaceDlg::Refresh()
                 continue;
             const double feature = trend->GetFeatureValue(i);
             if (!IsMissingValue(feature))
-                grid->SetItemText(row, kFeatureColumn, FormatValue(feature, kValueDigits));
+                grid->SetItemText(row, kFeatureColumn, FormatValue(feature, kShownDigits));
         }
     }
     if (IGridCtrl* degrees = DegreeGrid())
@@ -314,12 +303,12 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonAnalyse()
                 continue;
             const double residual = trend->GetResidual(i);
             if (!IsMissingValue(residual))
-                grid->SetItemText(row, kCorrectionColumn, FormatValue(RoundAsShown(-residual), kValueDigits));
+                grid->SetItemText(row, kCorrectionColumn, FormatValue(RoundAsShownFixed(-residual), kShownDigits));
         }
     }
     const double fit = trend != nullptr ? trend->GetGoodnessOfFit() : kMissingValue;
     if (IGridCtrl* degrees = DegreeGrid(); degrees != nullptr && selected > 0 && !IsMissingValue(fit))
-        degrees->SetItemText(selected, kDegreeFitColumn, FormatValue(RoundAsShown(fit), kValueDigits));
+        degrees->SetItemText(selected, kDegreeFitColumn, FormatValue(RoundAsShownFixed(fit), kShownDigits));
     if (IPictureArea* area = PictureArea(kPictureArea))
         ApplyGridSettings(area->ClientRect());
     analysed_ = true;

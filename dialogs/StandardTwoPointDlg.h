@@ -11,7 +11,6 @@
 #include "dialogs/HistogramChartDlg.h"
 #include "engine/facade/StandardTwoPoint.h"
 
-inline constexpr const char* kPercentileMessage = "百分位应满足 0 ≤ 低百分位 < 高百分位 ≤ 100。";
 
 // Followed by one line per well: "W：低值 > 高值".
 inline constexpr const char* kReversedPairMessage = "以下井的低值大于高值，标准化会把曲线倒过来，未写入：";

@@ -20,9 +20,26 @@
 #include "standardize/RunRecording.h"
 #include "standardize/WellSelection.h"
 
+class CProcessDialog;
 class CWellDataManager;
 
 namespace CurveStandardSpace {
+
+// The value range and the intervals of the histograms an analysis counts in.
+struct ValueBinning {
+    std::optional<double> minValue; // a fixed bound; the data's own extreme without one
+    std::optional<double> maxValue;
+    int binCount = 10;              // intervals (the trend's peak feature counts in these too)
+    std::optional<double> binStep;  // intervals of this width instead of a count
+};
+
+// What one method takes besides the wells.
+struct MethodOptions {
+    double lowPercent = 5.0;  // 两点法
+    double highPercent = 95.0;
+    int degree = 1;           // 趋势面法
+    bool meanFeature = false; // 趋势面法: the window's mean instead of its histogram peak
+};
 
 struct StandardizationRequest {
     CWellDataManager* store = nullptr;
@@ -33,6 +50,11 @@ struct StandardizationRequest {
     std::function<bool()> confirmOverwrite;
     // What the run record keeps besides the wells: the settings as shown.
     RunDescription description;
+    // Analysis settings for a caller without a dialog (FieldStandardization).
+    ValueBinning binning;
+    MethodOptions options;
+    // Shown the passes' progress; its IsCancelled stops a pass between wells. Null: none.
+    CProcessDialog* progress = nullptr;
 };
 
 enum class OutcomeStatus {
@@ -43,6 +65,7 @@ enum class OutcomeStatus {
     OverwriteDeclined,// the existing curve type was not to be written over
     RecordNotStarted, // the run record could not be written: nothing was written
     RecordNotClosed,  // the run record could not be closed: the files are back as they were
+    NotAnalysed,      // the analysis the writing needs did not succeed: nothing was done
 };
 
 struct WellOutcome {
@@ -63,6 +86,7 @@ struct StandardizationOutcome {
     bool newType = false; // the result name was registered by this run
     std::string typeListError; // the curve type list could not be saved; empty when it was
     std::string runId;    // empty without a run record
+    FieldQc qc;           // the used wells' statistics before and after (FieldStandardization)
 
     bool WroteAny() const { return status == OutcomeStatus::Written; }
     // Everything asked was done: curves written and no save failed.

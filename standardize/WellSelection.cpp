@@ -36,6 +36,37 @@ WELLSTRATUM* FindWellStratum(CWellDataManager& store, const std::string& well, c
     return picks != nullptr ? picks->GetDataByName(stratum) : nullptr;
 }
 
+WindowText LayerWindow(CWellDataManager& store, const std::string& well, const std::string& stratum, int grade)
+{
+    const WELLSTRATUM* pick = FindWellStratum(store, well, stratum, grade);
+    if (pick == nullptr || IsMissingValue(pick->Depth) || IsMissingValue(pick->Thick))
+        return {};
+    return {FormatValue(pick->Depth, kDepthDigits), FormatValue(pick->Depth + pick->Thick, kDepthDigits)};
+}
+
+WindowText LoggedWindow(CWellDataManager& store, const std::string& well)
+{
+    CWellLog* log = store.GetWellLog(well);
+    const bool wasLoaded = log != nullptr && log->IsLoaded();
+    CWellLogColumn* column = log != nullptr && log->GetColumnCount() > 0
+                                 ? log->GetColumn(log->GetColumnByIndex(0)->GetName())
+                                 : nullptr;
+    const double* depths = column != nullptr ? column->GetDepthBuf() : nullptr;
+    WindowText window;
+    if (depths != nullptr && column->GetCount() > 0) {
+        const auto [shallowest, deepest] = std::minmax_element(depths, depths + column->GetCount());
+        window = {DepthText(*shallowest * log->GetDepthToProject()), DepthText(*deepest * log->GetDepthToProject())};
+    }
+    if (log != nullptr && !wasLoaded)
+        log->ReleaseData(); // only the range was wanted
+    return window;
+}
+
+WellChoice ChoiceWithWindow(std::string well, int role, std::string stratum, const WindowText& window)
+{
+    return {std::move(well), role, std::move(stratum), TryParseDouble(window.top), TryParseDouble(window.bottom)};
+}
+
 void ApplySelection(const WellSelection& selection, CStandardFacade& facade)
 {
     for (std::size_t i = 0; i < selection.wells.size() && i < facade.Records.size(); ++i) {

@@ -38,6 +38,19 @@ CWellStratum* WellPicks(CWellDataManager& store, const std::string& well, int gr
 WELLSTRATUM* FindWellStratum(CWellDataManager& store, const std::string& well, const std::string& stratum,
                              int grade);
 
+// A window as the well table shows it: each depth with six significant digits, empty for none.
+struct WindowText {
+    std::string top;
+    std::string bottom;
+};
+// The standard layer's window in the well: its pick's top to top plus thickness, both empty
+// unless the pick has both.
+WindowText LayerWindow(CWellDataManager& store, const std::string& well, const std::string& stratum, int grade);
+// The well's logged interval in the project's depth unit; empty without a log.
+WindowText LoggedWindow(CWellDataManager& store, const std::string& well);
+// The choice of a well with the window given as the table shows it.
+WellChoice ChoiceWithWindow(std::string well, int role, std::string stratum, const WindowText& window);
+
 // Roles, names, grade, curve and depth window of every chosen well go to the facade's
 // records (the first min(wells, records) of them); the samples are read by ReadData.
 void ApplySelection(const WellSelection& selection, CStandardFacade& facade);
