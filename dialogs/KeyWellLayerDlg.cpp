@@ -30,7 +30,6 @@ using namespace CurveStandardSpace;
 namespace {
 
 constexpr int kThicknessEditLimit = 5;
-constexpr int kDepthDigits = 6;
 
 // As the report shows a colour cell: "#RRGGBB".
 std::string ColourText(RgbColour colour)
@@ -54,11 +53,6 @@ std::string LocalTimeText()
 std::string FlagText(const std::string& text)
 {
     return text == kGridTrue ? "√" : std::string();
-}
-
-std::string DepthText(double depth)
-{
-    return IsMissingDepth(depth) ? std::string() : FormatValue(depth, kDepthDigits);
 }
 
 } // namespace
@@ -288,72 +282,34 @@ WELLSTRATUM* CKeyWellLayerDlg::FindWellStratum(const std::string& wellName, cons
 
 double CKeyWellLayerDlg::GetStratumAjustDepth(const std::string& wellName, const std::string& stratumName)
 {
-    CWellStratum* picks = WellPicks(wellName);
-    const WELLSTRATUM* pick = picks != nullptr ? picks->GetDataByName(stratumName) : nullptr;
-    if (pick == nullptr)
-        return kMissingValue;
-    if (!IsMissingDepth(pick->Depth))
-        return pick->Depth;
-    const int k = picks->FindData(stratumName);
-    if (k < 0)
-        return kMissingValue;
-    // The top of the first later pick that has one, else the base of the nearest earlier
-    // pick that has both top and thickness.
-    for (int j = k; j < picks->GetCount(); ++j) {
-        const WELLSTRATUM* later = picks->GetDataByIndex(j);
-        if (later != nullptr && !IsMissingDepth(later->Depth))
-            return later->Depth;
-    }
-    for (int j = k; j >= 0; --j) {
-        const WELLSTRATUM* earlier = picks->GetDataByIndex(j);
-        if (earlier != nullptr && !IsMissingDepth(earlier->Depth) && !IsMissingDepth(earlier->Thick))
-            return earlier->Depth + earlier->Thick;
-    }
-    return kMissingValue;
+    CWellDataManager* store = CWellDataManager::Instance();
+    return store != nullptr ? AdjustedStratumTop(*store, wellName, stratumName, currentGrade_) : kMissingValue;
 }
 
 void CKeyWellLayerDlg::SetGridWellStratumDepth(int row)
 {
     IGridCtrl* grid = WellGrid();
-    if (grid == nullptr)
+    CWellDataManager* store = CWellDataManager::Instance();
+    if (grid == nullptr || store == nullptr)
         return;
-    const std::string from = SelectedText(kComboStratumStart);
-    const std::string to = SelectedText(kComboStratumEnd);
     grid->SetItemText(row, columns_.Layer, "");
-    const std::string well = grid->GetItemText(row, 0);
-    const std::string start = DepthText(GetStratumAjustDepth(well, from));
-
-    std::string end;
-    const WELLSTRATUM* last = FindWellStratum(well, to);
-    if (last != nullptr && !IsMissingDepth(last->Depth)) {
-        // A pick without thickness has no base: the end stays empty.
-        if (!IsMissingDepth(last->Thick))
-            end = DepthText(last->Depth + last->Thick);
-    } else {
-        end = DepthText(GetStratumAjustDepth(well, to));
-    }
-    SetDepthCells(row, start, end);
+    const WindowText window = RangeWindow(*store, grid->GetItemText(row, 0), SelectedText(kComboStratumStart),
+                                          SelectedText(kComboStratumEnd), currentGrade_);
+    SetDepthCells(row, window.top, window.bottom);
 }
 
 void CKeyWellLayerDlg::SetGridWellStratumDepthThickStyle(int row)
 {
     IGridCtrl* grid = WellGrid();
-    if (grid == nullptr)
+    CWellDataManager* store = CWellDataManager::Instance();
+    if (grid == nullptr || store == nullptr)
         return;
-    const std::string base = SelectedText(kComboStratumThickStart);
     grid->SetItemText(row, columns_.Layer, "");
-    const WELLSTRATUM* pick = FindWellStratum(grid->GetItemText(row, 0), base);
-    if (pick == nullptr)
-        return; // the cells keep what they held
-    const std::string topText = DepthText(pick->Depth);
     const double thickness = AfxStringToFloat(GetDlgItemText(kEditThick)); // 0 when empty
-    const std::string sumText =
-        !IsMissingDepth(pick->Depth) && !IsMissingDepth(thickness) ? DepthText(pick->Depth + thickness) : "";
-    // A negative thickness reaches upward from the top of the base stratum.
-    if (thickness >= 0.0)
-        SetDepthCells(row, topText, sumText);
-    else
-        SetDepthCells(row, sumText, topText);
+    if (const auto window = ThicknessWindow(*store, grid->GetItemText(row, 0), SelectedText(kComboStratumThickStart),
+                                            thickness, currentGrade_))
+        SetDepthCells(row, window->top, window->bottom);
+    // else the cells keep what they held
 }
 
 void CKeyWellLayerDlg::SetGridWellLogRange(int row)

@@ -44,6 +44,63 @@ WindowText LayerWindow(CWellDataManager& store, const std::string& well, const s
     return {FormatValue(pick->Depth, kDepthDigits), FormatValue(pick->Depth + pick->Thick, kDepthDigits)};
 }
 
+double AdjustedStratumTop(CWellDataManager& store, const std::string& well, const std::string& stratum, int grade)
+{
+    CWellStratum* picks = WellPicks(store, well, grade);
+    const WELLSTRATUM* pick = picks != nullptr ? picks->GetDataByName(stratum) : nullptr;
+    if (pick == nullptr)
+        return kMissingValue;
+    if (!IsMissingDepth(pick->Depth))
+        return pick->Depth;
+    const int k = picks->FindData(stratum);
+    if (k < 0)
+        return kMissingValue;
+    // The top of the first later pick that has one, else the base of the nearest earlier
+    // pick that has both top and thickness.
+    for (int j = k; j < picks->GetCount(); ++j) {
+        const WELLSTRATUM* later = picks->GetDataByIndex(j);
+        if (later != nullptr && !IsMissingDepth(later->Depth))
+            return later->Depth;
+    }
+    for (int j = k; j >= 0; --j) {
+        const WELLSTRATUM* earlier = picks->GetDataByIndex(j);
+        if (earlier != nullptr && !IsMissingDepth(earlier->Depth) && !IsMissingDepth(earlier->Thick))
+            return earlier->Depth + earlier->Thick;
+    }
+    return kMissingValue;
+}
+
+WindowText RangeWindow(CWellDataManager& store, const std::string& well, const std::string& from,
+                       const std::string& to, int grade)
+{
+    WindowText window;
+    window.top = DepthText(AdjustedStratumTop(store, well, from, grade));
+    const WELLSTRATUM* last = FindWellStratum(store, well, to, grade);
+    if (last != nullptr && !IsMissingDepth(last->Depth)) {
+        // A pick without thickness has no base: the end stays empty.
+        if (!IsMissingDepth(last->Thick))
+            window.bottom = DepthText(last->Depth + last->Thick);
+    } else {
+        window.bottom = DepthText(AdjustedStratumTop(store, well, to, grade));
+    }
+    return window;
+}
+
+std::optional<WindowText> ThicknessWindow(CWellDataManager& store, const std::string& well, const std::string& base,
+                                          double thickness, int grade)
+{
+    const WELLSTRATUM* pick = FindWellStratum(store, well, base, grade);
+    if (pick == nullptr)
+        return std::nullopt;
+    const std::string topText = DepthText(pick->Depth);
+    const std::string sumText =
+        !IsMissingDepth(pick->Depth) && !IsMissingDepth(thickness) ? DepthText(pick->Depth + thickness) : "";
+    // A negative thickness reaches upward from the top of the base stratum.
+    if (thickness >= 0.0)
+        return WindowText{topText, sumText};
+    return WindowText{sumText, topText};
+}
+
 WindowText LoggedWindow(CWellDataManager& store, const std::string& well)
 {
     CWellLog* log = store.GetWellLog(well);

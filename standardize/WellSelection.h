@@ -46,6 +46,17 @@ struct WindowText {
 // The standard layer's window in the well: its pick's top to top plus thickness, both empty
 // unless the pick has both.
 WindowText LayerWindow(CWellDataManager& store, const std::string& well, const std::string& stratum, int grade);
+// The top of the stratum in the well, or the nearest usable boundary when its own top is
+// missing; kMissingValue when there is none.
+double AdjustedStratumTop(CWellDataManager& store, const std::string& well, const std::string& stratum, int grade);
+// 界限点: from the top of one stratum to the base of another (each adjusted as above; a last
+// pick without thickness has no base).
+WindowText RangeWindow(CWellDataManager& store, const std::string& well, const std::string& from,
+                       const std::string& to, int grade);
+// 界限点+厚度: from the top of the base stratum a thickness down (up, when negative); none
+// when the well has no pick of it.
+std::optional<WindowText> ThicknessWindow(CWellDataManager& store, const std::string& well, const std::string& base,
+                                          double thickness, int grade);
 // The well's logged interval in the project's depth unit; empty without a log.
 WindowText LoggedWindow(CWellDataManager& store, const std::string& well);
 // The choice of a well with the window given as the table shows it.

@@ -194,8 +194,9 @@ TEST(FieldStandardization, SaysWhyEachWellIsNotWritten)
             reasons[well.well] = well.reason;
     for (const auto& [well, reason] : expected) {
         ASSERT_EQ(reasons.count(well), 1u) << well;
-        if (!reason.empty())
+        if (!reason.empty()) {
             EXPECT_EQ(reasons[well], reason) << well;
+        }
     }
     EXPECT_NE(reasons["W5"].find("9000"), std::string::npos) << "the window outside the log is named: " << reasons["W5"];
     EXPECT_EQ(reasons.size(), expected.size()) << "every other well is written: " << json(reasons).dump();
