@@ -14,6 +14,8 @@
 namespace CurveStandardSpace {
 namespace {
 
+constexpr const char* kPeakFigure = "峰值";
+
 // One well's figures, before and after.
 struct WellFigures {
     std::vector<double> Before;
@@ -30,7 +32,7 @@ std::vector<std::string> FigureNames(const AdviceSettings& settings)
         names.push_back("P" + PlainNumberText(settings.LowPercent));
         names.push_back("P" + PlainNumberText(settings.HighPercent));
     } else if (settings.Method == AdviceMethod::Histogram) {
-        names.push_back("峰值");
+        names.push_back(kPeakFigure);
     }
     return names;
 }
@@ -153,8 +155,11 @@ void CompareKeyWells(FieldAdvice& advice, const std::vector<AdviceWellInput>& we
         return;
     }
     std::vector<RobustCentre> centres;
-    for (const auto& [name, values] : compared)
+    for (const auto& [name, values] : compared) {
         centres.push_back(RobustCentreOf(values));
+        if (name == kPeakFigure && !IsMissingValue(centres.back().Scale))
+            centres.back().Scale = std::max(centres.back().Scale, wells.front().Bins.Step);
+    }
     for (std::size_t a = 0; a < wells.size(); ++a) {
         for (std::size_t b = a + 1; b < wells.size() && wells[a].KeyWell; ++b) {
             if (!wells[b].KeyWell)
@@ -268,11 +273,18 @@ FieldAdvice AdviseWells(const std::vector<AdviceWellInput>& wells, const AdviceS
         }
         // After correction the deviations keep the scales of before: a well moved in is
         // measured by the spread it was flagged against.
-        const RobustCentre field = RobustCentreOf(before);
+        // A peak is known to a bin: wells a bin apart are no further apart than that.
+        const double resolution = names[f] == kPeakFigure && !wells.empty() ? wells.front().Bins.Step : 0.0;
+        RobustCentre field = RobustCentreOf(before);
+        if (!IsMissingValue(field.Scale))
+            field.Scale = std::max(field.Scale, resolution);
         const RobustCentre fieldAfter{MedianOf(after), field.Scale};
         const std::vector<double> residuals = NeighbourResiduals(before, near);
         const std::vector<double> residualsAfter = NeighbourResiduals(after, near);
-        const double neighbourScale = RobustCentreOf(residuals).Scale;
+        double neighbourScale = RobustCentreOf(residuals).Scale;
+        if (!IsMissingValue(neighbourScale))
+            neighbourScale = std::max(neighbourScale, resolution);
+        advice.Scales.push_back({names[f], field.Median, field.Scale, neighbourScale});
         for (std::size_t i = 0; i < wells.size(); ++i)
             advice.Wells[i].Figures.push_back({names[f], before[i], RobustDeviation(before[i], field),
                                                Scaled(residuals[i], neighbourScale), after[i],
@@ -296,7 +308,9 @@ FieldAdvice AdviseWells(const std::vector<AdviceWellInput>& wells, const AdviceS
         well.Deviation = Largest(field);
         well.NeighbourDeviation = Largest(neighbour);
         well.Decisive = Decisive(well.Deviation, well.NeighbourDeviation);
-        well.AfterDecisive = Decisive(Largest(fieldAfter), Largest(neighbourAfter));
+        well.AfterDeviation = Largest(fieldAfter);
+        well.AfterNeighbourDeviation = Largest(neighbourAfter);
+        well.AfterDecisive = Decisive(well.AfterDeviation, well.AfterNeighbourDeviation);
         well.Before = VerdictOf(well.Decisive, settings);
         well.After = VerdictOf(well.AfterDecisive, settings);
         well.PeakNotUnique = settings.Method == AdviceMethod::Histogram && IsDoubtfulPeak(figures[i].Peak);

@@ -69,6 +69,8 @@ struct WellAdvice {
     // What the verdict rests on: the smaller of the two magnitudes (the field's alone
     // without neighbours).
     double Decisive;
+    double AfterDeviation; // the same after correction, on the scales of before
+    double AfterNeighbourDeviation;
     double AfterDecisive;
     Verdict Before = Verdict::None;
     Verdict After = Verdict::None;
@@ -89,8 +91,17 @@ struct KeyWellDisagreement {
     double PooledSpreadRatio;
 };
 
+// What the deviations of one figure are measured against.
+struct FigureScale {
+    std::string Name;
+    double Median;
+    double Scale;          // 1.4826 × MAD over the used wells
+    double NeighbourScale; // the same of the wells' differences from their neighbours
+};
+
 struct FieldAdvice {
     AdviceSettings Settings;
+    std::vector<FigureScale> Scales;
     std::vector<WellAdvice> Wells; // in the order given
     std::vector<std::string> WithoutNeighbours; // wells whose neighbour comparison was skipped
     std::vector<KeyWellDisagreement> Disagreements;
