@@ -294,6 +294,15 @@ enum class MessageId : std::size_t {
     DescriptionMeanVariance,
     DescriptionTwoPoint,
     DescriptionTrend,
+    // Decision aids
+    AdviceSuggestedCorrected,
+    AdviceKeyWellCandidates,
+    AdviceNone,
+    AdviceKeyWellsDisagree,
+    AdvicePooledSpread,
+    AdviceKeyPeakNotUnique,
+    AdviceTooFewPositioned,
+    AdviceWithoutPosition,
     // Desktop application
     AppCannotWrite,
     AppCannotCreate,

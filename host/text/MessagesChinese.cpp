@@ -297,6 +297,15 @@ constexpr MessageTable kTable = {{
     {DescriptionMeanVariance, "均值方差法标准化"},
     {DescriptionTwoPoint, "两点法标准化 {1}%/{2}% 参考 {3} 本井 {4}"},
     {DescriptionTrend, "趋势面法标准化 校正值 {1}"},
+    // Decision aids
+    {AdviceSuggestedCorrected, "建议的被校正井：{1}"},
+    {AdviceKeyWellCandidates, "关键井候选：{1}"},
+    {AdviceNone, "无"},
+    {AdviceKeyWellsDisagree, "关键井{1}与{2}的{3}相差{4}个稳健偏差，合并后参照不可靠"},
+    {AdvicePooledSpread, "（合并后的标准差为两井的{1}倍）"},
+    {AdviceKeyPeakNotUnique, "关键井合并直方图峰值不唯一"},
+    {AdviceTooFewPositioned, "有井位的井不足{1}口，未作邻井比较"},
+    {AdviceWithoutPosition, "无井位，未作邻井比较：{1}"},
     // Desktop application
     {AppCannotWrite, "无法写入 {1}"},
     {AppCannotCreate, "无法创建 {1}"},

@@ -305,6 +305,15 @@ constexpr MessageTable kTable = {{
     {DescriptionMeanVariance, "mean-variance standardization"},
     {DescriptionTwoPoint, "two-point standardization {1}%/{2}%, reference {3}, this well {4}"},
     {DescriptionTrend, "trend surface standardization, shift {1}"},
+    // Decision aids
+    {AdviceSuggestedCorrected, "suggested wells to correct: {1}"},
+    {AdviceKeyWellCandidates, "key well candidates: {1}"},
+    {AdviceNone, "none"},
+    {AdviceKeyWellsDisagree, "key wells {1} and {2} differ in {3} by {4} robust deviations: pooled, they make an unreliable reference"},
+    {AdvicePooledSpread, " (pooled, their standard deviation is {1} times the wells' own)"},
+    {AdviceKeyPeakNotUnique, "the key wells' pooled histogram has no unique peak"},
+    {AdviceTooFewPositioned, "fewer than {1} wells have a position: no comparison with neighbours"},
+    {AdviceWithoutPosition, "no position, no comparison with neighbours: {1}"},
     // Desktop application
     {AppCannotWrite, "cannot write {1}"},
     {AppCannotCreate, "cannot create {1}"},

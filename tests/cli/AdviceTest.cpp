@@ -1,0 +1,348 @@
+// The decision aids as the program and the dialogs show them: on generated fields whose
+// shifts are known (make-demo's truth.csv) the wells flagged are the shifted ones, and on the
+// demo field the statistics view, --json "advice" and the report say the same.
+#include "../dialogs/DialogFixture.h"
+#include "CliRunner.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "dialogs/AdviceView.h"
+#include "dialogs/QcReport.h"
+#include "dialogs/StandardHistogramDlg.h"
+#include "dialogs/StandardMeanVarianceDlg.h"
+#include "dialogs/StandardTrendSurfaceDlg.h"
+#include "dialogs/StandardTwoPointDlg.h"
+#include "host/TextConvert.h"
+#include "host/qt/QtPictureMaker.h"
+#include "host/wells/ProjectFolder.h"
+
+namespace dialogtest {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using namespace CurveStandardSpace;
+
+// 16 wells, three of them shifted in GR by more than 3 noise levels of a well's median.
+const char* const kShifts = "0,0,0,12,0,0,0,-10,0,0,0,6,0,0,0,0";
+
+fs::path TruthField(const std::string& name, const std::string& seed)
+{
+    const fs::path folder = CopyDemoProject().parent_path() / name;
+    fs::remove_all(folder);
+    const CliResult made = RunCli({"make-demo", folder.string(), "--wells", "16", "--samples", "2000", "--seed", seed,
+                                   "--gr-shifts", kShifts});
+    EXPECT_EQ(made.status, 0) << made.err;
+    return folder;
+}
+
+// well -> GR shift, from truth.csv.
+std::map<std::string, double> GrShifts(const fs::path& folder)
+{
+    std::map<std::string, double> shifts;
+    std::ifstream in(folder / "truth.csv");
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        std::vector<std::string> cells;
+        std::stringstream fields(line);
+        for (std::string cell; std::getline(fields, cell, ',');)
+            cells.push_back(cell);
+        if (cells.size() >= 4)
+            shifts[cells[0].substr(1, cells[0].size() - 2)] = std::stod(cells[3]);
+    }
+    return shifts;
+}
+
+json Advice(const std::string& method, const fs::path& project, std::vector<std::string> options)
+{
+    std::vector<std::string> arguments = {method, project.string(), "--curve", "GR", "--grade", "1",
+                                          "--thick", "标准层", "18", "--json"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const CliResult result = RunCliUnderLang("", arguments);
+    EXPECT_EQ(result.status, 0) << result.err;
+    return json::parse(result.out)["advice"];
+}
+
+double P50Scale(const json& advice)
+{
+    for (const json& figure : advice["figures"])
+        if (figure["name"] == "P50")
+            return figure["scale"].get<double>();
+    return kMissingValue;
+}
+
+TEST(AdviceOnKnownShifts, EveryWellShiftedBeyondThreeNoiseLevelsIsFlaggedNoneWithinOne)
+{
+    for (const char* seed : {"3", "8"}) {
+        const fs::path project = TruthField(std::string("truth-") + seed, seed);
+        const std::map<std::string, double> shifts = GrShifts(project);
+        ASSERT_EQ(shifts.size(), 16u);
+        for (const char* method : {"meanvar", "twopoint", "histogram"}) {
+            SCOPED_TRACE(std::string(method) + " seed " + seed);
+            const json advice = Advice(method, project, {"--key", "W1", "--analyse-only"});
+            const double noise = P50Scale(advice);
+            ASSERT_GT(noise, 0.0);
+            ASSERT_LT(noise, 2.0) << "a well's median is known to a fraction of an API unit";
+            int flagged = 0;
+            for (const json& well : advice["wells"]) {
+                const double shift = shifts.at(well["name"].get<std::string>());
+                if (std::fabs(shift) > 3 * noise) {
+                    EXPECT_EQ(well["verdict"], "建议校正") << well["name"] << " shifted " << shift;
+                    ++flagged;
+                } else if (std::fabs(shift) <= noise) {
+                    EXPECT_NE(well["verdict"], "建议校正") << well["name"] << " " << well["decisive"];
+                }
+            }
+            EXPECT_EQ(flagged, 3);
+            EXPECT_TRUE(advice["without_neighbours"].empty());
+        }
+    }
+}
+
+TEST(AdviceOnKnownShifts, CorrectingTheSuggestedWellsMovesThemInAndNoneOut)
+{
+    const fs::path project = TruthField("truth-corrected", "3");
+    const json before = Advice("twopoint", project, {"--key", "W1", "--analyse-only"});
+    std::string suggested;
+    for (const json& name : before["suggested_corrected"])
+        suggested += (suggested.empty() ? "" : ",") + name.get<std::string>();
+    ASSERT_FALSE(suggested.empty());
+    const json after = Advice("twopoint", project, {"--key", "W1", "--correct", suggested, "--yes"});
+    for (const json& well : after["wells"]) {
+        EXPECT_TRUE(well["after_verdict"].is_null()) << well["name"] << " " << well["after_decisive"];
+        if (!well["verdict"].is_null()) {
+            EXPECT_LT(well["after_decisive"].get<double>(), 1.5) << well["name"];
+        }
+    }
+}
+
+// ---- the dialogs ------------------------------------------------------------------------
+
+struct AdviceDialog {
+    const char* method;
+    std::function<std::unique_ptr<CKeyWellLayerDlg>(DialogTest&)> open;
+    std::vector<std::string> options;
+    bool keyWells;
+};
+
+void PrintTo(const AdviceDialog& dialog, std::ostream* out)
+{
+    *out << dialog.method;
+}
+
+class AdviceDialogTest : public DialogTest, public ::testing::WithParamInterface<AdviceDialog> {
+public:
+    template <class Dialog>
+    std::unique_ptr<CKeyWellLayerDlg> OpenDialog() { return Open<Dialog>(); }
+
+protected:
+    void OpenOn(const fs::path& project)
+    {
+        ProjectOpenResult opened = OpenProjectFolder(project);
+        ASSERT_NE(opened.store, nullptr) << opened.error;
+        Install(std::move(opened.store));
+        dialog_ = GetParam().open(*this);
+        ASSERT_NE(dialog_, nullptr);
+    }
+
+    // What the command line's options say: GR over 标准层 + 18 m, key well W1 and the rest
+    // corrected (or every well selected), 分析.
+    CDialogScript Work()
+    {
+        CDialogScript script = CDialogScript::Of(*dialog_);
+        script.SelectEntry(kComboCurve, "GR");
+        script.SelectEntry(kComboLayerGrade, "一级");
+        script.PickRadio(kRadioStratumThickStyle);
+        script.SelectEntry(kComboStratumThickStart, "标准层");
+        script.TypeText(kEditThick, "18");
+        script.Click(kButtonCalc);
+        if (GetParam().keyWells) {
+            std::vector<CDialogScript::CellEdit> edits = {{1, 2, kGridTrue}};
+            for (int row = 2; row < script.Grid(kGridWell).GetRowCount(); ++row)
+                edits.push_back({row, 3, kGridTrue});
+            script.EditCells(kGridWell, edits);
+        } else {
+            script.PickRadio(kRadioValueMean);
+        }
+        script.TypeText(kEditResultName, "GR_QC");
+        script.Click(kButtonAnalyse);
+        return script;
+    }
+
+    json AdviceOfTheProgram(const fs::path& project)
+    {
+        std::vector<std::string> options = GetParam().options;
+        options.push_back("--analyse-only");
+        return Advice(GetParam().method, project, options);
+    }
+
+    std::unique_ptr<CKeyWellLayerDlg> dialog_;
+};
+
+double Number(const json& value)
+{
+    return value.is_null() ? kMissingValue : value.get<double>();
+}
+
+std::string Shown(const json& value)
+{
+    if (value.is_null())
+        return {};
+    if (value.is_string())
+        return value.get<std::string>();
+    return PlainNumberText(value.get<double>());
+}
+
+TEST_P(AdviceDialogTest, TheStatisticsViewTheJsonAndTheReportShowTheSameAdvice)
+{
+    const fs::path project = CopyDemoProject();
+    const json advice = AdviceOfTheProgram(project);
+    OpenOn(project);
+    CDialogScript script = Work();
+    script.PickRadio(kRadioViewStatistics);
+    IGridCtrl& table = script.Grid(kGridStatistics);
+    const int first = static_cast<int>(StatisticsHeadings().size());
+    ASSERT_EQ(table.GetColumnCount(), first + static_cast<int>(AdviceHeadings().size()));
+    ASSERT_EQ(table.GetRowCount(), static_cast<int>(advice["wells"].size()) + 2);
+    for (std::size_t w = 0; w < advice["wells"].size(); ++w) {
+        const json& well = advice["wells"][w];
+        const int row = static_cast<int>(w) + 1;
+        SCOPED_TRACE(well["name"].get<std::string>());
+        EXPECT_EQ(table.GetItemText(row, 0), well["name"]);
+        EXPECT_EQ(table.GetItemText(row, first), DeviationText(Number(well["deviation"])));
+        EXPECT_EQ(table.GetItemText(row, first + 1), DeviationText(Number(well["neighbour_deviation"])));
+        EXPECT_EQ(table.GetItemText(row, first + 2), Shown(well["verdict"]));
+        EXPECT_EQ(table.GetItemText(row, first + 3), DeviationText(Number(well["after_deviation"])));
+        EXPECT_EQ(table.GetItemText(row, first + 4), Shown(well["after_verdict"]));
+        const std::string rank = well["key_candidate_rank"].is_null() ? std::string("否")
+                                                                      : std::to_string(well["key_candidate_rank"].get<int>());
+        EXPECT_EQ(table.GetItemText(row, first + 5).rfind(rank, 0), 0u);
+        EXPECT_EQ(table.GetItemText(row, first + 6).find("峰值不唯一") != std::string::npos,
+                  well["peak_not_unique"].get<bool>());
+    }
+    std::string notes;
+    for (const json& note : advice["notes"])
+        notes += (notes.empty() ? "" : "；") + note.get<std::string>();
+    EXPECT_EQ(table.GetItemText(table.GetRowCount() - 1, first + 6), notes);
+
+    // The report prints the view's cells, rounded for reading, and the notes.
+    CQtPictureMaker pictures;
+    toolkit_.SetPictureMaker(&pictures);
+    const fs::path report = project.parent_path() / (std::string(GetParam().method) + "-advice.html");
+    toolkit_.QueueSaveFileAnswer(report.string());
+    script.Click(kButtonReport);
+    toolkit_.SetPictureMaker(nullptr);
+    const std::string html = ReadFile(report);
+    ASSERT_FALSE(html.empty());
+    for (int row = 1; row + 1 < table.GetRowCount(); ++row) {
+        std::string cells = "<tr><td>" + table.GetItemText(row, 0) + "</td>";
+        for (int column = first; column < table.GetColumnCount(); ++column)
+            cells += "<td>" + ReportCellText(table.GetItemText(row, column)) + "</td>";
+        EXPECT_NE(html.find(cells + "</tr>"), std::string::npos) << cells;
+    }
+    for (const json& note : advice["notes"])
+        EXPECT_NE(html.find("<li>" + note.get<std::string>() + "</li>"), std::string::npos) << note;
+}
+
+const AdviceDialog kDialogs[] = {
+    {"histogram", [](DialogTest& t) { return static_cast<AdviceDialogTest&>(t).OpenDialog<CStandardHistogramDlg>(); },
+     {"--key", "W1"}, true},
+    {"meanvar", [](DialogTest& t) { return static_cast<AdviceDialogTest&>(t).OpenDialog<CStandardMeanVarianceDlg>(); },
+     {"--key", "W1"}, true},
+    {"twopoint", [](DialogTest& t) { return static_cast<AdviceDialogTest&>(t).OpenDialog<CStandardTwoPointDlg>(); },
+     {"--key", "W1"}, true},
+    {"trend", [](DialogTest& t) { return static_cast<AdviceDialogTest&>(t).OpenDialog<CStandardTrendSurfaceDlg>(); },
+     {"--feature", "mean"}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, AdviceDialogTest, ::testing::ValuesIn(kDialogs),
+                         [](const auto& info) { return std::string(info.param.method); });
+
+class AdviceButtonTest : public DialogTest {};
+
+TEST_F(AdviceButtonTest, OneClickTicksExactlyTheSuggestedWellsAsCorrected)
+{
+    const fs::path project = TruthField("truth-button", "3");
+    const json advice = Advice("twopoint", project, {"--key", "W1", "--analyse-only"});
+    ProjectOpenResult opened = OpenProjectFolder(project);
+    ASSERT_NE(opened.store, nullptr) << opened.error;
+    Install(std::move(opened.store));
+    const auto dialog = Open<CStandardTwoPointDlg>();
+    CDialogScript script = CDialogScript::Of(*dialog);
+    script.SelectEntry(kComboCurve, "GR");
+    script.SelectEntry(kComboLayerGrade, "一级");
+    script.PickRadio(kRadioStratumThickStyle);
+    script.SelectEntry(kComboStratumThickStart, "标准层");
+    script.TypeText(kEditThick, "18");
+    script.Click(kButtonCalc);
+    std::vector<CDialogScript::CellEdit> edits = {{1, 2, kGridTrue}};
+    for (int row = 2; row < script.Grid(kGridWell).GetRowCount(); ++row)
+        edits.push_back({row, 3, kGridTrue});
+    script.EditCells(kGridWell, edits);
+    script.Click(kButtonSuggestedCorrected);
+
+    std::vector<std::string> suggested;
+    for (const json& name : advice["suggested_corrected"])
+        suggested.push_back(name.get<std::string>());
+    ASSERT_EQ(suggested.size(), 3u);
+    IGridCtrl& grid = script.Grid(kGridWell);
+    EXPECT_EQ(grid.GetItemText(1, 2), kGridTrue) << "the key well stays";
+    for (int row = 2; row < grid.GetRowCount(); ++row) {
+        const std::string name = grid.GetItemText(row, 0);
+        const bool wanted = std::find(suggested.begin(), suggested.end(), name) != suggested.end();
+        EXPECT_EQ(grid.GetItemText(row, 3), wanted ? kGridTrue : kGridFalse) << name;
+    }
+}
+
+class TrendDegreeAdviceTest : public DialogTest {};
+
+TEST_F(TrendDegreeAdviceTest, TheDegreeTableShowsTheJsonsDegreesAndAgreesWithTheFit)
+{
+    const fs::path project = CopyDemoProject();
+    const json advice = Advice("trend", project, {"--feature", "mean", "--degree", "2", "--analyse-only"});
+    ASSERT_FALSE(advice["degrees"].empty());
+    ProjectOpenResult opened = OpenProjectFolder(project);
+    ASSERT_NE(opened.store, nullptr) << opened.error;
+    Install(std::move(opened.store));
+    const auto dialog = Open<CStandardTrendSurfaceDlg>();
+    CDialogScript script = CDialogScript::Of(*dialog);
+    script.SelectEntry(kComboCurve, "GR");
+    script.SelectEntry(kComboLayerGrade, "一级");
+    script.PickRadio(kRadioStratumThickStyle);
+    script.SelectEntry(kComboStratumThickStart, "标准层");
+    script.TypeText(kEditThick, "18");
+    script.Click(kButtonCalc);
+    script.PickRadio(kRadioValueMean);
+    script.ClickCheckCell(kGridDegree, 2, CStandardTrendSurfaceDlg::kDegreeSelectColumn);
+    script.Click(kButtonAnalyse);
+
+    using D = CStandardTrendSurfaceDlg;
+    IGridCtrl& degrees = script.Grid(kGridDegree);
+    const std::vector<std::string> keys = {"leave_one_out", "leave_one_out_error", "fit", "r2", "p_value"};
+    for (const json& figures : advice["degrees"]) {
+        const int row = figures["degree"].get<int>();
+        if (row >= degrees.GetRowCount())
+            continue;
+        for (std::size_t k = 0; k + 1 < keys.size(); ++k)
+            EXPECT_EQ(degrees.GetItemText(row, D::kDegreeAdviceColumn + static_cast<int>(k)), Shown(figures[keys[k]]))
+                << "degree " << row << " " << keys[k];
+        EXPECT_EQ(degrees.GetItemText(row, D::kDegreeAdviceColumn + 4), PValueText(Number(figures["p_value"])));
+        EXPECT_EQ(degrees.GetItemText(row, D::kDegreeAdviceColumn + 5), figures["recommended"].get<bool>() ? "推荐" : "");
+    }
+    // The trend fit of the analysed degree is the advice's goodness of fit for it.
+    const double fit = TryParseDouble(degrees.GetItemText(2, D::kDegreeFitColumn)).value_or(kMissingValue);
+    EXPECT_NEAR(fit, advice["degrees"][1]["fit"].get<double>(), 1e-4) << "as the table rounds it";
+    EXPECT_EQ(advice["recommended_degree"].is_null(), false);
+}
+
+} // namespace
+} // namespace dialogtest
