@@ -11,6 +11,8 @@
 #include "engine/facade/StandardTwoPoint.h"
 #include "host/TextConvert.h"
 #include "host/text/Messages.h"
+#include "host/wells/ProjectSettings.h"
+#include "host/wells/WellData.h"
 #include "trend/TrendSurfaceCalculator.h"
 
 using namespace CurveStandardSpace;
@@ -145,7 +147,10 @@ FieldAdvice FacadeAdvice(const CStandardFacade& facade)
         well.Bins = bins;
         wells.push_back(std::move(well));
     }
-    return AdviseWells(wells, SettingsOf(facade));
+    AdviceSettings settings = SettingsOf(facade);
+    if (const CWellDataManager* store = CWellDataManager::Instance(); store != nullptr && !store->GetProjectFolder().empty())
+        settings.MinSamples = static_cast<long long>(ReadProjectSettings(store->GetProjectFolder()).adviceMinSamples);
+    return AdviseWells(wells, settings);
 }
 
 DegreeAdvice TrendDegreeAdvice(const CTrendSurfaceCalculator& trend, int maxDegree)

@@ -15,7 +15,8 @@ struct ReportContent;
 }
 
 // The advice over the used wells, in the order of the facade's statistics; the corrections
-// are those the facade holds (PreviewCorrections first for the table's).
+// are those the facade holds (PreviewCorrections first for the table's). The fewest samples
+// trusted come from the project's settings.
 CurveStandardSpace::FieldAdvice FacadeAdvice(const CurveStandardSpace::CStandardFacade& facade);
 
 // The degrees 1..maxDegree over the wells the trend fit takes (a position, a part in the

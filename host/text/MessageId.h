@@ -260,6 +260,7 @@ enum class MessageId : std::size_t {
     SettingsFileNotObject,
     SettingsUnknownKey,
     SettingsBadKeepBackups,
+    SettingsBadAdviceMinSamples,
     SettingsBadTextEncodingValue,
     RecordPathThroughLink,
     RecordFolderNotPlain,

@@ -263,6 +263,7 @@ constexpr MessageTable kTable = {{
     {SettingsFileNotObject, "不是 JSON 对象，按默认设置处理"},
     {SettingsUnknownKey, "未知的设置 \"{1}\"，未用"},
     {SettingsBadKeepBackups, "keep_backups 应为 0 到 {2} 的整数，而不是 {1}；按 {3} 处理"},
+    {SettingsBadAdviceMinSamples, "advice_min_samples 应为 1 到 {2} 的整数，而不是 {1}；按 {3} 处理"},
     {SettingsBadTextEncodingValue, "new_text_encoding 应为 \"utf-8-bom\" 或 \"gb18030\"，而不是 {1}；按 utf-8-bom 处理"},
     {RecordPathThroughLink, "{1} 不是普通文件夹（符号链接？），不经由它写入"},
     {RecordFolderNotPlain, "{1} 不是普通文件夹（符号链接？）：运行记录和备份不放在那里"},

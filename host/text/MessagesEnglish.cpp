@@ -271,6 +271,7 @@ constexpr MessageTable kTable = {{
     {SettingsFileNotObject, "not a JSON object; the defaults are used"},
     {SettingsUnknownKey, "unknown setting \"{1}\", not used"},
     {SettingsBadKeepBackups, "keep_backups takes a whole number from 0 to {2}, not {1}; {3} is used"},
+    {SettingsBadAdviceMinSamples, "advice_min_samples takes a whole number from 1 to {2}, not {1}; {3} is used"},
     {SettingsBadTextEncodingValue, "new_text_encoding is \"utf-8-bom\" or \"gb18030\", not {1}; utf-8-bom is used"},
     {RecordPathThroughLink, "{1} is not a plain folder (a symbolic link?); nothing is written through it"},
     {RecordFolderNotPlain, "{1} is not a plain folder (a symbolic link?): the run record and backups are not kept there"},

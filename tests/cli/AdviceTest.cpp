@@ -125,6 +125,35 @@ TEST(AdviceOnKnownShifts, CorrectingTheSuggestedWellsMovesThemInAndNoneOut)
     }
 }
 
+// On real logs: the windows too small to trust are flagged, with the fewest samples the
+// project's settings ask for.
+TEST(AdviceOnTheRealField, WindowsBelowTheSettingsFewestSamplesAreFlagged)
+{
+    const fs::path project = CopyFixtureProject("real-field");
+    for (const long long fewest : {50LL, 120LL}) {
+        fs::create_directories(project / ".curvestd");
+        std::ofstream(project / ".curvestd" / "settings.json") << "{\"advice_min_samples\": " << fewest << "}";
+        const CliResult result = RunCliUnderLang("", {"histogram", project.string(), "--curve", "GR", "--grade", "1",
+                                                      "--layer", "McMurray", "--key", "00-06-07-079-01W5-0",
+                                                      "--analyse-only", "--json"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        const json document = json::parse(result.out);
+        const json& advice = document["advice"];
+        EXPECT_EQ(advice["settings"]["min_samples"], fewest);
+        int flagged = 0;
+        for (std::size_t w = 0; w < advice["wells"].size(); ++w) {
+            const json& well = advice["wells"][w];
+            const long long samples = document["qc"]["wells"][w]["before"]["n"].get<long long>();
+            EXPECT_EQ(well["samples"], samples);
+            EXPECT_EQ(well["too_few_samples"].get<bool>(), !well["key_well"].get<bool>() && samples < fewest)
+                << well["name"];
+            EXPECT_EQ(well["key_criteria"]["enough_samples"].get<bool>(), samples >= fewest) << well["name"];
+            flagged += well["too_few_samples"].get<bool>();
+        }
+        EXPECT_GT(flagged, fewest == 50 ? 5 : 15);
+    }
+}
+
 // ---- the dialogs ------------------------------------------------------------------------
 
 struct AdviceDialog {
