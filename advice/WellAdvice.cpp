@@ -160,9 +160,13 @@ void CompareKeyWells(FieldAdvice& advice, const std::vector<AdviceWellInput>& we
         if (name == kPeakFigure && !IsMissingValue(centres.back().Scale))
             centres.back().Scale = std::max(centres.back().Scale, wells.front().Bins.Step);
     }
+    // A window too small to trust says too little of a well to call it at odds with another.
+    const auto judged = [&](std::size_t i) {
+        return wells[i].KeyWell && static_cast<long long>(wells[i].Window.size()) >= settings.MinSamples;
+    };
     for (std::size_t a = 0; a < wells.size(); ++a) {
-        for (std::size_t b = a + 1; b < wells.size() && wells[a].KeyWell; ++b) {
-            if (!wells[b].KeyWell)
+        for (std::size_t b = a + 1; b < wells.size() && judged(a); ++b) {
+            if (!judged(b))
                 continue;
             KeyWellDisagreement worst{wells[a].Name, wells[b].Name, {}, kMissingValue, kMissingValue};
             for (std::size_t f = 0; f < compared.size(); ++f) {

@@ -81,6 +81,7 @@ struct WellAdvice {
 };
 
 // Two key wells further apart than the settings allow: pooling them blurs the reference.
+// Only key wells with windows of at least MinSamples samples are compared.
 struct KeyWellDisagreement {
     std::string First;
     std::string Second;

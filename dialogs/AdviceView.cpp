@@ -186,6 +186,29 @@ std::vector<std::string> AdviceCells(const WellAdvice& well)
             Joined(notes, "、")};
 }
 
+namespace {
+
+std::string DisagreementText(const KeyWellDisagreement& d)
+{
+    std::string text =
+        MessageText(MessageId::AdviceKeyWellsDisagree, {d.First, d.Second, d.Figure, PlainNumberText(d.Apart, 3)});
+    if (!IsMissingValue(d.PooledSpreadRatio))
+        text += MessageText(MessageId::AdvicePooledSpread, {PlainNumberText(d.PooledSpreadRatio, 3)});
+    return text;
+}
+
+} // namespace
+
+std::string KeyWellDisagreementWarning(const FieldAdvice& advice)
+{
+    if (advice.Disagreements.empty())
+        return {};
+    std::string warning = MessageText(MessageId::AdviceKeyWellsPooled);
+    for (const KeyWellDisagreement& d : advice.Disagreements)
+        warning += "\n" + DisagreementText(d);
+    return warning;
+}
+
 std::vector<std::string> AdviceNotes(const FieldAdvice& advice)
 {
     const auto names = [](const std::vector<std::string>& wells) {
@@ -195,13 +218,8 @@ std::vector<std::string> AdviceNotes(const FieldAdvice& advice)
         MessageText(MessageId::AdviceSuggestedCorrected, {names(advice.SuggestedCorrected())}),
         MessageText(MessageId::AdviceKeyWellCandidates, {names(advice.KeyWellCandidates())}),
     };
-    for (const KeyWellDisagreement& d : advice.Disagreements) {
-        std::string note =
-            MessageText(MessageId::AdviceKeyWellsDisagree, {d.First, d.Second, d.Figure, PlainNumberText(d.Apart, 3)});
-        if (!IsMissingValue(d.PooledSpreadRatio))
-            note += MessageText(MessageId::AdvicePooledSpread, {PlainNumberText(d.PooledSpreadRatio, 3)});
-        notes.push_back(note);
-    }
+    for (const KeyWellDisagreement& d : advice.Disagreements)
+        notes.push_back(DisagreementText(d));
     if (advice.KeyPeakNotUnique)
         notes.push_back(MessageText(MessageId::AdviceKeyPeakNotUnique));
     if (advice.WithoutNeighbours.size() == advice.Wells.size() && !advice.Wells.empty())

@@ -35,6 +35,9 @@ std::vector<std::string> AdviceCells(const CurveStandardSpace::WellAdvice& well)
 // What concerns the field rather than one well, one sentence each.
 std::vector<std::string> AdviceNotes(const CurveStandardSpace::FieldAdvice& advice);
 
+// What to say before 分析 pools key wells that disagree, one line each; empty when they agree.
+std::string KeyWellDisagreementWarning(const CurveStandardSpace::FieldAdvice& advice);
+
 // The columns the degree table adds after its own, and one degree's texts.
 std::vector<std::string> DegreeAdviceHeadings();
 std::vector<std::string> DegreeAdviceCells(const CurveStandardSpace::DegreeFigures& figures, bool recommended);

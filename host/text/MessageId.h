@@ -304,6 +304,7 @@ enum class MessageId : std::size_t {
     AdviceKeyPeakNotUnique,
     AdviceTooFewPositioned,
     AdviceWithoutPosition,
+    AdviceKeyWellsPooled,
     // Desktop application
     AppCannotWrite,
     AppCannotCreate,

@@ -307,6 +307,7 @@ constexpr MessageTable kTable = {{
     {AdviceKeyPeakNotUnique, "关键井合并直方图峰值不唯一"},
     {AdviceTooFewPositioned, "有井位的井不足{1}口，未作邻井比较"},
     {AdviceWithoutPosition, "无井位，未作邻井比较：{1}"},
+    {AdviceKeyWellsPooled, "分析将合并下列不一致的关键井："},
     // Desktop application
     {AppCannotWrite, "无法写入 {1}"},
     {AppCannotCreate, "无法创建 {1}"},

@@ -315,6 +315,7 @@ constexpr MessageTable kTable = {{
     {AdviceKeyPeakNotUnique, "the key wells' pooled histogram has no unique peak"},
     {AdviceTooFewPositioned, "fewer than {1} wells have a position: no comparison with neighbours"},
     {AdviceWithoutPosition, "no position, no comparison with neighbours: {1}"},
+    {AdviceKeyWellsPooled, "the analysis pools key wells that disagree:"},
     // Desktop application
     {AppCannotWrite, "cannot write {1}"},
     {AppCannotCreate, "cannot create {1}"},

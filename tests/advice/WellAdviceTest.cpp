@@ -194,6 +194,11 @@ TEST(WellAdviceTest, KeyWellsThatDisagreeAreNamedWithWhatPoolingDoesToTheSpread)
     EXPECT_GT(first.Apart, 2.0);
     EXPECT_NEAR(first.PooledSpreadRatio, std::sqrt(1.5 * 1.5 + 4.2 * 4.2) / 1.5, 0.25);
 
+    // A key well with a window too small to trust is not judged.
+    std::vector<AdviceWellInput> small = wells;
+    small[5].Window.resize(40);
+    EXPECT_TRUE(AdviseWells(small, settings).Disagreements.empty());
+
     settings.Method = AdviceMethod::TwoPoint;
     const FieldAdvice pairs = AdviseWells(wells, settings);
     ASSERT_FALSE(pairs.Disagreements.empty());

@@ -125,6 +125,28 @@ TEST(AdviceOnKnownShifts, CorrectingTheSuggestedWellsMovesThemInAndNoneOut)
     }
 }
 
+TEST(AdviceOnKnownShifts, KeyWellsThatDisagreeAreWarnedAboutBeforeTheyArePooled)
+{
+    const fs::path project = TruthField("truth-keys", "3");
+    const std::vector<std::string> arguments = {"meanvar", project.string(), "--curve", "GR", "--grade", "1",
+                                                "--thick", "标准层", "18", "--analyse-only", "--json"};
+    std::vector<std::string> disagreeing = arguments;
+    disagreeing.insert(disagreeing.end(), {"--key", "W1,文10-3"}); // shifted by 0 and 12
+    const CliResult warned = RunCliUnderLang("", disagreeing);
+    ASSERT_EQ(warned.status, 0) << "a warning, not a stop\n" << warned.err;
+    EXPECT_NE(warned.err.find("分析将合并下列不一致的关键井：\n关键井W1与文10-3的均值相差"), std::string::npos) << warned.err;
+    const json pooled = json::parse(warned.out)["advice"]["key_wells_disagree"];
+    ASSERT_EQ(pooled.size(), 1u);
+    EXPECT_GT(pooled[0]["pooled_spread_ratio"].get<double>(), 1.2) << "pooled, they spread wider than either";
+
+    std::vector<std::string> agreeing = arguments;
+    agreeing.insert(agreeing.end(), {"--key", "W1,塔1"}); // both calibrated
+    const CliResult quiet = RunCliUnderLang("", agreeing);
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err.find("不一致"), std::string::npos) << quiet.err;
+    EXPECT_TRUE(json::parse(quiet.out)["advice"]["key_wells_disagree"].empty());
+}
+
 // On real logs: the windows too small to trust are flagged, with the fewest samples the
 // project's settings ask for.
 TEST(AdviceOnTheRealField, WindowsBelowTheSettingsFewestSamplesAreFlagged)
