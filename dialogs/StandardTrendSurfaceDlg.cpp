@@ -434,6 +434,7 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonAdd()
     if (grid == nullptr || grid->GetRowCount() > kMaxDegree)
         return;
     grid->InsertRow(AfxIntToString(grid->GetRowCount()));
+    ShowDegreeAdvice(); // the recommendation is among the degrees the table holds
     grid->Invalidate();
 }
 
@@ -448,6 +449,7 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonDelete()
         SelectDegree(last - 1);
     }
     grid->DeleteRow(last);
+    ShowDegreeAdvice();
     grid->Invalidate();
 }
 

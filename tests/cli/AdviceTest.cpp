@@ -389,10 +389,25 @@ TEST_F(TrendDegreeAdviceTest, TheDegreeTableShowsTheJsonsDegreesAndAgreesWithThe
         EXPECT_EQ(degrees.GetItemText(row, D::kDegreeAdviceColumn + 4), PValueText(Number(figures["p_value"])));
         EXPECT_EQ(degrees.GetItemText(row, D::kDegreeAdviceColumn + 5), figures["recommended"].get<bool>() ? "推荐" : "");
     }
+    // 12 wells carry no degree 6 (28 terms): a row added for it stays empty, the
+    // recommendation stays where it was.
+    const auto recommended = [&] {
+        for (int row = 1; row < degrees.GetRowCount(); ++row)
+            if (!degrees.GetItemText(row, D::kDegreeAdviceColumn + 5).empty())
+                return row;
+        return 0;
+    };
+    const int before = recommended();
+    EXPECT_EQ(before, advice["recommended_degree"].get<int>());
+    script.Click(kButtonAdd);
+    ASSERT_EQ(degrees.GetRowCount(), 7);
+    EXPECT_EQ(degrees.GetItemText(6, D::kDegreeAdviceColumn), "");
+    EXPECT_EQ(recommended(), before);
+    script.Click(kButtonDelete);
+    EXPECT_EQ(recommended(), before);
     // The trend fit of the analysed degree is the advice's goodness of fit for it.
     const double fit = TryParseDouble(degrees.GetItemText(2, D::kDegreeFitColumn)).value_or(kMissingValue);
     EXPECT_NEAR(fit, advice["degrees"][1]["fit"].get<double>(), 1e-4) << "as the table rounds it";
-    EXPECT_EQ(advice["recommended_degree"].is_null(), false);
 }
 
 } // namespace
