@@ -11,37 +11,21 @@ double BetaContinuedFraction(double x, double a, double b)
     constexpr int kIterations = 300;
     constexpr double kEpsilon = 1e-15;
     constexpr double kTiny = 1e-300;
-    const double qab = a + b;
-    const double qap = a + 1.0;
-    const double qam = a - 1.0;
+    const auto awayFromZero = [](double v) { return std::fabs(v) < kTiny ? kTiny : v; };
     double c = 1.0;
-    double d = 1.0 - qab * x / qap;
-    if (std::fabs(d) < kTiny)
-        d = kTiny;
-    d = 1.0 / d;
+    double d = 1.0 / awayFromZero(1.0 - (a + b) * x / (a + 1.0));
     double h = d;
+    // One term of the fraction: its factor multiplies h.
+    const auto step = [&](double term) {
+        d = 1.0 / awayFromZero(1.0 + term * d);
+        c = awayFromZero(1.0 + term / c);
+        h *= d * c;
+        return d * c;
+    };
     for (int m = 1; m <= kIterations; ++m) {
         const double m2 = 2.0 * m;
-        double aa = m * (b - m) * x / ((qam + m2) * (a + m2));
-        d = 1.0 + aa * d;
-        if (std::fabs(d) < kTiny)
-            d = kTiny;
-        c = 1.0 + aa / c;
-        if (std::fabs(c) < kTiny)
-            c = kTiny;
-        d = 1.0 / d;
-        h *= d * c;
-        aa = -(a + m) * (qab + m) * x / ((a + m2) * (qap + m2));
-        d = 1.0 + aa * d;
-        if (std::fabs(d) < kTiny)
-            d = kTiny;
-        c = 1.0 + aa / c;
-        if (std::fabs(c) < kTiny)
-            c = kTiny;
-        d = 1.0 / d;
-        const double step = d * c;
-        h *= step;
-        if (std::fabs(step - 1.0) < kEpsilon)
+        step(m * (b - m) * x / ((a - 1.0 + m2) * (a + m2)));
+        if (std::fabs(step(-(a + m) * (a + b + m) * x / ((a + m2) * (a + 1.0 + m2))) - 1.0) < kEpsilon)
             break;
     }
     return h;

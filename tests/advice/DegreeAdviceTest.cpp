@@ -1,29 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 #include "advice/DegreeAdvice.h"
+#include "Noise.h"
 #include "host/MissingValue.h"
 
 namespace CurveStandardSpace {
 namespace {
-
-// Deterministic noise on every standard library: the engine is specified, the
-// distributions are written out.
-class Noise {
-public:
-    explicit Noise(std::uint64_t seed) : engine_(seed) {}
-    double Uniform() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
-    double Normal()
-    {
-        const double u1 = 1.0 - Uniform();
-        return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * M_PI * Uniform());
-    }
-
-private:
-    std::mt19937_64 engine_;
-};
 
 // Wells on a jittered 4 km grid in map units, valued by the surface plus noise.
 template <class Surface>

@@ -1,27 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 #include "advice/WellAdvice.h"
+#include "Noise.h"
 #include "host/MissingValue.h"
 
 namespace CurveStandardSpace {
 namespace {
-
-class Noise {
-public:
-    explicit Noise(std::uint64_t seed) : engine_(seed) {}
-    double Uniform() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
-    double Normal()
-    {
-        const double u1 = 1.0 - Uniform();
-        return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * M_PI * Uniform());
-    }
-
-private:
-    std::mt19937_64 engine_;
-};
 
 constexpr BinLayout kBins{0.0, 10.0, 20, -1e9, 1e9};
 

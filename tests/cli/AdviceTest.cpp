@@ -1,8 +1,10 @@
 // The decision aids as the program and the dialogs show them: on generated fields whose
-// shifts are known (make-demo's truth.csv) the wells flagged are the shifted ones, and on the
-// demo field the statistics view, --json "advice" and the report say the same.
+// shifts are known (make-demo's truth.csv) the wells flagged are the shifted ones; on the real
+// field small windows are flagged; 建议校正井 ticks the suggestion; the trend degree table
+// shows --json's degrees. (The statistics view and the report: QcDialogTest.)
 #include "../dialogs/DialogFixture.h"
 #include "CliRunner.h"
+#include "MarkerLayerScript.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -15,13 +17,9 @@
 #include <sstream>
 
 #include "dialogs/AdviceView.h"
-#include "dialogs/QcReport.h"
-#include "dialogs/StandardHistogramDlg.h"
-#include "dialogs/StandardMeanVarianceDlg.h"
 #include "dialogs/StandardTrendSurfaceDlg.h"
 #include "dialogs/StandardTwoPointDlg.h"
 #include "host/TextConvert.h"
-#include "host/qt/QtPictureMaker.h"
 #include "host/wells/ProjectFolder.h"
 
 namespace dialogtest {
@@ -178,67 +176,6 @@ TEST(AdviceOnTheRealField, WindowsBelowTheSettingsFewestSamplesAreFlagged)
 
 // ---- the dialogs ------------------------------------------------------------------------
 
-struct AdviceDialog {
-    const char* method;
-    std::function<std::unique_ptr<CKeyWellLayerDlg>(DialogTest&)> open;
-    std::vector<std::string> options;
-    bool keyWells;
-};
-
-void PrintTo(const AdviceDialog& dialog, std::ostream* out)
-{
-    *out << dialog.method;
-}
-
-class AdviceDialogTest : public DialogTest, public ::testing::WithParamInterface<AdviceDialog> {
-public:
-    template <class Dialog>
-    std::unique_ptr<CKeyWellLayerDlg> OpenDialog() { return Open<Dialog>(); }
-
-protected:
-    void OpenOn(const fs::path& project)
-    {
-        ProjectOpenResult opened = OpenProjectFolder(project);
-        ASSERT_NE(opened.store, nullptr) << opened.error;
-        Install(std::move(opened.store));
-        dialog_ = GetParam().open(*this);
-        ASSERT_NE(dialog_, nullptr);
-    }
-
-    // What the command line's options say: GR over 标准层 + 18 m, key well W1 and the rest
-    // corrected (or every well selected), 分析.
-    CDialogScript Work()
-    {
-        CDialogScript script = CDialogScript::Of(*dialog_);
-        script.SelectEntry(kComboCurve, "GR");
-        script.SelectEntry(kComboLayerGrade, "一级");
-        script.PickRadio(kRadioStratumThickStyle);
-        script.SelectEntry(kComboStratumThickStart, "标准层");
-        script.TypeText(kEditThick, "18");
-        script.Click(kButtonCalc);
-        if (GetParam().keyWells) {
-            std::vector<CDialogScript::CellEdit> edits = {{1, 2, kGridTrue}};
-            for (int row = 2; row < script.Grid(kGridWell).GetRowCount(); ++row)
-                edits.push_back({row, 3, kGridTrue});
-            script.EditCells(kGridWell, edits);
-        } else {
-            script.PickRadio(kRadioValueMean);
-        }
-        script.TypeText(kEditResultName, "GR_QC");
-        script.Click(kButtonAnalyse);
-        return script;
-    }
-
-    json AdviceOfTheProgram(const fs::path& project)
-    {
-        std::vector<std::string> options = GetParam().options;
-        options.push_back("--analyse-only");
-        return Advice(GetParam().method, project, options);
-    }
-
-    std::unique_ptr<CKeyWellLayerDlg> dialog_;
-};
-
 double Number(const json& value)
 {
     return value.is_null() ? kMissingValue : value.get<double>();
@@ -253,92 +190,30 @@ std::string Shown(const json& value)
     return PlainNumberText(value.get<double>());
 }
 
-TEST_P(AdviceDialogTest, TheStatisticsViewTheJsonAndTheReportShowTheSameAdvice)
-{
-    const fs::path project = CopyDemoProject();
-    const json advice = AdviceOfTheProgram(project);
-    OpenOn(project);
-    CDialogScript script = Work();
-    script.PickRadio(kRadioViewStatistics);
-    IGridCtrl& table = script.Grid(kGridStatistics);
-    const int first = static_cast<int>(StatisticsHeadings().size());
-    ASSERT_EQ(table.GetColumnCount(), first + static_cast<int>(AdviceHeadings().size()));
-    ASSERT_EQ(table.GetRowCount(), static_cast<int>(advice["wells"].size()) + 2);
-    for (std::size_t w = 0; w < advice["wells"].size(); ++w) {
-        const json& well = advice["wells"][w];
-        const int row = static_cast<int>(w) + 1;
-        SCOPED_TRACE(well["name"].get<std::string>());
-        EXPECT_EQ(table.GetItemText(row, 0), well["name"]);
-        EXPECT_EQ(table.GetItemText(row, first), DeviationText(Number(well["deviation"])));
-        EXPECT_EQ(table.GetItemText(row, first + 1), DeviationText(Number(well["neighbour_deviation"])));
-        EXPECT_EQ(table.GetItemText(row, first + 2), Shown(well["verdict"]));
-        EXPECT_EQ(table.GetItemText(row, first + 3), DeviationText(Number(well["after_deviation"])));
-        EXPECT_EQ(table.GetItemText(row, first + 4), Shown(well["after_verdict"]));
-        const std::string rank = well["key_candidate_rank"].is_null() ? std::string("否")
-                                                                      : std::to_string(well["key_candidate_rank"].get<int>());
-        EXPECT_EQ(table.GetItemText(row, first + 5).rfind(rank, 0), 0u);
-        EXPECT_EQ(table.GetItemText(row, first + 6).find("峰值不唯一") != std::string::npos,
-                  well["peak_not_unique"].get<bool>());
+// A dialog test on a project folder.
+class ProjectDialogTest : public DialogTest {
+protected:
+    ::testing::AssertionResult InstallProject(const fs::path& project)
+    {
+        ProjectOpenResult opened = OpenProjectFolder(project);
+        if (opened.store == nullptr)
+            return ::testing::AssertionFailure() << opened.error;
+        Install(std::move(opened.store));
+        return ::testing::AssertionSuccess();
     }
-    std::string notes;
-    for (const json& note : advice["notes"])
-        notes += (notes.empty() ? "" : "；") + note.get<std::string>();
-    EXPECT_EQ(table.GetItemText(table.GetRowCount() - 1, first + 6), notes);
-
-    // The report prints the view's cells, rounded for reading, and the notes.
-    CQtPictureMaker pictures;
-    toolkit_.SetPictureMaker(&pictures);
-    const fs::path report = project.parent_path() / (std::string(GetParam().method) + "-advice.html");
-    toolkit_.QueueSaveFileAnswer(report.string());
-    script.Click(kButtonReport);
-    toolkit_.SetPictureMaker(nullptr);
-    const std::string html = ReadFile(report);
-    ASSERT_FALSE(html.empty());
-    for (int row = 1; row + 1 < table.GetRowCount(); ++row) {
-        std::string cells = "<tr><td>" + table.GetItemText(row, 0) + "</td>";
-        for (int column = first; column < table.GetColumnCount(); ++column)
-            cells += "<td>" + ReportCellText(table.GetItemText(row, column)) + "</td>";
-        EXPECT_NE(html.find(cells + "</tr>"), std::string::npos) << cells;
-    }
-    for (const json& note : advice["notes"])
-        EXPECT_NE(html.find("<li>" + note.get<std::string>() + "</li>"), std::string::npos) << note;
-}
-
-const AdviceDialog kDialogs[] = {
-    {"histogram", [](DialogTest& t) { return static_cast<AdviceDialogTest&>(t).OpenDialog<CStandardHistogramDlg>(); },
-     {"--key", "W1"}, true},
-    {"meanvar", [](DialogTest& t) { return static_cast<AdviceDialogTest&>(t).OpenDialog<CStandardMeanVarianceDlg>(); },
-     {"--key", "W1"}, true},
-    {"twopoint", [](DialogTest& t) { return static_cast<AdviceDialogTest&>(t).OpenDialog<CStandardTwoPointDlg>(); },
-     {"--key", "W1"}, true},
-    {"trend", [](DialogTest& t) { return static_cast<AdviceDialogTest&>(t).OpenDialog<CStandardTrendSurfaceDlg>(); },
-     {"--feature", "mean"}, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, AdviceDialogTest, ::testing::ValuesIn(kDialogs),
-                         [](const auto& info) { return std::string(info.param.method); });
-
-class AdviceButtonTest : public DialogTest {};
+class AdviceButtonTest : public ProjectDialogTest {};
 
 TEST_F(AdviceButtonTest, OneClickTicksExactlyTheSuggestedWellsAsCorrected)
 {
     const fs::path project = TruthField("truth-button", "3");
     const json advice = Advice("twopoint", project, {"--key", "W1", "--analyse-only"});
-    ProjectOpenResult opened = OpenProjectFolder(project);
-    ASSERT_NE(opened.store, nullptr) << opened.error;
-    Install(std::move(opened.store));
+    ASSERT_TRUE(InstallProject(project));
     const auto dialog = Open<CStandardTwoPointDlg>();
     CDialogScript script = CDialogScript::Of(*dialog);
-    script.SelectEntry(kComboCurve, "GR");
-    script.SelectEntry(kComboLayerGrade, "一级");
-    script.PickRadio(kRadioStratumThickStyle);
-    script.SelectEntry(kComboStratumThickStart, "标准层");
-    script.TypeText(kEditThick, "18");
-    script.Click(kButtonCalc);
-    std::vector<CDialogScript::CellEdit> edits = {{1, 2, kGridTrue}};
-    for (int row = 2; row < script.Grid(kGridWell).GetRowCount(); ++row)
-        edits.push_back({row, 3, kGridTrue});
-    script.EditCells(kGridWell, edits);
+    ChooseGrOverTheMarker(script);
+    FlagTheFirstAsKeyAndTheRestCorrected(script);
     script.Click(kButtonSuggestedCorrected);
 
     std::vector<std::string> suggested;
@@ -354,24 +229,17 @@ TEST_F(AdviceButtonTest, OneClickTicksExactlyTheSuggestedWellsAsCorrected)
     }
 }
 
-class TrendDegreeAdviceTest : public DialogTest {};
+class TrendDegreeAdviceTest : public ProjectDialogTest {};
 
 TEST_F(TrendDegreeAdviceTest, TheDegreeTableShowsTheJsonsDegreesAndAgreesWithTheFit)
 {
     const fs::path project = CopyDemoProject();
     const json advice = Advice("trend", project, {"--feature", "mean", "--degree", "2", "--analyse-only"});
     ASSERT_FALSE(advice["degrees"].empty());
-    ProjectOpenResult opened = OpenProjectFolder(project);
-    ASSERT_NE(opened.store, nullptr) << opened.error;
-    Install(std::move(opened.store));
+    ASSERT_TRUE(InstallProject(project));
     const auto dialog = Open<CStandardTrendSurfaceDlg>();
     CDialogScript script = CDialogScript::Of(*dialog);
-    script.SelectEntry(kComboCurve, "GR");
-    script.SelectEntry(kComboLayerGrade, "一级");
-    script.PickRadio(kRadioStratumThickStyle);
-    script.SelectEntry(kComboStratumThickStart, "标准层");
-    script.TypeText(kEditThick, "18");
-    script.Click(kButtonCalc);
+    ChooseGrOverTheMarker(script);
     script.PickRadio(kRadioValueMean);
     script.ClickCheckCell(kGridDegree, 2, CStandardTrendSurfaceDlg::kDegreeSelectColumn);
     script.Click(kButtonAnalyse);
