@@ -16,59 +16,21 @@ namespace {
 
 constexpr const char* kPeakFigure = "峰值";
 
-// One well's figures, before and after.
-struct WellFigures {
-    std::vector<double> Before;
-    std::vector<double> After;
-    double Mean = kMissingValue;
-    double Std = kMissingValue;
-    PeakShape Peak;
-};
-
-std::vector<std::string> FigureNames(const AdviceSettings& settings)
-{
-    std::vector<std::string> names = {"P50"};
-    if (settings.Method == AdviceMethod::TwoPoint) {
-        names.push_back("P" + PlainNumberText(settings.LowPercent));
-        names.push_back("P" + PlainNumberText(settings.HighPercent));
-    } else if (settings.Method == AdviceMethod::Histogram) {
-        names.push_back(kPeakFigure);
-    }
-    return names;
-}
-
 std::vector<double> Sorted(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values;
 }
 
-std::vector<double> FiguresOf(const std::vector<double>& sorted, const AdviceSettings& settings, const BinLayout& bins,
-                              PeakShape* peak)
+std::vector<double> FiguresOf(const std::vector<double>& sorted, const AdviceSettings& settings, const BinLayout& bins)
 {
     std::vector<double> figures = {PercentileOfSorted(sorted, 50.0)};
     if (settings.Method == AdviceMethod::TwoPoint) {
         figures.push_back(PercentileOfSorted(sorted, settings.LowPercent));
         figures.push_back(PercentileOfSorted(sorted, settings.HighPercent));
     } else if (settings.Method == AdviceMethod::Histogram) {
-        const PeakShape shape = PeakShapeOf(BinCounts(sorted, bins), bins);
-        figures.push_back(shape.PeakValue);
-        if (peak != nullptr)
-            *peak = shape;
+        figures.push_back(PeakShapeOf(BinCounts(sorted, bins), bins).PeakValue);
     }
-    return figures;
-}
-
-WellFigures FiguresOfWell(const AdviceWellInput& well, const AdviceSettings& settings)
-{
-    WellFigures figures;
-    const std::vector<double> before = Sorted(well.Window);
-    figures.Before = FiguresOf(before, settings, well.Bins, nullptr);
-    figures.After = well.HasResult ? FiguresOf(Sorted(well.Corrected), settings, well.Bins, nullptr) : figures.Before;
-    figures.Peak = PeakShapeOf(BinCounts(before, well.Bins), well.Bins);
-    const SampleStatistics statistics = StatisticsOf(before);
-    figures.Mean = statistics.Mean;
-    figures.Std = statistics.Std;
     return figures;
 }
 
@@ -127,29 +89,38 @@ double Scaled(double residual, double scale)
     return RobustDeviation(residual, {0.0, scale});
 }
 
-void CompareKeyWells(FieldAdvice& advice, const std::vector<AdviceWellInput>& wells,
-                     const std::vector<WellFigures>& figures)
+// The standard deviation of two wells' samples pooled, from their counts and moments.
+double PooledStd(const WellSummary& a, const WellSummary& b)
+{
+    const double na = static_cast<double>(a.Samples);
+    const double nb = static_cast<double>(b.Samples);
+    const double mean = (na * a.Mean + nb * b.Mean) / (na + nb);
+    const double squares = na * (a.Std * a.Std + a.Mean * a.Mean) + nb * (b.Std * b.Std + b.Mean * b.Mean);
+    return std::sqrt(std::max(0.0, squares / (na + nb) - mean * mean));
+}
+
+void CompareKeyWells(FieldAdvice& advice, const std::vector<WellSummary>& wells)
 {
     const AdviceSettings& settings = advice.Settings;
     // The figures the method pools the key wells into.
     std::vector<std::pair<std::string, std::vector<double>>> compared;
     const auto column = [&](auto pick) {
         std::vector<double> values;
-        for (const WellFigures& f : figures)
-            values.push_back(pick(f));
+        for (const WellSummary& w : wells)
+            values.push_back(pick(w));
         return values;
     };
     const std::vector<std::string> names = FigureNames(settings);
     switch (settings.Method) {
     case AdviceMethod::Histogram:
-        compared.push_back({names[1], column([](const WellFigures& f) { return f.Before[1]; })});
+        compared.push_back({names[1], column([](const WellSummary& f) { return f.Before[1]; })});
         break;
     case AdviceMethod::MeanVariance:
-        compared.push_back({"均值", column([](const WellFigures& f) { return f.Mean; })});
+        compared.push_back({"均值", column([](const WellSummary& f) { return f.Mean; })});
         break;
     case AdviceMethod::TwoPoint:
-        compared.push_back({names[1], column([](const WellFigures& f) { return f.Before[1]; })});
-        compared.push_back({names[2], column([](const WellFigures& f) { return f.Before[2]; })});
+        compared.push_back({names[1], column([](const WellSummary& f) { return f.Before[1]; })});
+        compared.push_back({names[2], column([](const WellSummary& f) { return f.Before[2]; })});
         break;
     case AdviceMethod::TrendSurface:
         return;
@@ -162,7 +133,7 @@ void CompareKeyWells(FieldAdvice& advice, const std::vector<AdviceWellInput>& we
     }
     // A window too small to trust says too little of a well to call it at odds with another.
     const auto judged = [&](std::size_t i) {
-        return wells[i].KeyWell && static_cast<long long>(wells[i].Window.size()) >= settings.MinSamples;
+        return wells[i].KeyWell && wells[i].Samples >= settings.MinSamples;
     };
     for (std::size_t a = 0; a < wells.size(); ++a) {
         for (std::size_t b = a + 1; b < wells.size() && judged(a); ++b) {
@@ -183,11 +154,9 @@ void CompareKeyWells(FieldAdvice& advice, const std::vector<AdviceWellInput>& we
             if (IsMissingValue(worst.Apart) || worst.Apart <= settings.KeyWellsApart)
                 continue;
             if (settings.Method == AdviceMethod::MeanVariance) {
-                std::vector<double> pooled = wells[a].Window;
-                pooled.insert(pooled.end(), wells[b].Window.begin(), wells[b].Window.end());
-                const double own = (figures[a].Std + figures[b].Std) / 2.0;
+                const double own = (wells[a].Std + wells[b].Std) / 2.0;
                 if (own > 0.0)
-                    worst.PooledSpreadRatio = StatisticsOf(std::move(pooled)).Std / own;
+                    worst.PooledSpreadRatio = PooledStd(wells[a], wells[b]) / own;
             }
             advice.Disagreements.push_back(worst);
         }
@@ -212,6 +181,47 @@ void RankKeyWellCandidates(FieldAdvice& advice)
 }
 
 } // namespace
+
+std::vector<std::string> FigureNames(const AdviceSettings& settings)
+{
+    std::vector<std::string> names = {"P50"};
+    if (settings.Method == AdviceMethod::TwoPoint) {
+        names.push_back("P" + PlainNumberText(settings.LowPercent));
+        names.push_back("P" + PlainNumberText(settings.HighPercent));
+    } else if (settings.Method == AdviceMethod::Histogram) {
+        names.push_back(kPeakFigure);
+    }
+    return names;
+}
+
+WellSummary SummarizeWell(const AdviceWellInput& well, const AdviceSettings& settings)
+{
+    WellSummary summary;
+    summary.Name = well.Name;
+    summary.KeyWell = well.KeyWell;
+    summary.X = well.X;
+    summary.Y = well.Y;
+    summary.Samples = static_cast<long long>(well.Window.size());
+    summary.CompleteWindow = well.CompleteWindow;
+    summary.Bins = well.Bins;
+    const std::vector<double> before = Sorted(well.Window);
+    summary.Counts = BinCounts(before, well.Bins);
+    summary.Before = FiguresOf(before, settings, well.Bins);
+    summary.After = well.HasResult ? FiguresOf(Sorted(well.Corrected), settings, well.Bins) : summary.Before;
+    const SampleStatistics statistics = StatisticsOf(before);
+    summary.Mean = statistics.Mean;
+    summary.Std = statistics.Std;
+    return summary;
+}
+
+FieldAdvice AdviseWells(const std::vector<AdviceWellInput>& wells, const AdviceSettings& settings)
+{
+    std::vector<WellSummary> summaries;
+    summaries.reserve(wells.size());
+    for (const AdviceWellInput& well : wells)
+        summaries.push_back(SummarizeWell(well, settings));
+    return AdviseWells(summaries, settings);
+}
 
 const char* VerdictText(Verdict verdict)
 {
@@ -245,18 +255,14 @@ std::vector<std::string> FieldAdvice::KeyWellCandidates() const
     return names;
 }
 
-FieldAdvice AdviseWells(const std::vector<AdviceWellInput>& wells, const AdviceSettings& settings)
+FieldAdvice AdviseWells(const std::vector<WellSummary>& wells, const AdviceSettings& settings)
 {
     FieldAdvice advice;
     advice.Settings = settings;
     const std::vector<std::string> names = FigureNames(settings);
-    std::vector<WellFigures> figures;
-    figures.reserve(wells.size());
     std::vector<MapPoint> points;
-    for (const AdviceWellInput& well : wells) {
-        figures.push_back(FiguresOfWell(well, settings));
+    for (const WellSummary& well : wells)
         points.push_back({well.X, well.Y});
-    }
     const std::vector<std::vector<int>> near = NearestNeighbours(points, settings.Neighbours);
 
     advice.Wells.resize(wells.size());
@@ -264,14 +270,14 @@ FieldAdvice AdviseWells(const std::vector<AdviceWellInput>& wells, const AdviceS
         WellAdvice& well = advice.Wells[i];
         well.Name = wells[i].Name;
         well.KeyWell = wells[i].KeyWell;
-        well.Samples = static_cast<long long>(wells[i].Window.size());
+        well.Samples = wells[i].Samples;
         if (near[i].empty())
             advice.WithoutNeighbours.push_back(well.Name);
     }
     for (std::size_t f = 0; f < names.size(); ++f) {
         std::vector<double> before;
         std::vector<double> after;
-        for (const WellFigures& w : figures) {
+        for (const WellSummary& w : wells) {
             before.push_back(w.Before[f]);
             after.push_back(w.After[f]);
         }
@@ -297,7 +303,7 @@ FieldAdvice AdviseWells(const std::vector<AdviceWellInput>& wells, const AdviceS
     }
 
     std::vector<double> spreads;
-    for (const WellFigures& w : figures)
+    for (const WellSummary& w : wells)
         spreads.push_back(w.Std);
     const RobustCentre spread = RobustCentreOf(spreads);
     for (std::size_t i = 0; i < wells.size(); ++i) {
@@ -317,31 +323,36 @@ FieldAdvice AdviseWells(const std::vector<AdviceWellInput>& wells, const AdviceS
         well.AfterDecisive = Decisive(well.AfterDeviation, well.AfterNeighbourDeviation);
         well.Before = VerdictOf(well.Decisive, settings);
         well.After = VerdictOf(well.AfterDecisive, settings);
-        well.PeakNotUnique = settings.Method == AdviceMethod::Histogram && IsDoubtfulPeak(figures[i].Peak);
+        const PeakShape peak = PeakShapeOf(wells[i].Counts, wells[i].Bins);
+        well.PeakNotUnique = settings.Method == AdviceMethod::Histogram && IsDoubtfulPeak(peak);
         well.TooFewSamples = !well.KeyWell && well.Samples < settings.MinSamples;
 
         well.Key.CompleteWindow = wells[i].CompleteWindow;
         well.Key.EnoughSamples = well.Samples >= settings.MinSamples;
         well.Key.SmallDeviation = !IsMissingValue(well.Decisive) && well.Decisive <= settings.MaybeBeyond;
-        well.Key.ClearPeak = IsClearPeak(figures[i].Peak);
+        well.Key.ClearPeak = IsClearPeak(peak);
         if (settings.Method == AdviceMethod::MeanVariance) {
-            const double d = RobustDeviation(figures[i].Std, spread);
+            const double d = RobustDeviation(wells[i].Std, spread);
             well.Key.SpreadLikeField = !IsMissingValue(d) && std::fabs(d) <= settings.MaybeBeyond;
         }
     }
     RankKeyWellCandidates(advice);
-    CompareKeyWells(advice, wells, figures);
+    CompareKeyWells(advice, wells);
 
     if (settings.Method == AdviceMethod::Histogram) {
+        // The key wells' histograms share the bins: pooled, their counts add up.
         std::vector<double> pooled;
         BinLayout layout{};
-        for (const AdviceWellInput& well : wells)
-            if (well.KeyWell) {
-                if (pooled.empty())
+        for (const WellSummary& well : wells)
+            if (well.KeyWell && !well.Counts.empty()) {
+                if (pooled.empty()) {
                     layout = well.Bins;
-                pooled.insert(pooled.end(), well.Window.begin(), well.Window.end());
+                    pooled.assign(well.Counts.size(), 0.0);
+                }
+                for (std::size_t k = 0; k < pooled.size() && k < well.Counts.size(); ++k)
+                    pooled[k] += well.Counts[k];
             }
-        advice.KeyPeakNotUnique = !pooled.empty() && IsDoubtfulPeak(PeakShapeOf(BinCounts(pooled, layout), layout));
+        advice.KeyPeakNotUnique = IsDoubtfulPeak(PeakShapeOf(pooled, layout));
     }
     return advice;
 }

@@ -37,6 +37,26 @@ struct AdviceWellInput {
     BinLayout Bins;
 };
 
+// What the advice keeps of one well: a few numbers, not its samples.
+struct WellSummary {
+    std::string Name;
+    bool KeyWell = false;
+    double X;
+    double Y;
+    long long Samples = 0;
+    bool CompleteWindow = false;
+    BinLayout Bins;
+    std::vector<double> Counts; // the window's histogram over Bins
+    std::vector<double> Before; // the method's figures, in the order FigureNames gives
+    std::vector<double> After;  // the same of the corrected window (Before for no curve)
+    double Mean;
+    double Std; // population standard deviation
+};
+
+// The figures the method is judged by: P50, and the two-point pair or the histogram peak.
+std::vector<std::string> FigureNames(const AdviceSettings& settings);
+WellSummary SummarizeWell(const AdviceWellInput& well, const AdviceSettings& settings);
+
 enum class Verdict { None, Maybe, Suggested };
 
 struct FigureAdvice {
@@ -112,6 +132,8 @@ struct FieldAdvice {
     std::vector<std::string> KeyWellCandidates() const; // best first
 };
 
+FieldAdvice AdviseWells(const std::vector<WellSummary>& wells, const AdviceSettings& settings);
+// The same, summarizing each well first.
 FieldAdvice AdviseWells(const std::vector<AdviceWellInput>& wells, const AdviceSettings& settings);
 
 const char* VerdictText(Verdict verdict); // "建议校正", "可能需校正" or ""

@@ -10,6 +10,7 @@
 #include "engine/facade/StandardTrendSurface.h"
 #include "engine/facade/StandardTwoPoint.h"
 #include "host/TextConvert.h"
+#include "host/WorkPool.h"
 #include "host/text/Messages.h"
 #include "host/wells/ProjectSettings.h"
 #include "host/wells/WellData.h"
@@ -122,13 +123,21 @@ std::string PValueText(double p)
 
 FieldAdvice FacadeAdvice(const CStandardFacade& facade)
 {
+    AdviceSettings settings = SettingsOf(facade);
+    if (const CWellDataManager* store = CWellDataManager::Instance(); store != nullptr && !store->GetProjectFolder().empty())
+        settings.MinSamples = static_cast<long long>(ReadProjectSettings(store->GetProjectFolder()).adviceMinSamples);
     const BinLayout bins = BinsOf(facade);
-    std::vector<AdviceWellInput> wells;
-    for (int i = 0; facade.HistogramManager && i < facade.WellCount; ++i) {
+    std::vector<int> used;
+    for (int i = 0; facade.HistogramManager && i < facade.WellCount; ++i)
+        if (facade.Records[static_cast<std::size_t>(i)]->Role >= 0 && facade.HistogramManager->GetCalculator(i) != nullptr)
+            used.push_back(i);
+    // Each well's window is sorted and summarized on its own, and dropped: what the field
+    // keeps is a few numbers a well.
+    std::vector<WellSummary> wells(used.size());
+    ForEachOnPool(static_cast<int>(used.size()), [&](int k) {
+        const int i = used[static_cast<std::size_t>(k)];
         const CWellCurveData& record = *facade.Records[static_cast<std::size_t>(i)];
         const CWellCalculator* window = facade.HistogramManager->GetCalculator(i);
-        if (record.Role < 0 || window == nullptr)
-            continue;
         AdviceWellInput well;
         well.Name = record.WellName;
         well.KeyWell = record.Role == kRoleKeyWell;
@@ -145,11 +154,8 @@ FieldAdvice FacadeAdvice(const CStandardFacade& facade)
         }
         well.CompleteWindow = IsCompleteWindow(record, window->TopDepth, window->BottomDepth);
         well.Bins = bins;
-        wells.push_back(std::move(well));
-    }
-    AdviceSettings settings = SettingsOf(facade);
-    if (const CWellDataManager* store = CWellDataManager::Instance(); store != nullptr && !store->GetProjectFolder().empty())
-        settings.MinSamples = static_cast<long long>(ReadProjectSettings(store->GetProjectFolder()).adviceMinSamples);
+        wells[static_cast<std::size_t>(k)] = SummarizeWell(well, settings);
+    });
     return AdviseWells(wells, settings);
 }
 

@@ -134,6 +134,15 @@ TEST(WellAdviceTest, TiedPeaksAndSmallWindowsAreFlagged)
     EXPECT_FALSE(Named(advice, "W12").TooFewSamples);
     EXPECT_FALSE(Named(advice, "W6").Key.EnoughSamples);
 
+    EXPECT_FALSE(advice.KeyPeakNotUnique);
+
+    // Two key wells, each with a clear peak, pooled into a tie.
+    std::vector<AdviceWellInput> keys = wells;
+    keys[12].Window.assign(100, 45.0);
+    keys[13].Window.assign(100, 95.0);
+    keys[13].KeyWell = true;
+    EXPECT_TRUE(AdviseWells(keys, settings).KeyPeakNotUnique);
+
     settings.Method = AdviceMethod::MeanVariance;
     EXPECT_FALSE(Named(AdviseWells(wells, settings), "W4").PeakNotUnique) << "only the histogram method uses the peak";
 }
