@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "advice/FDistribution.h"
@@ -49,6 +50,25 @@ TEST(NeighboursTest, NearestWellsOnTheMapSkipWellsWithoutPosition)
     EXPECT_EQ(near[3], (std::vector<int>{5, 1}));
     EXPECT_TRUE(near[2].empty());
     EXPECT_EQ(near[4], (std::vector<int>{3, 5}));
+    // The sweep finds what comparing every pair finds, on a field with ties and clusters.
+    std::vector<MapPoint> field;
+    for (int i = 0; i < 400; ++i)
+        field.push_back({static_cast<double>((i * 37) % 23), static_cast<double>((i * 11) % 17) + (i % 3) * 0.5});
+    const auto swept = NearestNeighbours(field, 5);
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        std::vector<std::pair<double, int>> all;
+        for (std::size_t j = 0; j < field.size(); ++j)
+            if (j != i) {
+                const double dx = field[j].X - field[i].X;
+                const double dy = field[j].Y - field[i].Y;
+                all.emplace_back(dx * dx + dy * dy, static_cast<int>(j));
+            }
+        std::sort(all.begin(), all.end());
+        std::vector<int> expected;
+        for (int n = 0; n < 5; ++n)
+            expected.push_back(all[static_cast<std::size_t>(n)].second);
+        ASSERT_EQ(swept[i], expected) << i;
+    }
     // Fewer positioned wells than k + 1: no comparison at all.
     for (const auto& list : NearestNeighbours(points, 5))
         EXPECT_TRUE(list.empty());
