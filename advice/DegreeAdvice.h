@@ -5,22 +5,24 @@
 // best leave-one-out error is recommended: a higher one fits the noise.
 #include <vector>
 
+#include "host/MissingValue.h"
+
 namespace CurveStandardSpace {
 
 struct TrendPoint {
-    double X;
-    double Y;
-    double Value;
+    double X = kMissingValue;
+    double Y = kMissingValue;
+    double Value = kMissingValue;
 };
 
 struct DegreeFigures {
     int Degree = 0;
     int Terms = 0;
-    double LeaveOneOut;      // RMS of the leave-one-out residuals
-    double LeaveOneOutError; // its standard error
-    double Fit;              // sqrt(SF / (SF + SE)), as the trend table shows it
-    double RSquared;         // missing when the values do not spread
-    double PValue;           // of the F-test against degree - 1 (a constant below 1); missing without freedom
+    double LeaveOneOut = kMissingValue;      // RMS of the leave-one-out residuals
+    double LeaveOneOutError = kMissingValue; // its standard error
+    double Fit = kMissingValue;              // sqrt(SF / (SF + SE)), as the trend table shows it
+    double RSquared = kMissingValue;         // missing when the values do not spread
+    double PValue = kMissingValue;           // of the F-test against degree - 1 (a constant below 1); missing without freedom
 };
 
 struct DegreeAdvice {

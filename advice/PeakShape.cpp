@@ -23,7 +23,6 @@ std::vector<double> BinCounts(const std::vector<double>& values, const BinLayout
 PeakShape PeakShapeOf(const std::vector<double>& counts, const BinLayout& layout)
 {
     PeakShape shape;
-    shape.PeakValue = kMissingValue;
     double highest = 0.0;
     for (std::size_t k = 0; k < counts.size(); ++k)
         if (counts[k] > highest) {

@@ -3,15 +3,17 @@
 // nearly as high makes the peak, and so the correction, jump between far-apart values.
 #include <vector>
 
+#include "host/MissingValue.h"
+
 namespace CurveStandardSpace {
 
 // Bins as the histogram calculators lay them out: bin k spans Min + k Step .. Min + (k+1) Step.
 struct BinLayout {
-    double Min;
-    double Step;
-    int Count; // 0: no histogram
-    double Lower; // the value bounds a sample must lie within to count
-    double Upper;
+    double Min = 0.0;
+    double Step = 0.0;
+    int Count = 0; // 0: no histogram
+    double Lower = 0.0; // the value bounds a sample must lie within to count
+    double Upper = 0.0;
 };
 
 // Sample counts per bin, each value placed as the calculators place it (truncation toward
@@ -20,7 +22,7 @@ std::vector<double> BinCounts(const std::vector<double>& values, const BinLayout
 
 struct PeakShape {
     int Peak = -1;            // the lowest highest bin; -1 without samples
-    double PeakValue;         // its centre, missing without one
+    double PeakValue = kMissingValue; // its centre, missing without one
     double SecondRatio = 0.0; // the second highest bin over the highest
     bool Tied = false;        // another bin as high as the peak
 };
