@@ -336,7 +336,8 @@ FieldAdvice AdviseWells(const std::vector<WellSummary>& wells, const AdviceSetti
             well.Key.SpreadLikeField = !IsMissingValue(d) && std::fabs(d) <= settings.MaybeBeyond;
         }
     }
-    RankKeyWellCandidates(advice);
+    if (settings.Method != AdviceMethod::TrendSurface) // the trend has no key wells
+        RankKeyWellCandidates(advice);
     CompareKeyWells(advice, wells);
 
     if (settings.Method == AdviceMethod::Histogram) {

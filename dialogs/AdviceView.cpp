@@ -178,8 +178,9 @@ std::vector<std::string> AdviceHeadings()
     return {"偏离度", "邻井偏离度", "建议", "校正后偏离度", "校正后建议", "关键井候选", "提示"};
 }
 
-std::vector<std::string> AdviceCells(const WellAdvice& well)
+std::vector<std::string> AdviceCells(const FieldAdvice& advice, const WellAdvice& well)
 {
+    const bool keyWells = advice.Settings.Method != AdviceMethod::TrendSurface;
     std::vector<std::string> notes;
     if (well.PeakNotUnique)
         notes.push_back("峰值不唯一");
@@ -188,7 +189,7 @@ std::vector<std::string> AdviceCells(const WellAdvice& well)
     if (IsMissingValue(well.NeighbourDeviation))
         notes.push_back("未作邻井比较");
     return {DeviationText(well.Deviation),      DeviationText(well.NeighbourDeviation), VerdictText(well.Before),
-            DeviationText(well.AfterDeviation), VerdictText(well.After),               KeyCandidateText(well),
+            DeviationText(well.AfterDeviation), VerdictText(well.After),               keyWells ? KeyCandidateText(well) : "",
             Joined(notes, "、")};
 }
 
@@ -222,8 +223,9 @@ std::vector<std::string> AdviceNotes(const FieldAdvice& advice)
     };
     std::vector<std::string> notes = {
         MessageText(MessageId::AdviceSuggestedCorrected, {names(advice.SuggestedCorrected())}),
-        MessageText(MessageId::AdviceKeyWellCandidates, {names(advice.KeyWellCandidates())}),
     };
+    if (advice.Settings.Method != AdviceMethod::TrendSurface)
+        notes.push_back(MessageText(MessageId::AdviceKeyWellCandidates, {names(advice.KeyWellCandidates())}));
     for (const KeyWellDisagreement& d : advice.Disagreements)
         notes.push_back(DisagreementText(d));
     if (advice.KeyPeakNotUnique)
@@ -254,7 +256,7 @@ void AddAdviceToReport(ReportContent& content, const FieldAdvice& advice)
     content.advice = {headings};
     for (const WellAdvice& well : advice.Wells) {
         std::vector<std::string> row = {well.Name};
-        for (std::string& cell : AdviceCells(well))
+        for (std::string& cell : AdviceCells(advice, well))
             row.push_back(std::move(cell));
         content.advice.push_back(std::move(row));
     }

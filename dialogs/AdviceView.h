@@ -31,7 +31,8 @@ std::string PValueText(double p);
 
 // The advice columns of the statistics table and their texts for one well.
 std::vector<std::string> AdviceHeadings();
-std::vector<std::string> AdviceCells(const CurveStandardSpace::WellAdvice& well);
+std::vector<std::string> AdviceCells(const CurveStandardSpace::FieldAdvice& advice,
+                                     const CurveStandardSpace::WellAdvice& well);
 // What concerns the field rather than one well, one sentence each.
 std::vector<std::string> AdviceNotes(const CurveStandardSpace::FieldAdvice& advice);
 

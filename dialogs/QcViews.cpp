@@ -95,7 +95,7 @@ void ShowStatistics(IGridCtrl& grid, const FieldQc& qc, const FieldAdvice* advic
     }
     std::vector<std::vector<std::string>> rows = StatisticsRows(qc);
     for (std::size_t w = 0; advice != nullptr && w < rows.size(); ++w)
-        for (std::string& cell : AdviceCells(advice->Wells[w]))
+        for (std::string& cell : AdviceCells(*advice, advice->Wells[w]))
             rows[w].push_back(std::move(cell));
     std::vector<std::string> spread(headings.size());
     spread[0] = "P50离散度";

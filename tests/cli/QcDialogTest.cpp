@@ -169,7 +169,11 @@ TEST_P(QcDialogTest, TheStatisticsViewTheJsonAndTheReportShowTheSameAdvice)
         EXPECT_EQ(table.GetItemText(row, first + 4), (well["after_verdict"].is_null() ? std::string() : well["after_verdict"].get<std::string>()));
         const std::string rank = well["key_candidate_rank"].is_null() ? std::string("否")
                                                                       : std::to_string(well["key_candidate_rank"].get<int>());
-        EXPECT_EQ(table.GetItemText(row, first + 5).rfind(rank, 0), 0u);
+        if (GetParam().keyWells) {
+            EXPECT_EQ(table.GetItemText(row, first + 5).rfind(rank, 0), 0u);
+        } else {
+            EXPECT_EQ(table.GetItemText(row, first + 5), "") << "the trend has no key wells";
+        }
         EXPECT_EQ(table.GetItemText(row, first + 6).find("峰值不唯一") != std::string::npos,
                   well["peak_not_unique"].get<bool>());
     }
