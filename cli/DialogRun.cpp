@@ -1,9 +1,11 @@
 #include "cli/DialogRun.h"
 
+#include "cli/AdviceJson.h"
 #include "cli/ChartImage.h"
 #include "cli/ExitStatus.h"
 #include "cli/ProjectSession.h"
 #include "cli/StopSignals.h"
+#include "dialogs/AdviceView.h"
 #include "dialogs/KeyWellLayerDlg.h"
 #include "dialogs/StandardTrendSurfaceDlg.h"
 #include "engine/facade/StandardFacade.h"
@@ -79,6 +81,15 @@ nlohmann::ordered_json QcJson(CKeyWellLayerDlg& dialog, const CurveStandardSpace
     for (const WellQc& well : qc.Wells)
         wells.push_back({{"name", well.Name}, {"before", statistics(well.Before)}, {"after", statistics(well.After)}});
     return {{"wells", wells}, {"spread", {{"before", number(qc.SpreadBefore)}, {"after", number(qc.SpreadAfter)}}}};
+}
+
+// The decision aids on the table's corrections, and for the trend its degrees.
+nlohmann::ordered_json AdviceJsonOf(CKeyWellLayerDlg& dialog, const CurveStandardSpace::CStandardFacade& facade)
+{
+    dialog.PreviewCorrections();
+    auto* trend = dynamic_cast<CStandardTrendSurfaceDlg*>(&dialog);
+    const CurveStandardSpace::DegreeAdvice degrees = trend != nullptr ? trend->DegreeAdvice() : CurveStandardSpace::DegreeAdvice{};
+    return AdviceJson(FacadeAdvice(facade), trend != nullptr ? &degrees : nullptr);
 }
 
 } // namespace
@@ -502,7 +513,8 @@ void CDialogRun::WriteJson(std::ostream& out)
                            {"wells", wells},
                            {"fit", fit ? CellNumber(*fit) : json(nullptr)},
                            {"r2", r2 ? json(*r2) : json(nullptr)},
-                           {"qc", QcJson(dialog_, facade_)}};
+                           {"qc", QcJson(dialog_, facade_)},
+                           {"advice", AdviceJsonOf(dialog_, facade_)}};
     out << document.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
 }
 
