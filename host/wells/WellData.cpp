@@ -320,7 +320,7 @@ void CWellLog::ReleaseData()
 
 void CWellLog::LetGoCurvesBut(const CWellLogColumn* kept)
 {
-    if (!storage_ || !loaded_ || manager_ == nullptr || !manager_->ReleasesLogsAfterSave())
+    if (!storage_ || !loaded_ || manager_ == nullptr || !manager_->LetsGoUnusedCurves())
         return;
     // Only what the file still holds: a curve changed since the load keeps its samples.
     for (auto& column : columns_)

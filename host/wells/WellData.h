@@ -219,8 +219,8 @@ public:
     // The same, and the storage's kept copy too: the next use reads the file.
     void ReleaseAllData();
     // Lets go of the samples of every curve but `kept`, unchanged since the load, when the
-    // store lets its logs go after saving: a pass that reads one curve of each log keeps no
-    // more in memory. A save takes those curves from the file; using one loads the log again.
+    // store lets unused curves go: a pass that reads one curve of each log keeps no more in
+    // memory. A save takes those curves from the file; using one loads the log again.
     void LetGoCurvesBut(const CWellLogColumn* kept);
     // Reads the data from the storage. On failure the log stays as it was (the header's
     // curves kept, not loaded, so the next use tries again) and the reason goes to
@@ -338,6 +338,11 @@ public:
     // with a well once it is written.
     bool ReleasesLogsAfterSave() const { return releaseAfterSave_; }
     void SetReleaseLogsAfterSave(bool release) { releaseAfterSave_ = release; }
+    // Whether a pass that reads one curve of each log lets the samples of the log's other
+    // curves go (a use brings them back from the file): set by a store that stays open over
+    // many passes, so it keeps no more than the curves in use; implied by the above.
+    bool LetsGoUnusedCurves() const { return letGoUnused_ || releaseAfterSave_; }
+    void SetLetGoUnusedCurves(bool letGo) { letGoUnused_ = letGo; }
 
     std::vector<ProjectWarning>& Warnings() { return warnings_; }
     const std::vector<ProjectWarning>& Warnings() const { return warnings_; }
@@ -368,6 +373,7 @@ private:
     CurveAliasTable aliases_ = CurveAliasTable::BuiltIn();
     IFileReplaceJournal* replaceJournal_ = nullptr;
     bool releaseAfterSave_ = false;
+    bool letGoUnused_ = false;
 };
 
 // What a thread's store calls left for the store while it was not theirs to change:

@@ -173,6 +173,36 @@ TEST_F(ProjectFolderTest, CurvesLetGoComeBackWhenUsed)
     EXPECT_EQ(Values(sp), (std::vector<double>{-20, -21, kMissingValue, 7}));
 }
 
+// A store that keeps its logs after saving but lets unused curves go (the desktop's): a save
+// writes the curves let go as the file holds them, and the reload after it gives them all.
+TEST_F(ProjectFolderTest, ASaveAfterCurvesWereLetGoKeepsThemInTheFile)
+{
+    ProjectOpenResult opened = Open();
+    ASSERT_TRUE(opened.store);
+    opened.store->SetLetGoUnusedCurves(true);
+    ASSERT_FALSE(opened.store->ReleasesLogsAfterSave());
+    CWellLog* log = opened.store->GetWellLog("一号井");
+    CWellLogColumn* gr = log->GetColumn("GR");
+    ASSERT_NE(gr, nullptr);
+    log->LetGoCurvesBut(gr);
+    ASSERT_FALSE(log->GetColumnByIndex(1)->HasData());
+
+    auto* added = new CWellLogColumn(opened.store.get());
+    added->SetName("GR_STD");
+    added->AddValue(gr->GetDepthBuf(), gr->GetDataBuf(), gr->GetCount());
+    log->AddColumn(added);
+    ASSERT_TRUE(log->SaveDataToFile()) << log->GetLastError();
+    log->ReleaseData();
+    ASSERT_TRUE(log->LoadFromFile());
+    EXPECT_EQ(Values(log->GetColumn("自然电位")), (std::vector<double>{-20, -21, kMissingValue}));
+    EXPECT_EQ(Values(log->GetColumn("GR_STD")), (std::vector<double>{50, kMissingValue, 52}));
+
+    ProjectOpenResult again = Open();
+    ASSERT_TRUE(again.store);
+    EXPECT_EQ(Values(again.store->GetWellLog("一号井")->GetColumn("自然电位")),
+              (std::vector<double>{-20, -21, kMissingValue}));
+}
+
 // Without English asked for, the same warnings and errors are in Chinese, with the same file,
 // line and raw text.
 TEST_F(ProjectFolderTest, WarningsAreInChineseUnlessEnglishIsAskedFor)
