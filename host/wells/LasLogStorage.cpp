@@ -1,6 +1,7 @@
 #include "host/wells/LasLogStorage.h"
 #include "host/wells/NewTextEncoding.h"
 
+#include "host/TextCompare.h"
 #include "host/text/Messages.h"
 #include "host/wells/FileAccess.h"
 #include "host/wells/FileReplaceJournal.h"
@@ -231,14 +232,29 @@ LasFileHeader ReadLoadedLasFile(const std::filesystem::path& file, const std::st
     return ScanDecoded(std::move(decoded), displayName, warnings);
 }
 
+// kept, when given: per curve (the index first), whether it has samples; the others are
+// added let go, their samples left in the file.
 void AddCurves(CWellLog& log, const std::vector<LasCurve>& curves,
-               const std::shared_ptr<const std::vector<double>>& depths, std::vector<std::vector<double>>& values)
+               const std::shared_ptr<const std::vector<double>>& depths, std::vector<std::vector<double>>& values,
+               const std::vector<bool>* kept = nullptr)
 {
     for (std::size_t c = 1; c < curves.size() && c <= values.size(); ++c) {
         const LasCurve& curve = curves[c];
         CWellLogColumn& column = log.AddHeaderColumn(curve.name, curve.unit, curve.description);
-        column.SetSamples(depths, std::move(values[c - 1]));
+        if (kept == nullptr || (*kept)[c])
+            column.SetSamples(depths, std::move(values[c - 1]));
+        else
+            column.LetGoSamples();
     }
+}
+
+// The curves a use of `name` reads, as the log finds them: that name, ASCII case aside.
+std::vector<bool> CurvesNamed(const LasHeader& header, std::string_view name)
+{
+    std::vector<bool> named(header.curves.size(), false);
+    for (std::size_t c = 1; c < header.curves.size(); ++c)
+        named[c] = EqualsIgnoreCase(header.curves[c].name, name);
+    return named;
 }
 
 bool DecodesBackTo(std::string bytes, TextEncoding encoding, std::string_view text)
@@ -397,6 +413,18 @@ bool LasLogStorage::ChangedOnDisk() const
 
 bool LasLogStorage::Load(CWellLog& log, std::vector<ProjectWarning>& warnings, std::string& error)
 {
+    return LoadKeeping(log, nullptr, warnings, error);
+}
+
+bool LasLogStorage::LoadCurve(CWellLog& log, std::string_view curve, std::vector<ProjectWarning>& warnings,
+                              std::string& error)
+{
+    return LoadKeeping(log, &curve, warnings, error);
+}
+
+bool LasLogStorage::LoadKeeping(CWellLog& log, const std::string_view* curve, std::vector<ProjectWarning>& warnings,
+                                std::string& error)
+{
     std::error_code ec;
     if (isNew_ && !std::filesystem::exists(file_, ec)) {
         snapshot_.Loaded(std::nullopt);
@@ -420,9 +448,13 @@ bool LasLogStorage::Load(CWellLog& log, std::vector<ProjectWarning>& warnings, s
     encoding_ = file.encoding;
     std::vector<ProjectWarning> rowWarnings;
     std::vector<std::uint32_t> plainRowEnds;
-    LasData data = ParseLasData(file.text, file.header, displayName_, rowWarnings, nullptr, &plainRowEnds);
+    std::optional<std::vector<bool>> kept;
+    if (curve != nullptr)
+        kept = CurvesNamed(file.header, *curve);
+    LasData data = ParseLasData(file.text, file.header, displayName_, rowWarnings, nullptr, &plainRowEnds,
+                                kept ? &*kept : nullptr);
     warnings.insert(warnings.end(), rowWarnings.begin(), rowWarnings.end());
-    AddCurves(log, file.header.curves, data.depths, data.curves);
+    AddCurves(log, file.header.curves, data.depths, data.curves, kept ? &*kept : nullptr);
     LoadedRows rows = RowsOfLoad(log, rowWarnings.empty());
     if (rows.clean)
         rows.plainRowEnds = std::move(plainRowEnds);

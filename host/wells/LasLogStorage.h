@@ -43,6 +43,8 @@ public:
     LasLogStorage(std::filesystem::path file, std::string displayName, TextEncoding encoding, bool isNew);
 
     bool Load(CWellLog& log, std::vector<ProjectWarning>& warnings, std::string& error) override;
+    bool LoadCurve(CWellLog& log, std::string_view curve, std::vector<ProjectWarning>& warnings,
+                   std::string& error) override;
     bool Save(const CWellLog& log, std::string& error) override;
     // Save, saying which way the file was written or what stopped it. A save checks the
     // file is the one read, chooses the way (new file, append, edit, rewrite), encodes the
@@ -103,6 +105,9 @@ private:
     enum class ReadOutcome { Read, Failed, NeedsParse };
     ReadOutcome ReadOriginalFromLog(const CWellLog& log, OriginalFile& original, bool copyNumbers,
                                     std::optional<LasSaveError>& error) const;
+    // Load, keeping the samples of every curve (curve null) or of the curves of that name.
+    bool LoadKeeping(CWellLog& log, const std::string_view* curve, std::vector<ProjectWarning>& warnings,
+                     std::string& error);
     LoadedRows RowsOfLoad(const CWellLog& log, bool clean) const;
     // Writes bytes over the file atomically, with the store's journal told before and after;
     // current is the file's bytes as just read, when the save has them.

@@ -144,9 +144,12 @@ using LasTokenSpans = std::vector<std::vector<LasTokenSpan>>;
 // With plainRowEnds, when every row is one line of the curves' values, each token read
 // whole as a number, and ~A read without a warning: where each row's last token ends in
 // the text; else it is left empty.
+// With kept (per curve of the header, the index first and always kept), only the curves
+// kept get their values; the others come out empty. Every value is read all the same, so
+// the warnings and the rows' ends are the ones of the whole parse.
 LasData ParseLasData(std::string_view text, const LasHeader& header, std::string_view fileName,
                      std::vector<ProjectWarning>& warnings, LasTokenSpans* spans = nullptr,
-                     std::vector<std::uint32_t>* plainRowEnds = nullptr);
+                     std::vector<std::uint32_t>* plainRowEnds = nullptr, const std::vector<bool>* kept = nullptr);
 
 // Where each value of ~A is, found without reading any number: for a file of one line
 // per depth, blank-separated, whose every row holds one value per curve, each value a

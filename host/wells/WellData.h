@@ -159,6 +159,16 @@ public:
     // Called with the log emptied: adds every curve (AddHeaderColumn, then SetSamples). Problems that leave data readable
     // go to warnings; false with a reason when nothing could be read.
     virtual bool Load(CWellLog& log, std::vector<ProjectWarning>& warnings, std::string& error) = 0;
+    // Load for a use of one curve: the samples of the curves of that name (ASCII case aside)
+    // only, the others added with no samples, let go as CWellLog::LetGoCurvesBut lets them
+    // go (a use brings them back). Warnings as Load gives them. A storage that cannot tell
+    // its curves apart loads them all.
+    virtual bool LoadCurve(CWellLog& log, std::string_view curve, std::vector<ProjectWarning>& warnings,
+                           std::string& error)
+    {
+        (void)curve;
+        return Load(log, warnings, error);
+    }
     // Writes every curve of the log; false with a reason (file and cause) on failure,
     // in which case the stored file is as it was.
     virtual bool Save(const CWellLog& log, std::string& error) = 0;
@@ -232,8 +242,11 @@ public:
     CWellDataManager* GetManager() const { return manager_; }
 
 private:
-    // The curve by name, the data loaded first when they are not.
+    // The curve by name, the data loaded first when they are not: of that curve alone when
+    // the store lets unused curves go.
     CWellLogColumn* FindColumn(std::string_view curveName);
+    // LoadFromFile, of every curve or (curve not empty) for a use of that one.
+    bool Load(std::string_view curve);
 
     CWellDataManager* manager_;
     std::string wellName_;
