@@ -77,15 +77,20 @@ public:
         return data;
     }
 
-    std::optional<LasTokenSpans> ScanSpans()
+    std::optional<LasTokenSpans> ScanSpans(const std::vector<bool>* kept)
     {
         const std::size_t width = columns_.size();
         if (width == 0 || !header_.hasData || comma_ || header_.wrapped)
             return std::nullopt;
+        std::vector<char> keep(width, 1);
+        if (kept != nullptr)
+            for (std::size_t c = 0; c < width; ++c)
+                keep[c] = c < kept->size() && (*kept)[c];
         LasTokenSpans spans(width);
         const std::size_t rows = ExpectedRows();
-        for (auto& column : spans)
-            column.reserve(rows);
+        for (std::size_t c = 0; c < width; ++c)
+            if (keep[c])
+                spans[c].reserve(rows);
         const char* p = p_;
         while (AtDataLine(p)) {
             std::size_t count = 0;
@@ -96,8 +101,10 @@ public:
                 p = PlainTokenEnd(p, end_);
                 if (p == nullptr)
                     return std::nullopt;
-                spans[count++].push_back(
-                    {static_cast<std::size_t>(token - begin_), static_cast<std::size_t>(p - begin_)});
+                if (keep[count])
+                    spans[count].push_back(
+                        {static_cast<std::size_t>(token - begin_), static_cast<std::size_t>(p - begin_)});
+                ++count;
                 p = SkipBlanks(p);
                 if (p >= end_ || *p == '\n' || *p == '\r')
                     break;
@@ -503,8 +510,9 @@ LasData ParseLasData(std::string_view text, const LasHeader& header, std::string
     return DataParser(text, header, fileName, warnings, spans, plainRowEnds, kept).Run();
 }
 
-std::optional<LasTokenSpans> ScanLasTokenSpans(std::string_view text, const LasHeader& header)
+std::optional<LasTokenSpans> ScanLasTokenSpans(std::string_view text, const LasHeader& header,
+                                               const std::vector<bool>* kept)
 {
     std::vector<ProjectWarning> unused;
-    return DataParser(text, header, {}, unused, nullptr).ScanSpans();
+    return DataParser(text, header, {}, unused, nullptr).ScanSpans(kept);
 }

@@ -742,15 +742,17 @@ std::optional<LasSaveError> LasLogStorage::ReplaceFile(const CWellLog& log, std:
     return std::nullopt;
 }
 
-bool LasLogStorage::EditFile(const CWellLog& log, const TextEdit& edit, std::string& error, EditReads reads)
+bool LasLogStorage::EditFile(const CWellLog& log, const TextEdit& edit, std::string& error, EditReads reads,
+                             const SpansOf& spansOf)
 {
-    LasSaveResult result = EditText(log, edit, reads);
+    LasSaveResult result = EditText(log, edit, reads, spansOf);
     if (result.error)
         error = std::move(result.error->message);
     return result.Ok();
 }
 
-LasSaveResult LasLogStorage::EditText(const CWellLog& log, const TextEdit& edit, EditReads reads)
+LasSaveResult LasLogStorage::EditText(const CWellLog& log, const TextEdit& edit, EditReads reads,
+                                      const SpansOf& spansOf)
 {
     snapshot_.ReleaseWritten();
     lastSaveNote_.clear();
@@ -765,7 +767,10 @@ LasSaveResult LasLogStorage::EditText(const CWellLog& log, const TextEdit& edit,
     if ((result.error = ReadOriginal(original, false)))
         return result;
     if (reads == EditReads::TokenSpans) {
-        if (std::optional<LasTokenSpans> spans = ScanLasTokenSpans(original.file.text, original.file.header)) {
+        const std::optional<std::vector<bool>> columns =
+            spansOf ? std::optional(spansOf(original.file.header)) : std::nullopt;
+        if (std::optional<LasTokenSpans> spans =
+                ScanLasTokenSpans(original.file.text, original.file.header, columns ? &*columns : nullptr)) {
             original.spans = std::move(*spans);
         } else {
             std::vector<ProjectWarning> rowWarnings;

@@ -56,11 +56,15 @@ public:
     // The log need not be loaded: the file must be the one its header or its load was read
     // from. An edit of the header alone is given no rows; an edit of the rows is given where
     // each value is (its numbers are read only where the spans cannot be told without them).
+    // spansOf, with TokenSpans, tells the columns whose spans the edit reads (per curve, the
+    // index first); without it every column's are found.
     enum class EditReads { Header, TokenSpans };
     using TextEdit = std::function<bool(const LasSource& source, std::string& text, std::string& error)>;
+    using SpansOf = std::function<std::vector<bool>(const LasHeader& header)>;
     bool EditFile(const CWellLog& log, const TextEdit& edit, std::string& error,
-                  EditReads reads = EditReads::TokenSpans);
-    LasSaveResult EditText(const CWellLog& log, const TextEdit& edit, EditReads reads = EditReads::TokenSpans);
+                  EditReads reads = EditReads::TokenSpans, const SpansOf& spansOf = {});
+    LasSaveResult EditText(const CWellLog& log, const TextEdit& edit, EditReads reads = EditReads::TokenSpans,
+                           const SpansOf& spansOf = {});
     std::string Describe() const override { return displayName_; }
 
     const std::filesystem::path& File() const { return file_; }

@@ -156,4 +156,7 @@ LasData ParseLasData(std::string_view text, const LasHeader& header, std::string
 // plain token (no quotes, no sign but a leading one or an exponent's). These are then the
 // spans ParseLasData gives when it reads the rows without a warning. Nothing for any
 // other file; the rows then need the whole parse to tell where each value is.
-std::optional<LasTokenSpans> ScanLasTokenSpans(std::string_view text, const LasHeader& header);
+// With kept (per curve, the index first), only the columns kept get their spans; the
+// others stay empty, though every row is checked all the same.
+std::optional<LasTokenSpans> ScanLasTokenSpans(std::string_view text, const LasHeader& header,
+                                               const std::vector<bool>* kept = nullptr);
