@@ -3,8 +3,8 @@
 // --analyse-only` with W1 the key well, and of `curves mv` and `curves rm` on it, each
 // against the size of the file.
 // usage: bench_large_file [--samples N] [--keep]
-#include <fcntl.h>
-#include <sys/wait.h>
+#include "bench/common/ChildRun.h"
+
 #include <unistd.h>
 
 #include <charconv>
@@ -83,45 +83,6 @@ bool GenerateField(const fs::path& folder, const Settings& settings)
            WriteLog(folder / "logs/W2.las", "W2", 20000, 4.0);
 }
 
-struct MeasuredRun {
-    bool ok = false;
-    double seconds = 0.0;
-    long peakKilobytes = 0;
-};
-
-// Runs the command line tool under /usr/bin/time -v with its output in files beside report.
-MeasuredRun Run(std::vector<std::string> arguments, const fs::path& report)
-{
-    arguments.insert(arguments.begin(), {"/usr/bin/time", "-v", "-o", report.string() + ".time", CURVESTD_CLI});
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int out = ::open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = ::open((report.string() + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
-            ::_exit(127);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    MeasuredRun run;
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!run.ok)
-        std::fprintf(stderr, "%s failed; its output is in %s(.err)\n", arguments[5].c_str(), report.c_str());
-    std::ifstream in(report.string() + ".time");
-    const std::string key = "Maximum resident set size (kbytes): ";
-    for (std::string line; std::getline(in, line);)
-        if (const std::size_t at = line.find(key); at != std::string::npos)
-            run.peakKilobytes = std::atol(line.c_str() + at + key.size());
-    return run;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -158,8 +119,10 @@ int main(int argc, char** argv)
     std::printf("%-46s %9s %9s %9s\n", "peak memory (/usr/bin/time -v)", "MB", "x file", "seconds");
     bool ok = true;
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        const MeasuredRun run = Run(steps[i].arguments, work / ("step" + std::to_string(i) + ".txt"));
-        ok = ok && run.ok;
+        std::vector<std::string> arguments = steps[i].arguments;
+        arguments.insert(arguments.begin(), CURVESTD_CLI);
+        const MeasuredRun run = RunMeasured(std::move(arguments), work / ("step" + std::to_string(i) + ".txt"));
+        ok = ok && run.seconds >= 0.0;
         const double megabytes = static_cast<double>(run.peakKilobytes) / 1024.0;
         std::printf("%-46s %9.0f %9.2f %9.2f\n", steps[i].what, megabytes, megabytes / fileMegabytes, run.seconds);
     }
