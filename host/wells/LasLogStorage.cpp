@@ -413,17 +413,17 @@ bool LasLogStorage::ChangedOnDisk() const
 
 bool LasLogStorage::Load(CWellLog& log, std::vector<ProjectWarning>& warnings, std::string& error)
 {
-    return LoadKeeping(log, nullptr, warnings, error);
+    return LoadKeeping(log, std::nullopt, warnings, error);
 }
 
 bool LasLogStorage::LoadCurve(CWellLog& log, std::string_view curve, std::vector<ProjectWarning>& warnings,
                               std::string& error)
 {
-    return LoadKeeping(log, &curve, warnings, error);
+    return LoadKeeping(log, curve, warnings, error);
 }
 
-bool LasLogStorage::LoadKeeping(CWellLog& log, const std::string_view* curve, std::vector<ProjectWarning>& warnings,
-                                std::string& error)
+bool LasLogStorage::LoadKeeping(CWellLog& log, std::optional<std::string_view> curve,
+                                std::vector<ProjectWarning>& warnings, std::string& error)
 {
     std::error_code ec;
     if (isNew_ && !std::filesystem::exists(file_, ec)) {
@@ -449,7 +449,7 @@ bool LasLogStorage::LoadKeeping(CWellLog& log, const std::string_view* curve, st
     std::vector<ProjectWarning> rowWarnings;
     std::vector<std::uint32_t> plainRowEnds;
     std::optional<std::vector<bool>> kept;
-    if (curve != nullptr)
+    if (curve)
         kept = CurvesNamed(file.header, *curve);
     LasData data = ParseLasData(file.text, file.header, displayName_, rowWarnings, nullptr, &plainRowEnds,
                                 kept ? &*kept : nullptr);

@@ -109,8 +109,8 @@ private:
     enum class ReadOutcome { Read, Failed, NeedsParse };
     ReadOutcome ReadOriginalFromLog(const CWellLog& log, OriginalFile& original, bool copyNumbers,
                                     std::optional<LasSaveError>& error) const;
-    // Load, keeping the samples of every curve (curve null) or of the curves of that name.
-    bool LoadKeeping(CWellLog& log, const std::string_view* curve, std::vector<ProjectWarning>& warnings,
+    // Load, keeping the samples of every curve (no curve) or of the curves of that name.
+    bool LoadKeeping(CWellLog& log, std::optional<std::string_view> curve, std::vector<ProjectWarning>& warnings,
                      std::string& error);
     LoadedRows RowsOfLoad(const CWellLog& log, bool clean) const;
     // Writes bytes over the file atomically, with the store's journal told before and after;
