@@ -10,7 +10,8 @@
 // --growth times the --jobs N run on fields of 125, 250, 500 and 1 000 wells instead.
 // The floor and the three configurations are timed round by round (the disk's pace drifts),
 // and each ratio is the median of the rounds' ratios.
-// usage: bench_e2e [--wells N] [--samples N] [--runs N] [--keep] [--growth]
+// usage: bench_e2e [--wells N] [--samples N] [--runs N] [--keep] [--growth] [--cli PATH]
+// (--cli times another build of curvestd on the same field)
 #include "bench/common/BareNumberScan.h"
 #include "host/TextConvert.h"
 #include "host/wells/FileAccess.h"
@@ -46,6 +47,7 @@ struct Settings {
     int runs = 3;
     bool keep = false;
     bool growth = false;
+    std::string cli = CURVESTD_CLI;
 };
 
 constexpr const char* kCurves[] = {"GR", "SP", "AC", "RT", "DEN"};
@@ -295,6 +297,8 @@ Settings ParseSettings(int argc, char** argv)
             settings.keep = true;
         else if (option == "--growth")
             settings.growth = true;
+        else if (option == "--cli" && i + 1 < argc)
+            settings.cli = argv[++i];
     }
     return settings;
 }
@@ -317,7 +321,7 @@ int Growth(Settings settings, const fs::path& work, const std::vector<std::strin
         std::vector<double> times;
         for (int r = 0; r < settings.runs; ++r) {
             CopyField(base, ours);
-            std::vector<std::string> arguments = {CURVESTD_CLI, "histogram", ours.string()};
+            std::vector<std::string> arguments = {settings.cli, "histogram", ours.string()};
             arguments.insert(arguments.end(), method.begin(), method.end());
             arguments.insert(arguments.end(), {"--jobs", std::to_string(cores)});
             times.push_back(RunTimed(arguments, work / "growth.txt"));
@@ -368,7 +372,7 @@ int main(int argc, char** argv)
     const auto wholeJob = [&](const std::vector<std::string>& prefix, int jobs) {
         CopyField(base, ours);
         std::vector<std::string> arguments = prefix;
-        arguments.insert(arguments.end(), {CURVESTD_CLI, "histogram", ours.string()});
+        arguments.insert(arguments.end(), {settings.cli, "histogram", ours.string()});
         arguments.insert(arguments.end(), method.begin(), method.end());
         arguments.insert(arguments.end(), {"--json", "--jobs", std::to_string(jobs)});
         return RunMeasured(arguments, work / "curvestd.json");
@@ -423,7 +427,7 @@ int main(int argc, char** argv)
     // The same run without 标准化, to tell reading and analysing from writing.
     std::vector<double> analyseTimes;
     for (int r = 0; r < settings.runs; ++r) {
-        std::vector<std::string> arguments = {CURVESTD_CLI, "histogram", base.string()};
+        std::vector<std::string> arguments = {settings.cli, "histogram", base.string()};
         arguments.insert(arguments.end(), method.begin(), method.end() - 1);
         arguments.push_back("--analyse-only");
         analyseTimes.push_back(RunTimed(arguments, work / "analyse.txt"));
