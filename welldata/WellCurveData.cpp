@@ -29,9 +29,8 @@ void CWellCurveData::Reset()
 
 namespace {
 
-WELLPOSITION* FindWell(std::string_view wellName)
+WELLPOSITION* FindWell(CWellDataManager* store, std::string_view wellName)
 {
-    CWellDataManager* store = CWellDataManager::Instance();
     CWellPosition* wells = store != nullptr ? store->GetWellPosition() : nullptr;
     return wells != nullptr ? wells->GetData(wellName) : nullptr;
 }
@@ -104,19 +103,19 @@ void NoteUnusedAliases(CWellDataManager& store, const CWellLog& log, const TypeC
                                       {log.GetWellName(), type, curve.SourceNames(), unused})});
 }
 
-WELLSTRATUM* CWellCurveData::FindStratum(std::string_view wellName, std::string_view stratumName, int grade)
+WELLSTRATUM* CWellCurveData::FindStratum(CWellDataManager* store, std::string_view wellName,
+                                         std::string_view stratumName, int grade)
 {
-    return FindPick(FindWell(wellName), stratumName, grade);
+    return FindPick(FindWell(store, wellName), stratumName, grade);
 }
 
-int CWellCurveData::Read()
+int CWellCurveData::Read(CWellDataManager* store)
 {
     Reset();
-    CWellDataManager* store = CWellDataManager::Instance();
     if (store == nullptr)
         return 0;
     // The well found for the pick also gives the position: one lookup by name, not two.
-    WELLPOSITION* well = FindWell(WellName);
+    WELLPOSITION* well = FindWell(store, WellName);
     const WELLSTRATUM* pick = FindPick(well, StratumName, StratumGrade);
     if (pick == nullptr && !(WholeLog && well != nullptr))
         return 0;

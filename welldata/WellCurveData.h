@@ -25,13 +25,15 @@ public:
 
     // The well's pick of the stratum in the grade (0..4), or null when the store, the
     // well, the grade or the pick is missing.
-    static WELLSTRATUM* FindStratum(std::string_view wellName, std::string_view stratumName, int grade);
+    static WELLSTRATUM* FindStratum(CWellDataManager* store, std::string_view wellName, std::string_view stratumName,
+                                    int grade);
 
     // Reads every non-missing sample of the well's curve of the type CurveName (the curve
-    // of that name, else its aliases) and the well position; depths in the project's unit. 1 when the curve
+    // of that name, else its aliases) from the store and the well position; depths in the
+    // project's unit. 1 when the curve
     // was reached (also when it is empty), 0 when the store, pick, log, curve or a buffer
     // is missing. The samples are the whole curve: the calculators apply their own window.
-    int Read();
+    int Read(CWellDataManager* store);
 
     std::string GetWellName() const { return WellName; }
     std::string GetCurveName() const { return CurveName; }

@@ -18,13 +18,21 @@ void CStandardFacade::ReadData()
     for (std::size_t i = 0; i < Records.size(); ++i)
         if (Records[i] != nullptr && Records[i]->Role >= 0)
             pass.Wells.push_back(static_cast<int>(i));
+    CWellDataManager* store = Store();
+    pass.Store = store;
     // A well that cannot be read simply has no samples.
-    cancelled_ = !RunWellPass(pass, [this](int i) { Records[static_cast<std::size_t>(i)]->Read(); });
+    cancelled_ = !RunWellPass(pass, [this, store](int i) { Records[static_cast<std::size_t>(i)]->Read(store); });
     BringToOneUnit(Records);
+}
+
+void CStandardFacade::ShareStore() const
+{
+    ForEachManager([this](CCalculatorManager& m) { m.SetStore(Store()); });
 }
 
 void CStandardFacade::Calculate()
 {
+    ShareStore();
     if (HistogramManager) {
         HistogramManager->Calculate();
         cancelled_ = HistogramManager->WasCancelled();
@@ -39,6 +47,7 @@ void CStandardFacade::Draw(IDeviceContext* dc, const CRect* rect)
 
 void CStandardFacade::Analyse()
 {
+    ShareStore();
     if (CCalculatorManager* manager = RevisingManager()) {
         manager->Analyse();
         cancelled_ = manager->WasCancelled();
@@ -47,6 +56,7 @@ void CStandardFacade::Analyse()
 
 void CStandardFacade::Revise()
 {
+    ShareStore();
     if (CCalculatorManager* manager = RevisingManager()) {
         manager->Revise();
         cancelled_ = manager->WasCancelled();

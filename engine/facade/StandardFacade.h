@@ -25,6 +25,11 @@ public:
     CStandardFacade(const CStandardFacade&) = delete;
     CStandardFacade& operator=(const CStandardFacade&) = delete;
 
+    // The well data store the facade reads from and writes into; without one set, the
+    // process's store at the time of each step.
+    void SetStore(CWellDataManager* store) { store_ = store; }
+    CWellDataManager* Store() const { return store_ != nullptr ? store_ : CWellDataManager::Instance(); }
+
     // Reads the samples of every used well from the well data store.
     virtual void ReadData();
     virtual void Calculate();
@@ -93,9 +98,13 @@ protected:
     virtual void CreateManagers();
     virtual void AddWell(int i, CWellCurveData& record, CHistogramWellCalculator& histogram);
 
+    // Hands the store to the managers before a step.
+    void ShareStore() const;
+
     bool cancelled_ = false;
 
 private:
+    CWellDataManager* store_ = nullptr;
     template <class Change>
     void ForEachManager(Change change) const;
     template <class Change>

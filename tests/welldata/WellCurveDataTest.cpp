@@ -74,14 +74,14 @@ TEST(WellCurveData, ReadWithoutAStoreReadsNothing)
 {
     CWellCurveData r;
     r.WellName = "W1";
-    EXPECT_EQ(r.Read(), 0);
-    EXPECT_EQ(CWellCurveData::FindStratum("W1", "L1", 1), nullptr);
+    EXPECT_EQ(r.Read(CWellDataManager::Instance()), 0);
+    EXPECT_EQ(CWellCurveData::FindStratum(CWellDataManager::Instance(), "W1", "L1", 1), nullptr);
 }
 
 TEST_F(WellCurveDataTest, ReadTakesThePresentSamplesOfTheWholeCurveAndThePosition)
 {
     CWellCurveData r = Record("W1", "GR");
-    ASSERT_EQ(r.Read(), 1);
+    ASSERT_EQ(r.Read(CWellDataManager::Instance()), 1);
     EXPECT_EQ(r.Values, (std::vector<double>{10, 30}));
     EXPECT_EQ(r.Depths, (std::vector<double>{1, 3}));
     EXPECT_EQ(r.MinValue, 10);
@@ -92,19 +92,19 @@ TEST_F(WellCurveDataTest, ReadTakesThePresentSamplesOfTheWholeCurveAndThePositio
     EXPECT_EQ(r.Y, 600);
 
     // Reading again replaces everything read before with the same.
-    ASSERT_EQ(r.Read(), 1);
+    ASSERT_EQ(r.Read(CWellDataManager::Instance()), 1);
     EXPECT_EQ(r.Values, (std::vector<double>{10, 30}));
     EXPECT_EQ(r.Depths, (std::vector<double>{1, 3}));
 }
 
 TEST_F(WellCurveDataTest, FindStratumNeedsAGradeTheWellAndThePick)
 {
-    EXPECT_NE(CWellCurveData::FindStratum("W1", "L1", 1), nullptr);
-    EXPECT_EQ(CWellCurveData::FindStratum("W1", "L1", 0), nullptr);
-    EXPECT_EQ(CWellCurveData::FindStratum("W1", "L1", 5), nullptr);
-    EXPECT_EQ(CWellCurveData::FindStratum("W1", "L1", -1), nullptr);
-    EXPECT_EQ(CWellCurveData::FindStratum("W1", "L2", 1), nullptr);
-    EXPECT_EQ(CWellCurveData::FindStratum("NOWELL", "L1", 1), nullptr);
+    EXPECT_NE(CWellCurveData::FindStratum(CWellDataManager::Instance(), "W1", "L1", 1), nullptr);
+    EXPECT_EQ(CWellCurveData::FindStratum(CWellDataManager::Instance(), "W1", "L1", 0), nullptr);
+    EXPECT_EQ(CWellCurveData::FindStratum(CWellDataManager::Instance(), "W1", "L1", 5), nullptr);
+    EXPECT_EQ(CWellCurveData::FindStratum(CWellDataManager::Instance(), "W1", "L1", -1), nullptr);
+    EXPECT_EQ(CWellCurveData::FindStratum(CWellDataManager::Instance(), "W1", "L2", 1), nullptr);
+    EXPECT_EQ(CWellCurveData::FindStratum(CWellDataManager::Instance(), "NOWELL", "L1", 1), nullptr);
 }
 
 TEST_F(WellCurveDataTest, MissingHostObjectsEndReadingWithZero)
@@ -123,7 +123,7 @@ TEST_F(WellCurveDataTest, MissingHostObjectsEndReadingWithZero)
     };
     for (Case c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.record.Read(), 0);
+        EXPECT_EQ(c.record.Read(CWellDataManager::Instance()), 0);
         ExpectUnread(c.record);
         EXPECT_EQ(c.record.LayerTop, c.layerTop);
     }
@@ -132,7 +132,7 @@ TEST_F(WellCurveDataTest, MissingHostObjectsEndReadingWithZero)
 TEST_F(WellCurveDataTest, AllMissingValuesStillReadThePosition)
 {
     CWellCurveData r = Record("W1", "NONE");
-    ASSERT_EQ(r.Read(), 1);
+    ASSERT_EQ(r.Read(CWellDataManager::Instance()), 1);
     EXPECT_TRUE(r.Values.empty());
     EXPECT_EQ(r.MinValue, M);
     EXPECT_EQ(r.MaxValue, -M);
@@ -142,7 +142,7 @@ TEST_F(WellCurveDataTest, AllMissingValuesStillReadThePosition)
 TEST_F(WellCurveDataTest, EmptyCurveIsReachedWithoutPosition)
 {
     CWellCurveData r = Record("W1", "EMPTY");
-    ASSERT_EQ(r.Read(), 1);
+    ASSERT_EQ(r.Read(CWellDataManager::Instance()), 1);
     ExpectUnread(r);
     EXPECT_EQ(r.LayerTop, 100);
 }
@@ -156,7 +156,7 @@ TEST(WellCurveData, MissingDepthWithPresentValueStays)
     r.WellName = "W1";
     r.StratumName = "L1";
     r.CurveName = "GR";
-    ASSERT_EQ(r.Read(), 1);
+    ASSERT_EQ(r.Read(CWellDataManager::Instance()), 1);
     EXPECT_EQ(r.Values, (std::vector<double>{5, 6}));
     EXPECT_EQ(r.Depths, (std::vector<double>{M, 2}));
 }
