@@ -567,9 +567,10 @@ std::string CKeyWellLayerDlg::DataProblem(int row, double top, double bottom)
         return {}; // not read for this row
     if (!record.UnitProblem.empty())
         return record.UnitProblem;
-    if (record.Depths.empty())
+    if (record.CurveSampleCount == 0)
         return MessageText(MessageId::ReasonNoCurveData);
-    const auto [shallowest, deepest] = std::minmax_element(record.Depths.begin(), record.Depths.end());
+    const double* shallowest = &record.ShallowestDepth;
+    const double* deepest = &record.DeepestDepth;
     const std::string unit = store->GetDepthUnitName();
     const auto converted = [&](std::string reason) {
         if (record.DepthScale != 1.0 && !log->GetDepthUnit().empty())

@@ -1,5 +1,7 @@
 #include "welldata/WellCurveData.h"
 
+#include <algorithm>
+
 #include "host/text/Messages.h"
 #include "host/wells/CurveUnit.h"
 
@@ -19,7 +21,12 @@ void CWellCurveData::Reset()
     MinValue = kMissingValue;
     MaxValue = -kMissingValue;
     Values.clear();
+    Values.shrink_to_fit();
     Depths.clear();
+    Depths.shrink_to_fit();
+    CurveSampleCount = 0;
+    ShallowestDepth = kMissingValue;
+    DeepestDepth = -kMissingValue;
     SourceNames.clear();
     SourceUnit.clear();
     DepthScale = 1.0;
@@ -41,6 +48,18 @@ WELLSTRATUM* FindPick(WELLPOSITION* well, std::string_view stratumName, int grad
         return nullptr;
     CWellStratum* table = well->GetStratumTable(grade);
     return table != nullptr ? table->GetDataByName(stratumName) : nullptr;
+}
+
+// Every curve the file still holds, and once no curve is left what the storage kept of
+// the load; a store that keeps its logs keeps this one.
+void LetGoWholeLog(CWellLog& log)
+{
+    log.LetGoCurvesBut(nullptr);
+    for (int c = 0; c < log.GetColumnCount(); ++c)
+        if (log.GetColumnByIndex(c)->HasData())
+            return; // a curve changed since the load stays, and with it the log
+    if (log.GetColumnCount() > 0)
+        log.ReleaseAllData();
 }
 
 } // namespace
@@ -144,21 +163,30 @@ int CWellCurveData::Read(CWellDataManager* store)
     // Depths in the project's unit: windows and picks are in it.
     const double toProject = log->GetDepthToProject();
     DepthScale = toProject;
-    Values.reserve(static_cast<std::size_t>(count));
-    Depths.reserve(static_cast<std::size_t>(count));
+    if (!KeptWindow) {
+        Values.reserve(static_cast<std::size_t>(count));
+        Depths.reserve(static_cast<std::size_t>(count));
+    }
     for (int i = 0; i < count; ++i) {
         const double v = values[i];
         if (IsMissingValue(v))
             continue;
-        if (v < MinValue)
-            MinValue = v;
-        if (v > MaxValue)
-            MaxValue = v;
+        const double depth = depths[i] * toProject;
+        ++CurveSampleCount;
+        MinValue = std::min(MinValue, v);
+        MaxValue = std::max(MaxValue, v);
+        ShallowestDepth = std::min(ShallowestDepth, depth);
+        DeepestDepth = std::max(DeepestDepth, depth);
+        if (KeptWindow && !(KeptWindow->Top <= depth && depth <= KeptWindow->Bottom))
+            continue;
         Values.push_back(v);
-        Depths.push_back(depths[i] * toProject);
+        Depths.push_back(depth);
     }
-    // The passes need no other curve of this log; a store that lets its logs go keeps none.
-    if (curve.Sources().size() == 1)
+    // The passes need no other curve of this log, and a record that keeps its window needs
+    // none at all: a store that lets its logs go keeps no more than that.
+    if (KeptWindow)
+        LetGoWholeLog(*log);
+    else if (curve.Sources().size() == 1)
         log->LetGoCurvesBut(curve.Sources().front());
 
     X = well->GetX(0.0);

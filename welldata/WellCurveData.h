@@ -2,6 +2,7 @@
 // One well of a standardization table: what the user chose for it and the samples
 // read from the well data store for that choice.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,12 @@ namespace CurveStandardSpace {
 inline constexpr int kRoleUnused = -1;
 inline constexpr int kRoleKeyWell = 0;
 inline constexpr int kRoleCorrected = 1;
+
+// A depth window, both ends inclusive, in the project's depth unit.
+struct DepthWindow {
+    double Top = kMissingValue;
+    double Bottom = kMissingValue;
+};
 
 class CWellCurveData {
 public:
@@ -32,7 +39,9 @@ public:
     // of that name, else its aliases) from the store and the well position; depths in the
     // project's unit. 1 when the curve
     // was reached (also when it is empty), 0 when the store, pick, log, curve or a buffer
-    // is missing. The samples are the whole curve: the calculators apply their own window.
+    // is missing. The samples are the whole curve, or with KeptWindow set only those in it:
+    // the calculators apply their own window. A record that keeps a window leaves the
+    // store none of the log's curves where the store lets its logs go.
     int Read(CWellDataManager* store);
 
     std::string GetWellName() const { return WellName; }
@@ -48,6 +57,12 @@ public:
     double MaxValue = -kMissingValue;
     std::vector<double> Values; // never holds a missing value
     std::vector<double> Depths; // same length as Values, in the project's depth unit
+    // Set: Read keeps only the samples in this window (a run that needs no more of a well).
+    std::optional<DepthWindow> KeptWindow;
+    // Of every present sample of the curve read, kept or not.
+    std::size_t CurveSampleCount = 0;
+    double ShallowestDepth = kMissingValue;
+    double DeepestDepth = -kMissingValue;
     std::string SourceNames; // the mnemonics read ("GRA+GRM1"); empty before a read reached a curve
     std::string SourceUnit;
     double DepthScale = 1.0; // what the log's depths were multiplied by to be in the project's unit

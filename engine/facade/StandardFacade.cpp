@@ -15,9 +15,16 @@ void CStandardFacade::ReadData()
     WellPass pass;
     pass.Title = "正在读取数据......";
     pass.Maximum = static_cast<int>(Records.size());
-    for (std::size_t i = 0; i < Records.size(); ++i)
-        if (Records[i] != nullptr && Records[i]->Role >= 0)
-            pass.Wells.push_back(static_cast<int>(i));
+    for (std::size_t i = 0; i < Records.size(); ++i) {
+        if (Records[i] == nullptr || Records[i]->Role < 0)
+            continue;
+        pass.Wells.push_back(static_cast<int>(i));
+        const CHistogramWellCalculator* window = HistogramCalculator(static_cast<int>(i));
+        if (keepOnlyWindows_ && window != nullptr)
+            Records[i]->KeptWindow = DepthWindow{window->TopDepth, window->BottomDepth};
+        else
+            Records[i]->KeptWindow.reset();
+    }
     CWellDataManager* store = Store();
     pass.Store = store;
     // A well that cannot be read simply has no samples.

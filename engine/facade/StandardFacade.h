@@ -30,8 +30,13 @@ public:
     void SetStore(CWellDataManager* store) { store_ = store; }
     CWellDataManager* Store() const { return store_ != nullptr ? store_ : CWellDataManager::Instance(); }
 
-    // Reads the samples of every used well from the well data store.
+    // Reads the samples of every used well from the well data store: the whole curve, or
+    // with KeepOnlyWindows only the samples in the well's window as it stands then.
     virtual void ReadData();
+    // What a run keeps of each well between passes: only the window's samples (everything
+    // a method and its statistics use), so that memory follows the windows, not the logs.
+    // The wells' whole curves (a log track) are then not at hand.
+    void KeepOnlyWindows(bool keep) { keepOnlyWindows_ = keep; }
     virtual void Calculate();
     // Null arguments draw nothing.
     virtual void Draw(IDeviceContext* dc, const CRect* rect);
@@ -105,6 +110,7 @@ protected:
 
 private:
     CWellDataManager* store_ = nullptr;
+    bool keepOnlyWindows_ = false;
     template <class Change>
     void ForEachManager(Change change) const;
     template <class Change>

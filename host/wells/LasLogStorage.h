@@ -74,7 +74,12 @@ public:
     // What the last successful save did beyond writing the curves (a change of encoding),
     // for the user; empty when nothing.
     std::string SaveNotice() const override { return lastSaveNote_; }
-    void ReleaseKept() override { saved_.reset(); }
+    // The load's row ends go too: a log released reloads before its next save.
+    void ReleaseKept() override
+    {
+        saved_.reset();
+        loaded_ = {};
+    }
 
 private:
     // The file as it is when a save starts, read with where every ~A value was.
