@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <random>
+
+#include "host/wells/ProjectFolder.h"
 #include "tests/engine/FieldFixture.h"
 
 using CurveStandardSpace::CWellCurveData;
@@ -159,4 +163,93 @@ TEST(WellCurveData, MissingDepthWithPresentValueStays)
     ASSERT_EQ(r.Read(CWellDataManager::Instance()), 1);
     EXPECT_EQ(r.Values, (std::vector<double>{5, 6}));
     EXPECT_EQ(r.Depths, (std::vector<double>{M, 2}));
+}
+
+namespace {
+
+// One well's log in a project folder on disk, opened afresh: its curves come from the file.
+class KeptWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("curvestd-kept-window-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(folder_ / "logs");
+        CWellDataManager store;
+        store.SetProjectFolder(folder_.string());
+        testfield::AddWell(store, "W1", {});
+        CWellLog* log = CreateProjectWellLog(store, "W1");
+        ASSERT_NE(log, nullptr);
+        const std::vector<double> depths = {100, 101, 102, 103, 104, 105};
+        testfield::AddCurve(store, *log, {"GR", depths, {10, 20, M, 40, 50, 60}});
+        testfield::AddCurve(store, *log, {"SP", depths, {1, 2, 3, 4, 5, 6}});
+        ASSERT_TRUE(log->SaveDataToFile()) << log->GetLastError();
+        std::string error;
+        ASSERT_TRUE(WriteProjectTables(store, folder_, error)) << error;
+        ProjectOpenResult opened = OpenProjectFolder(folder_);
+        ASSERT_NE(opened.store, nullptr) << opened.error;
+        store_ = std::move(opened.store);
+        record_.WellName = "W1";
+        record_.StratumName = "L1";
+        record_.CurveName = "GR";
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    // Whether any curve of the well's log holds samples in memory.
+    bool LogHoldsSamples() const
+    {
+        const CWellLog* log = store_->GetWellLog("W1");
+        for (int c = 0; c < log->GetColumnCount(); ++c)
+            if (log->GetColumnByIndex(c)->HasData())
+                return true;
+        return false;
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<CWellDataManager> store_;
+    CWellCurveData record_;
+};
+
+} // namespace
+
+TEST_F(KeptWindowTest, AKeptWindowHoldsItsSamplesOnlyAndTheCurveIsStillDescribedWhole)
+{
+    record_.KeptWindow = CurveStandardSpace::DepthWindow{101, 103};
+    ASSERT_EQ(record_.Read(store_.get()), 1);
+    EXPECT_EQ(record_.Values, (std::vector<double>{20, 40}));
+    EXPECT_EQ(record_.Depths, (std::vector<double>{101, 103}));
+    EXPECT_EQ(record_.CurveSampleCount, 5u);
+    EXPECT_EQ(record_.ShallowestDepth, 100);
+    EXPECT_EQ(record_.DeepestDepth, 105);
+    EXPECT_EQ(record_.MinValue, 10);
+    EXPECT_EQ(record_.MaxValue, 60);
+
+    // A window beside the log keeps nothing, and says where the log is.
+    record_.KeptWindow = CurveStandardSpace::DepthWindow{200, 300};
+    ASSERT_EQ(record_.Read(store_.get()), 1);
+    EXPECT_TRUE(record_.Values.empty());
+    EXPECT_EQ(record_.CurveSampleCount, 5u);
+    EXPECT_EQ(record_.DeepestDepth, 105);
+}
+
+TEST_F(KeptWindowTest, AStoreThatLetsLogsGoKeepsNoCurveOfAKeptWindowsLog)
+{
+    record_.KeptWindow = CurveStandardSpace::DepthWindow{101, 103};
+    ASSERT_EQ(record_.Read(store_.get()), 1);
+    EXPECT_TRUE(LogHoldsSamples()) << "a store that keeps its logs keeps this one";
+
+    store_->SetReleaseLogsAfterSave(true);
+    ASSERT_EQ(record_.Read(store_.get()), 1);
+    EXPECT_FALSE(LogHoldsSamples());
+    EXPECT_EQ(record_.Values, (std::vector<double>{20, 40}));
+    // The curve comes back from the file when it is used.
+    const CWellLogColumn* gr = store_->GetWellLog("W1")->GetColumn("GR");
+    ASSERT_NE(gr, nullptr);
+    EXPECT_EQ(gr->GetCount(), 6);
+
+    // Without a kept window the read curve stays and the others go.
+    record_.KeptWindow.reset();
+    ASSERT_EQ(record_.Read(store_.get()), 1);
+    EXPECT_EQ(record_.Values.size(), 5u);
+    EXPECT_TRUE(store_->GetWellLog("W1")->GetColumn("GR")->HasData());
 }
