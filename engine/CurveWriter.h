@@ -56,10 +56,6 @@ void ReviseMappedCurve(CWellCalculator& calculator, CWellDataManager* store, Map
     SourceCurve source;
     if (!FindSourceCurve(calculator, store, source) || !source.HasSamples())
         return;
-    // A store that lets its logs go keeps only the source curve while the result is made
-    // and the file written: the save takes the others from the file.
-    if (source.Curve.Sources().size() == 1)
-        source.Log->LetGoCurvesBut(source.Curve.Sources().front());
     const auto n = static_cast<std::size_t>(source.Count);
     std::vector<double> depths(source.Depths, source.Depths + n);
     std::vector<double> values(n);
