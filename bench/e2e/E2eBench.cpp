@@ -6,20 +6,19 @@
 //   - the floor: reading the same files, running bare std::from_chars over their ~A, and
 //     writing the bytes curvestd wrote, each file through a flushed temporary and a rename.
 // curvestd runs with --jobs 1, with --jobs N (N = the machine's hardware threads) and on two
-// cores (taskset -c 0,1, --jobs 2); /usr/bin/time -v gives each run's peak memory.
+// cores (taskset -c 0,1, --jobs 2); wait4 gives each run's peak memory.
 // --growth times the --jobs N run on fields of 125, 250, 500 and 1 000 wells instead.
 // The floor and the three configurations are timed round by round (the disk's pace drifts),
 // and each ratio is the median of the rounds' ratios.
 // usage: bench_e2e [--wells N] [--samples N] [--runs N] [--keep] [--growth] [--cli PATH]
 // (--cli times another build of curvestd on the same field)
 #include "bench/common/BareNumberScan.h"
+#include "bench/common/ChildRun.h"
 #include "host/TextConvert.h"
 #include "host/wells/FileAccess.h"
 #include "host/wells/LasLogStorage.h"
 #include "host/wells/ProjectFolder.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -113,56 +112,23 @@ double Seconds(std::chrono::steady_clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
-// Runs a program with its output in a file; the wall time in seconds, or -1 on failure.
-double RunTimed(std::vector<std::string> arguments, const fs::path& output);
-
 struct MeasuredRun {
     double seconds = -1.0;
     long peakKilobytes = 0; // maximum resident set size
 };
 
-// The same under /usr/bin/time -v, which reports the run's peak memory.
+// Runs a program with its output in a file and what it says per well beside it (.err), not
+// on the report; the wall time and the peak memory.
 MeasuredRun RunMeasured(std::vector<std::string> arguments, const fs::path& output)
 {
-    const fs::path report = output.string() + ".time";
-    arguments.insert(arguments.begin(), {"/usr/bin/time", "-v", "-o", report.string()});
-    MeasuredRun run;
-    run.seconds = RunTimed(std::move(arguments), output);
-    std::ifstream in(report);
-    const std::string key = "Maximum resident set size (kbytes): ";
-    for (std::string line; std::getline(in, line);)
-        if (const std::size_t at = line.find(key); at != std::string::npos)
-            run.peakKilobytes = std::atol(line.c_str() + at + key.size());
-    return run;
+    const bench::ChildRun run = bench::RunChild(std::move(arguments), output, output.string() + ".err");
+    return {run.seconds, static_cast<long>(run.peakMegabytes * 1024.0)};
 }
 
+// The wall time in seconds, or -1 on failure.
 double RunTimed(std::vector<std::string> arguments, const fs::path& output)
 {
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // What the run says per well goes beside its output, not onto the report.
-        const std::string errors = output.string() + ".err";
-        const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || err < 0 || ::dup2(fd, 1) < 0 || ::dup2(err, 2) < 0)
-            ::_exit(127);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    const double seconds = Seconds(std::chrono::steady_clock::now() - start);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed (status %d); its output is in %s(.err)\n", arguments[0].c_str(), status,
-                     output.c_str());
-        return -1.0;
-    }
-    return seconds;
+    return RunMeasured(std::move(arguments), output).seconds;
 }
 
 // The copy is on disk before a timed run starts: its writeback would otherwise share the
@@ -478,7 +444,7 @@ int main(int argc, char** argv)
     std::printf("%-52s %9.2f %9.1f  peer / curvestd >= 20\n", "python peer (plain LAS reader, numpy)", peerTime,
                 peerTime / curvestd);
     std::printf("%-52s %9.2f\n", "floor: read, bare from_chars, write the same bytes", floor);
-    std::printf("\n%-52s %9s %9s  %s\n", "peak memory (/usr/bin/time -v)", "MB", "ratio", "target");
+    std::printf("\n%-52s %9s %9s  %s\n", "peak memory (the child's maximum resident set)", "MB", "ratio", "target");
     std::printf("%-52s %9.0f\n", "curvestd histogram --jobs 1", megabytes(oneThread.peakKilobytes));
     std::printf("%-52s %9.0f %9.2f  --jobs N / --jobs 1 < 2\n",
                 ("curvestd histogram --jobs " + std::to_string(cores)).c_str(), megabytes(allCores.peakKilobytes),

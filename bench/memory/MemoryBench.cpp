@@ -9,19 +9,17 @@
 // The fields are generated once under the work folder and deleted at the end (--keep
 // leaves them for another run, which reuses them).
 // usage: bench_memory [--only basin|large] [--work DIR] [--keep] [--cli PATH] [--jobs N]
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "bench/common/ChildRun.h"
 
 namespace fs = std::filesystem;
 
@@ -35,40 +33,7 @@ struct Settings {
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 };
 
-struct Measured {
-    double seconds = -1.0;
-    double peakMegabytes = 0.0;
-};
-
-// Runs the program with its output in a file; the wall time and the peak resident set.
-Measured Run(std::vector<std::string> arguments, const fs::path& output)
-{
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0)
-            ::_exit(127);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    Measured measured;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s %s failed (status %d); its output is in %s\n", arguments[0].c_str(),
-                     arguments[1].c_str(), status, output.c_str());
-        return measured;
-    }
-    measured.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    measured.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-    return measured;
-}
+using Measured = bench::ChildRun;
 
 // A generated field of the size, made once and kept under the work folder until the end.
 bool Field(const Settings& settings, int wells, int samples, fs::path& folder)
@@ -79,7 +44,7 @@ bool Field(const Settings& settings, int wells, int samples, fs::path& folder)
     std::printf("generating %d wells x %d samples in %s ...\n", wells, samples, folder.c_str());
     std::fflush(stdout);
     fs::remove_all(folder);
-    const Measured made = Run({settings.cli, "make-demo", "--wells", std::to_string(wells), "--samples",
+    const Measured made = bench::RunChild({settings.cli, "make-demo", "--wells", std::to_string(wells), "--samples",
                                std::to_string(samples), folder.string()},
                               settings.work / "make-demo.txt");
     return made.seconds >= 0;
@@ -108,7 +73,7 @@ bool LargeWells(const Settings& settings)
         fs::remove_all(copy);
         fs::copy(field, copy, fs::copy_options::recursive);
         ::sync();
-        const Measured run = Run(Histogram(settings, copy, true), settings.work / "histogram.txt");
+        const Measured run = bench::RunChild(Histogram(settings, copy, true), settings.work / "histogram.txt");
         fs::remove_all(copy);
         if (run.seconds < 0)
             return false;
@@ -137,7 +102,7 @@ bool Basin(const Settings& settings)
             const std::vector<std::string> arguments = std::string(command) == "info"
                                                            ? std::vector<std::string>{settings.cli, "info", field.string()}
                                                            : Histogram(settings, field, true);
-            const Measured run = Run(arguments, settings.work / (std::string(command) + ".txt"));
+            const Measured run = bench::RunChild(arguments, settings.work / (std::string(command) + ".txt"));
             if (run.seconds < 0)
                 return false;
             const double perWell = run.seconds / wells * 1e3;
