@@ -14,6 +14,7 @@ CWellCurveData::CWellCurveData()
 
 void CWellCurveData::Reset()
 {
+    memo_.reset();
     LayerTop = kMissingValue;
     LayerBottom = kMissingValue;
     X = kMissingValue;
@@ -51,15 +52,22 @@ WELLSTRATUM* FindPick(WELLPOSITION* well, std::string_view stratumName, int grad
 }
 
 // Every curve the file still holds, and once no curve is left what the storage kept of
-// the load; a store that keeps its logs keeps this one.
-void LetGoWholeLog(CWellLog& log)
+// the load; a store that keeps its logs keeps this one. Whether the whole log went.
+bool LetGoWholeLog(CWellLog& log)
 {
     log.LetGoCurvesBut(nullptr);
     for (int c = 0; c < log.GetColumnCount(); ++c)
         if (log.GetColumnByIndex(c)->HasData())
-            return; // a curve changed since the load stays, and with it the log
-    if (log.GetColumnCount() > 0)
-        log.ReleaseAllData();
+            return false; // a curve changed since the load stays, and with it the log
+    if (log.GetColumnCount() == 0)
+        return false;
+    log.ReleaseAllData();
+    return true;
+}
+
+bool SameWindow(const DepthWindow& a, const DepthWindow& b)
+{
+    return a.Top == b.Top && a.Bottom == b.Bottom;
 }
 
 } // namespace
@@ -128,8 +136,47 @@ WELLSTRATUM* CWellCurveData::FindStratum(CWellDataManager* store, std::string_vi
     return FindPick(FindWell(store, wellName), stratumName, grade);
 }
 
+bool CWellCurveData::WouldReadTheSame(CWellDataManager& store) const
+{
+    // A unit conversion changed the samples after the read: they are read afresh.
+    if (!memo_ || !KeptWindow || memo_->Store != &store || ValueScale != 1.0 || !UnitProblem.empty())
+        return false;
+    const ReadMemo& m = *memo_;
+    if (m.WellName != WellName || m.StratumName != StratumName || m.CurveName != CurveName ||
+        m.StratumGrade != StratumGrade || m.WholeLog != WholeLog || !SameWindow(m.Window, *KeptWindow))
+        return false;
+    const CWellLog* log = store.GetWellLog(WellName);
+    if (log == nullptr || log != m.Log || log->GetColumnCount() != m.ColumnCount)
+        return false;
+    for (const auto& [column, revision] : m.Sources) {
+        bool same = false;
+        for (int c = 0; c < log->GetColumnCount() && !same; ++c)
+            same = log->GetColumnByIndex(c) == column && column->GetRevision() == revision;
+        if (!same)
+            return false;
+    }
+    // The pick and the position are looked up again: they are cheap and may have moved.
+    WELLPOSITION* well = FindWell(&store, WellName);
+    const WELLSTRATUM* pick = FindPick(well, StratumName, StratumGrade);
+    if (pick != nullptr ? (LayerTop != pick->Depth || LayerBottom != pick->Depth + pick->Thick)
+                        : !IsMissingValue(LayerTop))
+        return false;
+    return well != nullptr && X == well->GetX(0.0) && Y == well->GetY(0.0);
+}
+
+void CWellCurveData::RememberRead(const CWellDataManager& store, const CWellLog& log, const TypeCurve& curve)
+{
+    ReadMemo m{&store, &log, WellName, StratumName, CurveName, StratumGrade, WholeLog, *KeptWindow,
+               log.GetColumnCount(), {}};
+    for (const CWellLogColumn* column : curve.Sources())
+        m.Sources.emplace_back(column, column->GetRevision());
+    memo_ = std::move(m);
+}
+
 int CWellCurveData::Read(CWellDataManager* store)
 {
+    if (store != nullptr && WouldReadTheSame(*store))
+        return 1;
     Reset();
     if (store == nullptr)
         return 0;
@@ -184,13 +231,14 @@ int CWellCurveData::Read(CWellDataManager* store)
     }
     // The passes need no other curve of this log, and a record that keeps its window needs
     // none at all: a store that lets its logs go keeps no more than that.
-    if (KeptWindow)
-        LetGoWholeLog(*log);
-    else if (curve.Sources().size() == 1)
+    const bool letGo = KeptWindow && LetGoWholeLog(*log);
+    if (!KeptWindow && curve.Sources().size() == 1)
         log->LetGoCurvesBut(curve.Sources().front());
 
     X = well->GetX(0.0);
     Y = well->GetY(0.0);
+    if (letGo)
+        RememberRead(*store, *log, curve);
     return 1;
 }
 

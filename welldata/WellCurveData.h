@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/wells/TypeCurve.h"
@@ -72,6 +73,27 @@ public:
     bool WholeLog = false; // the window is typed over the whole log: no pick is needed
     double X = kMissingValue;
     double Y = kMissingValue;
+
+private:
+    // What the last read of a kept window took, once its log was let go: a read with the
+    // same choices, whose log no one has loaded or changed since (its curves' revisions),
+    // would find the same samples, and keeps them instead of parsing the file again.
+    struct ReadMemo {
+        const CWellDataManager* Store = nullptr;
+        const CWellLog* Log = nullptr;
+        std::string WellName;
+        std::string StratumName;
+        std::string CurveName;
+        int StratumGrade = 0;
+        bool WholeLog = false;
+        DepthWindow Window;
+        int ColumnCount = 0;
+        std::vector<std::pair<const CWellLogColumn*, std::uint64_t>> Sources;
+    };
+    bool WouldReadTheSame(CWellDataManager& store) const;
+    void RememberRead(const CWellDataManager& store, const CWellLog& log, const TypeCurve& curve);
+
+    std::optional<ReadMemo> memo_;
 };
 
 // Brings the read records to one unit, that of the first key well (else the first well

@@ -1,14 +1,15 @@
 #pragma once
 // A program run as a child with its output in files, as the whole-run benches time it: the
-// wall time and the child's peak resident memory (from wait4).
+// wall time and the program's peak resident memory. The peak is /usr/bin/time's: a child's
+// own maximum resident set would count the bench's memory it was forked with.
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct ChildRun {
 inline ChildRun RunChild(std::vector<std::string> arguments, const std::filesystem::path& output,
                          const std::filesystem::path& errors = {})
 {
+    const std::filesystem::path peak = output.string() + ".peak";
+    arguments.insert(arguments.begin(), {"/usr/bin/time", "-f", "%M", "-o", peak.string()});
     std::vector<char*> argv;
     for (auto& argument : arguments)
         argv.push_back(argument.data());
@@ -38,17 +41,19 @@ inline ChildRun RunChild(std::vector<std::string> arguments, const std::filesyst
         ::_exit(127);
     }
     int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
+    ::waitpid(child, &status, 0);
     ChildRun run;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s %s failed (status %d); its output is in %s\n", arguments[0].c_str(),
-                     arguments.size() > 1 ? arguments[1].c_str() : "", status,
+        std::fprintf(stderr, "%s %s failed (status %d); its output is in %s\n", arguments[5].c_str(),
+                     arguments.size() > 6 ? arguments[6].c_str() : "", status,
                      (output.string() + (errors.empty() ? "" : " and " + errors.string())).c_str());
         return run;
     }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    std::ifstream report(peak);
+    long kilobytes = 0;
+    report >> kilobytes;
+    run.peakMegabytes = static_cast<double>(kilobytes) / 1024.0;
     return run;
 }
 

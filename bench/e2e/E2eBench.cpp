@@ -6,7 +6,7 @@
 //   - the floor: reading the same files, running bare std::from_chars over their ~A, and
 //     writing the bytes curvestd wrote, each file through a flushed temporary and a rename.
 // curvestd runs with --jobs 1, with --jobs N (N = the machine's hardware threads) and on two
-// cores (taskset -c 0,1, --jobs 2); wait4 gives each run's peak memory.
+// cores (taskset -c 0,1, --jobs 2); /usr/bin/time gives each run's peak memory.
 // --growth times the --jobs N run on fields of 125, 250, 500 and 1 000 wells instead.
 // The floor and the three configurations are timed round by round (the disk's pace drifts),
 // and each ratio is the median of the rounds' ratios.
@@ -444,7 +444,7 @@ int main(int argc, char** argv)
     std::printf("%-52s %9.2f %9.1f  peer / curvestd >= 20\n", "python peer (plain LAS reader, numpy)", peerTime,
                 peerTime / curvestd);
     std::printf("%-52s %9.2f\n", "floor: read, bare from_chars, write the same bytes", floor);
-    std::printf("\n%-52s %9s %9s  %s\n", "peak memory (the child's maximum resident set)", "MB", "ratio", "target");
+    std::printf("\n%-52s %9s %9s  %s\n", "peak memory (/usr/bin/time)", "MB", "ratio", "target");
     std::printf("%-52s %9.0f\n", "curvestd histogram --jobs 1", megabytes(oneThread.peakKilobytes));
     std::printf("%-52s %9.0f %9.2f  --jobs N / --jobs 1 < 2\n",
                 ("curvestd histogram --jobs " + std::to_string(cores)).c_str(), megabytes(allCores.peakKilobytes),

@@ -1,4 +1,4 @@
-// Peak memory (the child's maximum resident set, from wait4) and time of whole runs on
+// Peak memory (the maximum resident set, as /usr/bin/time reports it) and time of whole runs on
 // fields that `curvestd make-demo` generates, as a user with a large field would run them:
 //   - `histogram` writing every well, on 500 and on 2 000 wells of 20 000 samples, with
 //     --jobs at the machine's threads: the peaks' ratio says whether memory follows the

@@ -253,3 +253,27 @@ TEST_F(KeptWindowTest, AStoreThatLetsLogsGoKeepsNoCurveOfAKeptWindowsLog)
     EXPECT_EQ(record_.Values.size(), 5u);
     EXPECT_TRUE(store_->GetWellLog("W1")->GetColumn("GR")->HasData());
 }
+
+TEST_F(KeptWindowTest, ARepeatedReadKeepsItsSamplesUntilTheChoiceOrTheLogChanges)
+{
+    store_->SetReleaseLogsAfterSave(true);
+    record_.KeptWindow = CurveStandardSpace::DepthWindow{101, 103};
+    ASSERT_EQ(record_.Read(store_.get()), 1);
+    ASSERT_EQ(record_.Read(store_.get()), 1);
+    EXPECT_EQ(record_.Values, (std::vector<double>{20, 40}));
+    EXPECT_FALSE(LogHoldsSamples()) << "the same read again does not load the log";
+
+    record_.KeptWindow = CurveStandardSpace::DepthWindow{100, 101};
+    ASSERT_EQ(record_.Read(store_.get()), 1);
+    EXPECT_EQ(record_.Values, (std::vector<double>{10, 20}));
+
+    // The curve changed in the store since the read: the next read takes the change.
+    CWellLogColumn* gr = store_->GetWellLog("W1")->GetColumn("GR");
+    ASSERT_NE(gr, nullptr);
+    const std::vector<double> depths = {100, 101};
+    const std::vector<double> values = {7, 8};
+    gr->RemoveAll();
+    gr->AddValue(depths.data(), values.data(), 2);
+    ASSERT_EQ(record_.Read(store_.get()), 1);
+    EXPECT_EQ(record_.Values, (std::vector<double>{7, 8}));
+}
