@@ -150,7 +150,7 @@ std::vector<std::string> SplitList(const std::vector<std::string>& items)
 }
 
 CDialogRun::CDialogRun(std::string method, const DialogOptions& options, CHeadlessToolkit& toolkit,
-                       CKeyWellLayerDlg& dialog, const CurveStandardSpace::CStandardFacade& facade,
+                       CKeyWellLayerDlg& dialog, CurveStandardSpace::CStandardFacade& facade,
                        WellTableLayout layout, std::ostream& err)
     : method_(std::move(method)),
       options_(options),
@@ -161,6 +161,7 @@ CDialogRun::CDialogRun(std::string method, const DialogOptions& options, CHeadle
       script_(std::make_unique<CDialogScript>(CDialogScript::Of(dialog))),
       err_(err)
 {
+    facade.KeepOnlyWindows(!options_.report.has_value());
     for (const ShownMessage& message : toolkit_.Messages())
         Report(message); // what opening showed
     toolkit_.SetMessageObserver([this](const ShownMessage& message) { Report(message); });

@@ -94,9 +94,10 @@ struct WellTableLayout {
 
 class CDialogRun {
 public:
-    // The dialog is open on the toolkit; method names the run in the JSON output.
+    // The dialog is open on the toolkit; method names the run in the JSON output. Without a
+    // report, whose log tracks draw whole curves, the facade keeps only each well's window.
     CDialogRun(std::string method, const DialogOptions& options, CHeadlessToolkit& toolkit, CKeyWellLayerDlg& dialog,
-               const CurveStandardSpace::CStandardFacade& facade, WellTableLayout layout, std::ostream& err);
+               CurveStandardSpace::CStandardFacade& facade, WellTableLayout layout, std::ostream& err);
     virtual ~CDialogRun();
     CDialogRun(const CDialogRun&) = delete;
     CDialogRun& operator=(const CDialogRun&) = delete;

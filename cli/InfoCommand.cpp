@@ -106,7 +106,7 @@ ProjectSummary Summarize(CWellDataManager& store, const std::filesystem::path& f
             well.depthUnit = log->GetDepthUnit();
             well.matchedBy = log->GetIdentityItem();
             NoteServedTypes(store, *log, well);
-            log->ReleaseData();
+            log->ReleaseAllData(); // what the storage kept of the load goes too
         }
         summary.wells.push_back(std::move(well));
     }

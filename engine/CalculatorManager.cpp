@@ -24,24 +24,45 @@ void CCalculatorManager::RunPass(const char* title, const std::function<void(int
     WellPass pass;
     pass.Title = title;
     pass.Maximum = GetWellCount();
-    for (int i = 0; i < GetWellCount(); ++i) {
-        const CWellCalculator* c = Calculators[static_cast<std::size_t>(i)].get();
-        if (!TakesPart(c))
-            continue;
-        pass.Wells.push_back(i);
-        if (pass.Lead < 0 && c->GetRole() == kRoleKeyWell)
-            pass.Lead = i;
-    }
+    pass.Store = store_;
+    for (int i = 0; i < GetWellCount(); ++i)
+        if (TakesPart(Calculators[static_cast<std::size_t>(i)].get()))
+            pass.Wells.push_back(i);
     cancelled_ = !RunWellPass(pass, [&](int i) { visit(i, *Calculators[static_cast<std::size_t>(i)]); });
+}
+
+void CCalculatorManager::PoolKeyWells(void (CWellCalculator::*pool)(const KeyWellSamples&))
+{
+    CWellCalculator* first = nullptr;
+    KeyWellSamples keys;
+    for (const auto& c : Calculators) {
+        if (!TakesPart(c.get()) || c->GetRole() != kRoleKeyWell)
+            continue;
+        if (first == nullptr)
+            first = c.get();
+        if (pool != nullptr)
+            keys.push_back(c->PooledSamples());
+    }
+    PooledReference reference;
+    if (first != nullptr) {
+        reference.ReferenceWell = first->Index;
+        if (pool != nullptr)
+            (first->*pool)(keys);
+        first->FillReference(reference);
+    }
+    for (const auto& c : Calculators)
+        if (TakesPart(c.get()))
+            c->TakeReference(reference);
 }
 
 void CCalculatorManager::Calculate()
 {
-    // Indices first: a pooling well reads its siblings' while they calculate.
+    // Indices first: the pooled step names its reference well by index.
     for (int i = 0; i < GetWellCount(); ++i)
         if (CWellCalculator* c = Calculators[static_cast<std::size_t>(i)].get(); TakesPart(c))
             c->Index = i;
     RunPass("正在进行数据计算......", [](int, CWellCalculator& c) { c.Calculate(); });
+    PoolKeyWells(&CWellCalculator::PoolCalculated);
     MinFrequency = kMissingValue;
     MaxFrequency = -kMissingValue;
     for (const auto& c : Calculators) {
@@ -57,7 +78,10 @@ void CCalculatorManager::Calculate()
 
 void CCalculatorManager::Analyse()
 {
+    // The reference as the key wells hold it now, for the wells' analysis.
+    PoolKeyWells(nullptr);
     RunPass("正在进行数据分析......", [](int, CWellCalculator& c) { c.Analyse(); });
+    PoolKeyWells(&CWellCalculator::PoolAnalysed);
 }
 
 void CCalculatorManager::CalculateRange()
@@ -85,7 +109,8 @@ void CCalculatorManager::Revise()
     for (const auto& c : Calculators)
         if (c != nullptr)
             c->LastWrite = WriteOutcome{};
-    RunPass("正在进行数据校正......", [](int, CWellCalculator& c) { c.Revise(); });
+    PoolKeyWells(nullptr);
+    RunPass("正在进行数据校正......", [this](int, CWellCalculator& c) { c.Revise(store_); });
     for (int i = 0; i < GetWellCount(); ++i) {
         const CWellCalculator* c = Calculators[static_cast<std::size_t>(i)].get();
         if (TakesPart(c) && c->LastWrite.Status == WriteStatus::SaveFailed)
@@ -95,7 +120,6 @@ void CCalculatorManager::Revise()
 
 CWellCalculator* CCalculatorManager::Add(std::unique_ptr<CWellCalculator> calculator)
 {
-    calculator->Siblings = &Calculators;
     calculator->Index = GetWellCount();
     Calculators.push_back(std::move(calculator));
     return Calculators.back().get();

@@ -24,15 +24,21 @@ public:
     CCalculatorManager(const CCalculatorManager&) = delete;
     CCalculatorManager& operator=(const CCalculatorManager&) = delete;
 
+    // Each pass is followed by its pooled step: the first key well pools every key well's
+    // samples and what it finds is handed to every well.
     virtual void Calculate();
     virtual void Analyse();
     virtual void CalculateRange();
-    // Writes every used well; a well that cannot be stored does not stop the others and
-    // is listed in GetWriteFailures().
+    // Writes every used well into the store; a well that cannot be stored does not stop
+    // the others and is listed in GetWriteFailures().
     virtual void Revise();
 
-    // Appends a calculator, pointing its Siblings to this manager's list and its Index
-    // to its position; returns it.
+    // The store the passes take warnings and errors into and Revise writes into; without
+    // one nothing is written.
+    void SetStore(CWellDataManager* store) { store_ = store; }
+    CWellDataManager* GetStore() const { return store_; }
+
+    // Appends a calculator, setting its Index to its position; returns it.
     CWellCalculator* Add(std::unique_ptr<CWellCalculator> calculator);
     CWellCalculator* GetCalculator(int index) const; // null outside the list
 
@@ -56,11 +62,14 @@ public:
 protected:
     static bool TakesPart(const CWellCalculator* calculator);
     // Visits every calculator that takes part under a progress window, on the worker
-    // pool, until the user stops the pass: a visit changes only its own calculator; the
-    // first key well, which pools the key wells' samples, is visited before the others.
+    // pool, until the user stops the pass: a visit changes only its own calculator.
     void RunPass(const char* title, const std::function<void(int, CWellCalculator&)>& visit);
+    // Between passes, on this thread: the first key well that takes part pools every such
+    // key well's samples through pool, and what it holds then is handed to every well.
+    void PoolKeyWells(void (CWellCalculator::*pool)(const KeyWellSamples&));
 
 private:
+    CWellDataManager* store_ = nullptr;
     std::vector<WriteFailure> writeFailures_;
     bool cancelled_ = false;
 };

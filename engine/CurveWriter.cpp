@@ -44,14 +44,12 @@ WriteOutcome WriteResultCurve(CWellLog& log, CWellDataManager& store, const std:
     return outcome;
 }
 
-bool FindSourceCurve(const CWellCalculator& calculator, SourceCurve& source)
+bool FindSourceCurve(const CWellCalculator& calculator, CWellDataManager* store, SourceCurve& source)
 {
     const CWellCurveData* record = calculator.GetRecord();
-    if (record == nullptr)
+    if (record == nullptr || store == nullptr)
         return false;
-    source.Store = CWellDataManager::Instance();
-    if (source.Store == nullptr)
-        return false;
+    source.Store = store;
     source.Log = source.Store->GetWellLog(record->WellName);
     if (source.Log == nullptr)
         return false;
@@ -80,10 +78,10 @@ ResultValueMap ShiftMap(const CWellCalculator& calculator)
     return [correction](double v) { return v + correction; };
 }
 
-void ReviseThroughResultMap(CWellCalculator& calculator)
+void ReviseThroughResultMap(CWellCalculator& calculator, CWellDataManager* store)
 {
     if (const ResultValueMap map = calculator.ResultMap())
-        ReviseMappedCurve(calculator, map);
+        ReviseMappedCurve(calculator, store, map);
 }
 
 } // namespace CurveStandardSpace

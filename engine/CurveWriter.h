@@ -24,7 +24,7 @@ struct SourceCurve {
     bool HasSamples() const { return Depths != nullptr && Values != nullptr && Count > 0; }
 };
 // False when the record, the store, the log or the curve is missing.
-bool FindSourceCurve(const CWellCalculator& calculator, SourceCurve& source);
+bool FindSourceCurve(const CWellCalculator& calculator, CWellDataManager* store, SourceCurve& source);
 
 // Stores n samples as the curve resultName of the log: an existing curve of that name
 // (the source curve included) is replaced, otherwise a new one is added with the type
@@ -45,16 +45,16 @@ ResultValueMap ShiftMap(const CWellCalculator& calculator);
 // Writes the calculator's whole curve through its ResultMap under its ResultName.
 // Nothing is written without a map or when a host object is missing; the outcome goes to
 // the calculator's LastWrite.
-void ReviseThroughResultMap(CWellCalculator& calculator);
+void ReviseThroughResultMap(CWellCalculator& calculator, CWellDataManager* store);
 
 // Writes the calculator's whole curve, each present value v as map(v), under its
 // ResultName. Nothing is written when a host object is missing or a mapped value is not
 // finite (a mapping that steep would write infinities); the outcome goes to LastWrite.
 template <class Map>
-void ReviseMappedCurve(CWellCalculator& calculator, Map map)
+void ReviseMappedCurve(CWellCalculator& calculator, CWellDataManager* store, Map map)
 {
     SourceCurve source;
-    if (!FindSourceCurve(calculator, source) || !source.HasSamples())
+    if (!FindSourceCurve(calculator, store, source) || !source.HasSamples())
         return;
     const auto n = static_cast<std::size_t>(source.Count);
     std::vector<double> depths(source.Depths, source.Depths + n);

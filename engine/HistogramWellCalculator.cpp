@@ -35,22 +35,47 @@ void CHistogramWellCalculator::CalculateRange()
 
 void CHistogramWellCalculator::Calculate()
 {
+    if (GetRecord() == nullptr || GetRole() < 0) {
+        Bins.clear();
+        MinFrequency = kMissingValue;
+        MaxFrequency = -kMissingValue;
+        return;
+    }
+    BinSamples({PooledSamples()});
+}
+
+void CHistogramWellCalculator::PoolCalculated(const KeyWellSamples& keys)
+{
+    BinSamples(keys);
+}
+
+void CHistogramWellCalculator::BinSamples(const KeyWellSamples& group)
+{
     Bins.clear();
     MinFrequency = kMissingValue;
     MaxFrequency = -kMissingValue;
-    if (GetRecord() == nullptr || GetRole() < 0)
-        return;
-    const std::vector<const CWellCalculator*> group = PooledGroup();
-    if (group.empty()) {
-        // A later key well: the first key well holds the pooled histogram.
-        MinValue = kMissingValue;
-        MaxValue = -kMissingValue;
-        return;
-    }
     BuildBins();
-    for (const CWellCalculator* c : group)
-        CountSamples(*c);
+    for (const CountedSamples& samples : group)
+        CountSamples(samples);
     ToPercentages();
+}
+
+void CHistogramWellCalculator::FillReference(PooledReference& reference) const
+{
+    reference.Peak = GetPeakValue();
+}
+
+void CHistogramWellCalculator::TakeReference(const PooledReference& reference)
+{
+    CWellCalculator::TakeReference(reference);
+    if (!IsLaterKeyWell())
+        return;
+    // A later key well: the first key well holds the pooled histogram.
+    Bins.clear();
+    MinFrequency = kMissingValue;
+    MaxFrequency = -kMissingValue;
+    MinValue = kMissingValue;
+    MaxValue = -kMissingValue;
 }
 
 void CHistogramWellCalculator::BuildBins()
@@ -70,16 +95,16 @@ void CHistogramWellCalculator::BuildBins()
         Bins[static_cast<std::size_t>(k)] = {MinValue + Step / 2 + k * Step, 0.0};
 }
 
-void CHistogramWellCalculator::CountSamples(const CWellCalculator& source)
+void CHistogramWellCalculator::CountSamples(const CountedSamples& source)
 {
-    const CWellCurveData* record = source.GetRecord();
+    const CWellCurveData* record = source.Record;
     if (record == nullptr || record->Role < 0 || Bins.empty())
         return;
     const std::size_t n = std::min(record->Values.size(), record->Depths.size());
     const double binLimit = static_cast<double>(Bins.size());
     for (std::size_t i = 0; i < n; ++i) {
         const double v = record->Values[i];
-        if (!source.CountsSample(record->Depths[i], v))
+        if (!source.Counts(record->Depths[i], v))
             continue;
         // Truncation toward zero: anything above -1 lands in bin 0.
         const double position = (v - MinValue) / Step;
@@ -116,24 +141,16 @@ void CHistogramWellCalculator::ToPercentages()
 void CHistogramWellCalculator::CalculateCorrection()
 {
     Correction = kMissingValue;
-    const CWellCalculator* key = FirstKeyWell();
-    if (key == nullptr)
-        return;
     const double own = GetPeakValue();
-    if (IsMissingValue(own))
-        return;
-    const auto* keyHistogram = dynamic_cast<const CHistogramWellCalculator*>(key);
-    if (keyHistogram == nullptr)
-        return;
-    const double keyPeak = keyHistogram->GetPeakValue();
-    if (IsMissingValue(keyPeak))
+    const double keyPeak = Reference().Peak;
+    if (IsMissingValue(own) || IsMissingValue(keyPeak))
         return;
     Correction = keyPeak - own;
 }
 
-void CHistogramWellCalculator::Revise()
+void CHistogramWellCalculator::Revise(CWellDataManager* store)
 {
-    ReviseThroughResultMap(*this);
+    ReviseThroughResultMap(*this, store);
 }
 
 ResultValueMap CHistogramWellCalculator::ResultMap() const

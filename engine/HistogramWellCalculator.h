@@ -14,15 +14,20 @@ inline constexpr int kMaxBinCount = 1000000;
 
 class CHistogramWellCalculator : public CWellCalculator {
 public:
-    // Bins the samples in the window and bounds; the first key well bins every key well.
+    // Bins the samples in the window and bounds.
     void Calculate() override;
+    // The first key well bins every key well's samples, each through its own window and
+    // bounds; a later key well keeps no histogram.
+    void PoolCalculated(const KeyWellSamples& keys) override;
+    void FillReference(PooledReference& reference) const override;
+    void TakeReference(const PooledReference& reference) override;
     void Analyse() override { CalculateCorrection(); }
     // The value range of the samples in the window.
     void CalculateRange() override;
     // Key wells' peak minus this well's peak.
     void CalculateCorrection() override;
     // Writes the whole curve shifted by Correction under ResultName.
-    void Revise() override;
+    void Revise(CWellDataManager* store) override;
     ResultValueMap ResultMap() const override;
     std::string ResultDescription() const override;
 
@@ -34,8 +39,9 @@ public:
     int CountMode = kCountModeCount;
 
 private:
+    void BinSamples(const KeyWellSamples& group);
     void BuildBins();
-    void CountSamples(const CWellCalculator& source);
+    void CountSamples(const CountedSamples& source);
     void ToPercentages();
 };
 

@@ -10,11 +10,20 @@ namespace CurveStandardSpace {
 
 void CMeanVarianceWellCalculator::Analyse()
 {
+    TakeStatistics({PooledSamples()});
+}
+
+void CMeanVarianceWellCalculator::PoolAnalysed(const KeyWellSamples& keys)
+{
+    TakeStatistics(keys);
+}
+
+void CMeanVarianceWellCalculator::TakeStatistics(const KeyWellSamples& group)
+{
     Mean = kMissingValue;
     StdDev = kMissingValue;
     if (!CanTakeSamples())
         return;
-    const std::vector<const CWellCalculator*> group = PooledGroup();
     // Two passes over the samples instead of a list of the counted values: the same
     // sums in the same order, without allocating per sample.
     double sum = 0.0;
@@ -32,48 +41,46 @@ void CMeanVarianceWellCalculator::Analyse()
     StdDev = std::sqrt(squares / static_cast<double>(count));
 }
 
-const CMeanVarianceWellCalculator* CMeanVarianceWellCalculator::KeyStatisticsWell() const
+void CMeanVarianceWellCalculator::FillReference(PooledReference& reference) const
 {
-    if (Siblings == nullptr)
-        return nullptr;
-    for (const auto& sibling : *Siblings) {
-        const auto* c = dynamic_cast<const CMeanVarianceWellCalculator*>(sibling.get());
-        if (c != nullptr && c->GetRole() == kRoleKeyWell && c->HasStatistics())
-            return c;
-    }
-    return nullptr;
+    reference.Mean = Mean;
+    reference.StdDev = StdDev;
 }
 
-void CMeanVarianceWellCalculator::FindKeyStatistics()
+void CMeanVarianceWellCalculator::TakeReference(const PooledReference& reference)
 {
-    const CMeanVarianceWellCalculator* key = KeyStatisticsWell();
-    KeyMean = key != nullptr ? key->Mean : kMissingValue;
-    KeyStdDev = key != nullptr ? key->StdDev : kMissingValue;
+    CWellCalculator::TakeReference(reference);
+    if (IsLaterKeyWell()) {
+        Mean = kMissingValue;
+        StdDev = kMissingValue;
+    }
+}
+
+bool CMeanVarianceWellCalculator::HasKeyStatistics() const
+{
+    return !IsMissingValue(Reference().Mean) && !IsMissingValue(Reference().StdDev);
 }
 
 bool CMeanVarianceWellCalculator::CanRevise() const
 {
-    if (!HasStatistics() || KeyStatisticsWell() == nullptr)
+    if (!HasStatistics() || !HasKeyStatistics())
         return false;
     return GetRole() != kRoleCorrected || StdDev > 0.0;
 }
 
-void CMeanVarianceWellCalculator::Revise()
+void CMeanVarianceWellCalculator::Revise(CWellDataManager* store)
 {
-    FindKeyStatistics();
-    ReviseThroughResultMap(*this);
+    KeyMean = HasKeyStatistics() ? Reference().Mean : kMissingValue;
+    KeyStdDev = HasKeyStatistics() ? Reference().StdDev : kMissingValue;
+    ReviseThroughResultMap(*this, store);
 }
 
 ResultValueMap CMeanVarianceWellCalculator::ResultMap() const
 {
-    if (!HasStatistics())
+    if (!HasStatistics() || !HasKeyStatistics())
         return {};
-    // The key wells' statistics as they are now, not as the last Revise found them.
-    const CMeanVarianceWellCalculator* key = KeyStatisticsWell();
-    if (key == nullptr)
-        return {};
-    const double keyMean = key->Mean;
-    const double keyStdDev = key->StdDev;
+    const double keyMean = Reference().Mean;
+    const double keyStdDev = Reference().StdDev;
     if (GetRole() != kRoleCorrected)
         return [](double v) { return v; };
     if (!(StdDev > 0.0))

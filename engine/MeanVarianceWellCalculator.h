@@ -8,20 +8,22 @@ namespace CurveStandardSpace {
 class CMeanVarianceWellCalculator : public CWellCalculator {
 public:
     void Calculate() override {}
-    // Mean and population standard deviation of the samples in the window and bounds;
-    // the first key well pools every key well.
+    // Mean and population standard deviation of the samples in the window and bounds.
     void Analyse() override;
+    // The first key well's statistics become those of every key well's samples; a later
+    // key well holds none of its own.
+    void PoolAnalysed(const KeyWellSamples& keys) override;
+    void FillReference(PooledReference& reference) const override;
+    void TakeReference(const PooledReference& reference) override;
     // Corrected well: KeyMean + KeyStdDev / StdDev * (v - Mean) for each present value;
     // the first key well: an unchanged copy. A corrected well with no spread (StdDev 0)
     // cannot be rescaled and gets no curve.
-    void Revise() override;
+    void Revise(CWellDataManager* store) override;
     ResultValueMap ResultMap() const override;
     std::string ResultDescription() const override;
     // Whether Revise writes a curve: statistics of the well and of the key wells, and a
     // spread to rescale for a corrected well.
     bool CanRevise() const;
-    // The first key well is the reference; a later one holds no statistics of its own.
-    bool IsLaterKeyWell() const { return GetRole() == kRoleKeyWell && PooledGroup().empty(); }
 
     double Mean = kMissingValue;
     double StdDev = kMissingValue;
@@ -29,10 +31,10 @@ public:
     double KeyStdDev = kMissingValue;
 
 private:
+    void TakeStatistics(const KeyWellSamples& group);
     bool HasStatistics() const { return !IsMissingValue(Mean) && !IsMissingValue(StdDev); }
-    void FindKeyStatistics();
-    // The first key well with statistics, or null.
-    const CMeanVarianceWellCalculator* KeyStatisticsWell() const;
+    // Whether the key wells' pool has statistics.
+    bool HasKeyStatistics() const;
 };
 
 } // namespace CurveStandardSpace

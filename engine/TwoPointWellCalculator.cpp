@@ -41,11 +41,20 @@ std::string TwoPointDescription(double lowPercent, double highPercent, const Two
 
 void CTwoPointWellCalculator::Analyse()
 {
+    TakePercentiles({PooledSamples()});
+}
+
+void CTwoPointWellCalculator::PoolAnalysed(const KeyWellSamples& keys)
+{
+    TakePercentiles(keys);
+}
+
+void CTwoPointWellCalculator::TakePercentiles(const KeyWellSamples& group)
+{
     Low = kMissingValue;
     High = kMissingValue;
     if (!CanTakeSamples())
         return;
-    const std::vector<const CWellCalculator*> group = PooledGroup();
     std::size_t count = 0;
     ForEachCountedValue(group, [&](double) { ++count; });
     if (count == 0)
@@ -58,16 +67,31 @@ void CTwoPointWellCalculator::Analyse()
     High = PercentileOfSorted(samples, HighPercent);
 }
 
-void CTwoPointWellCalculator::Revise()
+void CTwoPointWellCalculator::FillReference(PooledReference& reference) const
 {
-    ReviseThroughResultMap(*this);
+    reference.Low = Low;
+    reference.High = High;
+}
+
+void CTwoPointWellCalculator::TakeReference(const PooledReference& reference)
+{
+    CWellCalculator::TakeReference(reference);
+    if (IsLaterKeyWell()) {
+        Low = kMissingValue;
+        High = kMissingValue;
+    }
+}
+
+void CTwoPointWellCalculator::Revise(CWellDataManager* store)
+{
+    ReviseThroughResultMap(*this, store);
 }
 
 ResultValueMap CTwoPointWellCalculator::ResultMap() const
 {
     if (GetRole() == kRoleCorrected && Mapping.IsUsable())
         return [mapping = Mapping](double v) { return mapping.Apply(v); };
-    if (GetRole() == kRoleKeyWell && FirstKeyWell() == this && Mapping.HasReference())
+    if (IsReferenceWell() && Mapping.HasReference())
         return [](double v) { return v; };
     return {};
 }

@@ -40,12 +40,16 @@ std::string TwoPointDescription(double lowPercent, double highPercent, const Two
 class CTwoPointWellCalculator : public CWellCalculator {
 public:
     void Calculate() override {}
-    // Low and High: the percentiles of the samples in the window and bounds; the first key
-    // well pools every key well, a later key well gets none.
+    // Low and High: the percentiles of the samples in the window and bounds.
     void Analyse() override;
+    // The first key well's percentiles become those of every key well's samples; a later
+    // key well gets none.
+    void PoolAnalysed(const KeyWellSamples& keys) override;
+    void FillReference(PooledReference& reference) const override;
+    void TakeReference(const PooledReference& reference) override;
     // Corrected well: its whole curve through Mapping (nothing without a usable one); the
     // first key well: an unchanged copy once Mapping holds the reference; others: nothing.
-    void Revise() override;
+    void Revise(CWellDataManager* store) override;
     ResultValueMap ResultMap() const override;
     std::string ResultDescription() const override;
 
@@ -55,6 +59,9 @@ public:
     double High = kMissingValue;
     // Set before Revise from what the table shows.
     TwoPointMapping Mapping;
+
+private:
+    void TakePercentiles(const KeyWellSamples& group);
 };
 
 } // namespace CurveStandardSpace

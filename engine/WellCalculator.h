@@ -43,6 +43,38 @@ struct ResultCurveLabel {
     std::string Description;
 };
 
+// One well's samples as its calculator counts them: its record, window and bounds. The
+// pooled step reads the key wells' through these, between passes.
+struct CountedSamples {
+    const CWellCurveData* Record = nullptr;
+    double TopDepth = kMissingValue;
+    double BottomDepth = kMissingValue;
+    double MinValue = kMissingValue;
+    double MaxValue = -kMissingValue;
+
+    // Whether a sample lies in the depth window and value bounds (all tests inclusive; a
+    // missing depth or value never counts).
+    bool Counts(double depth, double value) const
+    {
+        return !IsMissingValue(depth) && TopDepth <= depth && depth <= BottomDepth && !IsMissingValue(value) &&
+               MinValue <= value && value <= MaxValue;
+    }
+};
+
+// The key wells' samples the pooled step takes, in table order.
+using KeyWellSamples = std::vector<CountedSamples>;
+
+// What the key wells pooled, computed once between passes and handed to every well: the
+// reference the wells are standardized onto. Each method fills its own part.
+struct PooledReference {
+    int ReferenceWell = -1; // the first key well, which shows the pooled statistics; -1 for none
+    double Peak = kMissingValue; // the pooled histogram's peak
+    double Mean = kMissingValue;
+    double StdDev = kMissingValue;
+    double Low = kMissingValue; // the pooled percentile pair
+    double High = kMissingValue;
+};
+
 class CWellCalculator {
 public:
     CWellCalculator() = default;
@@ -50,11 +82,26 @@ public:
     CWellCalculator(const CWellCalculator&) = delete;
     CWellCalculator& operator=(const CWellCalculator&) = delete;
 
+    // The per-well steps: each touches only this calculator and reads only its own record.
     virtual void Calculate() = 0;
     virtual void Analyse() {}
     virtual void CalculateRange() {}
     virtual void CalculateCorrection() {}
-    virtual void Revise() {}
+    virtual void Revise(CWellDataManager*) {}
+
+    // The pooled steps, run on the reference well alone after the pass of the same name:
+    // its statistics become those of every key well's samples.
+    virtual void PoolCalculated(const KeyWellSamples&) {}
+    virtual void PoolAnalysed(const KeyWellSamples&) {}
+    // The reference well's part of what is handed to the others.
+    virtual void FillReference(PooledReference&) const {}
+    // Takes what the key wells pooled; a later key well drops the statistics of its own.
+    virtual void TakeReference(const PooledReference& reference) { reference_ = reference; }
+    const PooledReference& Reference() const { return reference_; }
+    bool IsReferenceWell() const { return Index >= 0 && reference_.ReferenceWell == Index; }
+    // A key well after the first: its samples count in the reference's statistics only.
+    bool IsLaterKeyWell() const { return GetRole() == kRoleKeyWell && !IsReferenceWell(); }
+
     // The map Revise writes this well's curve through, as things stand; empty when Revise
     // would write nothing. Previews of the result use it, so they show what is written.
     virtual ResultValueMap ResultMap() const { return {}; }
@@ -67,6 +114,8 @@ public:
     std::string GetWellName() const;
     CWellCurveData* GetRecord() const { return Records.empty() ? nullptr : Records.front(); }
 
+    // The samples this well adds to the key wells' pool, as the pooled step reads them.
+    virtual CountedSamples PooledSamples() const { return {GetRecord(), TopDepth, BottomDepth, MinValue, MaxValue}; }
     // Whether a sample lies in this calculator's depth window and value bounds (all
     // tests inclusive; a missing depth or value never counts).
     bool CountsSample(double depth, double value) const
@@ -76,7 +125,6 @@ public:
     }
 
     std::vector<CWellCurveData*> Records; // not owned; the well's record
-    const CalculatorList* Siblings = nullptr; // the owning manager's list, not owned
     int BinCount = 10;
     std::vector<HistogramBin> Bins;
     double MinValue = kMissingValue;
@@ -96,26 +144,23 @@ protected:
     {
         return GetRecord() != nullptr && GetRole() >= 0 && !IsMissingValue(MinValue) && !IsMissingValue(MaxValue);
     }
-    // The key wells pooled into this well's statistics: this calculator alone for a
-    // corrected well; every key well for the first key well (lowest Index); nothing for
-    // a later key well, whose samples the first one already holds.
-    std::vector<const CWellCalculator*> PooledGroup() const;
-    // The first calculator of the manager whose well is a key well, or null.
-    const CWellCalculator* FirstKeyWell() const;
+
+private:
+    PooledReference reference_;
 };
 
-// Visits the samples of the group that count, each against its own calculator's window
-// and bounds; a well that takes no part adds nothing.
+// Visits the samples of the group that count, each against its own window and bounds; a
+// well that takes no part adds nothing.
 template <class Visit>
-void ForEachCountedValue(const std::vector<const CWellCalculator*>& group, Visit visit)
+void ForEachCountedValue(const KeyWellSamples& group, Visit visit)
 {
-    for (const CWellCalculator* c : group) {
-        const CWellCurveData* record = c->GetRecord();
+    for (const CountedSamples& samples : group) {
+        const CWellCurveData* record = samples.Record;
         if (record == nullptr || record->Role < 0)
             continue;
         const std::size_t n = std::min(record->Values.size(), record->Depths.size());
         for (std::size_t i = 0; i < n; ++i)
-            if (c->CountsSample(record->Depths[i], record->Values[i]))
+            if (samples.Counts(record->Depths[i], record->Values[i]))
                 visit(record->Values[i]);
     }
 }

@@ -4,23 +4,22 @@
 #include <functional>
 #include <vector>
 
+class CWellDataManager;
+
 namespace CurveStandardSpace {
 
 struct WellPass {
     const char* Title = "";
     int Maximum = 0; // the progress window's range: the table's wells
     std::vector<int> Wells; // the wells to visit, ascending
-    // A well whose visit reads what the others' visits change (the first key well pools
-    // every key well's samples): it is visited alone, before the others. -1 for none.
-    int Lead = -1;
+    CWellDataManager* Store = nullptr; // takes the warnings and errors of the visits; may be null
 };
 
 // Visits every well of the pass once, several at a time on the worker pool, so visit
-// must touch only its own well's objects (and read the lead's). The bar steps as wells
-// finish, through the same positions as one thread visiting in order. Warnings and
-// errors the store gets during a visit reach it after the pass, in well order. When the
-// user stops the pass, no well starts any more and those in hand are finished. Returns
-// whether every well was visited.
+// must touch only its own well's objects. The bar steps as wells finish, through the same
+// positions as one thread visiting in order. Warnings and errors the store gets during a
+// visit reach it after the pass, in well order. When the user stops the pass, no well
+// starts any more and those in hand are finished. Returns whether every well was visited.
 bool RunWellPass(const WellPass& pass, const std::function<void(int)>& visit);
 
 } // namespace CurveStandardSpace

@@ -3,10 +3,9 @@
 // depend on one matrix implementation. Both operands of operator= and operator* must come
 // from the same factory.
 //
-// operator* and Transpose return a reference to a result object shared by every matrix of
-// the implementing class: the next call of the same operation overwrites it, so copy the
-// result (operator= into a matrix of your own) before calling it again. This makes them
-// non-reentrant; use the interface from one thread at a time.
+// operator* and Transpose return a new matrix of the implementing class, owned by the
+// caller: results never share storage, so the interface is reentrant.
+#include <memory>
 
 namespace CurveStandardSpace {
 
@@ -25,8 +24,8 @@ public:
     virtual int GetNumColumns() const;
     virtual int GetNumRows() const;
     virtual IMatrix& operator=(const IMatrix& other) = 0;
-    virtual IMatrix& operator*(const IMatrix& other) const = 0;
-    virtual IMatrix& Transpose() const = 0;
+    virtual std::unique_ptr<IMatrix> operator*(const IMatrix& other) const = 0;
+    virtual std::unique_ptr<IMatrix> Transpose() const = 0;
     // Inverts in place: 1 when inverted, 0 when singular (the content is then undefined).
     virtual int Invert();
 };

@@ -6,29 +6,6 @@ namespace CurveStandardSpace {
 
 using detail::Expect;
 
-namespace {
-
-// The shared result objects: created on first use, destroyed when the library unloads.
-CMatrixAdapter& ProductResult()
-{
-    static CMatrixAdapter result;
-    return result;
-}
-
-CMatrixAdapter& TransposeResult()
-{
-    static CMatrixAdapter result;
-    return result;
-}
-
-CMatrixAdapter& Transpose2Result()
-{
-    static CMatrixAdapter result;
-    return result;
-}
-
-} // namespace
-
 CMatrixAdapter::~CMatrixAdapter() = default;
 
 int CMatrixAdapter::Init(int rows, int cols)
@@ -71,25 +48,22 @@ CMatrixAdapter& CMatrixAdapter::operator=(const CMatrixAdapter& other)
     return *this;
 }
 
-IMatrix& CMatrixAdapter::operator*(const IMatrix& other) const
+std::unique_ptr<IMatrix> CMatrixAdapter::operator*(const IMatrix& other) const
 {
-    CMatrixAdapter& result = ProductResult();
+    auto result = std::make_unique<CMatrixAdapter>();
     const auto* adapter = dynamic_cast<const CMatrixAdapter*>(&other);
     if (!Expect(adapter != nullptr)) {
-        result.m_matrix.Init(0, 0);
+        result->m_matrix.Init(0, 0);
         return result;
     }
-    // Computed into a temporary first: either operand may be the result object itself.
-    const CMatrix product = m_matrix * adapter->m_matrix;
-    result.m_matrix = product;
+    result->m_matrix = m_matrix * adapter->m_matrix;
     return result;
 }
 
-IMatrix& CMatrixAdapter::Transpose() const
+std::unique_ptr<IMatrix> CMatrixAdapter::Transpose() const
 {
-    CMatrixAdapter& result = TransposeResult();
-    const CMatrix transposed = m_matrix.Transpose();
-    result.m_matrix = transposed;
+    auto result = std::make_unique<CMatrixAdapter>();
+    result->m_matrix = m_matrix.Transpose();
     return result;
 }
 
@@ -100,9 +74,8 @@ int CMatrixAdapter::Invert()
 
 CMatrixAdapter CMatrixAdapter::Transpose2() const
 {
-    CMatrixAdapter& result = Transpose2Result();
-    const CMatrix transposed = m_matrix.Transpose();
-    result.m_matrix = transposed;
+    CMatrixAdapter result;
+    result.m_matrix = m_matrix.Transpose();
     return result;
 }
 

@@ -21,13 +21,12 @@ public:
     // other must be a CMatrixAdapter; anything else is a caller error and changes nothing.
     IMatrix& operator=(const IMatrix& other) override;
     CMatrixAdapter& operator=(const CMatrixAdapter& other);
-    // this × other into the shared product object; a size mismatch or another kind of
-    // operand leaves it 0 × 0.
-    IMatrix& operator*(const IMatrix& other) const override;
-    // The transpose into the shared transpose object.
-    IMatrix& Transpose() const override;
+    // this × other as a new adapter; a size mismatch or another kind of operand gives 0 × 0.
+    std::unique_ptr<IMatrix> operator*(const IMatrix& other) const override;
+    // The transpose as a new adapter.
+    std::unique_ptr<IMatrix> Transpose() const override;
     int Invert() override;
-    // The transpose as a new adapter of the caller's own.
+    // The transpose as an adapter by value.
     CMatrixAdapter Transpose2() const;
 
     const CMatrix& GetMatrix() const { return m_matrix; }

@@ -6,23 +6,6 @@ namespace CurveStandardSpace {
 
 using detail::Expect;
 
-namespace {
-
-// The shared result objects: created on first use, destroyed when the library unloads.
-NeMatrixAdapter& ProductResult()
-{
-    static NeMatrixAdapter result;
-    return result;
-}
-
-NeMatrixAdapter& TransposeResult()
-{
-    static NeMatrixAdapter result;
-    return result;
-}
-
-} // namespace
-
 NeMatrixAdapter::~NeMatrixAdapter() = default;
 
 int NeMatrixAdapter::Init(int rows, int cols)
@@ -66,22 +49,21 @@ NeMatrixAdapter& NeMatrixAdapter::operator=(const NeMatrixAdapter& other)
     return *this;
 }
 
-IMatrix& NeMatrixAdapter::operator*(const IMatrix& other) const
+std::unique_ptr<IMatrix> NeMatrixAdapter::operator*(const IMatrix& other) const
 {
-    NeMatrixAdapter& result = ProductResult();
+    auto result = std::make_unique<NeMatrixAdapter>();
     const auto* adapter = dynamic_cast<const NeMatrixAdapter*>(&other);
     if (!Expect(adapter != nullptr))
         return result;
-    const NeMatrixAdapter copy(*adapter);
-    NeFullMatrix::Mul(m_matrix, copy.m_matrix, result.m_matrix);
+    NeFullMatrix::Mul(m_matrix, adapter->m_matrix, result->m_matrix);
     return result;
 }
 
-IMatrix& NeMatrixAdapter::Transpose() const
+std::unique_ptr<IMatrix> NeMatrixAdapter::Transpose() const
 {
-    NeMatrixAdapter& result = TransposeResult();
-    result.m_matrix = m_matrix;
-    result.m_matrix.Transpose();
+    auto result = std::make_unique<NeMatrixAdapter>();
+    result->m_matrix = m_matrix;
+    result->m_matrix.Transpose();
     return result;
 }
 

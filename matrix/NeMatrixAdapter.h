@@ -22,10 +22,10 @@ public:
     // other must be a NeMatrixAdapter; anything else is a caller error and changes nothing.
     IMatrix& operator=(const IMatrix& other) override;
     NeMatrixAdapter& operator=(const NeMatrixAdapter& other);
-    // this × other into the shared product object (unchanged when the sizes do not fit).
-    IMatrix& operator*(const IMatrix& other) const override;
-    // The transpose into the shared transpose object.
-    IMatrix& Transpose() const override;
+    // this × other as a new adapter (empty when the sizes do not fit).
+    std::unique_ptr<IMatrix> operator*(const IMatrix& other) const override;
+    // The transpose as a new adapter.
+    std::unique_ptr<IMatrix> Transpose() const override;
     int Invert() override;
 
 private:

@@ -78,8 +78,10 @@ std::vector<std::string> AnalysisValueNames(const std::string& method)
 FieldStandardization::FieldStandardization(StandardizationRequest request)
     : request_(std::move(request)), facade_(FacadeOf(request_.method))
 {
-    if (facade_ != nullptr)
-        facade_->SetWellCount(static_cast<int>(request_.selection.wells.size()));
+    if (facade_ == nullptr)
+        return;
+    facade_->SetStore(request_.store);
+    facade_->SetWellCount(static_cast<int>(request_.selection.wells.size()));
 }
 
 FieldStandardization::~FieldStandardization() = default;

@@ -198,9 +198,11 @@ std::string WellReasons::DataProblemAt(int well, int recordIndex, double top, do
         return {}; // not read for this choice
     if (!record.UnitProblem.empty())
         return record.UnitProblem;
-    if (record.Depths.empty())
+    if (record.CurveSampleCount == 0)
         return MessageText(MessageId::ReasonNoCurveData);
-    const auto [shallowest, deepest] = std::minmax_element(record.Depths.begin(), record.Depths.end());
+    // The record may hold only the window's samples; it still knows the whole curve's extent.
+    const double* shallowest = &record.ShallowestDepth;
+    const double* deepest = &record.DeepestDepth;
     const std::string unit = store_.GetDepthUnitName();
     const auto converted = [&](std::string reason) {
         if (record.DepthScale != 1.0 && !log->GetDepthUnit().empty())

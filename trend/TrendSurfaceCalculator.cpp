@@ -230,18 +230,12 @@ void CTrendSurfaceCalculator::Analyse()
 
 bool CTrendSurfaceCalculator::SolveNormalEquations()
 {
-    // Transpose and operator* hand back shared result objects: each result is copied
-    // into a matrix of our own before the next operation.
-    const std::unique_ptr<IMatrix> w1(factory_->CreateMatrix());
-    const std::unique_ptr<IMatrix> w2(factory_->CreateMatrix());
-    if (w1 == nullptr || w2 == nullptr)
+    const std::unique_ptr<IMatrix> transposed = design_->Transpose();
+    const std::unique_ptr<IMatrix> normal = *transposed * *design_;
+    if (normal->Invert() != 1)
         return false;
-    *w1 = design_->Transpose();
-    *w2 = *w1 * *design_;
-    if (w2->Invert() != 1)
-        return false;
-    *w2 = *w2 * *w1;
-    *coefficients_ = *w2 * *values_;
+    const std::unique_ptr<IMatrix> pseudoInverse = *normal * *transposed;
+    *coefficients_ = *(*pseudoInverse * *values_);
     return coefficients_->GetNumRows() >= 1;
 }
 

@@ -26,6 +26,29 @@ void CTrendSurfaceWellCalculator::Calculate()
     Y = record->Y;
 }
 
+void CTrendSurfaceWellCalculator::PoolCalculated(const KeyWellSamples& keys)
+{
+    if (ValueType == kFeatureMean || PeakSource == nullptr)
+        return;
+    PeakSource->PoolCalculated(keys);
+    PeakFeature = PeakSource->GetPeakValue();
+}
+
+void CTrendSurfaceWellCalculator::TakeReference(const PooledReference& reference)
+{
+    CWellCalculator::TakeReference(reference);
+    if (ValueType == kFeatureMean || PeakSource == nullptr)
+        return;
+    PeakSource->TakeReference(reference);
+    if (IsLaterKeyWell())
+        PeakFeature = kMissingValue;
+}
+
+CountedSamples CTrendSurfaceWellCalculator::PooledSamples() const
+{
+    return PeakSource != nullptr ? PeakSource->PooledSamples() : CWellCalculator::PooledSamples();
+}
+
 void CTrendSurfaceWellCalculator::CalculateMean()
 {
     MeanFeature = kMissingValue;
@@ -46,9 +69,9 @@ void CTrendSurfaceWellCalculator::CalculateMean()
         MeanFeature = sum / static_cast<double>(count);
 }
 
-void CTrendSurfaceWellCalculator::Revise()
+void CTrendSurfaceWellCalculator::Revise(CWellDataManager* store)
 {
-    ReviseThroughResultMap(*this);
+    ReviseThroughResultMap(*this, store);
 }
 
 ResultValueMap CTrendSurfaceWellCalculator::ResultMap() const

@@ -14,8 +14,14 @@ public:
     // Recomputes the feature of the current value type (the other one keeps its last
     // value) and copies the record's position.
     void Calculate() override;
+    // The peak feature of the first key well is that of every key well's samples; a later
+    // key well has none. The mean feature is each well's own.
+    void PoolCalculated(const KeyWellSamples& keys) override;
+    void TakeReference(const PooledReference& reference) override;
+    // The peak's histogram window: the key wells pool what their histograms count.
+    CountedSamples PooledSamples() const override;
     // Writes the whole curve shifted by Correction under ResultName.
-    void Revise() override;
+    void Revise(CWellDataManager* store) override;
     ResultValueMap ResultMap() const override;
     std::string ResultDescription() const override;
 

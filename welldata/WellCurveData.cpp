@@ -1,5 +1,7 @@
 #include "welldata/WellCurveData.h"
 
+#include <algorithm>
+
 #include "host/text/Messages.h"
 #include "host/wells/CurveUnit.h"
 
@@ -12,6 +14,7 @@ CWellCurveData::CWellCurveData()
 
 void CWellCurveData::Reset()
 {
+    memo_.reset();
     LayerTop = kMissingValue;
     LayerBottom = kMissingValue;
     X = kMissingValue;
@@ -19,7 +22,12 @@ void CWellCurveData::Reset()
     MinValue = kMissingValue;
     MaxValue = -kMissingValue;
     Values.clear();
+    Values.shrink_to_fit();
     Depths.clear();
+    Depths.shrink_to_fit();
+    CurveSampleCount = 0;
+    ShallowestDepth = kMissingValue;
+    DeepestDepth = -kMissingValue;
     SourceNames.clear();
     SourceUnit.clear();
     DepthScale = 1.0;
@@ -29,9 +37,8 @@ void CWellCurveData::Reset()
 
 namespace {
 
-WELLPOSITION* FindWell(std::string_view wellName)
+WELLPOSITION* FindWell(CWellDataManager* store, std::string_view wellName)
 {
-    CWellDataManager* store = CWellDataManager::Instance();
     CWellPosition* wells = store != nullptr ? store->GetWellPosition() : nullptr;
     return wells != nullptr ? wells->GetData(wellName) : nullptr;
 }
@@ -42,6 +49,25 @@ WELLSTRATUM* FindPick(WELLPOSITION* well, std::string_view stratumName, int grad
         return nullptr;
     CWellStratum* table = well->GetStratumTable(grade);
     return table != nullptr ? table->GetDataByName(stratumName) : nullptr;
+}
+
+// Every curve the file still holds, and once no curve is left what the storage kept of
+// the load; a store that keeps its logs keeps this one. Whether the whole log went.
+bool LetGoWholeLog(CWellLog& log)
+{
+    log.LetGoCurvesBut(nullptr);
+    for (int c = 0; c < log.GetColumnCount(); ++c)
+        if (log.GetColumnByIndex(c)->HasData())
+            return false; // a curve changed since the load stays, and with it the log
+    if (log.GetColumnCount() == 0)
+        return false;
+    log.ReleaseAllData();
+    return true;
+}
+
+bool SameWindow(const DepthWindow& a, const DepthWindow& b)
+{
+    return a.Top == b.Top && a.Bottom == b.Bottom;
 }
 
 } // namespace
@@ -104,19 +130,58 @@ void NoteUnusedAliases(CWellDataManager& store, const CWellLog& log, const TypeC
                                       {log.GetWellName(), type, curve.SourceNames(), unused})});
 }
 
-WELLSTRATUM* CWellCurveData::FindStratum(std::string_view wellName, std::string_view stratumName, int grade)
+WELLSTRATUM* CWellCurveData::FindStratum(CWellDataManager* store, std::string_view wellName,
+                                         std::string_view stratumName, int grade)
 {
-    return FindPick(FindWell(wellName), stratumName, grade);
+    return FindPick(FindWell(store, wellName), stratumName, grade);
 }
 
-int CWellCurveData::Read()
+bool CWellCurveData::WouldReadTheSame(CWellDataManager& store) const
 {
+    // A unit conversion changed the samples after the read: they are read afresh.
+    if (!memo_ || !KeptWindow || memo_->Store != &store || ValueScale != 1.0 || !UnitProblem.empty())
+        return false;
+    const ReadMemo& m = *memo_;
+    if (m.WellName != WellName || m.StratumName != StratumName || m.CurveName != CurveName ||
+        m.StratumGrade != StratumGrade || m.WholeLog != WholeLog || !SameWindow(m.Window, *KeptWindow))
+        return false;
+    const CWellLog* log = store.GetWellLog(WellName);
+    if (log == nullptr || log != m.Log || log->GetColumnCount() != m.ColumnCount)
+        return false;
+    for (const auto& [column, revision] : m.Sources) {
+        bool same = false;
+        for (int c = 0; c < log->GetColumnCount() && !same; ++c)
+            same = log->GetColumnByIndex(c) == column && column->GetRevision() == revision;
+        if (!same)
+            return false;
+    }
+    // The pick and the position are looked up again: they are cheap and may have moved.
+    WELLPOSITION* well = FindWell(&store, WellName);
+    const WELLSTRATUM* pick = FindPick(well, StratumName, StratumGrade);
+    if (pick != nullptr ? (LayerTop != pick->Depth || LayerBottom != pick->Depth + pick->Thick)
+                        : !IsMissingValue(LayerTop))
+        return false;
+    return well != nullptr && X == well->GetX(0.0) && Y == well->GetY(0.0);
+}
+
+void CWellCurveData::RememberRead(const CWellDataManager& store, const CWellLog& log, const TypeCurve& curve)
+{
+    ReadMemo m{&store, &log, WellName, StratumName, CurveName, StratumGrade, WholeLog, *KeptWindow,
+               log.GetColumnCount(), {}};
+    for (const CWellLogColumn* column : curve.Sources())
+        m.Sources.emplace_back(column, column->GetRevision());
+    memo_ = std::move(m);
+}
+
+int CWellCurveData::Read(CWellDataManager* store)
+{
+    if (store != nullptr && WouldReadTheSame(*store))
+        return 1;
     Reset();
-    CWellDataManager* store = CWellDataManager::Instance();
     if (store == nullptr)
         return 0;
     // The well found for the pick also gives the position: one lookup by name, not two.
-    WELLPOSITION* well = FindWell(WellName);
+    WELLPOSITION* well = FindWell(store, WellName);
     const WELLSTRATUM* pick = FindPick(well, StratumName, StratumGrade);
     if (pick == nullptr && !(WholeLog && well != nullptr))
         return 0;
@@ -145,25 +210,35 @@ int CWellCurveData::Read()
     // Depths in the project's unit: windows and picks are in it.
     const double toProject = log->GetDepthToProject();
     DepthScale = toProject;
-    Values.reserve(static_cast<std::size_t>(count));
-    Depths.reserve(static_cast<std::size_t>(count));
+    if (!KeptWindow) {
+        Values.reserve(static_cast<std::size_t>(count));
+        Depths.reserve(static_cast<std::size_t>(count));
+    }
     for (int i = 0; i < count; ++i) {
         const double v = values[i];
         if (IsMissingValue(v))
             continue;
-        if (v < MinValue)
-            MinValue = v;
-        if (v > MaxValue)
-            MaxValue = v;
+        const double depth = depths[i] * toProject;
+        ++CurveSampleCount;
+        MinValue = std::min(MinValue, v);
+        MaxValue = std::max(MaxValue, v);
+        ShallowestDepth = std::min(ShallowestDepth, depth);
+        DeepestDepth = std::max(DeepestDepth, depth);
+        if (KeptWindow && !(KeptWindow->Top <= depth && depth <= KeptWindow->Bottom))
+            continue;
         Values.push_back(v);
-        Depths.push_back(depths[i] * toProject);
+        Depths.push_back(depth);
     }
-    // The passes need no other curve of this log; a store that lets its logs go keeps none.
-    if (curve.Sources().size() == 1)
+    // The passes need no other curve of this log, and a record that keeps its window needs
+    // none at all: a store that lets its logs go keeps no more than that.
+    const bool letGo = KeptWindow && LetGoWholeLog(*log);
+    if (!KeptWindow && curve.Sources().size() == 1)
         log->LetGoCurvesBut(curve.Sources().front());
 
     X = well->GetX(0.0);
     Y = well->GetY(0.0);
+    if (letGo)
+        RememberRead(*store, *log, curve);
     return 1;
 }
 

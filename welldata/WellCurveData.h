@@ -2,8 +2,10 @@
 // One well of a standardization table: what the user chose for it and the samples
 // read from the well data store for that choice.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/wells/TypeCurve.h"
@@ -16,6 +18,12 @@ inline constexpr int kRoleUnused = -1;
 inline constexpr int kRoleKeyWell = 0;
 inline constexpr int kRoleCorrected = 1;
 
+// A depth window, both ends inclusive, in the project's depth unit.
+struct DepthWindow {
+    double Top = kMissingValue;
+    double Bottom = kMissingValue;
+};
+
 class CWellCurveData {
 public:
     CWellCurveData();
@@ -25,13 +33,17 @@ public:
 
     // The well's pick of the stratum in the grade (0..4), or null when the store, the
     // well, the grade or the pick is missing.
-    static WELLSTRATUM* FindStratum(std::string_view wellName, std::string_view stratumName, int grade);
+    static WELLSTRATUM* FindStratum(CWellDataManager* store, std::string_view wellName, std::string_view stratumName,
+                                    int grade);
 
     // Reads every non-missing sample of the well's curve of the type CurveName (the curve
-    // of that name, else its aliases) and the well position; depths in the project's unit. 1 when the curve
+    // of that name, else its aliases) from the store and the well position; depths in the
+    // project's unit. 1 when the curve
     // was reached (also when it is empty), 0 when the store, pick, log, curve or a buffer
-    // is missing. The samples are the whole curve: the calculators apply their own window.
-    int Read();
+    // is missing. The samples are the whole curve, or with KeptWindow set only those in it:
+    // the calculators apply their own window. A record that keeps a window leaves the
+    // store none of the log's curves where the store lets its logs go.
+    int Read(CWellDataManager* store);
 
     std::string GetWellName() const { return WellName; }
     std::string GetCurveName() const { return CurveName; }
@@ -46,6 +58,12 @@ public:
     double MaxValue = -kMissingValue;
     std::vector<double> Values; // never holds a missing value
     std::vector<double> Depths; // same length as Values, in the project's depth unit
+    // Set: Read keeps only the samples in this window (a run that needs no more of a well).
+    std::optional<DepthWindow> KeptWindow;
+    // Of every present sample of the curve read, kept or not.
+    std::size_t CurveSampleCount = 0;
+    double ShallowestDepth = kMissingValue;
+    double DeepestDepth = -kMissingValue;
     std::string SourceNames; // the mnemonics read ("GRA+GRM1"); empty before a read reached a curve
     std::string SourceUnit;
     double DepthScale = 1.0; // what the log's depths were multiplied by to be in the project's unit
@@ -55,6 +73,27 @@ public:
     bool WholeLog = false; // the window is typed over the whole log: no pick is needed
     double X = kMissingValue;
     double Y = kMissingValue;
+
+private:
+    // What the last read of a kept window took, once its log was let go: a read with the
+    // same choices, whose log no one has loaded or changed since (its curves' revisions),
+    // would find the same samples, and keeps them instead of parsing the file again.
+    struct ReadMemo {
+        const CWellDataManager* Store = nullptr;
+        const CWellLog* Log = nullptr;
+        std::string WellName;
+        std::string StratumName;
+        std::string CurveName;
+        int StratumGrade = 0;
+        bool WholeLog = false;
+        DepthWindow Window;
+        int ColumnCount = 0;
+        std::vector<std::pair<const CWellLogColumn*, std::uint64_t>> Sources;
+    };
+    bool WouldReadTheSame(CWellDataManager& store) const;
+    void RememberRead(const CWellDataManager& store, const CWellLog& log, const TypeCurve& curve);
+
+    std::optional<ReadMemo> memo_;
 };
 
 // Brings the read records to one unit, that of the first key well (else the first well

@@ -6,11 +6,12 @@
 //   - the floor: reading the same files, running bare std::from_chars over their ~A, and
 //     writing the bytes curvestd wrote, each file through a flushed temporary and a rename.
 // curvestd runs with --jobs 1, with --jobs N (N = the machine's hardware threads) and on two
-// cores (taskset -c 0,1, --jobs 2); /usr/bin/time -v gives each run's peak memory.
+// cores (taskset -c 0,1, --jobs 2); /usr/bin/time gives each run's peak memory.
 // --growth times the --jobs N run on fields of 125, 250, 500 and 1 000 wells instead.
 // The floor and the three configurations are timed round by round (the disk's pace drifts),
 // and each ratio is the median of the rounds' ratios.
-// usage: bench_e2e [--wells N] [--samples N] [--runs N] [--keep] [--growth]
+// usage: bench_e2e [--wells N] [--samples N] [--runs N] [--keep] [--growth] [--cli PATH]
+// (--cli times another build of curvestd on the same field)
 #include "bench/common/BareNumberScan.h"
 #include "bench/common/ChildRun.h"
 #include "host/TextConvert.h"
@@ -18,8 +19,6 @@
 #include "host/wells/LasLogStorage.h"
 #include "host/wells/ProjectFolder.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,6 +46,7 @@ struct Settings {
     int runs = 3;
     bool keep = false;
     bool growth = false;
+    std::string cli = CURVESTD_CLI;
 };
 
 constexpr const char* kCurves[] = {"GR", "SP", "AC", "RT", "DEN"};
@@ -110,6 +110,25 @@ bool GenerateField(const fs::path& folder, const Settings& settings, std::string
 double Seconds(std::chrono::steady_clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
+}
+
+struct MeasuredRun {
+    double seconds = -1.0;
+    long peakKilobytes = 0; // maximum resident set size
+};
+
+// Runs a program with its output in a file and what it says per well beside it (.err), not
+// on the report; the wall time and the peak memory.
+MeasuredRun RunMeasured(std::vector<std::string> arguments, const fs::path& output)
+{
+    const bench::ChildRun run = bench::RunChild(std::move(arguments), output, output.string() + ".err");
+    return {run.seconds, static_cast<long>(run.peakMegabytes * 1024.0)};
+}
+
+// The wall time in seconds, or -1 on failure.
+double RunTimed(std::vector<std::string> arguments, const fs::path& output)
+{
+    return RunMeasured(std::move(arguments), output).seconds;
 }
 
 // The copy is on disk before a timed run starts: its writeback would otherwise share the
@@ -244,6 +263,8 @@ Settings ParseSettings(int argc, char** argv)
             settings.keep = true;
         else if (option == "--growth")
             settings.growth = true;
+        else if (option == "--cli" && i + 1 < argc)
+            settings.cli = argv[++i];
     }
     return settings;
 }
@@ -266,7 +287,7 @@ int Growth(Settings settings, const fs::path& work, const std::vector<std::strin
         std::vector<double> times;
         for (int r = 0; r < settings.runs; ++r) {
             CopyField(base, ours);
-            std::vector<std::string> arguments = {CURVESTD_CLI, "histogram", ours.string()};
+            std::vector<std::string> arguments = {settings.cli, "histogram", ours.string()};
             arguments.insert(arguments.end(), method.begin(), method.end());
             arguments.insert(arguments.end(), {"--jobs", std::to_string(cores)});
             times.push_back(RunTimed(arguments, work / "growth.txt"));
@@ -317,7 +338,7 @@ int main(int argc, char** argv)
     const auto wholeJob = [&](const std::vector<std::string>& prefix, int jobs) {
         CopyField(base, ours);
         std::vector<std::string> arguments = prefix;
-        arguments.insert(arguments.end(), {CURVESTD_CLI, "histogram", ours.string()});
+        arguments.insert(arguments.end(), {settings.cli, "histogram", ours.string()});
         arguments.insert(arguments.end(), method.begin(), method.end());
         arguments.insert(arguments.end(), {"--json", "--jobs", std::to_string(jobs)});
         return RunMeasured(arguments, work / "curvestd.json");
@@ -372,7 +393,7 @@ int main(int argc, char** argv)
     // The same run without 标准化, to tell reading and analysing from writing.
     std::vector<double> analyseTimes;
     for (int r = 0; r < settings.runs; ++r) {
-        std::vector<std::string> arguments = {CURVESTD_CLI, "histogram", base.string()};
+        std::vector<std::string> arguments = {settings.cli, "histogram", base.string()};
         arguments.insert(arguments.end(), method.begin(), method.end() - 1);
         arguments.push_back("--analyse-only");
         analyseTimes.push_back(RunTimed(arguments, work / "analyse.txt"));
@@ -423,7 +444,7 @@ int main(int argc, char** argv)
     std::printf("%-52s %9.2f %9.1f  peer / curvestd >= 20\n", "python peer (plain LAS reader, numpy)", peerTime,
                 peerTime / curvestd);
     std::printf("%-52s %9.2f\n", "floor: read, bare from_chars, write the same bytes", floor);
-    std::printf("\n%-52s %9s %9s  %s\n", "peak memory (/usr/bin/time -v)", "MB", "ratio", "target");
+    std::printf("\n%-52s %9s %9s  %s\n", "peak memory (/usr/bin/time)", "MB", "ratio", "target");
     std::printf("%-52s %9.0f\n", "curvestd histogram --jobs 1", megabytes(oneThread.peakKilobytes));
     std::printf("%-52s %9.0f %9.2f  --jobs N / --jobs 1 < 2\n",
                 ("curvestd histogram --jobs " + std::to_string(cores)).c_str(), megabytes(allCores.peakKilobytes),

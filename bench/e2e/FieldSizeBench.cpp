@@ -6,8 +6,6 @@
 // of each per well, all listed in strata.csv), as the time per pick and its ratio.
 // usage: bench_field_size [--sizes N,N,...] [--runs N] [--keep] [--cli PATH]
 // (--cli times another build of curvestd on the same fields)
-#include "bench/common/ChildRun.h"
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +17,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "bench/common/ChildRun.h"
 
 namespace fs = std::filesystem;
 
@@ -71,6 +71,11 @@ void GenerateField(const fs::path& folder, int wells)
     }
     WriteFile(folder / "wells.csv", table.str());
     WriteFile(folder / "tops.csv", tops.str());
+}
+
+double RunTimed(std::vector<std::string> arguments, const fs::path& output)
+{
+    return bench::RunChild(std::move(arguments), output).seconds;
 }
 
 Settings ParseSettings(int argc, char** argv)

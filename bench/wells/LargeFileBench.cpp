@@ -121,9 +121,10 @@ int main(int argc, char** argv)
     for (std::size_t i = 0; i < steps.size(); ++i) {
         std::vector<std::string> arguments = steps[i].arguments;
         arguments.insert(arguments.begin(), CURVESTD_CLI);
-        const MeasuredRun run = RunMeasured(std::move(arguments), work / ("step" + std::to_string(i) + ".txt"));
+        const fs::path output = work / ("step" + std::to_string(i) + ".txt");
+        const bench::ChildRun run = bench::RunChild(std::move(arguments), output, output.string() + ".err");
         ok = ok && run.seconds >= 0.0;
-        const double megabytes = static_cast<double>(run.peakKilobytes) / 1024.0;
+        const double megabytes = run.peakMegabytes;
         std::printf("%-46s %9.0f %9.2f %9.2f\n", steps[i].what, megabytes, megabytes / fileMegabytes, run.seconds);
     }
     if (!settings.keep)

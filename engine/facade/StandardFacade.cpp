@@ -15,16 +15,31 @@ void CStandardFacade::ReadData()
     WellPass pass;
     pass.Title = "正在读取数据......";
     pass.Maximum = static_cast<int>(Records.size());
-    for (std::size_t i = 0; i < Records.size(); ++i)
-        if (Records[i] != nullptr && Records[i]->Role >= 0)
-            pass.Wells.push_back(static_cast<int>(i));
+    for (std::size_t i = 0; i < Records.size(); ++i) {
+        if (Records[i] == nullptr || Records[i]->Role < 0)
+            continue;
+        pass.Wells.push_back(static_cast<int>(i));
+        const CHistogramWellCalculator* window = HistogramCalculator(static_cast<int>(i));
+        if (keepOnlyWindows_ && window != nullptr)
+            Records[i]->KeptWindow = DepthWindow{window->TopDepth, window->BottomDepth};
+        else
+            Records[i]->KeptWindow.reset();
+    }
+    CWellDataManager* store = Store();
+    pass.Store = store;
     // A well that cannot be read simply has no samples.
-    cancelled_ = !RunWellPass(pass, [this](int i) { Records[static_cast<std::size_t>(i)]->Read(); });
+    cancelled_ = !RunWellPass(pass, [this, store](int i) { Records[static_cast<std::size_t>(i)]->Read(store); });
     BringToOneUnit(Records);
+}
+
+void CStandardFacade::ShareStore() const
+{
+    ForEachManager([this](CCalculatorManager& m) { m.SetStore(Store()); });
 }
 
 void CStandardFacade::Calculate()
 {
+    ShareStore();
     if (HistogramManager) {
         HistogramManager->Calculate();
         cancelled_ = HistogramManager->WasCancelled();
@@ -39,6 +54,7 @@ void CStandardFacade::Draw(IDeviceContext* dc, const CRect* rect)
 
 void CStandardFacade::Analyse()
 {
+    ShareStore();
     if (CCalculatorManager* manager = RevisingManager()) {
         manager->Analyse();
         cancelled_ = manager->WasCancelled();
@@ -47,6 +63,7 @@ void CStandardFacade::Analyse()
 
 void CStandardFacade::Revise()
 {
+    ShareStore();
     if (CCalculatorManager* manager = RevisingManager()) {
         manager->Revise();
         cancelled_ = manager->WasCancelled();

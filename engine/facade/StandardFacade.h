@@ -25,8 +25,18 @@ public:
     CStandardFacade(const CStandardFacade&) = delete;
     CStandardFacade& operator=(const CStandardFacade&) = delete;
 
-    // Reads the samples of every used well from the well data store.
+    // The well data store the facade reads from and writes into; without one set, the
+    // process's store at the time of each step.
+    void SetStore(CWellDataManager* store) { store_ = store; }
+    CWellDataManager* Store() const { return store_ != nullptr ? store_ : CWellDataManager::Instance(); }
+
+    // Reads the samples of every used well from the well data store: the whole curve, or
+    // with KeepOnlyWindows only the samples in the well's window as it stands then.
     virtual void ReadData();
+    // What a run keeps of each well between passes: only the window's samples (everything
+    // a method and its statistics use), so that memory follows the windows, not the logs.
+    // The wells' whole curves (a log track) are then not at hand.
+    void KeepOnlyWindows(bool keep) { keepOnlyWindows_ = keep; }
     virtual void Calculate();
     // Null arguments draw nothing.
     virtual void Draw(IDeviceContext* dc, const CRect* rect);
@@ -93,9 +103,14 @@ protected:
     virtual void CreateManagers();
     virtual void AddWell(int i, CWellCurveData& record, CHistogramWellCalculator& histogram);
 
+    // Hands the store to the managers before a step.
+    void ShareStore() const;
+
     bool cancelled_ = false;
 
 private:
+    CWellDataManager* store_ = nullptr;
+    bool keepOnlyWindows_ = false;
     template <class Change>
     void ForEachManager(Change change) const;
     template <class Change>

@@ -32,6 +32,7 @@ std::unique_ptr<CWellCurveData> ResultWindow(const CWellCurveData& source, const
 
 void CStandardTrendSurface::Calculate()
 {
+    ShareStore();
     if (MethodManager)
         MethodManager->Calculate();
 }

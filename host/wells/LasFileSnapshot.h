@@ -70,6 +70,12 @@ public:
     // them lets go of them either way.
     std::unique_ptr<WrittenCurves> TakeWritten(const std::optional<FileIdentity>& onDisk);
     void ReleaseWritten() { written_.reset(); }
+    // Nothing of the load or the last write is kept; the identities stay.
+    void Release()
+    {
+        written_.reset();
+        rows_ = {};
+    }
 
 private:
     std::optional<FileIdentity> header_;

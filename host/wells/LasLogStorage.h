@@ -75,7 +75,8 @@ public:
     // What the last successful save did beyond writing the curves (a change of encoding),
     // for the user; empty when nothing.
     std::string SaveNotice() const override { return lastSaveNote_; }
-    void ReleaseKept() override { snapshot_.ReleaseWritten(); }
+    // What the storage kept of the load goes too: a log released reloads before its next save.
+    void ReleaseKept() override { snapshot_.Release(); }
 
 private:
     // The file as it is when a save starts, read with where every ~A value was.

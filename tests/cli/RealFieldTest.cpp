@@ -120,4 +120,28 @@ TEST(RealField, TheWholeLogWindowIsEachLogsRangeInMetres)
     EXPECT_EQ(RunCli({"histogram", project.string(), "--window", "all", "--layer", "McMurray"}).status, 2);
 }
 
+// A run without a report keeps of each well only its window; one with a report keeps the
+// whole curves its log tracks draw. Both find the same corrections and statistics.
+TEST(RealField, KeepingOnlyTheWindowsChangesNoResult)
+{
+    const fs::path project = CopyFixtureProject("real-field");
+    for (const FieldRun& run : {FieldRun{"histogram", {"--key", kKeyWell}}, FieldRun{"meanvar", {"--key", kKeyWell}},
+                                FieldRun{"twopoint", {"--key", kKeyWell}}, FieldRun{"trend", {"--feature", "peak"}}}) {
+        SCOPED_TRACE(run.method);
+        std::vector<std::string> arguments = {run.method, project.string(), "--curve", "GR", "--grade", "1",
+                                              "--layer", "McMurray", "--analyse-only", "--json"};
+        arguments.insert(arguments.end(), run.options.begin(), run.options.end());
+        const CliResult windows = RunCli(arguments);
+        ASSERT_EQ(windows.status, 0) << windows.err;
+        arguments.insert(arguments.end(), {"--report", (project.parent_path() / (std::string(run.method) + ".html")).string()});
+        const CliResult whole = RunCli(arguments);
+        ASSERT_EQ(whole.status, 0) << whole.err;
+        const nlohmann::json a = nlohmann::json::parse(windows.out);
+        const nlohmann::json b = nlohmann::json::parse(whole.out);
+        EXPECT_EQ(a["wells"], b["wells"]);
+        EXPECT_EQ(a["qc"], b["qc"]);
+        EXPECT_EQ(whole.err.rfind(windows.err, 0), 0u) << "the same warnings, then where the report went";
+    }
+}
+
 } // namespace

@@ -26,7 +26,7 @@ public:
         MinValue = rangeMin;
         MaxValue = rangeMax;
     }
-    void Revise() override { ++revised; }
+    void Revise(CWellDataManager*) override { ++revised; }
 
     int calculated = 0, analysed = 0, ranged = 0, revised = 0;
     double rangeMin = 0, rangeMax = 10;
@@ -114,6 +114,65 @@ TEST(CalculatorManager, BoundsReachUsedWellsAndResultNamesReachAll)
     EXPECT_EQ(unused.MaxValue, -M);
     EXPECT_EQ(unused.ResultName, "GR_标准化");
     EXPECT_EQ(used.ResultName, "GR_标准化");
-    EXPECT_EQ(used.Siblings, &set.manager.Calculators);
     EXPECT_EQ(used.Index, 1);
+}
+
+namespace {
+
+// Notes what the pooled step hands it and what it pools.
+class PoolProbe : public CWellCalculator {
+public:
+    explicit PoolProbe(int* analysedSoFar) : analysedSoFar_(analysedSoFar) {}
+    void Calculate() override {}
+    void Analyse() override { ++*analysedSoFar_; }
+    void PoolAnalysed(const KeyWellSamples& keys) override
+    {
+        ++pooled;
+        pooledWells = static_cast<int>(keys.size());
+        analysedBeforePool = *analysedSoFar_;
+        Mean = 0;
+        for (const CountedSamples& k : keys)
+            Mean += k.Record->Values.size();
+    }
+    void FillReference(PooledReference& reference) const override { reference.Mean = Mean; }
+
+    int pooled = 0, pooledWells = 0, analysedBeforePool = 0;
+    double Mean = M;
+
+private:
+    int* analysedSoFar_;
+};
+
+} // namespace
+
+TEST(CalculatorManager, TheFirstKeyWellPoolsAfterThePassAndEveryWellGetsWhatItFound)
+{
+    int analysed = 0;
+    CCalculatorManager manager;
+    std::vector<std::unique_ptr<CWellCurveData>> records;
+    const auto add = [&](int role, std::size_t samples) -> PoolProbe& {
+        records.push_back(std::make_unique<CWellCurveData>());
+        records.back()->Role = role;
+        records.back()->Values.assign(samples, 1.0);
+        auto probe = std::make_unique<PoolProbe>(&analysed);
+        probe->Records.push_back(records.back().get());
+        return static_cast<PoolProbe&>(*manager.Add(std::move(probe)));
+    };
+    PoolProbe& corrected = add(1, 7);
+    PoolProbe& unused = add(-1, 100);
+    PoolProbe& first = add(0, 2);
+    PoolProbe& later = add(0, 3);
+    manager.Analyse();
+    EXPECT_EQ(first.pooled, 1);
+    EXPECT_EQ(corrected.pooled + later.pooled + unused.pooled, 0);
+    EXPECT_EQ(first.analysedBeforePool, 3) << "every used well is analysed before the pool";
+    EXPECT_EQ(first.pooledWells, 2);
+    for (const PoolProbe* c : {&corrected, &first, &later}) {
+        EXPECT_EQ(c->Reference().ReferenceWell, 2);
+        EXPECT_EQ(c->Reference().Mean, 5) << "the key wells' 2 + 3 samples";
+    }
+    EXPECT_TRUE(first.IsReferenceWell());
+    EXPECT_TRUE(later.IsLaterKeyWell());
+    EXPECT_FALSE(corrected.IsLaterKeyWell());
+    EXPECT_EQ(unused.Reference().ReferenceWell, -1) << "a well that takes no part gets nothing";
 }

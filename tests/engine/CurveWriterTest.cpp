@@ -38,7 +38,11 @@ protected:
     }
 
     CWellLog& Log(const std::string& well) { return *CWellDataManager::Instance()->GetWellLog(well); }
-    void Install() { scope = std::make_unique<ScopedWellDataManager>(std::move(store)); }
+    void Install()
+    {
+        scope = std::make_unique<ScopedWellDataManager>(std::move(store));
+        set.manager.SetStore(&**scope);
+    }
 
     std::unique_ptr<CWellDataManager> store = std::make_unique<CWellDataManager>();
     std::unique_ptr<ScopedWellDataManager> scope;
@@ -111,6 +115,7 @@ TEST_F(ShiftedCurveTest, MissingHostObjectsAreSkippedQuietly)
     EXPECT_TRUE(set.manager.GetWriteFailures().empty());
 
     scope.reset(); // no store at all
+    set.manager.SetStore(nullptr);
     set.manager.Revise();
     EXPECT_TRUE(set.manager.GetWriteFailures().empty());
 }

@@ -51,7 +51,11 @@ protected:
     std::unique_ptr<ScopedWellDataManager> scope;
     testfield::CalculatorSet<CMeanVarianceWellCalculator> set;
 
-    void Install() { scope = std::make_unique<ScopedWellDataManager>(std::move(store)); }
+    void Install()
+    {
+        scope = std::make_unique<ScopedWellDataManager>(std::move(store));
+        set.manager.SetStore(&**scope);
+    }
 };
 
 } // namespace

@@ -59,6 +59,7 @@ protected:
         ProjectOpenResult opened = OpenProjectFolder(folder);
         ASSERT_NE(opened.store, nullptr) << opened.error;
         scope = std::make_unique<ScopedWellDataManager>(std::move(opened.store));
+        set.manager.SetStore(&**scope);
     }
 
     std::vector<double> Curve(const std::string& well, const std::string& curve)

@@ -83,6 +83,7 @@ protected:
     void Analyse()
     {
         scope_ = std::make_unique<ScopedWellDataManager>(std::move(store_));
+        set.manager.SetStore(&**scope_);
         set.manager.SetMinValue(-1000);
         set.manager.SetMaxValue(1000);
         set.manager.Analyse();

@@ -39,6 +39,7 @@ TEST(WellPass, WarningsReachTheStoreInWellOrderWhateverOrderTheWellsFinishIn)
     WellPass pass;
     pass.Maximum = 12;
     pass.Wells = {0, 2, 3, 5, 8, 11};
+    pass.Store = &*store;
     RunWellPass(pass, [&](int i) {
         // Later wells finish first.
         std::this_thread::sleep_for(std::chrono::milliseconds(2 * (12 - i)));
@@ -52,28 +53,6 @@ TEST(WellPass, WarningsReachTheStoreInWellOrderWhateverOrderTheWellsFinishIn)
     EXPECT_EQ(files, (std::vector<std::string>{"logs/W0.las", "logs/shared.las", "logs/W2.las", "logs/W3.las",
                                                "logs/W5.las", "logs/W8.las", "logs/W11.las"}));
     EXPECT_EQ(store->GetLastError(), "well 11") << "the last well's error, as one thread would leave it";
-}
-
-TEST(WellPass, TheLeadIsVisitedAloneBeforeTheOthers)
-{
-    const ScopedWorkerCount workers(4);
-    std::atomic<bool> leadDone{false};
-    std::atomic<int> beforeLead{0};
-    WellPass pass;
-    pass.Maximum = 20;
-    for (int i = 0; i < 20; ++i)
-        pass.Wells.push_back(i);
-    pass.Lead = 13;
-    RunWellPass(pass, [&](int i) {
-        if (i == 13) {
-            std::this_thread::sleep_for(20ms);
-            leadDone = true;
-        } else if (!leadDone) {
-            ++beforeLead;
-        }
-    });
-    EXPECT_TRUE(leadDone);
-    EXPECT_EQ(beforeLead.load(), 0);
 }
 
 TEST(WellPass, TheBarStepsAsWellsFinishThroughTheOneThreadPositions)
@@ -114,6 +93,7 @@ TEST(WellPass, AStoppedPassFinishesTheWellsInHandAndKeepsTheirWarnings)
     const ScopedProcessDialog installed(&window);
     WellPass pass;
     pass.Maximum = 40;
+    pass.Store = &*store;
     for (int i = 0; i < 40; ++i)
         pass.Wells.push_back(i);
     std::atomic<int> started{0};

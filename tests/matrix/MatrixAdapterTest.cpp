@@ -23,8 +23,8 @@ class BareMatrix : public IMatrix {
 public:
     int SetElement(int, int, double) override { return 1; }
     IMatrix& operator=(const IMatrix&) override { return *this; }
-    IMatrix& operator*(const IMatrix&) const override { return const_cast<BareMatrix&>(*this); }
-    IMatrix& Transpose() const override { return const_cast<BareMatrix&>(*this); }
+    std::unique_ptr<IMatrix> operator*(const IMatrix&) const override { return std::make_unique<BareMatrix>(); }
+    std::unique_ptr<IMatrix> Transpose() const override { return std::make_unique<BareMatrix>(); }
 };
 
 TEST(IMatrixDefaults, AnswerNothing)
@@ -72,9 +72,9 @@ TEST_P(EveryAdapter, ProductTransposeAndInverse)
     auto a = Create(), b = Create(), copy = Create();
     Fill(*a, 2, 3, {1, 2, 3, 4, 5, 6});
     Fill(*b, 3, 2, {1, 0, 0, 1, 1, 1});
-    *copy = *a * *b;
+    *copy = *(*a * *b);
     EXPECT_EQ(Elements(*copy), (std::vector<double>{4, 5, 10, 11}));
-    *copy = a->Transpose();
+    *copy = *a->Transpose();
     EXPECT_EQ(copy->GetNumRows(), 3);
     EXPECT_EQ(Elements(*copy), (std::vector<double>{1, 4, 2, 5, 3, 6}));
 
@@ -89,27 +89,35 @@ TEST_P(EveryAdapter, ProductTransposeAndInverse)
     EXPECT_EQ(a->Invert(), 0);
 }
 
-TEST_P(EveryAdapter, ConsecutiveProductsShareOneResult)
+TEST_P(EveryAdapter, ResultsAliveAtOnceDoNotShareStorage)
 {
     auto a = Create(), b = Create();
     Fill(*a, 1, 1, {2});
     Fill(*b, 1, 1, {3});
-    IMatrix& first = *a * *b;
-    EXPECT_EQ(first.GetElement(0, 0), 6.0);
-    IMatrix& second = *a * *a;
-    EXPECT_EQ(&first, &second);
-    EXPECT_EQ(first.GetElement(0, 0), 4.0);
-    EXPECT_EQ(&a->Transpose(), &b->Transpose());
+    const std::unique_ptr<IMatrix> first = *a * *b;
+    const std::unique_ptr<IMatrix> second = *a * *a;
+    const std::unique_ptr<IMatrix> transposedA = a->Transpose();
+    const std::unique_ptr<IMatrix> transposedB = b->Transpose();
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_NE(transposedA.get(), transposedB.get());
+    EXPECT_EQ(first->GetElement(0, 0), 6.0);
+    EXPECT_EQ(second->GetElement(0, 0), 4.0);
+    // Changing one result leaves the other and the operands alone.
+    first->SetElement(0, 0, 99.0);
+    EXPECT_EQ(second->GetElement(0, 0), 4.0);
+    EXPECT_EQ(transposedA->GetElement(0, 0), 2.0);
+    EXPECT_EQ(transposedB->GetElement(0, 0), 3.0);
+    EXPECT_EQ(a->GetElement(0, 0), 2.0);
 }
 
-TEST_P(EveryAdapter, ProductMayTakeTheResultObjectAsOperand)
+TEST_P(EveryAdapter, ProductsChainThroughTheirResults)
 {
     auto a = Create();
     Fill(*a, 2, 2, {1, 1, 0, 1});
-    IMatrix& square = *a * *a;
-    IMatrix& cube = square * *a;
-    EXPECT_EQ(&square, &cube);
-    EXPECT_EQ(Elements(cube), (std::vector<double>{1, 3, 0, 1}));
+    const std::unique_ptr<IMatrix> square = *a * *a;
+    const std::unique_ptr<IMatrix> cube = *square * *a;
+    EXPECT_EQ(Elements(*square), (std::vector<double>{1, 2, 0, 1}));
+    EXPECT_EQ(Elements(*cube), (std::vector<double>{1, 3, 0, 1}));
 }
 
 // The trend surface fit's sequence: coefficients := (AᵀA)⁻¹ Aᵀ b, through the interface.
@@ -124,11 +132,11 @@ TEST_P(EveryAdapter, LeastSquaresThroughTheInterface)
         design->SetElement(i, 1, x[static_cast<std::size_t>(i)]);
         rhs->SetElement(i, 0, 3.0 - 2.0 * x[static_cast<std::size_t>(i)]);
     }
-    *w1 = design->Transpose();
-    *w2 = *w1 * *design;
+    *w1 = *design->Transpose();
+    *w2 = *(*w1 * *design);
     ASSERT_EQ(w2->Invert(), 1);
-    *w2 = *w2 * *w1;
-    *coefficients = *w2 * *rhs;
+    *w2 = *(*w2 * *w1);
+    *coefficients = *(*w2 * *rhs);
     ASSERT_EQ(coefficients->GetNumRows(), 2);
     EXPECT_NEAR(coefficients->GetElement(0, 0), 3.0, 1e-13);
     EXPECT_NEAR(coefficients->GetElement(1, 0), -2.0, 1e-13);
@@ -190,10 +198,6 @@ TEST(CMatrixAdapter, Transpose2ReturnsAnIndependentCopy)
     EXPECT_EQ(Elements(first), (std::vector<double>{1, 2}));
     EXPECT_EQ(first.GetNumRows(), 2);
     EXPECT_EQ(Elements(second), (std::vector<double>{3, 4, 5}));
-    // Transpose2 has its own result object: Transpose's is untouched.
-    IMatrix& shared = a.Transpose();
-    (void)b.Transpose2();
-    EXPECT_EQ(shared.GetNumRows(), 2);
 }
 
 TEST(CMatrixAdapter, MismatchedProductIsACallerError)
@@ -201,7 +205,7 @@ TEST(CMatrixAdapter, MismatchedProductIsACallerError)
     CMatrixAdapter a, b;
     Fill(a, 2, 3, {1, 2, 3, 4, 5, 6});
     Fill(b, 2, 3, {1, 2, 3, 4, 5, 6});
-    ExpectCallerError([&] { return &(a * b); }, [](IMatrix* r) { EXPECT_EQ(r->GetNumRows(), 0); });
+    ExpectCallerError([&] { return a * b; }, [](const std::unique_ptr<IMatrix>& r) { EXPECT_EQ(r->GetNumRows(), 0); });
 }
 
 TEST(NeMatrixAdapter, AcceptsAnyCountsAndReportsSuccess)
@@ -216,15 +220,13 @@ TEST(NeMatrixAdapter, AcceptsAnyCountsAndReportsSuccess)
     ExpectCallerError([&] { return m.GetElement(0, 0); }, [](double v) { EXPECT_TRUE(std::isnan(v)); });
 }
 
-TEST(NeMatrixAdapter, MismatchedProductLeavesTheResultAlone)
+TEST(NeMatrixAdapter, MismatchedProductIsEmpty)
 {
     NeMatrixAdapter a, b;
     Fill(a, 1, 1, {2});
-    IMatrix& before = a * a;
     Fill(b, 2, 2, {1, 2, 3, 4});
-    IMatrix& after = a * b;
-    EXPECT_EQ(&before, &after);
-    EXPECT_EQ(after.GetElement(0, 0), 4.0);
+    EXPECT_EQ((a * a)->GetElement(0, 0), 4.0);
+    EXPECT_EQ((a * b)->GetNumRows(), 0);
 }
 
 } // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "engine/CalculatorManager.h"
+
 namespace CurveStandardSpace {
 namespace {
 
@@ -111,4 +116,47 @@ TEST_F(TrendWellFeature, PositionWithoutHostPositionIsMissing)
 }
 
 } // namespace
+// The key wells' peak feature is that of their pooled samples, on the first key well; a later
+// key well has none. The mean feature stays each well's own.
+TEST(TrendWellPool, TheFirstKeyWellTakesThePooledPeakAndALaterOneNone)
+{
+    const std::vector<std::vector<double>> samples = {{12, 13, 14}, {33, 34, 36}, {36, 37, 48}};
+    std::vector<std::unique_ptr<CWellCurveData>> records;
+    std::vector<std::unique_ptr<CHistogramWellCalculator>> histograms;
+    CCalculatorManager manager;
+    for (std::size_t w = 0; w < samples.size(); ++w) {
+        records.push_back(std::make_unique<CWellCurveData>());
+        records.back()->Role = w == 0 ? kRoleCorrected : kRoleKeyWell;
+        records.back()->Values = samples[w];
+        records.back()->Depths = {110, 120, 130};
+        histograms.push_back(std::make_unique<CHistogramWellCalculator>());
+        auto well = std::make_unique<CTrendSurfaceWellCalculator>();
+        for (CWellCalculator* c : {static_cast<CWellCalculator*>(histograms.back().get()),
+                                   static_cast<CWellCalculator*>(well.get())}) {
+            c->Records.push_back(records.back().get());
+            c->Index = static_cast<int>(w);
+            c->TopDepth = 100;
+            c->BottomDepth = 200;
+            c->MinValue = 10;
+            c->MaxValue = 50;
+            c->BinCount = 4;
+        }
+        well->ValueType = kFeaturePeak;
+        well->PeakSource = histograms.back().get();
+        manager.Add(std::move(well));
+    }
+    const auto well = [&](int i) { return static_cast<CTrendSurfaceWellCalculator*>(manager.GetCalculator(i)); };
+    manager.Calculate();
+    EXPECT_DOUBLE_EQ(well(0)->PeakFeature, 15.0) << "its own samples: 10..20";
+    EXPECT_DOUBLE_EQ(well(1)->PeakFeature, 35.0) << "the pool of wells 1 and 2: 30..40 holds five of six";
+    EXPECT_EQ(well(2)->PeakFeature, kMissingValue);
+    EXPECT_TRUE(histograms[2]->Bins.empty());
+
+    for (int i = 0; i < 3; ++i)
+        well(i)->ValueType = kFeatureMean;
+    manager.Calculate();
+    EXPECT_DOUBLE_EQ(well(2)->MeanFeature, (36.0 + 37.0 + 48.0) / 3);
+    EXPECT_DOUBLE_EQ(well(1)->MeanFeature, (33.0 + 34.0 + 36.0) / 3);
+}
+
 } // namespace CurveStandardSpace

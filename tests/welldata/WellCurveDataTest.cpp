@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <random>
+
+#include "host/wells/ProjectFolder.h"
 #include "tests/engine/FieldFixture.h"
 
 using CurveStandardSpace::CWellCurveData;
@@ -74,14 +78,14 @@ TEST(WellCurveData, ReadWithoutAStoreReadsNothing)
 {
     CWellCurveData r;
     r.WellName = "W1";
-    EXPECT_EQ(r.Read(), 0);
-    EXPECT_EQ(CWellCurveData::FindStratum("W1", "L1", 1), nullptr);
+    EXPECT_EQ(r.Read(CWellDataManager::Instance()), 0);
+    EXPECT_EQ(CWellCurveData::FindStratum(CWellDataManager::Instance(), "W1", "L1", 1), nullptr);
 }
 
 TEST_F(WellCurveDataTest, ReadTakesThePresentSamplesOfTheWholeCurveAndThePosition)
 {
     CWellCurveData r = Record("W1", "GR");
-    ASSERT_EQ(r.Read(), 1);
+    ASSERT_EQ(r.Read(CWellDataManager::Instance()), 1);
     EXPECT_EQ(r.Values, (std::vector<double>{10, 30}));
     EXPECT_EQ(r.Depths, (std::vector<double>{1, 3}));
     EXPECT_EQ(r.MinValue, 10);
@@ -92,19 +96,19 @@ TEST_F(WellCurveDataTest, ReadTakesThePresentSamplesOfTheWholeCurveAndThePositio
     EXPECT_EQ(r.Y, 600);
 
     // Reading again replaces everything read before with the same.
-    ASSERT_EQ(r.Read(), 1);
+    ASSERT_EQ(r.Read(CWellDataManager::Instance()), 1);
     EXPECT_EQ(r.Values, (std::vector<double>{10, 30}));
     EXPECT_EQ(r.Depths, (std::vector<double>{1, 3}));
 }
 
 TEST_F(WellCurveDataTest, FindStratumNeedsAGradeTheWellAndThePick)
 {
-    EXPECT_NE(CWellCurveData::FindStratum("W1", "L1", 1), nullptr);
-    EXPECT_EQ(CWellCurveData::FindStratum("W1", "L1", 0), nullptr);
-    EXPECT_EQ(CWellCurveData::FindStratum("W1", "L1", 5), nullptr);
-    EXPECT_EQ(CWellCurveData::FindStratum("W1", "L1", -1), nullptr);
-    EXPECT_EQ(CWellCurveData::FindStratum("W1", "L2", 1), nullptr);
-    EXPECT_EQ(CWellCurveData::FindStratum("NOWELL", "L1", 1), nullptr);
+    EXPECT_NE(CWellCurveData::FindStratum(CWellDataManager::Instance(), "W1", "L1", 1), nullptr);
+    EXPECT_EQ(CWellCurveData::FindStratum(CWellDataManager::Instance(), "W1", "L1", 0), nullptr);
+    EXPECT_EQ(CWellCurveData::FindStratum(CWellDataManager::Instance(), "W1", "L1", 5), nullptr);
+    EXPECT_EQ(CWellCurveData::FindStratum(CWellDataManager::Instance(), "W1", "L1", -1), nullptr);
+    EXPECT_EQ(CWellCurveData::FindStratum(CWellDataManager::Instance(), "W1", "L2", 1), nullptr);
+    EXPECT_EQ(CWellCurveData::FindStratum(CWellDataManager::Instance(), "NOWELL", "L1", 1), nullptr);
 }
 
 TEST_F(WellCurveDataTest, MissingHostObjectsEndReadingWithZero)
@@ -123,7 +127,7 @@ TEST_F(WellCurveDataTest, MissingHostObjectsEndReadingWithZero)
     };
     for (Case c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.record.Read(), 0);
+        EXPECT_EQ(c.record.Read(CWellDataManager::Instance()), 0);
         ExpectUnread(c.record);
         EXPECT_EQ(c.record.LayerTop, c.layerTop);
     }
@@ -132,7 +136,7 @@ TEST_F(WellCurveDataTest, MissingHostObjectsEndReadingWithZero)
 TEST_F(WellCurveDataTest, AllMissingValuesStillReadThePosition)
 {
     CWellCurveData r = Record("W1", "NONE");
-    ASSERT_EQ(r.Read(), 1);
+    ASSERT_EQ(r.Read(CWellDataManager::Instance()), 1);
     EXPECT_TRUE(r.Values.empty());
     EXPECT_EQ(r.MinValue, M);
     EXPECT_EQ(r.MaxValue, -M);
@@ -142,7 +146,7 @@ TEST_F(WellCurveDataTest, AllMissingValuesStillReadThePosition)
 TEST_F(WellCurveDataTest, EmptyCurveIsReachedWithoutPosition)
 {
     CWellCurveData r = Record("W1", "EMPTY");
-    ASSERT_EQ(r.Read(), 1);
+    ASSERT_EQ(r.Read(CWellDataManager::Instance()), 1);
     ExpectUnread(r);
     EXPECT_EQ(r.LayerTop, 100);
 }
@@ -156,7 +160,120 @@ TEST(WellCurveData, MissingDepthWithPresentValueStays)
     r.WellName = "W1";
     r.StratumName = "L1";
     r.CurveName = "GR";
-    ASSERT_EQ(r.Read(), 1);
+    ASSERT_EQ(r.Read(CWellDataManager::Instance()), 1);
     EXPECT_EQ(r.Values, (std::vector<double>{5, 6}));
     EXPECT_EQ(r.Depths, (std::vector<double>{M, 2}));
+}
+
+namespace {
+
+// One well's log in a project folder on disk, opened afresh: its curves come from the file.
+class KeptWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("curvestd-kept-window-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(folder_ / "logs");
+        CWellDataManager store;
+        store.SetProjectFolder(folder_.string());
+        testfield::AddWell(store, "W1", {});
+        CWellLog* log = CreateProjectWellLog(store, "W1");
+        ASSERT_NE(log, nullptr);
+        const std::vector<double> depths = {100, 101, 102, 103, 104, 105};
+        testfield::AddCurve(store, *log, {"GR", depths, {10, 20, M, 40, 50, 60}});
+        testfield::AddCurve(store, *log, {"SP", depths, {1, 2, 3, 4, 5, 6}});
+        ASSERT_TRUE(log->SaveDataToFile()) << log->GetLastError();
+        std::string error;
+        ASSERT_TRUE(WriteProjectTables(store, folder_, error)) << error;
+        ProjectOpenResult opened = OpenProjectFolder(folder_);
+        ASSERT_NE(opened.store, nullptr) << opened.error;
+        store_ = std::move(opened.store);
+        record_.WellName = "W1";
+        record_.StratumName = "L1";
+        record_.CurveName = "GR";
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    // Whether any curve of the well's log holds samples in memory.
+    bool LogHoldsSamples() const
+    {
+        const CWellLog* log = store_->GetWellLog("W1");
+        for (int c = 0; c < log->GetColumnCount(); ++c)
+            if (log->GetColumnByIndex(c)->HasData())
+                return true;
+        return false;
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<CWellDataManager> store_;
+    CWellCurveData record_;
+};
+
+} // namespace
+
+TEST_F(KeptWindowTest, AKeptWindowHoldsItsSamplesOnlyAndTheCurveIsStillDescribedWhole)
+{
+    record_.KeptWindow = CurveStandardSpace::DepthWindow{101, 103};
+    ASSERT_EQ(record_.Read(store_.get()), 1);
+    EXPECT_EQ(record_.Values, (std::vector<double>{20, 40}));
+    EXPECT_EQ(record_.Depths, (std::vector<double>{101, 103}));
+    EXPECT_EQ(record_.CurveSampleCount, 5u);
+    EXPECT_EQ(record_.ShallowestDepth, 100);
+    EXPECT_EQ(record_.DeepestDepth, 105);
+    EXPECT_EQ(record_.MinValue, 10);
+    EXPECT_EQ(record_.MaxValue, 60);
+
+    // A window beside the log keeps nothing, and says where the log is.
+    record_.KeptWindow = CurveStandardSpace::DepthWindow{200, 300};
+    ASSERT_EQ(record_.Read(store_.get()), 1);
+    EXPECT_TRUE(record_.Values.empty());
+    EXPECT_EQ(record_.CurveSampleCount, 5u);
+    EXPECT_EQ(record_.DeepestDepth, 105);
+}
+
+TEST_F(KeptWindowTest, AStoreThatLetsLogsGoKeepsNoCurveOfAKeptWindowsLog)
+{
+    record_.KeptWindow = CurveStandardSpace::DepthWindow{101, 103};
+    ASSERT_EQ(record_.Read(store_.get()), 1);
+    EXPECT_TRUE(LogHoldsSamples()) << "a store that keeps its logs keeps this one";
+
+    store_->SetReleaseLogsAfterSave(true);
+    ASSERT_EQ(record_.Read(store_.get()), 1);
+    EXPECT_FALSE(LogHoldsSamples());
+    EXPECT_EQ(record_.Values, (std::vector<double>{20, 40}));
+    // The curve comes back from the file when it is used.
+    const CWellLogColumn* gr = store_->GetWellLog("W1")->GetColumn("GR");
+    ASSERT_NE(gr, nullptr);
+    EXPECT_EQ(gr->GetCount(), 6);
+
+    // Without a kept window the read curve stays and the others go.
+    record_.KeptWindow.reset();
+    ASSERT_EQ(record_.Read(store_.get()), 1);
+    EXPECT_EQ(record_.Values.size(), 5u);
+    EXPECT_TRUE(store_->GetWellLog("W1")->GetColumn("GR")->HasData());
+}
+
+TEST_F(KeptWindowTest, ARepeatedReadKeepsItsSamplesUntilTheChoiceOrTheLogChanges)
+{
+    store_->SetReleaseLogsAfterSave(true);
+    record_.KeptWindow = CurveStandardSpace::DepthWindow{101, 103};
+    ASSERT_EQ(record_.Read(store_.get()), 1);
+    ASSERT_EQ(record_.Read(store_.get()), 1);
+    EXPECT_EQ(record_.Values, (std::vector<double>{20, 40}));
+    EXPECT_FALSE(LogHoldsSamples()) << "the same read again does not load the log";
+
+    record_.KeptWindow = CurveStandardSpace::DepthWindow{100, 101};
+    ASSERT_EQ(record_.Read(store_.get()), 1);
+    EXPECT_EQ(record_.Values, (std::vector<double>{10, 20}));
+
+    // The curve changed in the store since the read: the next read takes the change.
+    CWellLogColumn* gr = store_->GetWellLog("W1")->GetColumn("GR");
+    ASSERT_NE(gr, nullptr);
+    const std::vector<double> depths = {100, 101};
+    const std::vector<double> values = {7, 8};
+    gr->RemoveAll();
+    gr->AddValue(depths.data(), values.data(), 2);
+    ASSERT_EQ(record_.Read(store_.get()), 1);
+    EXPECT_EQ(record_.Values, (std::vector<double>{7, 8}));
 }

@@ -77,7 +77,6 @@ TEST_F(StandardHistogramTest, SetWellCountWiresOneRecordCalculatorAndDrawerPerWe
     for (int i = 0; i < 4; ++i) {
         CHistogramWellCalculator& c = Calculator(i);
         EXPECT_EQ(c.Index, i);
-        EXPECT_EQ(c.Siblings, &facade.HistogramManager->Calculators);
         ASSERT_EQ(c.Records.size(), 1u);
         EXPECT_EQ(c.Records[0], facade.Records[static_cast<std::size_t>(i)].get());
         EXPECT_EQ(facade.DrawManager->GetWellDraw(i)->Calculator, &c);

@@ -71,7 +71,6 @@ TEST_F(StandardTrendSurfaceTest, WiresATrendCalculatorPerWellOverItsHistogram)
     for (int i = 0; i < kWells; ++i) {
         EXPECT_EQ(Well(i).Records.at(0), facade.Records[static_cast<std::size_t>(i)].get());
         EXPECT_EQ(Well(i).PeakSource, facade.HistogramManager->GetCalculator(i));
-        EXPECT_EQ(Well(i).Siblings, &facade.MethodManager->Calculators);
         EXPECT_EQ(Well(i).Index, i);
     }
     ASSERT_NE(facade.TrendDraw(), nullptr);
