@@ -20,8 +20,8 @@ void CMeanVarianceWellCalculator::PoolAnalysed(const KeyWellSamples& keys)
 
 void CMeanVarianceWellCalculator::TakeStatistics(const KeyWellSamples& group)
 {
-    Mean = kMissingValue;
-    StdDev = kMissingValue;
+    mean_ = kMissingValue;
+    stdDev_ = kMissingValue;
     if (!CanTakeSamples())
         return;
     // Two passes over the samples instead of a list of the counted values: the same
@@ -37,22 +37,22 @@ void CMeanVarianceWellCalculator::TakeStatistics(const KeyWellSamples& group)
     const double mean = sum / static_cast<double>(count);
     double squares = 0.0;
     ForEachCountedValue(group, [&](double v) { squares += (v - mean) * (v - mean); });
-    Mean = mean;
-    StdDev = std::sqrt(squares / static_cast<double>(count));
+    mean_ = mean;
+    stdDev_ = std::sqrt(squares / static_cast<double>(count));
 }
 
 void CMeanVarianceWellCalculator::FillReference(PooledReference& reference) const
 {
-    reference.Mean = Mean;
-    reference.StdDev = StdDev;
+    reference.Mean = mean_;
+    reference.StdDev = stdDev_;
 }
 
 void CMeanVarianceWellCalculator::TakeReference(const PooledReference& reference)
 {
     CWellCalculator::TakeReference(reference);
     if (IsLaterKeyWell()) {
-        Mean = kMissingValue;
-        StdDev = kMissingValue;
+        mean_ = kMissingValue;
+        stdDev_ = kMissingValue;
     }
 }
 
@@ -65,13 +65,13 @@ bool CMeanVarianceWellCalculator::CanRevise() const
 {
     if (!HasStatistics() || !HasKeyStatistics())
         return false;
-    return GetRole() != kRoleCorrected || StdDev > 0.0;
+    return GetRole() != kRoleCorrected || stdDev_ > 0.0;
 }
 
 void CMeanVarianceWellCalculator::Revise(CWellDataManager* store)
 {
-    KeyMean = HasKeyStatistics() ? Reference().Mean : kMissingValue;
-    KeyStdDev = HasKeyStatistics() ? Reference().StdDev : kMissingValue;
+    keyMean_ = HasKeyStatistics() ? Reference().Mean : kMissingValue;
+    keyStdDev_ = HasKeyStatistics() ? Reference().StdDev : kMissingValue;
     ReviseThroughResultMap(*this, store);
 }
 
@@ -83,12 +83,12 @@ ResultValueMap CMeanVarianceWellCalculator::ResultMap() const
     const double keyStdDev = Reference().StdDev;
     if (GetRole() != kRoleCorrected)
         return [](double v) { return v; };
-    if (!(StdDev > 0.0))
+    if (!(stdDev_ > 0.0))
         return {};
-    const double a = keyStdDev / StdDev;
+    const double a = keyStdDev / stdDev_;
     if (!std::isfinite(a))
         return {};
-    const double b = keyMean - a * Mean;
+    const double b = keyMean - a * mean_;
     return [a, b](double v) { return b + a * v; };
 }
 

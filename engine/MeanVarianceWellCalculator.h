@@ -25,16 +25,24 @@ public:
     // spread to rescale for a corrected well.
     bool CanRevise() const;
 
-    double Mean = kMissingValue;
-    double StdDev = kMissingValue;
-    double KeyMean = kMissingValue;
-    double KeyStdDev = kMissingValue;
+    // The well's mean and population standard deviation; kMissingValue before Analyse or
+    // without samples.
+    double Mean() const { return mean_; }
+    double StdDev() const { return stdDev_; }
+    // The key wells' statistics the last Revise mapped onto.
+    double KeyMean() const { return keyMean_; }
+    double KeyStdDev() const { return keyStdDev_; }
 
 private:
     void TakeStatistics(const KeyWellSamples& group);
-    bool HasStatistics() const { return !IsMissingValue(Mean) && !IsMissingValue(StdDev); }
+    bool HasStatistics() const { return !IsMissingValue(mean_) && !IsMissingValue(stdDev_); }
     // Whether the key wells' pool has statistics.
     bool HasKeyStatistics() const;
+
+    double mean_ = kMissingValue;
+    double stdDev_ = kMissingValue;
+    double keyMean_ = kMissingValue;
+    double keyStdDev_ = kMissingValue;
 };
 
 } // namespace CurveStandardSpace

@@ -72,7 +72,7 @@ std::string MeanVarianceCorrections::WhyNotUsable(int well) const
         return {};
     if (calculator->IsLaterKeyWell())
         return MessageText(MessageId::ReasonPooledKeyWell);
-    if (!IsMissingValue(calculator->StdDev) && !(calculator->StdDev > 0.0))
+    if (!IsMissingValue(calculator->StdDev()) && !(calculator->StdDev() > 0.0))
         return MessageText(MessageId::ReasonNoVariation);
     return reasons_.MissingCorrectionReason(well);
 }

@@ -10,7 +10,7 @@ const CMeanVarianceWellCalculator* CStandardMeanVariance::GetWell(int i) const
 double CStandardMeanVariance::GetMean(int i) const
 {
     const CMeanVarianceWellCalculator* c = GetWell(i);
-    return c != nullptr ? c->Mean : kMissingValue;
+    return c != nullptr ? c->Mean() : kMissingValue;
 }
 
 } // namespace CurveStandardSpace

@@ -69,12 +69,12 @@ TEST_F(MeanVarianceTest, CorrectedWellTakesTheKeyMeanAndSpread)
     set.records[1]->Depths = {1, 2};
     Install();
     Run();
-    EXPECT_EQ(set[0].Mean, 100);
-    EXPECT_EQ(set[0].StdDev, 20);
-    EXPECT_EQ(set[1].Mean, 50);
-    EXPECT_EQ(set[1].StdDev, 10);
-    EXPECT_EQ(set[1].KeyMean, 100);
-    EXPECT_EQ(set[1].KeyStdDev, 20);
+    EXPECT_EQ(set[0].Mean(), 100);
+    EXPECT_EQ(set[0].StdDev(), 20);
+    EXPECT_EQ(set[1].Mean(), 50);
+    EXPECT_EQ(set[1].StdDev(), 10);
+    EXPECT_EQ(set[1].KeyMean(), 100);
+    EXPECT_EQ(set[1].KeyStdDev(), 20);
     EXPECT_EQ(ResultValues("W2"), (std::vector<double>{80, 120, M, 100, 120}));
     // The key well gets an unchanged copy.
     EXPECT_EQ(ResultValues("W1"), (std::vector<double>{80, 120}));
@@ -91,10 +91,10 @@ TEST_F(MeanVarianceTest, OnlyTheFirstKeyWellHoldsThePooledStatistics)
     set.manager.SetMaxValue(1000);
     set[3].MaxValue = 50; // its value is left out of the pool
     set.manager.Analyse();
-    EXPECT_EQ(set[1].Mean, 95);
-    EXPECT_EQ(set[1].StdDev, 5);
-    EXPECT_EQ(set[2].Mean, M);
-    EXPECT_EQ(set[3].StdDev, M);
+    EXPECT_EQ(set[1].Mean(), 95);
+    EXPECT_EQ(set[1].StdDev(), 5);
+    EXPECT_EQ(set[2].Mean(), M);
+    EXPECT_EQ(set[3].StdDev(), M);
     set.manager.Revise();
     EXPECT_EQ(ResultValues("W2"), (std::vector<double>{90}));
     EXPECT_EQ(Result("W3"), nullptr);
@@ -109,7 +109,7 @@ TEST_F(MeanVarianceTest, CorrectedWellWithoutSpreadGetsNoCurve)
     Add(1, {7, 7, 7});
     Install();
     Run();
-    EXPECT_EQ(set[1].StdDev, 0);
+    EXPECT_EQ(set[1].StdDev(), 0);
     EXPECT_EQ(Result("W2"), nullptr);
     EXPECT_EQ(Result("W3"), nullptr);
     EXPECT_NE(Result("W1"), nullptr);
@@ -131,8 +131,8 @@ TEST_F(MeanVarianceTest, WellsWithoutCountedValuesKeepTheMarkers)
     Add(1, {10, 20});
     Install();
     Run();
-    EXPECT_EQ(set[1].Mean, M);
-    EXPECT_EQ(set[1].StdDev, M);
+    EXPECT_EQ(set[1].Mean(), M);
+    EXPECT_EQ(set[1].StdDev(), M);
     EXPECT_EQ(Result("W2"), nullptr);
     EXPECT_NE(Result("W3"), nullptr);
 }
@@ -143,8 +143,8 @@ TEST_F(MeanVarianceTest, WithoutKeyStatisticsNothingIsWritten)
     Add(1, {10, 20});
     Install();
     Run();
-    EXPECT_EQ(set[1].Mean, 15);
-    EXPECT_EQ(set[1].KeyMean, M);
+    EXPECT_EQ(set[1].Mean(), 15);
+    EXPECT_EQ(set[1].KeyMean(), M);
     EXPECT_EQ(Result("W2"), nullptr);
 }
 
@@ -154,9 +154,9 @@ TEST(MeanVarianceWellCalculator, UnsetBoundsOrUnusedWellsGiveNoStatistics)
     set.Add(1, {1, 2});
     set.Add(-1, {1, 2});
     set[0].Analyse(); // bounds unset
-    EXPECT_EQ(set[0].Mean, M);
+    EXPECT_EQ(set[0].Mean(), M);
     set[1].MinValue = 0;
     set[1].MaxValue = 10;
     set[1].Analyse();
-    EXPECT_EQ(set[1].Mean, M);
+    EXPECT_EQ(set[1].Mean(), M);
 }

@@ -40,7 +40,7 @@ TEST_F(StandardMeanVarianceTest, WiresAMeanVarianceCalculatorPerWellSharingTheRe
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Method(i).Records.at(0), facade.Records[static_cast<std::size_t>(i)].get());
         EXPECT_EQ(Method(i).Index, i);
-        EXPECT_EQ(Method(i).StdDev, M);
+        EXPECT_EQ(Method(i).StdDev(), M);
         EXPECT_EQ(facade.GetMean(i), M);
     }
     EXPECT_EQ(facade.GetMean(-1), M);
