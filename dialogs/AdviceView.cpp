@@ -40,8 +40,8 @@ AdviceSettings SettingsOf(const CStandardFacade& facade)
         settings.Method = AdviceMethod::TwoPoint;
         const CWellCalculator* any = twoPoint->MethodManager ? twoPoint->MethodManager->GetCalculator(0) : nullptr;
         if (const auto* calculator = dynamic_cast<const CTwoPointWellCalculator*>(any)) {
-            settings.LowPercent = calculator->LowPercent;
-            settings.HighPercent = calculator->HighPercent;
+            settings.LowPercent = calculator->LowPercent();
+            settings.HighPercent = calculator->HighPercent();
         }
     } else if (dynamic_cast<const CStandardMeanVariance*>(&facade) != nullptr) {
         settings.Method = AdviceMethod::MeanVariance;

@@ -51,8 +51,8 @@ void CTwoPointWellCalculator::PoolAnalysed(const KeyWellSamples& keys)
 
 void CTwoPointWellCalculator::TakePercentiles(const KeyWellSamples& group)
 {
-    Low = kMissingValue;
-    High = kMissingValue;
+    low_ = kMissingValue;
+    high_ = kMissingValue;
     if (!CanTakeSamples())
         return;
     std::size_t count = 0;
@@ -63,22 +63,22 @@ void CTwoPointWellCalculator::TakePercentiles(const KeyWellSamples& group)
     samples.reserve(count);
     ForEachCountedValue(group, [&](double v) { samples.push_back(v); });
     std::sort(samples.begin(), samples.end());
-    Low = PercentileOfSorted(samples, LowPercent);
-    High = PercentileOfSorted(samples, HighPercent);
+    low_ = PercentileOfSorted(samples, lowPercent_);
+    high_ = PercentileOfSorted(samples, highPercent_);
 }
 
 void CTwoPointWellCalculator::FillReference(PooledReference& reference) const
 {
-    reference.Low = Low;
-    reference.High = High;
+    reference.Low = low_;
+    reference.High = high_;
 }
 
 void CTwoPointWellCalculator::TakeReference(const PooledReference& reference)
 {
     CWellCalculator::TakeReference(reference);
     if (IsLaterKeyWell()) {
-        Low = kMissingValue;
-        High = kMissingValue;
+        low_ = kMissingValue;
+        high_ = kMissingValue;
     }
 }
 
@@ -89,16 +89,16 @@ void CTwoPointWellCalculator::Revise(CWellDataManager* store)
 
 ResultValueMap CTwoPointWellCalculator::ResultMap() const
 {
-    if (GetRole() == kRoleCorrected && Mapping.IsUsable())
-        return [mapping = Mapping](double v) { return mapping.Apply(v); };
-    if (IsReferenceWell() && Mapping.HasReference())
+    if (GetRole() == kRoleCorrected && mapping_.IsUsable())
+        return [mapping = mapping_](double v) { return mapping.Apply(v); };
+    if (IsReferenceWell() && mapping_.HasReference())
         return [](double v) { return v; };
     return {};
 }
 
 std::string CTwoPointWellCalculator::ResultDescription() const
 {
-    return TwoPointDescription(LowPercent, HighPercent, Mapping);
+    return TwoPointDescription(lowPercent_, highPercent_, mapping_);
 }
 
 } // namespace CurveStandardSpace

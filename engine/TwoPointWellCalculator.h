@@ -53,15 +53,28 @@ public:
     ResultValueMap ResultMap() const override;
     std::string ResultDescription() const override;
 
-    double LowPercent = kDefaultLowPercentile;
-    double HighPercent = kDefaultHighPercentile;
-    double Low = kMissingValue;
-    double High = kMissingValue;
+    // The percentile pair Analyse takes (checked by the caller: IsPercentilePair).
+    void SetPercentiles(double lowPercent, double highPercent)
+    {
+        lowPercent_ = lowPercent;
+        highPercent_ = highPercent;
+    }
+    double LowPercent() const { return lowPercent_; }
+    double HighPercent() const { return highPercent_; }
+    // The well's percentiles from the last Analyse; kMissingValue without samples.
+    double Low() const { return low_; }
+    double High() const { return high_; }
     // Set before Revise from what the table shows.
-    TwoPointMapping Mapping;
+    void SetMapping(const TwoPointMapping& mapping) { mapping_ = mapping; }
 
 private:
     void TakePercentiles(const KeyWellSamples& group);
+
+    double lowPercent_ = kDefaultLowPercentile;
+    double highPercent_ = kDefaultHighPercentile;
+    double low_ = kMissingValue;
+    double high_ = kMissingValue;
+    TwoPointMapping mapping_;
 };
 
 } // namespace CurveStandardSpace

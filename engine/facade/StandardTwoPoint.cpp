@@ -15,29 +15,27 @@ CTwoPointWellCalculator* CStandardTwoPoint::TwoPoint(int i) const
 void CStandardTwoPoint::SetPercentiles(double low, double high)
 {
     for (int i = 0; i < WellCount; ++i) {
-        if (CTwoPointWellCalculator* c = TwoPoint(i)) {
-            c->LowPercent = low;
-            c->HighPercent = high;
-        }
+        if (CTwoPointWellCalculator* c = TwoPoint(i))
+            c->SetPercentiles(low, high);
     }
 }
 
 double CStandardTwoPoint::GetLow(int i) const
 {
     const CTwoPointWellCalculator* c = TwoPoint(i);
-    return c != nullptr ? c->Low : kMissingValue;
+    return c != nullptr ? c->Low() : kMissingValue;
 }
 
 double CStandardTwoPoint::GetHigh(int i) const
 {
     const CTwoPointWellCalculator* c = TwoPoint(i);
-    return c != nullptr ? c->High : kMissingValue;
+    return c != nullptr ? c->High() : kMissingValue;
 }
 
 void CStandardTwoPoint::SetMapping(int i, const TwoPointMapping& mapping)
 {
     if (CTwoPointWellCalculator* c = TwoPoint(i))
-        c->Mapping = mapping;
+        c->SetMapping(mapping);
 }
 
 } // namespace CurveStandardSpace

@@ -75,8 +75,7 @@ protected:
         std::erase_if(values, [](double v) { return IsMissingValue(v); });
         CTwoPointWellCalculator& c = set.Add(role, values);
         c.ResultName = "GR_TP";
-        c.LowPercent = 25;
-        c.HighPercent = 75;
+        c.SetPercentiles(25, 75);
         return c;
     }
 
@@ -94,7 +93,7 @@ protected:
     {
         const CTwoPointWellCalculator& key = set[0];
         for (int i = 0; i < set.manager.GetWellCount(); ++i)
-            set[i].Mapping = {set[i].Low, set[i].High, key.Low, key.High};
+            set[i].SetMapping({set[i].Low(), set[i].High(), key.Low(), key.High()});
         set.manager.Revise();
     }
 
@@ -118,11 +117,11 @@ TEST_F(TwoPointTest, CorrectedCurveIsMappedOntoTheKeyWellsPooledPair)
     Add(0, {40, 30});            // pooled with W1: 0 10 20 30 40, quartiles 10 and 30
     Add(1, {1, 2, M, 3, 5, 9}); // quartiles 2 and 5
     Analyse();
-    EXPECT_EQ(set[0].Low, 10);
-    EXPECT_EQ(set[0].High, 30);
-    EXPECT_EQ(set[1].Low, M) << "a later key well's samples are in the first one's";
-    EXPECT_EQ(set[2].Low, 2);
-    EXPECT_EQ(set[2].High, 5);
+    EXPECT_EQ(set[0].Low(), 10);
+    EXPECT_EQ(set[0].High(), 30);
+    EXPECT_EQ(set[1].Low(), M) << "a later key well's samples are in the first one's";
+    EXPECT_EQ(set[2].Low(), 2);
+    EXPECT_EQ(set[2].High(), 5);
 
     ReviseWithTheAnalysedPairs();
     const std::vector<double> mapped = ResultValues("W3");
@@ -143,9 +142,9 @@ TEST_F(TwoPointTest, WellsWithoutSpreadOrSamplesOrReferenceGetNoCurve)
     Add(1, {5000, 6000}); // beyond the bounds: no samples
     Add(1, {1, 2, 3});
     Analyse();
-    EXPECT_EQ(set[1].Low, 7);
-    EXPECT_EQ(set[1].High, 7);
-    EXPECT_EQ(set[2].Low, M);
+    EXPECT_EQ(set[1].Low(), 7);
+    EXPECT_EQ(set[1].High(), 7);
+    EXPECT_EQ(set[2].Low(), M);
     ReviseWithTheAnalysedPairs();
     EXPECT_EQ(Result("W2"), nullptr);
     EXPECT_EQ(Result("W3"), nullptr);
@@ -153,7 +152,8 @@ TEST_F(TwoPointTest, WellsWithoutSpreadOrSamplesOrReferenceGetNoCurve)
 
     // Without the reference neither the corrected well nor the key well's copy is written.
     set[3].ResultName = set[0].ResultName = "GR_NOREF";
-    set[3].Mapping.ToLow = set[0].Mapping.ToLow = M;
+    for (int i : {0, 3})
+        set[i].SetMapping({set[i].Low(), set[i].High(), M, set[0].High()});
     set.manager.Revise();
     EXPECT_EQ(set[0].LastWrite.Status, WriteStatus::NotWritten);
     EXPECT_EQ(set[3].LastWrite.Status, WriteStatus::NotWritten);
