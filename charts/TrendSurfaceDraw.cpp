@@ -387,10 +387,10 @@ void CTrendSurfaceDraw::DrawResidualSurface(IDeviceContext& dc, const CRect& rec
         // result curves), coloured on the scale of the residuals before, so that the two compare.
         const double before = calc.GetResidual(i);
         const double r = ShownResidual(i);
-        if (!IsSet(well->X) || !IsSet(well->Y) || !IsSet(r))
+        if (!IsSet(well->X()) || !IsSet(well->Y()) || !IsSet(r))
             continue;
-        points.push_back({static_cast<double>(HorizontalAxis->TranslateValue(well->X)),
-                          static_cast<double>(VerticalAxis->TranslateValue(well->Y)), r});
+        points.push_back({static_cast<double>(HorizontalAxis->TranslateValue(well->X())),
+                          static_cast<double>(VerticalAxis->TranslateValue(well->Y())), r});
         for (const double value : {before, r})
             if (IsSet(value)) {
                 rmin = std::min(rmin, value);
@@ -524,10 +524,10 @@ std::vector<CTrendSurfaceDraw::WellMark> CTrendSurfaceDraw::WellMarks(IDeviceCon
         const CTrendSurfaceWellCalculator* well = calc->GetWell(i);
         if (well == nullptr || well->GetRole() < 0)
             continue;
-        if (!IsSet(well->X) || !IsSet(well->Y) || !IsSet(well->GetFeatureValue()))
+        if (!IsSet(well->X()) || !IsSet(well->Y()) || !IsSet(well->GetFeatureValue()))
             continue;
-        const int px = HorizontalAxis->TranslateValue(well->X);
-        const int py = VerticalAxis->TranslateValue(well->Y);
+        const int px = HorizontalAxis->TranslateValue(well->X());
+        const int py = VerticalAxis->TranslateValue(well->Y());
         WellMark mark{i,
                       {px - kSymbolRadius, py - kSymbolRadius, px + kSymbolRadius, py + kSymbolRadius},
                       std::nullopt,
@@ -631,7 +631,7 @@ FeatureCrossPlot CTrendSurfaceDraw::CrossPlot() const
         return plot;
     for (int i = 0; i < calc->GetWellCount(); ++i) {
         const CTrendSurfaceWellCalculator* well = calc->GetWell(i);
-        if (well == nullptr || well->GetRole() < 0 || !IsSet(well->X) || !IsSet(well->Y))
+        if (well == nullptr || well->GetRole() < 0 || !IsSet(well->X()) || !IsSet(well->Y()))
             continue;
         const double trend = calc->GetTrendValue(i);
         const double before = calc->GetFeatureValue(i);

@@ -164,11 +164,11 @@ DegreeAdvice TrendDegreeAdvice(const CTrendSurfaceCalculator& trend, int maxDegr
     std::vector<TrendPoint> points;
     for (int i = 0; i < trend.GetWellCount(); ++i) {
         const CTrendSurfaceWellCalculator* well = trend.GetWell(i);
-        if (well == nullptr || well->GetRole() < 0 || IsMissingValue(well->X) || IsMissingValue(well->Y))
+        if (well == nullptr || well->GetRole() < 0 || IsMissingValue(well->X()) || IsMissingValue(well->Y()))
             continue;
         const double feature = well->GetFeatureValue();
         if (!IsMissingValue(feature))
-            points.push_back({well->X, well->Y, feature});
+            points.push_back({well->X(), well->Y(), feature});
     }
     return AdviseDegrees(points, maxDegree);
 }

@@ -332,7 +332,7 @@ bool CStandardTrendSurfaceDlg::CheckDegreeAgainstWells(int degree)
     int wells = 0;
     for (int i = 0; i < facade_->WellCount; ++i) {
         const CTrendSurfaceWellCalculator* well = trend->GetWell(i);
-        if (well != nullptr && well->GetRole() >= 0 && !IsMissingValue(well->X) && !IsMissingValue(well->Y) &&
+        if (well != nullptr && well->GetRole() >= 0 && !IsMissingValue(well->X()) && !IsMissingValue(well->Y()) &&
             !IsMissingValue(well->GetFeatureValue()))
             ++wells;
     }

@@ -178,7 +178,7 @@ bool FieldStandardization::CountTrendFeatures(Analysis& analysis)
     int wells = 0;
     for (int i = 0; i < facade.WellCount; ++i) {
         const CTrendSurfaceWellCalculator* well = trend->GetWell(i);
-        if (well != nullptr && well->GetRole() >= 0 && !IsMissingValue(well->X) && !IsMissingValue(well->Y) &&
+        if (well != nullptr && well->GetRole() >= 0 && !IsMissingValue(well->X()) && !IsMissingValue(well->Y()) &&
             !IsMissingValue(well->GetFeatureValue()))
             ++wells;
     }

@@ -137,7 +137,7 @@ void CTrendSurfaceCalculator::SetValueType(int type)
     for (int i = 0; i < GetWellCount(); ++i) {
         CTrendSurfaceWellCalculator* well = GetWell(i);
         if (well != nullptr && well->GetRole() >= 0)
-            well->ValueType = type;
+            well->SetValueType(type);
     }
 }
 
@@ -181,12 +181,12 @@ void CTrendSurfaceCalculator::Analyse()
 
     for (int i = 0; i < GetWellCount(); ++i) {
         CTrendSurfaceWellCalculator* well = GetWell(i);
-        if (well == nullptr || IsMissingValue(well->X) || IsMissingValue(well->Y))
+        if (well == nullptr || IsMissingValue(well->X()) || IsMissingValue(well->Y()))
             continue;
         // A well that keeps a position from an earlier pass widens the map even when it
         // is no longer used.
-        Widen(well->X, minX, maxX);
-        Widen(well->Y, minY, maxY);
+        Widen(well->X(), minX, maxX);
+        Widen(well->Y(), minY, maxY);
         if (well->GetRole() < 0)
             continue;
         const double feature = well->GetFeatureValue();
@@ -216,8 +216,8 @@ void CTrendSurfaceCalculator::Analyse()
     for (int r = 0; r < w; ++r) {
         const CTrendSurfaceWellCalculator& well = *fitted_[static_cast<std::size_t>(r)];
         values_->SetElement(r, 0, value_.Centre(well.GetFeatureValue()));
-        const double u = x_.Centre(well.X);
-        const double v = y_.Centre(well.Y);
+        const double u = x_.Centre(well.X());
+        const double v = y_.Centre(well.Y());
         for (int j = 0; j < t; ++j)
             design_->SetElement(r, j, GetTermValue(u, v, j, degree_));
     }
@@ -267,9 +267,9 @@ double CTrendSurfaceCalculator::GetFeatureValue(int i) const
 double CTrendSurfaceCalculator::GetTrendValue(int i) const
 {
     const CTrendSurfaceWellCalculator* well = GetWell(i);
-    if (well == nullptr || IsMissingValue(well->X) || IsMissingValue(well->Y))
+    if (well == nullptr || IsMissingValue(well->X()) || IsMissingValue(well->Y()))
         return kMissingValue;
-    return Evaluate(well->X, well->Y);
+    return Evaluate(well->X(), well->Y());
 }
 
 double CTrendSurfaceCalculator::GetResidual(int i) const

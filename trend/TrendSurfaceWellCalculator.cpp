@@ -13,45 +13,45 @@ void CTrendSurfaceWellCalculator::Calculate()
     const CWellCurveData* record = GetRecord();
     if (record == nullptr)
         return;
-    if (ValueType != kFeatureMean) {
-        PeakFeature = kMissingValue;
-        if (PeakSource != nullptr) {
-            PeakSource->Calculate();
-            PeakFeature = PeakSource->GetPeakValue();
+    if (valueType_ != kFeatureMean) {
+        peakFeature_ = kMissingValue;
+        if (peakSource_ != nullptr) {
+            peakSource_->Calculate();
+            peakFeature_ = peakSource_->GetPeakValue();
         }
     } else {
         CalculateMean();
     }
-    X = record->X;
-    Y = record->Y;
+    x_ = record->X;
+    y_ = record->Y;
 }
 
 void CTrendSurfaceWellCalculator::PoolCalculated(const KeyWellSamples& keys)
 {
-    if (ValueType == kFeatureMean || PeakSource == nullptr)
+    if (valueType_ == kFeatureMean || peakSource_ == nullptr)
         return;
-    PeakSource->PoolCalculated(keys);
-    PeakFeature = PeakSource->GetPeakValue();
+    peakSource_->PoolCalculated(keys);
+    peakFeature_ = peakSource_->GetPeakValue();
 }
 
 void CTrendSurfaceWellCalculator::TakeReference(const PooledReference& reference)
 {
     CWellCalculator::TakeReference(reference);
-    if (ValueType == kFeatureMean || PeakSource == nullptr)
+    if (valueType_ == kFeatureMean || peakSource_ == nullptr)
         return;
-    PeakSource->TakeReference(reference);
+    peakSource_->TakeReference(reference);
     if (IsLaterKeyWell())
-        PeakFeature = kMissingValue;
+        peakFeature_ = kMissingValue;
 }
 
 CountedSamples CTrendSurfaceWellCalculator::PooledSamples() const
 {
-    return PeakSource != nullptr ? PeakSource->PooledSamples() : CWellCalculator::PooledSamples();
+    return peakSource_ != nullptr ? peakSource_->PooledSamples() : CWellCalculator::PooledSamples();
 }
 
 void CTrendSurfaceWellCalculator::CalculateMean()
 {
-    MeanFeature = kMissingValue;
+    meanFeature_ = kMissingValue;
     const CWellCurveData* record = GetRecord();
     if (record == nullptr || record->Role < 0)
         return;
@@ -66,7 +66,7 @@ void CTrendSurfaceWellCalculator::CalculateMean()
         ++count;
     }
     if (count > 0)
-        MeanFeature = sum / static_cast<double>(count);
+        meanFeature_ = sum / static_cast<double>(count);
 }
 
 void CTrendSurfaceWellCalculator::Revise(CWellDataManager* store)

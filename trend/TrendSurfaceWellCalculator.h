@@ -26,17 +26,29 @@ public:
     std::string ResultDescription() const override;
 
     // The peak feature for a nonzero value type, else the mean feature.
-    double GetFeatureValue() const { return ValueType != kFeatureMean ? PeakFeature : MeanFeature; }
+    double GetFeatureValue() const { return valueType_ != kFeatureMean ? peakFeature_ : meanFeature_; }
+    double MeanFeature() const { return meanFeature_; }
+    double PeakFeature() const { return peakFeature_; }
+    // The well's map position as of the last Calculate.
+    double X() const { return x_; }
+    double Y() const { return y_; }
 
-    double MeanFeature = kMissingValue;
-    double PeakFeature = kMissingValue;
-    double X = kMissingValue;
-    double Y = kMissingValue;
-    int ValueType = kFeatureMean;
-    CHistogramWellCalculator* PeakSource = nullptr; // the same well's histogram, not owned
+    // Which feature the next Calculate computes: kFeatureMean or kFeaturePeak.
+    void SetValueType(int type) { valueType_ = type; }
+    int ValueType() const { return valueType_; }
+    // The same well's histogram, which the peak feature comes from; not owned.
+    void SetPeakSource(CHistogramWellCalculator* source) { peakSource_ = source; }
+    const CHistogramWellCalculator* PeakSource() const { return peakSource_; }
 
 private:
     void CalculateMean();
+
+    double meanFeature_ = kMissingValue;
+    double peakFeature_ = kMissingValue;
+    double x_ = kMissingValue;
+    double y_ = kMissingValue;
+    int valueType_ = kFeatureMean;
+    CHistogramWellCalculator* peakSource_ = nullptr;
 };
 
 } // namespace CurveStandardSpace

@@ -89,11 +89,17 @@ public:
             record->WellName = "W" + std::to_string(i + 1);
             auto well = std::make_unique<CTrendSurfaceWellCalculator>();
             well->Records.push_back(record.get());
-            well->X = east(random);
-            well->Y = north(random);
-            const double u = (well->X - 505000.0) / 18000.0;
-            const double v = (well->Y - 3995000.0) / 14000.0;
-            well->MeanFeature = 60.0 + 8.0 * u - 5.0 * v + 6.0 * std::sin(3.0 * u * v) + noise(random);
+            record->X = east(random);
+            record->Y = north(random);
+            const double u = (record->X - 505000.0) / 18000.0;
+            const double v = (record->Y - 3995000.0) / 14000.0;
+            // The feature is the mean of one sample in the window.
+            record->Depths = {0.0};
+            record->Values = {60.0 + 8.0 * u - 5.0 * v + 6.0 * std::sin(3.0 * u * v) + noise(random)};
+            well->TopDepth = well->BottomDepth = 0.0;
+            well->MinValue = -1e30;
+            well->MaxValue = 1e30;
+            well->Calculate();
             records_.push_back(std::move(record));
             calculator.Add(std::move(well));
         }
@@ -114,7 +120,7 @@ public:
     {
         for (int i = 0; i < calculator.GetWellCount(); ++i) {
             const CTrendSurfaceWellCalculator& w = *calculator.GetWell(i);
-            xs.Widen(w.X), ys.Widen(w.Y), values.Widen(w.MeanFeature);
+            xs.Widen(w.X()), ys.Widen(w.Y()), values.Widen(w.MeanFeature());
         }
     }
 
@@ -222,8 +228,8 @@ void BM_BareInverseDistance(benchmark::State& state)
     std::vector<ResidualPoint> points;
     for (int i = 0; i < field.calculator.GetWellCount(); ++i) {
         const CTrendSurfaceWellCalculator& well = *field.calculator.GetWell(i);
-        points.push_back({static_cast<double>(field.draw.HorizontalAxis->TranslateValue(well.X)),
-                          static_cast<double>(field.draw.VerticalAxis->TranslateValue(well.Y)),
+        points.push_back({static_cast<double>(field.draw.HorizontalAxis->TranslateValue(well.X())),
+                          static_cast<double>(field.draw.VerticalAxis->TranslateValue(well.Y())),
                           field.calculator.GetResidual(i)});
     }
     const CRect plot = PlotArea();

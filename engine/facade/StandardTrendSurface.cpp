@@ -96,8 +96,8 @@ std::vector<double> CStandardTrendSurface::ResultFeatures() const
         feature.BottomDepth = well.BottomDepth;
         feature.MinValue = low;
         feature.MaxValue = high;
-        feature.ValueType = well.ValueType;
-        feature.PeakSource = &histogram;
+        feature.SetValueType(well.ValueType());
+        feature.SetPeakSource(&histogram);
         feature.Calculate();
         features[k] = feature.GetFeatureValue();
     }
@@ -123,7 +123,7 @@ void CStandardTrendSurface::AddWell(int, CWellCurveData& record, CHistogramWellC
 {
     auto well = std::make_unique<CTrendSurfaceWellCalculator>();
     well->Records.push_back(&record);
-    well->PeakSource = &histogram;
+    well->SetPeakSource(&histogram);
     MethodManager->Add(std::move(well));
 }
 

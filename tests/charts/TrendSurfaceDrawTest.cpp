@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -557,9 +558,9 @@ void FitPlaneWithThreeOffWells(Map& map)
 {
     AddPlane(map.wells);
     CTrendSurfaceCalculator& calc = map.wells.calculator;
-    calc.GetWell(0)->MeanFeature += 2.0;
-    calc.GetWell(5)->MeanFeature -= 1.0;
-    calc.GetWell(19)->MeanFeature += 0.5;
+    const std::pair<int, double> offsets[] = {{0, 2.0}, {5, -1.0}, {19, 0.5}};
+    for (const auto& [well, offset] : offsets)
+        map.wells.SetFeature(well, calc.GetWell(well)->MeanFeature() + offset);
     map.Fit(1);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Wells for trend surface tests: records owned here, one well calculator per record in
-// a trend surface calculator, features set directly.
+// a trend surface calculator, each feature the mean of its record's one sample.
 #include <memory>
 #include <vector>
 
@@ -9,6 +9,8 @@
 namespace CurveStandardSpace::testing {
 
 class TrendWells {
+    static constexpr double kSampleDepth = 0.0;
+    static constexpr double kOpenBound = 1e30;
     std::vector<std::unique_ptr<CWellCurveData>> records_; // outlive the calculator
 
 public:
@@ -22,11 +24,25 @@ public:
         record->Y = y;
         auto well = std::make_unique<CTrendSurfaceWellCalculator>();
         well->Records.push_back(record.get());
-        well->X = x;
-        well->Y = y;
-        well->MeanFeature = feature;
+        well->TopDepth = well->BottomDepth = kSampleDepth;
+        well->MinValue = -kOpenBound;
+        well->MaxValue = kOpenBound;
+        CTrendSurfaceWellCalculator& added = static_cast<CTrendSurfaceWellCalculator&>(*calculator.Add(std::move(well)));
         records_.push_back(std::move(record));
-        return static_cast<CTrendSurfaceWellCalculator&>(*calculator.Add(std::move(well)));
+        SetFeature(static_cast<int>(records_.size()) - 1, feature);
+        return added;
+    }
+
+    // Makes well i's mean feature the given value (missing: none), as Calculate finds it.
+    void SetFeature(int i, double feature)
+    {
+        CWellCurveData& record = Record(i);
+        const int role = record.Role;
+        record.Role = kRoleCorrected; // an unused well keeps the feature it had
+        record.Depths = {kSampleDepth};
+        record.Values = {feature};
+        calculator.GetWell(i)->Calculate();
+        record.Role = role;
     }
 
     CWellCurveData& Record(int i) { return *records_[static_cast<std::size_t>(i)]; }

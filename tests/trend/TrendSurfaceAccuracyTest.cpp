@@ -47,21 +47,21 @@ Reference EigenReference(const CTrendSurfaceCalculator& calc, int degree)
     double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300, minF = 1e300, maxF = -1e300;
     for (int i = 0; i < n; ++i) {
         const CTrendSurfaceWellCalculator& w = *calc.GetWell(i);
-        minX = std::min(minX, w.X), maxX = std::max(maxX, w.X);
-        minY = std::min(minY, w.Y), maxY = std::max(maxY, w.Y);
-        minF = std::min(minF, w.MeanFeature), maxF = std::max(maxF, w.MeanFeature);
+        minX = std::min(minX, w.X()), maxX = std::max(maxX, w.X());
+        minY = std::min(minY, w.Y()), maxY = std::max(maxY, w.Y());
+        minF = std::min(minF, w.MeanFeature()), maxF = std::max(maxF, w.MeanFeature());
     }
     const auto centre = [](double q, double lo, double hi) { return (q - lo) / ((hi - lo) / 2) - 1.0; };
     Eigen::MatrixXd a(n, t);
     Eigen::VectorXd b(n);
     for (int i = 0; i < n; ++i) {
         const CTrendSurfaceWellCalculator& w = *calc.GetWell(i);
-        const double u = centre(w.X, minX, maxX);
-        const double v = centre(w.Y, minY, maxY);
+        const double u = centre(w.X(), minX, maxX);
+        const double v = centre(w.Y(), minY, maxY);
         for (int j = 0; j < t; ++j)
             a(i, j) = std::pow(u, CTrendSurfaceCalculator::GetTermPowerX(degree, j)) *
                       std::pow(v, CTrendSurfaceCalculator::GetTermPowerY(degree, j));
-        b(i) = centre(w.MeanFeature, minF, maxF);
+        b(i) = centre(w.MeanFeature(), minF, maxF);
     }
     const Eigen::VectorXd c = a.colPivHouseholderQr().solve(b);
     const Eigen::VectorXd fitted = a * c;
@@ -69,12 +69,12 @@ Reference EigenReference(const CTrendSurfaceCalculator& calc, int degree)
     double mean = 0.0;
     for (int i = 0; i < n; ++i) {
         ref.trend.push_back((fitted(i) + 1.0) * (maxF - minF) / 2 + minF);
-        mean += calc.GetWell(i)->MeanFeature;
+        mean += calc.GetWell(i)->MeanFeature();
     }
     mean /= n;
     double spread = 0.0, error = 0.0;
     for (int i = 0; i < n; ++i) {
-        const double f = calc.GetWell(i)->MeanFeature;
+        const double f = calc.GetWell(i)->MeanFeature();
         spread += (f - mean) * (f - mean);
         error += (f - ref.trend[static_cast<std::size_t>(i)]) * (f - ref.trend[static_cast<std::size_t>(i)]);
     }

@@ -231,12 +231,11 @@ TEST(TrendSurface, SetValueTypeReachesUsedWellsOnly)
     TrendWells wells;
     CTrendSurfaceWellCalculator& used = wells.Add(0, 0, 1.0);
     CTrendSurfaceWellCalculator& unused = wells.Add(1, 0, 2.0, kRoleUnused);
-    used.PeakFeature = 11.0;
     wells.calculator.SetValueType(kFeaturePeak);
     EXPECT_EQ(wells.calculator.GetValueType(), kFeaturePeak);
-    EXPECT_EQ(used.ValueType, kFeaturePeak);
-    EXPECT_EQ(unused.ValueType, kFeatureMean);
-    EXPECT_EQ(wells.calculator.GetFeatureValue(0), 11.0);
+    EXPECT_EQ(used.ValueType(), kFeaturePeak);
+    EXPECT_EQ(unused.ValueType(), kFeatureMean);
+    EXPECT_EQ(wells.calculator.GetFeatureValue(0), kMissingValue) << "the peak, not yet computed";
     EXPECT_EQ(wells.calculator.GetFeatureValue(1), 2.0);
 }
 

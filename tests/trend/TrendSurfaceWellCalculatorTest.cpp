@@ -47,72 +47,86 @@ TEST_F(TrendWellFeature, MeanCountsSamplesOnTheBoundsOfWindowAndRange)
     Samples({100.0, 200.0, 150.0, 150.0, 99.9, 200.1, 150.0, 150.0, kMissingValue, 150.0},
             {10.0, 50.0, 30.0, 50.0, 30.0, 30.0, 9.9, 50.1, 30.0, kMissingValue});
     well.Calculate();
-    EXPECT_DOUBLE_EQ(well.MeanFeature, (10.0 + 50.0 + 30.0 + 50.0) / 4);
-    EXPECT_EQ(well.GetFeatureValue(), well.MeanFeature);
-    EXPECT_EQ(well.X, 1000.0);
-    EXPECT_EQ(well.Y, 2000.0);
+    EXPECT_DOUBLE_EQ(well.MeanFeature(), (10.0 + 50.0 + 30.0 + 50.0) / 4);
+    EXPECT_EQ(well.GetFeatureValue(), well.MeanFeature());
+    EXPECT_EQ(well.X(), 1000.0);
+    EXPECT_EQ(well.Y(), 2000.0);
 }
 
 TEST_F(TrendWellFeature, MeanIsMissingWithoutAcceptedSamples)
 {
-    Samples({50.0, kMissingValue}, {30.0, 30.0});
-    well.MeanFeature = 5.0;
+    Samples({150.0}, {30.0});
     well.Calculate();
-    EXPECT_EQ(well.MeanFeature, kMissingValue);
+    ASSERT_EQ(well.MeanFeature(), 30.0);
+    Samples({50.0, kMissingValue}, {30.0, 30.0});
+    well.Calculate();
+    EXPECT_EQ(well.MeanFeature(), kMissingValue);
 
     Samples({150.0}, {30.0});
     record.Role = kRoleUnused;
     well.Calculate();
-    EXPECT_EQ(well.MeanFeature, kMissingValue);
+    EXPECT_EQ(well.MeanFeature(), kMissingValue);
 }
 
 TEST_F(TrendWellFeature, PeakComesFromTheHistogramAndKeepsTheMean)
 {
     Samples({110.0, 120.0, 130.0, 140.0}, {12.0, 33.0, 34.0, 48.0});
     well.Calculate();
-    const double mean = well.MeanFeature;
-    well.ValueType = kFeaturePeak;
+    const double mean = well.MeanFeature();
+    well.SetValueType(kFeaturePeak);
     well.Calculate();
-    EXPECT_EQ(well.PeakFeature, kMissingValue) << "no peak source";
-    well.PeakSource = &histogram;
+    EXPECT_EQ(well.PeakFeature(), kMissingValue) << "no peak source";
+    well.SetPeakSource(&histogram);
     well.Calculate();
-    EXPECT_DOUBLE_EQ(well.PeakFeature, 35.0); // bins of 10 from 10: 30..40 holds two samples
-    EXPECT_EQ(well.MeanFeature, mean);
+    EXPECT_DOUBLE_EQ(well.PeakFeature(), 35.0); // bins of 10 from 10: 30..40 holds two samples
+    EXPECT_EQ(well.MeanFeature(), mean);
     EXPECT_EQ(well.GetFeatureValue(), 35.0);
 
     // No sample in the window: no bins, no peak; the mean is still there but does not count.
     well.TopDepth = histogram.TopDepth = 500.0;
     well.BottomDepth = histogram.BottomDepth = 600.0;
     well.Calculate();
-    EXPECT_EQ(well.PeakFeature, kMissingValue);
-    EXPECT_EQ(well.MeanFeature, mean);
+    EXPECT_EQ(well.PeakFeature(), kMissingValue);
+    EXPECT_EQ(well.MeanFeature(), mean);
     EXPECT_EQ(well.GetFeatureValue(), kMissingValue);
 
     // Back to the mean: it is recomputed, the peak keeps its last value.
-    well.PeakFeature = 77.0;
-    well.ValueType = kFeatureMean;
+    histogram.TopDepth = 100.0;
+    histogram.BottomDepth = 200.0;
     well.Calculate();
-    EXPECT_EQ(well.MeanFeature, kMissingValue);
-    EXPECT_EQ(well.PeakFeature, 77.0);
+    ASSERT_DOUBLE_EQ(well.PeakFeature(), 35.0);
+    well.SetValueType(kFeatureMean);
+    well.Calculate();
+    EXPECT_EQ(well.MeanFeature(), kMissingValue);
+    EXPECT_DOUBLE_EQ(well.PeakFeature(), 35.0);
 }
 
 TEST_F(TrendWellFeature, WithoutRecordNothingChanges)
 {
+    Samples({150.0}, {30.0});
+    well.Calculate();
+    well.Records.clear();
+    Samples({150.0}, {40.0});
+    record.X = 5.0;
+    well.Calculate();
+    EXPECT_EQ(well.MeanFeature(), 30.0);
+    EXPECT_EQ(well.X(), 1000.0);
+
     CTrendSurfaceWellCalculator bare;
-    bare.MeanFeature = 3.0;
     bare.Calculate();
-    EXPECT_EQ(bare.MeanFeature, 3.0);
-    EXPECT_EQ(bare.X, kMissingValue);
+    EXPECT_EQ(bare.MeanFeature(), kMissingValue);
+    EXPECT_EQ(bare.X(), kMissingValue);
 }
 
 TEST_F(TrendWellFeature, PositionWithoutHostPositionIsMissing)
 {
+    well.Calculate();
+    ASSERT_EQ(well.X(), 1000.0);
     record.X = kMissingValue;
     record.Y = kMissingValue;
-    well.X = 5.0;
     well.Calculate();
-    EXPECT_EQ(well.X, kMissingValue);
-    EXPECT_EQ(well.Y, kMissingValue);
+    EXPECT_EQ(well.X(), kMissingValue);
+    EXPECT_EQ(well.Y(), kMissingValue);
 }
 
 } // namespace
@@ -141,22 +155,22 @@ TEST(TrendWellPool, TheFirstKeyWellTakesThePooledPeakAndALaterOneNone)
             c->MaxValue = 50;
             c->BinCount = 4;
         }
-        well->ValueType = kFeaturePeak;
-        well->PeakSource = histograms.back().get();
+        well->SetValueType(kFeaturePeak);
+        well->SetPeakSource(histograms.back().get());
         manager.Add(std::move(well));
     }
     const auto well = [&](int i) { return static_cast<CTrendSurfaceWellCalculator*>(manager.GetCalculator(i)); };
     manager.Calculate();
-    EXPECT_DOUBLE_EQ(well(0)->PeakFeature, 15.0) << "its own samples: 10..20";
-    EXPECT_DOUBLE_EQ(well(1)->PeakFeature, 35.0) << "the pool of wells 1 and 2: 30..40 holds five of six";
-    EXPECT_EQ(well(2)->PeakFeature, kMissingValue);
+    EXPECT_DOUBLE_EQ(well(0)->PeakFeature(), 15.0) << "its own samples: 10..20";
+    EXPECT_DOUBLE_EQ(well(1)->PeakFeature(), 35.0) << "the pool of wells 1 and 2: 30..40 holds five of six";
+    EXPECT_EQ(well(2)->PeakFeature(), kMissingValue);
     EXPECT_TRUE(histograms[2]->Bins.empty());
 
     for (int i = 0; i < 3; ++i)
-        well(i)->ValueType = kFeatureMean;
+        well(i)->SetValueType(kFeatureMean);
     manager.Calculate();
-    EXPECT_DOUBLE_EQ(well(2)->MeanFeature, (36.0 + 37.0 + 48.0) / 3);
-    EXPECT_DOUBLE_EQ(well(1)->MeanFeature, (33.0 + 34.0 + 36.0) / 3);
+    EXPECT_DOUBLE_EQ(well(2)->MeanFeature(), (36.0 + 37.0 + 48.0) / 3);
+    EXPECT_DOUBLE_EQ(well(1)->MeanFeature(), (33.0 + 34.0 + 36.0) / 3);
 }
 
 } // namespace CurveStandardSpace

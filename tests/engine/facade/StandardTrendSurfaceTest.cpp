@@ -70,7 +70,7 @@ TEST_F(StandardTrendSurfaceTest, WiresATrendCalculatorPerWellOverItsHistogram)
     ASSERT_EQ(facade.MethodManager->GetWellCount(), kWells);
     for (int i = 0; i < kWells; ++i) {
         EXPECT_EQ(Well(i).Records.at(0), facade.Records[static_cast<std::size_t>(i)].get());
-        EXPECT_EQ(Well(i).PeakSource, facade.HistogramManager->GetCalculator(i));
+        EXPECT_EQ(Well(i).PeakSource(), facade.HistogramManager->GetCalculator(i));
         EXPECT_EQ(Well(i).Index, i);
     }
     ASSERT_NE(facade.TrendDraw(), nullptr);
@@ -137,13 +137,13 @@ TEST_F(StandardTrendSurfaceTest, FitsTheMeansAndShiftsEveryWellOntoTheTrend)
 TEST_F(StandardTrendSurfaceTest, PeakFeatureComesFromTheHistogramOfTheWell)
 {
     Refresh(kFeatureMean);
-    const double mean = Well(0).MeanFeature;
+    const double mean = Well(0).MeanFeature();
     Refresh(kFeaturePeak);
     // Common bounds 9..45 in three bins of 12, centred on 15, 27 and 39.
     const double peaks[kWells] = {15, 15, 27, 39, 27};
     for (int i = 0; i < kWells; ++i)
         EXPECT_DOUBLE_EQ(facade.MethodManager->GetFeatureValue(i), peaks[i]) << kField[i].name;
-    EXPECT_EQ(Well(0).MeanFeature, mean);
+    EXPECT_EQ(Well(0).MeanFeature(), mean);
 }
 
 TEST_F(StandardTrendSurfaceTest, DrawsTheMapThroughTheFacade)
