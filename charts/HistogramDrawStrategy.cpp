@@ -63,7 +63,7 @@ void CHistogramDrawDefault::Draw(const CHistogramWellDraw* well, IDeviceContext&
     if (well->Highlighted)
         outline.emplace(dc, SolidPen{1 + kHighlightExtraPenWidth, kBlack});
     // Pixel differences in double: two saturated pixels would overflow an int.
-    const double halfWidth = std::abs(static_cast<double>(x.TranslateValue(calculator.MinValue + calculator.Step)) -
+    const double halfWidth = std::abs(static_cast<double>(x.TranslateValue(calculator.MinValue + calculator.Step())) -
                                       x.TranslateValue(calculator.MinValue)) *
                              0.5;
     int previousRight = 0;

@@ -59,7 +59,7 @@ BinLayout BinsOf(const CStandardFacade& facade)
     for (int i = 0; facade.HistogramManager && i < facade.WellCount; ++i) {
         const auto* c = dynamic_cast<const CHistogramWellCalculator*>(facade.HistogramManager->GetCalculator(i));
         if (c != nullptr && c->GetRole() >= 0 && !c->Bins.empty()) {
-            layout.Step = c->Step;
+            layout.Step = c->Step();
             layout.Count = static_cast<int>(c->Bins.size());
             break;
         }

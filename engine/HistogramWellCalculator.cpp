@@ -80,19 +80,19 @@ void CHistogramWellCalculator::TakeReference(const PooledReference& reference)
 
 void CHistogramWellCalculator::BuildBins()
 {
-    if (CountMode != kCountModeWidth) {
+    if (countMode_ != kCountModeWidth) {
         if (BinCount > 0)
-            Step = (MaxValue - MinValue) / BinCount;
+            step_ = (MaxValue - MinValue) / BinCount;
     } else {
         // An unset range or a tiny step gives a quotient no int holds: no bins then.
-        const double quotient = std::trunc((MaxValue - MinValue) / Step);
+        const double quotient = std::trunc((MaxValue - MinValue) / step_);
         BinCount = quotient >= 0.0 && quotient <= kMaxBinCount ? static_cast<int>(quotient) : 0;
     }
     if (BinCount <= 0 || BinCount > kMaxBinCount)
         return;
     Bins.resize(static_cast<std::size_t>(BinCount));
     for (int k = 0; k < BinCount; ++k)
-        Bins[static_cast<std::size_t>(k)] = {MinValue + Step / 2 + k * Step, 0.0};
+        Bins[static_cast<std::size_t>(k)] = {MinValue + step_ / 2 + k * step_, 0.0};
 }
 
 void CHistogramWellCalculator::CountSamples(const CountedSamples& source)
@@ -107,7 +107,7 @@ void CHistogramWellCalculator::CountSamples(const CountedSamples& source)
         if (!source.Counts(record->Depths[i], v))
             continue;
         // Truncation toward zero: anything above -1 lands in bin 0.
-        const double position = (v - MinValue) / Step;
+        const double position = (v - MinValue) / step_;
         if (position > -1.0 && position < binLimit)
             Bins[static_cast<std::size_t>(position)].Percentage += 1.0;
     }
@@ -129,7 +129,7 @@ void CHistogramWellCalculator::ToPercentages()
         bin.Percentage = bin.Percentage / total * 100;
         // Strictly greater: among equal heights the lowest index stays the peak.
         if (bin.Percentage > MaxFrequency)
-            PeakIndex = static_cast<int>(j);
+            peakIndex_ = static_cast<int>(j);
         if (bin.Percentage < MinFrequency)
             MinFrequency = bin.Percentage;
         if (bin.Percentage > MaxFrequency)
@@ -165,9 +165,9 @@ std::string CHistogramWellCalculator::ResultDescription() const
 
 double CHistogramWellCalculator::GetPeakValue() const
 {
-    if (PeakIndex < 0 || PeakIndex >= static_cast<int>(Bins.size()))
+    if (peakIndex_ < 0 || peakIndex_ >= static_cast<int>(Bins.size()))
         return kMissingValue;
-    return Bins[static_cast<std::size_t>(PeakIndex)].Centre;
+    return Bins[static_cast<std::size_t>(peakIndex_)].Centre;
 }
 
 } // namespace CurveStandardSpace

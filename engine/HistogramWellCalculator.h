@@ -34,15 +34,25 @@ public:
     // Centre of the highest bin, or kMissingValue without one.
     double GetPeakValue() const;
 
-    double Step = 10.0;
-    int PeakIndex = -1;
-    int CountMode = kCountModeCount;
+    // kCountModeCount: the bin count is given and the step follows from the bounds;
+    // kCountModeWidth: the step is given and the count follows.
+    void SetCountMode(int mode) { countMode_ = mode; }
+    int CountMode() const { return countMode_; }
+    // The bin width; in count mode the next Calculate overwrites it.
+    void SetStep(double step) { step_ = step; }
+    double Step() const { return step_; }
+    // The highest bin of the last histogram; -1 before one was built.
+    int PeakIndex() const { return peakIndex_; }
 
 private:
     void BinSamples(const KeyWellSamples& group);
     void BuildBins();
     void CountSamples(const CountedSamples& source);
     void ToPercentages();
+
+    double step_ = 10.0;
+    int peakIndex_ = -1;
+    int countMode_ = kCountModeCount;
 };
 
 } // namespace CurveStandardSpace

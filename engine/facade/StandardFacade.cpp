@@ -174,14 +174,14 @@ void CStandardFacade::SetMaxValue(double value)
 
 void CStandardFacade::SetCountMode(int mode)
 {
-    ForEachUsedHistogram([&](CHistogramWellCalculator& c) { c.CountMode = mode; });
+    ForEachUsedHistogram([&](CHistogramWellCalculator& c) { c.SetCountMode(mode); });
 }
 
 void CStandardFacade::SetBinCount(int n)
 {
     ForEachUsedHistogram([&](CHistogramWellCalculator& c) {
         c.BinCount = n;
-        c.Step = kMissingValue;
+        c.SetStep(kMissingValue);
     });
 }
 
@@ -189,7 +189,7 @@ void CStandardFacade::SetBinStep(double step)
 {
     ForEachUsedHistogram([&](CHistogramWellCalculator& c) {
         c.BinCount = INT_MAX;
-        c.Step = step;
+        c.SetStep(step);
     });
 }
 

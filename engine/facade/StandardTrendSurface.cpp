@@ -88,7 +88,7 @@ std::vector<double> CStandardTrendSurface::ResultFeatures() const
         CHistogramWellCalculator& histogram = *histograms[k];
         histogram.MinValue = low;
         histogram.MaxValue = high;
-        histogram.CountMode = kCountModeCount;
+        histogram.SetCountMode(kCountModeCount);
         histogram.BinCount = own != nullptr ? own->BinCount : histogram.BinCount;
         CTrendSurfaceWellCalculator feature;
         feature.Records.push_back(results[k].get());

@@ -105,7 +105,7 @@ protected:
         calculator->BinCount = static_cast<int>(bins.size());
         calculator->Bins = std::move(bins);
         calculator->MinValue = minValue;
-        calculator->Step = step;
+        calculator->SetStep(step);
         CWellCalculator* added = manager_.Add(std::move(calculator));
         auto draw = std::make_unique<CHistogramWellDraw>();
         draw->SetCalculator(added);

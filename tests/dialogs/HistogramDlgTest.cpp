@@ -182,7 +182,7 @@ TEST_F(HistogramDialog, UnusableStepsAndBoundsAreRefused)
     EXPECT_TRUE(script.IsEnabled(kEditStep));
     script.TypeText(kEditStep, "0.5");
     script.PressEnter();
-    EXPECT_EQ(Calculator(0).CountMode, kCountModeWidth);
+    EXPECT_EQ(Calculator(0).CountMode(), kCountModeWidth);
     EXPECT_EQ(Calculator(0).Bins.size(), 200u);
     script.Click(kButtonAnalyse);
     const std::string correction = Column(script, 7)[1];

@@ -40,9 +40,9 @@ TEST(HistogramWellCalculator, StartsWithTheDocumentedSettings)
 {
     CHistogramWellCalculator c;
     EXPECT_EQ(c.BinCount, 10);
-    EXPECT_EQ(c.Step, 10.0);
-    EXPECT_EQ(c.PeakIndex, -1);
-    EXPECT_EQ(c.CountMode, 1);
+    EXPECT_EQ(c.Step(), 10.0);
+    EXPECT_EQ(c.PeakIndex(), -1);
+    EXPECT_EQ(c.CountMode(), 1);
     EXPECT_EQ(c.Correction, M);
     EXPECT_EQ(c.GetPeakValue(), M);
 }
@@ -52,13 +52,13 @@ TEST(HistogramWellCalculator, CountModeDerivesTheStep)
     HistogramSet set;
     set.Add(1, {0, 12, 14, 100, 99.999});
     SetBounds(set, 0, 100);
-    set[0].Step = M;
+    set[0].SetStep(M);
     set.manager.Calculate();
-    EXPECT_EQ(set[0].Step, 10);
+    EXPECT_EQ(set[0].Step(), 10);
     EXPECT_EQ(Centres(set[0]), (std::vector<double>{5, 15, 25, 35, 45, 55, 65, 75, 85, 95}));
     // 0 lands in bin 0; 100 computes index 10 and is dropped; percentages over the 4 counted.
     EXPECT_EQ(Percentages(set[0]), (std::vector<double>{25, 50, 0, 0, 0, 0, 0, 0, 0, 25}));
-    EXPECT_EQ(set[0].PeakIndex, 1);
+    EXPECT_EQ(set[0].PeakIndex(), 1);
     EXPECT_EQ(set[0].GetPeakValue(), 15);
     EXPECT_EQ(set[0].MinFrequency, 0);
     EXPECT_EQ(set[0].MaxFrequency, 50);
@@ -69,9 +69,9 @@ TEST(HistogramWellCalculator, WidthModeDerivesTheBinCount)
     HistogramSet set;
     set.Add(1, {10, 50, 95, 100});
     SetBounds(set, 0, 100);
-    set[0].CountMode = kCountModeWidth;
+    set[0].SetCountMode(kCountModeWidth);
     set[0].BinCount = 2147483647;
-    set[0].Step = 30;
+    set[0].SetStep(30);
     set.manager.Calculate();
     EXPECT_EQ(set[0].BinCount, 3);
     EXPECT_EQ(Centres(set[0]), (std::vector<double>{15, 45, 75}));
@@ -103,8 +103,8 @@ TEST(HistogramWellCalculator, UnusableBinSettingsBuildNoBins)
         HistogramSet set;
         set.Add(1, {10, 50, 90});
         SetBounds(set, c.min, c.max);
-        set[0].CountMode = c.mode;
-        set[0].Step = c.step;
+        set[0].SetCountMode(c.mode);
+        set[0].SetStep(c.step);
         set[0].BinCount = c.binCount;
         set.manager.Calculate();
         EXPECT_TRUE(set[0].Bins.empty());
@@ -119,7 +119,7 @@ TEST(HistogramWellCalculator, EqualPeaksGoToTheLowestBin)
     set.Add(1, {35, 36, 75, 76, 15});
     SetBounds(set, 0, 100);
     set.manager.Calculate();
-    EXPECT_EQ(set[0].PeakIndex, 3);
+    EXPECT_EQ(set[0].PeakIndex(), 3);
     EXPECT_EQ(set[0].GetPeakValue(), 35);
 }
 

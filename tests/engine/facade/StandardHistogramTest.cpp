@@ -127,14 +127,14 @@ TEST_F(StandardHistogramTest, SettingsSkipUnusedWellsAndBadIndicesDoNothing)
     facade.SetBinCount(7);
     facade.SetCountMode(0);
     EXPECT_EQ(Calculator(0).BinCount, 7);
-    EXPECT_EQ(Calculator(0).Step, M);
-    EXPECT_EQ(Calculator(0).CountMode, 0);
+    EXPECT_EQ(Calculator(0).Step(), M);
+    EXPECT_EQ(Calculator(0).CountMode(), 0);
     EXPECT_EQ(Calculator(3).BinCount, 10);
-    EXPECT_EQ(Calculator(3).Step, 10);
-    EXPECT_EQ(Calculator(3).CountMode, 1);
+    EXPECT_EQ(Calculator(3).Step(), 10);
+    EXPECT_EQ(Calculator(3).CountMode(), 1);
     facade.SetBinStep(2.5);
     EXPECT_EQ(Calculator(2).BinCount, 2147483647);
-    EXPECT_EQ(Calculator(2).Step, 2.5);
+    EXPECT_EQ(Calculator(2).Step(), 2.5);
 
     for (int i : {-1, 4}) {
         facade.SetWellRole(i, 0);

@@ -84,10 +84,10 @@ TEST_F(StandardTrendSurfaceTest, WiresATrendCalculatorPerWellOverItsHistogram)
 TEST_F(StandardTrendSurfaceTest, CountModeIsAlwaysCount)
 {
     for (int i = 0; i < kWells; ++i)
-        static_cast<CHistogramWellCalculator&>(*facade.HistogramManager->GetCalculator(i)).CountMode = 0;
+        static_cast<CHistogramWellCalculator&>(*facade.HistogramManager->GetCalculator(i)).SetCountMode(0);
     facade.SetCountMode(0);
     for (int i = 0; i < kWells; ++i)
-        EXPECT_EQ(static_cast<CHistogramWellCalculator&>(*facade.HistogramManager->GetCalculator(i)).CountMode, 1);
+        EXPECT_EQ(static_cast<CHistogramWellCalculator&>(*facade.HistogramManager->GetCalculator(i)).CountMode(), 1);
 }
 
 TEST_F(StandardTrendSurfaceTest, WindowAndBoundsReachBothCalculators)
