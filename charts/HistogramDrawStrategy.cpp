@@ -29,9 +29,9 @@ HistogramToDraw Prepare(const CHistogramWellDraw* well)
     if (!well || !well->HorizontalAxis || !well->VerticalAxis)
         return {};
     const CHistogramWellCalculator* calculator = well->GetHistogramCalculator();
-    if (!calculator || calculator->GetRole() < 0 || calculator->BinCount <= 0)
+    if (!calculator || calculator->GetRole() < 0 || calculator->BinCount() <= 0)
         return {};
-    const std::size_t bins = std::min(static_cast<std::size_t>(calculator->BinCount), calculator->Bins.size());
+    const std::size_t bins = std::min(static_cast<std::size_t>(calculator->BinCount()), calculator->Bins().size());
     return {calculator, well->HorizontalAxis, well->VerticalAxis, bins};
 }
 
@@ -68,7 +68,7 @@ void CHistogramDrawDefault::Draw(const CHistogramWellDraw* well, IDeviceContext&
                              0.5;
     int previousRight = 0;
     for (std::size_t i = 0; i < histogram.BinsToDraw; ++i) {
-        const HistogramBin& bin = calculator.Bins[i];
+        const HistogramBin& bin = calculator.Bins()[i];
         const int centre = x.TranslateValue(bin.Centre);
         const int top = y.TranslateValue(bin.Percentage);
         const int right = ChartGraphDraw::TruncateToPixel(centre + halfWidth);
@@ -86,7 +86,7 @@ void CHistogramDrawLine::Draw(const CHistogramWellDraw* well, IDeviceContext& dc
         return;
     ScopedPen pen(dc, {well->Highlighted ? kLinePenWidth + kHighlightExtraPenWidth : kLinePenWidth, well->Colour});
     for (std::size_t i = 0; i < histogram.BinsToDraw; ++i) {
-        const HistogramBin& bin = histogram.Calculator->Bins[i];
+        const HistogramBin& bin = histogram.Calculator->Bins()[i];
         const int px = histogram.Horizontal->TranslateValue(bin.Centre);
         const int py = histogram.Vertical->TranslateValue(bin.Percentage);
         if (i == 0)

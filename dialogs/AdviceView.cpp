@@ -58,9 +58,9 @@ BinLayout BinsOf(const CStandardFacade& facade)
     BinLayout layout{facade.GetMinValue(), 0.0, 0, facade.GetMinValue(), facade.GetMaxValue()};
     for (int i = 0; facade.HistogramManager && i < facade.WellCount; ++i) {
         const auto* c = dynamic_cast<const CHistogramWellCalculator*>(facade.HistogramManager->GetCalculator(i));
-        if (c != nullptr && c->GetRole() >= 0 && !c->Bins.empty()) {
+        if (c != nullptr && c->GetRole() >= 0 && !c->Bins().empty()) {
             layout.Step = c->Step();
-            layout.Count = static_cast<int>(c->Bins.size());
+            layout.Count = static_cast<int>(c->Bins().size());
             break;
         }
     }

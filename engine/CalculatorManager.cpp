@@ -69,10 +69,11 @@ void CCalculatorManager::Calculate()
         // A well without data is left out of the frequency range.
         if (!TakesPart(c.get()) || !HasBounds(*c))
             continue;
-        if (c->MinFrequency < MinFrequency)
-            MinFrequency = c->MinFrequency;
-        if (c->MaxFrequency > MaxFrequency)
-            MaxFrequency = c->MaxFrequency;
+        const PercentRange percentages = c->Percentages();
+        if (percentages.Min < MinFrequency)
+            MinFrequency = percentages.Min;
+        if (percentages.Max > MaxFrequency)
+            MaxFrequency = percentages.Max;
     }
 }
 

@@ -36,9 +36,9 @@ void CHistogramWellCalculator::CalculateRange()
 void CHistogramWellCalculator::Calculate()
 {
     if (GetRecord() == nullptr || GetRole() < 0) {
-        Bins.clear();
-        MinFrequency = kMissingValue;
-        MaxFrequency = -kMissingValue;
+        bins_.clear();
+        minFrequency_ = kMissingValue;
+        maxFrequency_ = -kMissingValue;
         return;
     }
     BinSamples({PooledSamples()});
@@ -51,9 +51,9 @@ void CHistogramWellCalculator::PoolCalculated(const KeyWellSamples& keys)
 
 void CHistogramWellCalculator::BinSamples(const KeyWellSamples& group)
 {
-    Bins.clear();
-    MinFrequency = kMissingValue;
-    MaxFrequency = -kMissingValue;
+    bins_.clear();
+    minFrequency_ = kMissingValue;
+    maxFrequency_ = -kMissingValue;
     BuildBins();
     for (const CountedSamples& samples : group)
         CountSamples(samples);
@@ -71,9 +71,9 @@ void CHistogramWellCalculator::TakeReference(const PooledReference& reference)
     if (!IsLaterKeyWell())
         return;
     // A later key well: the first key well holds the pooled histogram.
-    Bins.clear();
-    MinFrequency = kMissingValue;
-    MaxFrequency = -kMissingValue;
+    bins_.clear();
+    minFrequency_ = kMissingValue;
+    maxFrequency_ = -kMissingValue;
     MinValue = kMissingValue;
     MaxValue = -kMissingValue;
 }
@@ -81,27 +81,27 @@ void CHistogramWellCalculator::TakeReference(const PooledReference& reference)
 void CHistogramWellCalculator::BuildBins()
 {
     if (countMode_ != kCountModeWidth) {
-        if (BinCount > 0)
-            step_ = (MaxValue - MinValue) / BinCount;
+        if (binCount_ > 0)
+            step_ = (MaxValue - MinValue) / binCount_;
     } else {
         // An unset range or a tiny step gives a quotient no int holds: no bins then.
         const double quotient = std::trunc((MaxValue - MinValue) / step_);
-        BinCount = quotient >= 0.0 && quotient <= kMaxBinCount ? static_cast<int>(quotient) : 0;
+        binCount_ = quotient >= 0.0 && quotient <= kMaxBinCount ? static_cast<int>(quotient) : 0;
     }
-    if (BinCount <= 0 || BinCount > kMaxBinCount)
+    if (binCount_ <= 0 || binCount_ > kMaxBinCount)
         return;
-    Bins.resize(static_cast<std::size_t>(BinCount));
-    for (int k = 0; k < BinCount; ++k)
-        Bins[static_cast<std::size_t>(k)] = {MinValue + step_ / 2 + k * step_, 0.0};
+    bins_.resize(static_cast<std::size_t>(binCount_));
+    for (int k = 0; k < binCount_; ++k)
+        bins_[static_cast<std::size_t>(k)] = {MinValue + step_ / 2 + k * step_, 0.0};
 }
 
 void CHistogramWellCalculator::CountSamples(const CountedSamples& source)
 {
     const CWellCurveData* record = source.Record;
-    if (record == nullptr || record->Role < 0 || Bins.empty())
+    if (record == nullptr || record->Role < 0 || bins_.empty())
         return;
     const std::size_t n = std::min(record->Values.size(), record->Depths.size());
-    const double binLimit = static_cast<double>(Bins.size());
+    const double binLimit = static_cast<double>(bins_.size());
     for (std::size_t i = 0; i < n; ++i) {
         const double v = record->Values[i];
         if (!source.Counts(record->Depths[i], v))
@@ -109,33 +109,33 @@ void CHistogramWellCalculator::CountSamples(const CountedSamples& source)
         // Truncation toward zero: anything above -1 lands in bin 0.
         const double position = (v - MinValue) / step_;
         if (position > -1.0 && position < binLimit)
-            Bins[static_cast<std::size_t>(position)].Percentage += 1.0;
+            bins_[static_cast<std::size_t>(position)].Percentage += 1.0;
     }
 }
 
 void CHistogramWellCalculator::ToPercentages()
 {
     double total = 0.0;
-    for (const HistogramBin& bin : Bins)
+    for (const HistogramBin& bin : bins_)
         total += bin.Percentage;
     if (std::fabs(total) < kNoSamples) {
-        Bins.clear();
+        bins_.clear();
         return;
     }
-    MinFrequency = kMissingValue;
-    MaxFrequency = -kMissingValue;
-    for (std::size_t j = 0; j < Bins.size(); ++j) {
-        HistogramBin& bin = Bins[j];
+    minFrequency_ = kMissingValue;
+    maxFrequency_ = -kMissingValue;
+    for (std::size_t j = 0; j < bins_.size(); ++j) {
+        HistogramBin& bin = bins_[j];
         bin.Percentage = bin.Percentage / total * 100;
         // Strictly greater: among equal heights the lowest index stays the peak.
-        if (bin.Percentage > MaxFrequency)
+        if (bin.Percentage > maxFrequency_)
             peakIndex_ = static_cast<int>(j);
-        if (bin.Percentage < MinFrequency)
-            MinFrequency = bin.Percentage;
-        if (bin.Percentage > MaxFrequency)
-            MaxFrequency = bin.Percentage;
+        if (bin.Percentage < minFrequency_)
+            minFrequency_ = bin.Percentage;
+        if (bin.Percentage > maxFrequency_)
+            maxFrequency_ = bin.Percentage;
     }
-    MinFrequency = 0;
+    minFrequency_ = 0;
 }
 
 void CHistogramWellCalculator::CalculateCorrection()
@@ -165,9 +165,9 @@ std::string CHistogramWellCalculator::ResultDescription() const
 
 double CHistogramWellCalculator::GetPeakValue() const
 {
-    if (peakIndex_ < 0 || peakIndex_ >= static_cast<int>(Bins.size()))
+    if (peakIndex_ < 0 || peakIndex_ >= static_cast<int>(bins_.size()))
         return kMissingValue;
-    return Bins[static_cast<std::size_t>(peakIndex_)].Centre;
+    return bins_[static_cast<std::size_t>(peakIndex_)].Centre;
 }
 
 } // namespace CurveStandardSpace

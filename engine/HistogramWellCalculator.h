@@ -1,6 +1,9 @@
 #pragma once
 // Histogram method: the peak of each well's value histogram over its window is moved
 // onto the peak of the key wells' pooled histogram.
+#include <utility>
+#include <vector>
+
 #include "engine/WellCalculator.h"
 
 namespace CurveStandardSpace {
@@ -31,8 +34,19 @@ public:
     ResultValueMap ResultMap() const override;
     std::string ResultDescription() const override;
 
+    PercentRange Percentages() const override { return {minFrequency_, maxFrequency_}; }
+
     // Centre of the highest bin, or kMissingValue without one.
     double GetPeakValue() const;
+
+    // The bins of the last histogram: empty without samples or after a bin count beyond
+    // kMaxBinCount.
+    const std::vector<HistogramBin>& Bins() const { return bins_; }
+    double MinFrequency() const { return minFrequency_; }
+    double MaxFrequency() const { return maxFrequency_; }
+    // In count mode, how many bins the next Calculate builds; in width mode it follows.
+    void SetBinCount(int count) { binCount_ = count; }
+    int BinCount() const { return binCount_; }
 
     // kCountModeCount: the bin count is given and the step follows from the bounds;
     // kCountModeWidth: the step is given and the count follows.
@@ -44,12 +58,20 @@ public:
     // The highest bin of the last histogram; -1 before one was built.
     int PeakIndex() const { return peakIndex_; }
 
+protected:
+    // For a subclass whose histogram is known beforehand: the bins as they are drawn.
+    void SetBins(std::vector<HistogramBin> bins) { bins_ = std::move(bins); }
+
 private:
     void BinSamples(const KeyWellSamples& group);
     void BuildBins();
     void CountSamples(const CountedSamples& source);
     void ToPercentages();
 
+    std::vector<HistogramBin> bins_;
+    int binCount_ = 10;
+    double minFrequency_ = kMissingValue;
+    double maxFrequency_ = -kMissingValue;
     double step_ = 10.0;
     int peakIndex_ = -1;
     int countMode_ = kCountModeCount;

@@ -19,7 +19,7 @@ BinnedSamples BinMappedSamples(const CHistogramWellCalculator& layout, const dou
                                std::size_t count, const ResultValueMap& map)
 {
     BinnedSamples binned;
-    const int bins = layout.BinCount;
+    const int bins = layout.BinCount();
     if (bins <= 0 || bins > kMaxBinCount || IsMissingValue(layout.MinValue) || IsMissingValue(layout.Step()) ||
         !(layout.Step() > 0.0))
         return binned;

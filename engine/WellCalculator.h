@@ -37,6 +37,13 @@ struct WriteOutcome {
 // written as map(v). Empty: the well gets no curve.
 using ResultValueMap = std::function<double(double)>;
 
+// The lowest and highest percentage of a histogram's bins; kMissingValue and -kMissingValue:
+// no histogram.
+struct PercentRange {
+    double Min = kMissingValue;
+    double Max = -kMissingValue;
+};
+
 // What a result curve says of itself in its file: the source curve's unit and what was done.
 struct ResultCurveLabel {
     std::string Unit;
@@ -109,6 +116,10 @@ public:
     // curve's description: the method and, where it has one, the correction.
     virtual std::string ResultDescription() const { return {}; }
 
+    // The lowest and highest bin percentage of the well's histogram; none for a method
+    // without one.
+    virtual PercentRange Percentages() const { return {}; }
+
     // The first record's role; kRoleUnused without a record.
     int GetRole() const;
     std::string GetWellName() const;
@@ -125,12 +136,8 @@ public:
     }
 
     std::vector<CWellCurveData*> Records; // not owned; the well's record
-    int BinCount = 10;
-    std::vector<HistogramBin> Bins;
     double MinValue = kMissingValue;
     double MaxValue = -kMissingValue;
-    double MinFrequency = kMissingValue;
-    double MaxFrequency = -kMissingValue;
     double TopDepth = kMissingValue;
     double BottomDepth = kMissingValue;
     int Index = -1;

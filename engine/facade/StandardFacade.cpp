@@ -180,7 +180,7 @@ void CStandardFacade::SetCountMode(int mode)
 void CStandardFacade::SetBinCount(int n)
 {
     ForEachUsedHistogram([&](CHistogramWellCalculator& c) {
-        c.BinCount = n;
+        c.SetBinCount(n);
         c.SetStep(kMissingValue);
     });
 }
@@ -188,7 +188,7 @@ void CStandardFacade::SetBinCount(int n)
 void CStandardFacade::SetBinStep(double step)
 {
     ForEachUsedHistogram([&](CHistogramWellCalculator& c) {
-        c.BinCount = INT_MAX;
+        c.SetBinCount(INT_MAX);
         c.SetStep(step);
     });
 }
@@ -304,7 +304,7 @@ std::vector<HistogramBin> CStandardFacade::KeyWellHistogram() const
 {
     for (int i = 0; i < WellCount; ++i)
         if (const CHistogramWellCalculator* c = HistogramCalculator(i); c != nullptr && c->GetRole() == kRoleKeyWell)
-            return c->Bins;
+            return c->Bins();
     return {};
 }
 

@@ -89,7 +89,7 @@ std::vector<double> CStandardTrendSurface::ResultFeatures() const
         histogram.MinValue = low;
         histogram.MaxValue = high;
         histogram.SetCountMode(kCountModeCount);
-        histogram.BinCount = own != nullptr ? own->BinCount : histogram.BinCount;
+        histogram.SetBinCount(own != nullptr ? own->BinCount() : histogram.BinCount());
         CTrendSurfaceWellCalculator feature;
         feature.Records.push_back(results[k].get());
         feature.TopDepth = well.TopDepth;

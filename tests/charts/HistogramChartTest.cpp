@@ -82,6 +82,12 @@ std::vector<DrawOp> Bars(const CRecordingDeviceContext& dc)
     return rects;
 }
 
+// A histogram given bin by bin, as the chart finds it after a Calculate.
+class GivenHistogram : public CHistogramWellCalculator {
+public:
+    explicit GivenHistogram(std::vector<HistogramBin> bins) { SetBins(std::move(bins)); }
+};
+
 // A chart wired like the facade does it: one record, calculator and well draw per well.
 class ChartFixture : public ::testing::Test {
 protected:
@@ -100,10 +106,9 @@ protected:
     {
         records_.push_back(std::make_unique<CWellCurveData>());
         records_.back()->Role = role;
-        auto calculator = std::make_unique<CHistogramWellCalculator>();
+        auto calculator = std::make_unique<GivenHistogram>(bins);
         calculator->Records = {records_.back().get()};
-        calculator->BinCount = static_cast<int>(bins.size());
-        calculator->Bins = std::move(bins);
+        calculator->SetBinCount(static_cast<int>(bins.size()));
         calculator->MinValue = minValue;
         calculator->SetStep(step);
         CWellCalculator* added = manager_.Add(std::move(calculator));
@@ -268,12 +273,12 @@ TEST_F(ChartFixture, OnlyTheFirstBinCountBinsAreDrawn)
     SetRanges(0, 10, 0, 50);
     AddWell(kRoleKeyWell, {{0.5, 1}, {1.5, 2}, {2.5, 3}, {3.5, 4}, {4.5, 5}, {5.5, 6}, {6.5, 7}, {7.5, 8},
                            {8.5, 9}, {9.5, 10}});
-    Calculator(0).BinCount = 5;
+    Calculator(0).SetBinCount(5);
     Draw();
     EXPECT_EQ(Bars(dc_).size(), 5u);
     // A bin count beyond the bins held draws what there is.
     dc_.ClearOps();
-    Calculator(0).BinCount = 50;
+    Calculator(0).SetBinCount(50);
     Draw();
     EXPECT_EQ(Bars(dc_).size(), 10u);
 }
@@ -284,7 +289,7 @@ TEST_F(ChartFixture, UnusedWellsAndWellsWithoutBinsDrawNothing)
     AddWell(kRoleUnused, {{1, 10}}, 0, 1, kRed);
     AddWell(kRoleCorrected, {{2, 10}}, 0, 1, kGreen);
     AddWell(kRoleKeyWell, {{3, 10}}, 0, 1, kBlue);
-    Calculator(2).BinCount = 0;
+    Calculator(2).SetBinCount(0);
     Draw();
     const std::vector<DrawOp> bars = Bars(dc_);
     ASSERT_EQ(bars.size(), 1u);

@@ -47,15 +47,15 @@ TEST_F(ExactBounds, TheShownBoundsAreRoundedButTheExtremesCount)
     // The low extreme is in the first bin; the high one lies on the last bin's far edge,
     // where a histogram counts no sample.
     const auto& key = static_cast<const CHistogramWellCalculator&>(*dialog->Histogram().HistogramManager->GetCalculator(0));
-    ASSERT_EQ(key.Bins.size(), 10u);
-    EXPECT_EQ(key.Bins[0].Percentage, 50.0);
+    ASSERT_EQ(key.Bins().size(), 10u);
+    EXPECT_EQ(key.Bins()[0].Percentage, 50.0);
     EXPECT_TRUE(toolkit_.Messages().empty());
 
     // A typed bound is taken as typed: the rounded text now leaves the low extreme out.
     script.Check(kCheckMin, true);
     script.PressEnter();
     EXPECT_EQ(dialog->Histogram().GetMinValue(), 40.7341);
-    EXPECT_EQ(key.Bins[0].Percentage, 0.0);
+    EXPECT_EQ(key.Bins()[0].Percentage, 0.0);
 }
 
 TEST_F(ExactBounds, MeanVarianceTakesEverySample)

@@ -67,7 +67,7 @@ TEST_F(HistogramDialog, OpensWithNothingFlaggedAndTheSettingsOfAFreshDialog)
     EXPECT_EQ(Column(script, 2), (std::vector<std::string>(3, "")));
     for (const auto& record : dialog_->Histogram().Records)
         EXPECT_EQ(record->Role, kRoleUnused);
-    EXPECT_TRUE(Calculator(0).Bins.empty());
+    EXPECT_TRUE(Calculator(0).Bins().empty());
     EXPECT_EQ(script.Text(kComboCurve), "GR");
     EXPECT_EQ(script.Text(kEditResultName), "GR_标准化");
     EXPECT_EQ(script.Text(kComboInterval), "10");
@@ -149,21 +149,21 @@ TEST_F(HistogramDialog, IntervalCountOutsideTwoToThousandIsRefused)
 {
     Select();
     auto script = Script();
-    ASSERT_EQ(Calculator(0).Bins.size(), 10u);
+    ASSERT_EQ(Calculator(0).Bins().size(), 10u);
     for (const char* count : {"1", "1001", "x"}) {
         toolkit_.ClearMessages();
         script.TypeText(kComboInterval, count);
         script.PressEnter();
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{"间隔数应在2到1000之间。"}) << count;
-        EXPECT_EQ(Calculator(0).Bins.size(), 10u) << "the chart keeps its histograms";
+        EXPECT_EQ(Calculator(0).Bins().size(), 10u) << "the chart keeps its histograms";
     }
     toolkit_.ClearMessages();
     script.SelectEntry(kComboInterval, "20");
     EXPECT_TRUE(toolkit_.Messages().empty());
-    EXPECT_EQ(Calculator(0).Bins.size(), 20u);
+    EXPECT_EQ(Calculator(0).Bins().size(), 20u);
     script.TypeText(kComboInterval, "1000");
     script.PressEnter();
-    EXPECT_EQ(Calculator(0).Bins.size(), 1000u);
+    EXPECT_EQ(Calculator(0).Bins().size(), 1000u);
 }
 
 // A number the settings cannot use stops the refresh with the dialog's message: the
@@ -183,7 +183,7 @@ TEST_F(HistogramDialog, UnusableStepsAndBoundsAreRefused)
     script.TypeText(kEditStep, "0.5");
     script.PressEnter();
     EXPECT_EQ(Calculator(0).CountMode(), kCountModeWidth);
-    EXPECT_EQ(Calculator(0).Bins.size(), 200u);
+    EXPECT_EQ(Calculator(0).Bins().size(), 200u);
     script.Click(kButtonAnalyse);
     const std::string correction = Column(script, 7)[1];
     ASSERT_FALSE(correction.empty());
@@ -216,7 +216,7 @@ TEST_F(HistogramDialog, UnusableStepsAndBoundsAreRefused)
         toolkit_.ClearMessages();
         script.PressEnter();
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
-        EXPECT_EQ(Calculator(0).Bins.size(), 200u);
+        EXPECT_EQ(Calculator(0).Bins().size(), 200u);
         toolkit_.ClearMessages();
         script.Click(kButtonAnalyse);
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
@@ -242,8 +242,8 @@ TEST_F(HistogramDialog, FixedBoundsAreUsedAsTyped)
     EXPECT_EQ(dialog_->Histogram().GetMinValue(), 40.0);
     EXPECT_EQ(dialog_->Histogram().GetMaxValue(), 60.0);
     // Ten intervals of 2 from the typed minimum.
-    EXPECT_EQ(Calculator(0).Bins.size(), 10u);
-    EXPECT_DOUBLE_EQ(Calculator(0).Bins[0].Centre, 41.0);
+    EXPECT_EQ(Calculator(0).Bins().size(), 10u);
+    EXPECT_DOUBLE_EQ(Calculator(0).Bins()[0].Centre, 41.0);
 }
 
 TEST_F(HistogramDialog, ChartStyleAndColoursFollowTheTable)

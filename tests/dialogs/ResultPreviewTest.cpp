@@ -88,7 +88,7 @@ protected:
             EXPECT_EQ(previews[i].Counts, read.Counts) << record.WellName;
             compared += read.Total > 0;
             std::vector<long long> before;
-            for (const HistogramBin& bin : layout.Bins)
+            for (const HistogramBin& bin : layout.Bins())
                 before.push_back(static_cast<long long>(bin.Percentage * 1e6));
             std::vector<long long> after;
             for (const HistogramBin& bin : previews[i].Percentages())

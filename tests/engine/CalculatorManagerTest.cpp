@@ -16,9 +16,9 @@ public:
     void Calculate() override
     {
         ++calculated;
-        MinFrequency = frequencyMin;
-        MaxFrequency = frequencyMax;
+        percentages_ = {frequencyMin, frequencyMax};
     }
+    PercentRange Percentages() const override { return percentages_; }
     void Analyse() override { ++analysed; }
     void CalculateRange() override
     {
@@ -31,6 +31,9 @@ public:
     int calculated = 0, analysed = 0, ranged = 0, revised = 0;
     double rangeMin = 0, rangeMax = 10;
     double frequencyMin = 2, frequencyMax = 40;
+
+private:
+    PercentRange percentages_;
 };
 
 } // namespace

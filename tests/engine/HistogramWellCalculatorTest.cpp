@@ -15,7 +15,7 @@ using HistogramSet = testfield::CalculatorSet<CHistogramWellCalculator>;
 std::vector<double> Centres(const CHistogramWellCalculator& c)
 {
     std::vector<double> centres;
-    for (const HistogramBin& bin : c.Bins)
+    for (const HistogramBin& bin : c.Bins())
         centres.push_back(bin.Centre);
     return centres;
 }
@@ -23,7 +23,7 @@ std::vector<double> Centres(const CHistogramWellCalculator& c)
 std::vector<double> Percentages(const CHistogramWellCalculator& c)
 {
     std::vector<double> p;
-    for (const HistogramBin& bin : c.Bins)
+    for (const HistogramBin& bin : c.Bins())
         p.push_back(bin.Percentage);
     return p;
 }
@@ -39,7 +39,7 @@ void SetBounds(HistogramSet& set, double min, double max)
 TEST(HistogramWellCalculator, StartsWithTheDocumentedSettings)
 {
     CHistogramWellCalculator c;
-    EXPECT_EQ(c.BinCount, 10);
+    EXPECT_EQ(c.BinCount(), 10);
     EXPECT_EQ(c.Step(), 10.0);
     EXPECT_EQ(c.PeakIndex(), -1);
     EXPECT_EQ(c.CountMode(), 1);
@@ -60,8 +60,8 @@ TEST(HistogramWellCalculator, CountModeDerivesTheStep)
     EXPECT_EQ(Percentages(set[0]), (std::vector<double>{25, 50, 0, 0, 0, 0, 0, 0, 0, 25}));
     EXPECT_EQ(set[0].PeakIndex(), 1);
     EXPECT_EQ(set[0].GetPeakValue(), 15);
-    EXPECT_EQ(set[0].MinFrequency, 0);
-    EXPECT_EQ(set[0].MaxFrequency, 50);
+    EXPECT_EQ(set[0].MinFrequency(), 0);
+    EXPECT_EQ(set[0].MaxFrequency(), 50);
 }
 
 TEST(HistogramWellCalculator, WidthModeDerivesTheBinCount)
@@ -70,10 +70,10 @@ TEST(HistogramWellCalculator, WidthModeDerivesTheBinCount)
     set.Add(1, {10, 50, 95, 100});
     SetBounds(set, 0, 100);
     set[0].SetCountMode(kCountModeWidth);
-    set[0].BinCount = 2147483647;
+    set[0].SetBinCount(2147483647);
     set[0].SetStep(30);
     set.manager.Calculate();
-    EXPECT_EQ(set[0].BinCount, 3);
+    EXPECT_EQ(set[0].BinCount(), 3);
     EXPECT_EQ(Centres(set[0]), (std::vector<double>{15, 45, 75}));
     // 95 and 100 lie beyond the last bin.
     EXPECT_EQ(Percentages(set[0]), (std::vector<double>{50, 50, 0}));
@@ -105,11 +105,11 @@ TEST(HistogramWellCalculator, UnusableBinSettingsBuildNoBins)
         SetBounds(set, c.min, c.max);
         set[0].SetCountMode(c.mode);
         set[0].SetStep(c.step);
-        set[0].BinCount = c.binCount;
+        set[0].SetBinCount(c.binCount);
         set.manager.Calculate();
-        EXPECT_TRUE(set[0].Bins.empty());
+        EXPECT_TRUE(set[0].Bins().empty());
         EXPECT_EQ(set[0].GetPeakValue(), M);
-        EXPECT_EQ(set[0].MaxFrequency, -M);
+        EXPECT_EQ(set[0].MaxFrequency(), -M);
     }
 }
 
@@ -137,8 +137,8 @@ TEST(HistogramWellCalculator, FirstKeyWellPoolsAllKeyWellsEachThroughItsOwnWindo
     set.manager.Calculate();
     // Well 1 holds the pool: 5, 15, 95 from itself, 25, 25 from well 2, nothing from well 3.
     EXPECT_EQ(Percentages(set[1]), (std::vector<double>{20, 20, 40, 0, 0, 0, 0, 0, 0, 20}));
-    EXPECT_TRUE(set[2].Bins.empty());
-    EXPECT_TRUE(set[3].Bins.empty());
+    EXPECT_TRUE(set[2].Bins().empty());
+    EXPECT_TRUE(set[3].Bins().empty());
     EXPECT_EQ(set[2].MinValue, M);
     EXPECT_EQ(set[2].MaxValue, -M);
 
@@ -156,7 +156,7 @@ TEST(HistogramWellCalculator, WindowAndBoundsAreInclusive)
     set[0].TopDepth = 110;
     set[0].BottomDepth = 130;
     SetBounds(set, 20, 40);
-    set[0].BinCount = 2;
+    set[0].SetBinCount(2);
     set.manager.Calculate();
     // 20 in bin 0, 30 in bin 1, 40 at the upper bound computes index 2 and is dropped; 50 has no depth.
     EXPECT_EQ(Percentages(set[0]), (std::vector<double>{50, 50}));
@@ -173,7 +173,7 @@ TEST(HistogramWellCalculator, NoSamplesInTheWindowMeansNoCorrection)
     set[1].BottomDepth = 60;
     set.manager.Calculate();
     set.manager.Analyse();
-    EXPECT_TRUE(set[1].Bins.empty());
+    EXPECT_TRUE(set[1].Bins().empty());
     EXPECT_EQ(set[1].Correction, M);
     EXPECT_EQ(set[2].Correction, M);
     EXPECT_EQ(set[0].Correction, 0);
@@ -188,7 +188,7 @@ TEST(HistogramWellCalculator, WithoutKeyWellsNoWellGetsACorrection)
     set.manager.Calculate();
     set.manager.Analyse();
     EXPECT_EQ(set[0].Correction, M);
-    EXPECT_FALSE(set[0].Bins.empty());
+    EXPECT_FALSE(set[0].Bins().empty());
 }
 
 TEST(HistogramWellCalculator, CalculateRangeLooksOnlyInsideTheWindow)

@@ -27,7 +27,7 @@ protected:
         histogram.BottomDepth = 200.0;
         histogram.MinValue = 10.0;
         histogram.MaxValue = 50.0;
-        histogram.BinCount = 4;
+        histogram.SetBinCount(4);
     }
 
     void Samples(std::vector<double> depths, std::vector<double> values)
@@ -153,8 +153,8 @@ TEST(TrendWellPool, TheFirstKeyWellTakesThePooledPeakAndALaterOneNone)
             c->BottomDepth = 200;
             c->MinValue = 10;
             c->MaxValue = 50;
-            c->BinCount = 4;
         }
+        histograms.back()->SetBinCount(4);
         well->SetValueType(kFeaturePeak);
         well->SetPeakSource(histograms.back().get());
         manager.Add(std::move(well));
@@ -164,7 +164,7 @@ TEST(TrendWellPool, TheFirstKeyWellTakesThePooledPeakAndALaterOneNone)
     EXPECT_DOUBLE_EQ(well(0)->PeakFeature(), 15.0) << "its own samples: 10..20";
     EXPECT_DOUBLE_EQ(well(1)->PeakFeature(), 35.0) << "the pool of wells 1 and 2: 30..40 holds five of six";
     EXPECT_EQ(well(2)->PeakFeature(), kMissingValue);
-    EXPECT_TRUE(histograms[2]->Bins.empty());
+    EXPECT_TRUE(histograms[2]->Bins().empty());
 
     for (int i = 0; i < 3; ++i)
         well(i)->SetValueType(kFeatureMean);

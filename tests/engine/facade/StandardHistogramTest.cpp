@@ -99,7 +99,7 @@ TEST_F(StandardHistogramTest, AnalyseGivesKeyPeakMinusOwnPeak)
     EXPECT_EQ(facade.GetCorrection(3), M);
     // The unused well was never read nor computed.
     EXPECT_TRUE(facade.Records[3]->Values.empty());
-    EXPECT_TRUE(Calculator(3).Bins.empty());
+    EXPECT_TRUE(Calculator(3).Bins().empty());
     EXPECT_EQ(Calculator(3).MinValue, M);
 }
 
@@ -126,14 +126,14 @@ TEST_F(StandardHistogramTest, SettingsSkipUnusedWellsAndBadIndicesDoNothing)
 {
     facade.SetBinCount(7);
     facade.SetCountMode(0);
-    EXPECT_EQ(Calculator(0).BinCount, 7);
+    EXPECT_EQ(Calculator(0).BinCount(), 7);
     EXPECT_EQ(Calculator(0).Step(), M);
     EXPECT_EQ(Calculator(0).CountMode(), 0);
-    EXPECT_EQ(Calculator(3).BinCount, 10);
+    EXPECT_EQ(Calculator(3).BinCount(), 10);
     EXPECT_EQ(Calculator(3).Step(), 10);
     EXPECT_EQ(Calculator(3).CountMode(), 1);
     facade.SetBinStep(2.5);
-    EXPECT_EQ(Calculator(2).BinCount, 2147483647);
+    EXPECT_EQ(Calculator(2).BinCount(), 2147483647);
     EXPECT_EQ(Calculator(2).Step(), 2.5);
 
     for (int i : {-1, 4}) {
@@ -167,7 +167,7 @@ TEST_F(StandardHistogramTest, SetWellCountAgainDiscardsEverything)
     EXPECT_EQ(facade.GetCorrection(0), M);
     EXPECT_EQ(facade.GetMinValue(), M);
     EXPECT_EQ(Calculator(0).TopDepth, M);
-    EXPECT_TRUE(Calculator(0).Bins.empty());
+    EXPECT_TRUE(Calculator(0).Bins().empty());
 }
 
 TEST_F(StandardHistogramTest, DrawPaintsTheBinsOfTheUsedWells)
