@@ -63,8 +63,8 @@ void CHistogramDrawDefault::Draw(const CHistogramWellDraw* well, IDeviceContext&
     if (well->Highlighted)
         outline.emplace(dc, SolidPen{1 + kHighlightExtraPenWidth, kBlack});
     // Pixel differences in double: two saturated pixels would overflow an int.
-    const double halfWidth = std::abs(static_cast<double>(x.TranslateValue(calculator.MinValue + calculator.Step())) -
-                                      x.TranslateValue(calculator.MinValue)) *
+    const double halfWidth = std::abs(static_cast<double>(x.TranslateValue(calculator.MinValue() + calculator.Step())) -
+                                      x.TranslateValue(calculator.MinValue())) *
                              0.5;
     int previousRight = 0;
     for (std::size_t i = 0; i < histogram.BinsToDraw; ++i) {

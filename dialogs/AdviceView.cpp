@@ -144,15 +144,15 @@ FieldAdvice FacadeAdvice(const CStandardFacade& facade)
         well.X = record.X;
         well.Y = record.Y;
         const std::size_t n = std::min(record.Values.size(), record.Depths.size());
-        well.Window = WindowValues(record.Depths.data(), record.Values.data(), n, window->TopDepth,
-                                   window->BottomDepth, {});
+        well.Window = WindowValues(record.Depths.data(), record.Values.data(), n, window->TopDepth(),
+                                   window->BottomDepth(), {});
         if (const ResultValueMap map = facade.ResultMap(i)) {
             well.HasResult = true;
             // As the statistics and the result curve have them: rounded as the file stores them.
             for (double v : well.Window)
                 well.Corrected.push_back(RoundToSignificantDigits(map(v)));
         }
-        well.CompleteWindow = IsCompleteWindow(record, window->TopDepth, window->BottomDepth);
+        well.CompleteWindow = IsCompleteWindow(record, window->TopDepth(), window->BottomDepth());
         well.Bins = bins;
         wells[static_cast<std::size_t>(k)] = SummarizeWell(well, settings);
     });

@@ -46,8 +46,8 @@ LogTrack WellLogTrack(const CStandardFacade& facade, int well, const CWellStratu
             track.Result.push_back(map(v));
     }
     if (const auto* window = facade.HistogramManager ? facade.HistogramManager->GetCalculator(well) : nullptr) {
-        track.WindowTop = window->TopDepth;
-        track.WindowBottom = window->BottomDepth;
+        track.WindowTop = window->TopDepth();
+        track.WindowBottom = window->BottomDepth();
     }
     for (int k = 0; picks != nullptr && k < picks->GetCount(); ++k)
         if (const WELLSTRATUM* pick = picks->GetDataByIndex(k); pick != nullptr && !IsMissingDepth(pick->Depth))

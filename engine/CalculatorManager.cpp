@@ -9,7 +9,7 @@ namespace {
 
 bool HasBounds(const CWellCalculator& c)
 {
-    return !IsMissingValue(c.MinValue) && !IsMissingValue(c.MaxValue);
+    return !IsMissingValue(c.MinValue()) && !IsMissingValue(c.MaxValue());
 }
 
 } // namespace
@@ -45,7 +45,7 @@ void CCalculatorManager::PoolKeyWells(void (CWellCalculator::*pool)(const KeyWel
     }
     PooledReference reference;
     if (first != nullptr) {
-        reference.ReferenceWell = first->Index;
+        reference.ReferenceWell = first->Index();
         if (pool != nullptr)
             (first->*pool)(keys);
         first->FillReference(reference);
@@ -60,7 +60,7 @@ void CCalculatorManager::Calculate()
     // Indices first: the pooled step names its reference well by index.
     for (int i = 0; i < GetWellCount(); ++i)
         if (CWellCalculator* c = Calculators[static_cast<std::size_t>(i)].get(); TakesPart(c))
-            c->Index = i;
+            c->SetIndex(i);
     RunPass("正在进行数据计算......", [](int, CWellCalculator& c) { c.Calculate(); });
     PoolKeyWells(&CWellCalculator::PoolCalculated);
     MinFrequency = kMissingValue;
@@ -96,10 +96,10 @@ void CCalculatorManager::CalculateRange()
     for (const auto& c : Calculators) {
         if (!TakesPart(c.get()) || !HasBounds(*c))
             continue;
-        if (c->MinValue < MinValue)
-            MinValue = c->MinValue;
-        if (c->MaxValue > MaxValue)
-            MaxValue = c->MaxValue;
+        if (c->MinValue() < MinValue)
+            MinValue = c->MinValue();
+        if (c->MaxValue() > MaxValue)
+            MaxValue = c->MaxValue();
     }
 }
 
@@ -109,19 +109,19 @@ void CCalculatorManager::Revise()
     // A well the pass does not reach, stopped by the user, keeps no outcome of an earlier run.
     for (const auto& c : Calculators)
         if (c != nullptr)
-            c->LastWrite = WriteOutcome{};
+            c->SetLastWrite(WriteOutcome{});
     PoolKeyWells(nullptr);
     RunPass("正在进行数据校正......", [this](int, CWellCalculator& c) { c.Revise(store_); });
     for (int i = 0; i < GetWellCount(); ++i) {
         const CWellCalculator* c = Calculators[static_cast<std::size_t>(i)].get();
-        if (TakesPart(c) && c->LastWrite.Status == WriteStatus::SaveFailed)
-            writeFailures_.push_back({i, c->GetWellName(), c->LastWrite.Error});
+        if (TakesPart(c) && c->LastWrite().Status == WriteStatus::SaveFailed)
+            writeFailures_.push_back({i, c->GetWellName(), c->LastWrite().Error});
     }
 }
 
 CWellCalculator* CCalculatorManager::Add(std::unique_ptr<CWellCalculator> calculator)
 {
-    calculator->Index = GetWellCount();
+    calculator->SetIndex(GetWellCount());
     Calculators.push_back(std::move(calculator));
     return Calculators.back().get();
 }
@@ -138,7 +138,7 @@ void CCalculatorManager::SetMinValue(double value)
     MinValue = value;
     for (const auto& c : Calculators)
         if (TakesPart(c.get()))
-            c->MinValue = value;
+            c->SetMinValue(value);
 }
 
 void CCalculatorManager::SetMaxValue(double value)
@@ -146,14 +146,14 @@ void CCalculatorManager::SetMaxValue(double value)
     MaxValue = value;
     for (const auto& c : Calculators)
         if (TakesPart(c.get()))
-            c->MaxValue = value;
+            c->SetMaxValue(value);
 }
 
 void CCalculatorManager::SetResultName(const std::string& name)
 {
     for (const auto& c : Calculators)
         if (c != nullptr)
-            c->ResultName = name;
+            c->SetResultName(name);
 }
 
 } // namespace CurveStandardSpace

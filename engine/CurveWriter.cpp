@@ -72,7 +72,7 @@ ResultCurveLabel LabelOf(const CWellCalculator& calculator, const SourceCurve& s
 
 ResultValueMap ShiftMap(const CWellCalculator& calculator)
 {
-    const double correction = calculator.Correction;
+    const double correction = calculator.Correction();
     if (IsMissingValue(correction))
         return {};
     return [correction](double v) { return v + correction; };

@@ -67,8 +67,8 @@ void ReviseMappedCurve(CWellCalculator& calculator, CWellDataManager* store, Map
         if (!std::isfinite(values[i]))
             return;
     }
-    calculator.LastWrite = WriteResultCurve(*source.Log, *source.Store, calculator.ResultName, depths.data(),
-                                            values.data(), source.Count, LabelOf(calculator, source));
+    calculator.SetLastWrite(WriteResultCurve(*source.Log, *source.Store, calculator.ResultName(), depths.data(),
+                                            values.data(), source.Count, LabelOf(calculator, source)));
 }
 
 } // namespace CurveStandardSpace

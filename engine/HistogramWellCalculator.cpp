@@ -15,22 +15,21 @@ constexpr double kNoSamples = 1e-6;
 
 void CHistogramWellCalculator::CalculateRange()
 {
-    MinValue = kMissingValue;
-    MaxValue = -kMissingValue;
-    const CWellCurveData* record = GetRecord();
-    if (record == nullptr)
-        return;
-    const std::size_t n = std::min(record->Values.size(), record->Depths.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const double d = record->Depths[i];
-        const double v = record->Values[i];
-        if (!(TopDepth <= d && d <= BottomDepth) || IsMissingValue(v))
-            continue;
-        if (v < MinValue)
-            MinValue = v;
-        if (v > MaxValue)
-            MaxValue = v;
+    double low = kMissingValue;
+    double high = -kMissingValue;
+    if (const CWellCurveData* record = GetRecord()) {
+        const std::size_t n = std::min(record->Values.size(), record->Depths.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const double d = record->Depths[i];
+            const double v = record->Values[i];
+            if (!(TopDepth() <= d && d <= BottomDepth()) || IsMissingValue(v))
+                continue;
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
     }
+    SetMinValue(low);
+    SetMaxValue(high);
 }
 
 void CHistogramWellCalculator::Calculate()
@@ -74,25 +73,25 @@ void CHistogramWellCalculator::TakeReference(const PooledReference& reference)
     bins_.clear();
     minFrequency_ = kMissingValue;
     maxFrequency_ = -kMissingValue;
-    MinValue = kMissingValue;
-    MaxValue = -kMissingValue;
+    SetMinValue(kMissingValue);
+    SetMaxValue(-kMissingValue);
 }
 
 void CHistogramWellCalculator::BuildBins()
 {
     if (countMode_ != kCountModeWidth) {
         if (binCount_ > 0)
-            step_ = (MaxValue - MinValue) / binCount_;
+            step_ = (MaxValue() - MinValue()) / binCount_;
     } else {
         // An unset range or a tiny step gives a quotient no int holds: no bins then.
-        const double quotient = std::trunc((MaxValue - MinValue) / step_);
+        const double quotient = std::trunc((MaxValue() - MinValue()) / step_);
         binCount_ = quotient >= 0.0 && quotient <= kMaxBinCount ? static_cast<int>(quotient) : 0;
     }
     if (binCount_ <= 0 || binCount_ > kMaxBinCount)
         return;
     bins_.resize(static_cast<std::size_t>(binCount_));
     for (int k = 0; k < binCount_; ++k)
-        bins_[static_cast<std::size_t>(k)] = {MinValue + step_ / 2 + k * step_, 0.0};
+        bins_[static_cast<std::size_t>(k)] = {MinValue() + step_ / 2 + k * step_, 0.0};
 }
 
 void CHistogramWellCalculator::CountSamples(const CountedSamples& source)
@@ -107,7 +106,7 @@ void CHistogramWellCalculator::CountSamples(const CountedSamples& source)
         if (!source.Counts(record->Depths[i], v))
             continue;
         // Truncation toward zero: anything above -1 lands in bin 0.
-        const double position = (v - MinValue) / step_;
+        const double position = (v - MinValue()) / step_;
         if (position > -1.0 && position < binLimit)
             bins_[static_cast<std::size_t>(position)].Percentage += 1.0;
     }
@@ -140,12 +139,12 @@ void CHistogramWellCalculator::ToPercentages()
 
 void CHistogramWellCalculator::CalculateCorrection()
 {
-    Correction = kMissingValue;
+    SetCorrection(kMissingValue);
     const double own = GetPeakValue();
     const double keyPeak = Reference().Peak;
     if (IsMissingValue(own) || IsMissingValue(keyPeak))
         return;
-    Correction = keyPeak - own;
+    SetCorrection(keyPeak - own);
 }
 
 void CHistogramWellCalculator::Revise(CWellDataManager* store)
@@ -160,7 +159,7 @@ ResultValueMap CHistogramWellCalculator::ResultMap() const
 
 std::string CHistogramWellCalculator::ResultDescription() const
 {
-    return MessageText(MessageId::DescriptionHistogram, {PlainNumberText(Correction)});
+    return MessageText(MessageId::DescriptionHistogram, {PlainNumberText(Correction())});
 }
 
 double CHistogramWellCalculator::GetPeakValue() const

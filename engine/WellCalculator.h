@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/MissingValue.h"
@@ -105,7 +106,7 @@ public:
     // Takes what the key wells pooled; a later key well drops the statistics of its own.
     virtual void TakeReference(const PooledReference& reference) { reference_ = reference; }
     const PooledReference& Reference() const { return reference_; }
-    bool IsReferenceWell() const { return Index >= 0 && reference_.ReferenceWell == Index; }
+    bool IsReferenceWell() const { return index_ >= 0 && reference_.ReferenceWell == index_; }
     // A key well after the first: its samples count in the reference's statistics only.
     bool IsLaterKeyWell() const { return GetRole() == kRoleKeyWell && !IsReferenceWell(); }
 
@@ -123,36 +124,67 @@ public:
     // The first record's role; kRoleUnused without a record.
     int GetRole() const;
     std::string GetWellName() const;
-    CWellCurveData* GetRecord() const { return Records.empty() ? nullptr : Records.front(); }
+    CWellCurveData* GetRecord() const { return record_; }
+    // The well's record, not owned; nullptr: none.
+    void SetRecord(CWellCurveData* record) { record_ = record; }
+
+    // The well's place in the table; the manager numbers the wells that take part.
+    void SetIndex(int index) { index_ = index; }
+    int Index() const { return index_; }
+
+    // The depth window the samples count in (inclusive).
+    void SetTopDepth(double depth) { topDepth_ = depth; }
+    void SetBottomDepth(double depth) { bottomDepth_ = depth; }
+    double TopDepth() const { return topDepth_; }
+    double BottomDepth() const { return bottomDepth_; }
+    // The value bounds the samples count in (inclusive); unset: kMissingValue, -kMissingValue.
+    void SetMinValue(double value) { minValue_ = value; }
+    void SetMaxValue(double value) { maxValue_ = value; }
+    double MinValue() const { return minValue_; }
+    double MaxValue() const { return maxValue_; }
+
+    // The shift a shifting method writes; kMissingValue: no correction.
+    void SetCorrection(double correction) { correction_ = correction; }
+    double Correction() const { return correction_; }
+
+    // The name Revise writes the result curve under.
+    void SetResultName(std::string name) { resultName_ = std::move(name); }
+    const std::string& ResultName() const { return resultName_; }
+
+    // What the last Revise did with the result curve.
+    void SetLastWrite(WriteOutcome outcome) { lastWrite_ = std::move(outcome); }
+    const WriteOutcome& LastWrite() const { return lastWrite_; }
 
     // The samples this well adds to the key wells' pool, as the pooled step reads them.
-    virtual CountedSamples PooledSamples() const { return {GetRecord(), TopDepth, BottomDepth, MinValue, MaxValue}; }
+    virtual CountedSamples PooledSamples() const
+    {
+        return {GetRecord(), topDepth_, bottomDepth_, minValue_, maxValue_};
+    }
     // Whether a sample lies in this calculator's depth window and value bounds (all
     // tests inclusive; a missing depth or value never counts).
     bool CountsSample(double depth, double value) const
     {
-        return !IsMissingValue(depth) && TopDepth <= depth && depth <= BottomDepth && !IsMissingValue(value) &&
-               MinValue <= value && value <= MaxValue;
+        return !IsMissingValue(depth) && topDepth_ <= depth && depth <= bottomDepth_ && !IsMissingValue(value) &&
+               minValue_ <= value && value <= maxValue_;
     }
-
-    std::vector<CWellCurveData*> Records; // not owned; the well's record
-    double MinValue = kMissingValue;
-    double MaxValue = -kMissingValue;
-    double TopDepth = kMissingValue;
-    double BottomDepth = kMissingValue;
-    int Index = -1;
-    double Correction = kMissingValue; // kMissingValue: no correction
-    std::string ResultName;
-    WriteOutcome LastWrite;
 
 protected:
     // Whether Analyse has samples to take: a record, a part in the run and set bounds.
     bool CanTakeSamples() const
     {
-        return GetRecord() != nullptr && GetRole() >= 0 && !IsMissingValue(MinValue) && !IsMissingValue(MaxValue);
+        return GetRecord() != nullptr && GetRole() >= 0 && !IsMissingValue(minValue_) && !IsMissingValue(maxValue_);
     }
 
 private:
+    CWellCurveData* record_ = nullptr;
+    double minValue_ = kMissingValue;
+    double maxValue_ = -kMissingValue;
+    double topDepth_ = kMissingValue;
+    double bottomDepth_ = kMissingValue;
+    int index_ = -1;
+    double correction_ = kMissingValue;
+    std::string resultName_;
+    WriteOutcome lastWrite_;
     PooledReference reference_;
 };
 

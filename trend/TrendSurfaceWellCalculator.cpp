@@ -81,7 +81,7 @@ ResultValueMap CTrendSurfaceWellCalculator::ResultMap() const
 
 std::string CTrendSurfaceWellCalculator::ResultDescription() const
 {
-    return MessageText(MessageId::DescriptionTrend, {PlainNumberText(Correction)});
+    return MessageText(MessageId::DescriptionTrend, {PlainNumberText(Correction())});
 }
 
 } // namespace CurveStandardSpace

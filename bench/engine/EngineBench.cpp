@@ -193,9 +193,9 @@ public:
             records_.back()->WellName = WellName(w);
             records_.back()->CurveName = "GR";
             auto calculator = std::make_unique<CHistogramWellCalculator>();
-            calculator->Records.push_back(records_.back().get());
-            calculator->Correction = 1.5;
-            calculator->ResultName = "GR_STD";
+            calculator->SetRecord(records_.back().get());
+            calculator->SetCorrection(1.5);
+            calculator->SetResultName("GR_STD");
             manager_.Add(std::move(calculator));
         }
     }

@@ -88,7 +88,7 @@ public:
             record->Role = kRoleCorrected;
             record->WellName = "W" + std::to_string(i + 1);
             auto well = std::make_unique<CTrendSurfaceWellCalculator>();
-            well->Records.push_back(record.get());
+            well->SetRecord(record.get());
             record->X = east(random);
             record->Y = north(random);
             const double u = (record->X - 505000.0) / 18000.0;
@@ -96,9 +96,10 @@ public:
             // The feature is the mean of one sample in the window.
             record->Depths = {0.0};
             record->Values = {60.0 + 8.0 * u - 5.0 * v + 6.0 * std::sin(3.0 * u * v) + noise(random)};
-            well->TopDepth = well->BottomDepth = 0.0;
-            well->MinValue = -1e30;
-            well->MaxValue = 1e30;
+            well->SetTopDepth(0.0);
+            well->SetBottomDepth(0.0);
+            well->SetMinValue(-1e30);
+            well->SetMaxValue(1e30);
             well->Calculate();
             records_.push_back(std::move(record));
             calculator.Add(std::move(well));

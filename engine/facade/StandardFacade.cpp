@@ -21,7 +21,7 @@ void CStandardFacade::ReadData()
         pass.Wells.push_back(static_cast<int>(i));
         const CHistogramWellCalculator* window = HistogramCalculator(static_cast<int>(i));
         if (keepOnlyWindows_ && window != nullptr)
-            Records[i]->KeptWindow = DepthWindow{window->TopDepth, window->BottomDepth};
+            Records[i]->KeptWindow = DepthWindow{window->TopDepth(), window->BottomDepth()};
         else
             Records[i]->KeptWindow.reset();
     }
@@ -90,7 +90,7 @@ void CStandardFacade::SetWellCount(int n)
         Records.push_back(std::make_unique<CWellCurveData>());
         CWellCurveData& record = *Records.back();
         auto histogram = std::make_unique<CHistogramWellCalculator>();
-        histogram->Records.push_back(&record);
+        histogram->SetRecord(&record);
         auto& added = static_cast<CHistogramWellCalculator&>(*HistogramManager->Add(std::move(histogram)));
         AddWell(i, record, added);
     }
@@ -149,7 +149,7 @@ void CStandardFacade::SetTopDepth(int i, double depth)
     if (IsWell(i))
         ForEachManager([&](CCalculatorManager& m) {
             if (CWellCalculator* c = m.GetCalculator(i))
-                c->TopDepth = depth;
+                c->SetTopDepth(depth);
         });
 }
 
@@ -158,7 +158,7 @@ void CStandardFacade::SetBottomDepth(int i, double depth)
     if (IsWell(i))
         ForEachManager([&](CCalculatorManager& m) {
             if (CWellCalculator* c = m.GetCalculator(i))
-                c->BottomDepth = depth;
+                c->SetBottomDepth(depth);
         });
 }
 
@@ -236,7 +236,7 @@ WriteOutcome CStandardFacade::GetWriteOutcome(int i) const
 {
     const CCalculatorManager* manager = RevisingManager();
     const CWellCalculator* c = IsWell(i) && manager != nullptr ? manager->GetCalculator(i) : nullptr;
-    return c != nullptr ? c->LastWrite : WriteOutcome{};
+    return c != nullptr ? c->LastWrite() : WriteOutcome{};
 }
 
 ResultValueMap CStandardFacade::ResultMap(int i) const
@@ -274,7 +274,7 @@ FieldQc CStandardFacade::Statistics() const
         WellQc& well = qc.Wells[static_cast<std::size_t>(k)];
         well.Name = record.WellName;
         std::vector<double> before =
-            WindowValues(record.Depths.data(), record.Values.data(), n, window->TopDepth, window->BottomDepth, {});
+            WindowValues(record.Depths.data(), record.Values.data(), n, window->TopDepth(), window->BottomDepth(), {});
         std::sort(before.begin(), before.end());
         const ResultValueMap map = ResultMap(i);
         if (map) {

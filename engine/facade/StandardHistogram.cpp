@@ -5,13 +5,13 @@ namespace CurveStandardSpace {
 void CStandardHistogram::SetCorrection(int i, double value)
 {
     if (CHistogramWellCalculator* c = HistogramCalculator(i))
-        c->Correction = value;
+        c->SetCorrection(value);
 }
 
 double CStandardHistogram::GetCorrection(int i) const
 {
     const CHistogramWellCalculator* c = HistogramCalculator(i);
-    return c != nullptr ? c->Correction : kMissingValue;
+    return c != nullptr ? c->Correction() : kMissingValue;
 }
 
 } // namespace CurveStandardSpace

@@ -22,7 +22,7 @@ void CStandardKeyWellMethod::AddWell(int i, CWellCurveData& record, CHistogramWe
 {
     CStandardFacade::AddWell(i, record, histogram);
     std::unique_ptr<CWellCalculator> method = MakeMethodCalculator();
-    method->Records.push_back(&record);
+    method->SetRecord(&record);
     MethodManager->Add(std::move(method));
 }
 

@@ -45,7 +45,7 @@ void CStandardTrendSurface::SetCountMode(int)
 void CStandardTrendSurface::SetCorrection(int i, double value)
 {
     if (CWellCalculator* c = IsWell(i) && MethodManager ? MethodManager->GetCalculator(i) : nullptr)
-        c->Correction = value;
+        c->SetCorrection(value);
 }
 
 std::vector<double> CStandardTrendSurface::ResultFeatures() const
@@ -67,16 +67,16 @@ std::vector<double> CStandardTrendSurface::ResultFeatures() const
         const ResultValueMap map = ResultMap(i);
         if (!map)
             continue;
-        results[k] = ResultWindow(*Records[k], map, well->TopDepth, well->BottomDepth);
+        results[k] = ResultWindow(*Records[k], map, well->TopDepth(), well->BottomDepth());
         histograms[k] = std::make_unique<CHistogramWellCalculator>();
         CHistogramWellCalculator& histogram = *histograms[k];
-        histogram.Records.push_back(results[k].get());
-        histogram.TopDepth = well->TopDepth;
-        histogram.BottomDepth = well->BottomDepth;
+        histogram.SetRecord(results[k].get());
+        histogram.SetTopDepth(well->TopDepth());
+        histogram.SetBottomDepth(well->BottomDepth());
         histogram.CalculateRange();
-        if (histogram.MinValue <= histogram.MaxValue) {
-            low = std::min(low, histogram.MinValue);
-            high = std::max(high, histogram.MaxValue);
+        if (histogram.MinValue() <= histogram.MaxValue()) {
+            low = std::min(low, histogram.MinValue());
+            high = std::max(high, histogram.MaxValue());
         }
     }
     for (int i = 0; i < WellCount; ++i) {
@@ -86,16 +86,16 @@ std::vector<double> CStandardTrendSurface::ResultFeatures() const
         const CTrendSurfaceWellCalculator& well = *MethodManager->GetWell(i);
         const CHistogramWellCalculator* own = HistogramCalculator(i);
         CHistogramWellCalculator& histogram = *histograms[k];
-        histogram.MinValue = low;
-        histogram.MaxValue = high;
+        histogram.SetMinValue(low);
+        histogram.SetMaxValue(high);
         histogram.SetCountMode(kCountModeCount);
         histogram.SetBinCount(own != nullptr ? own->BinCount() : histogram.BinCount());
         CTrendSurfaceWellCalculator feature;
-        feature.Records.push_back(results[k].get());
-        feature.TopDepth = well.TopDepth;
-        feature.BottomDepth = well.BottomDepth;
-        feature.MinValue = low;
-        feature.MaxValue = high;
+        feature.SetRecord(results[k].get());
+        feature.SetTopDepth(well.TopDepth());
+        feature.SetBottomDepth(well.BottomDepth());
+        feature.SetMinValue(low);
+        feature.SetMaxValue(high);
         feature.SetValueType(well.ValueType());
         feature.SetPeakSource(&histogram);
         feature.Calculate();
@@ -122,7 +122,7 @@ void CStandardTrendSurface::CreateManagers()
 void CStandardTrendSurface::AddWell(int, CWellCurveData& record, CHistogramWellCalculator& histogram)
 {
     auto well = std::make_unique<CTrendSurfaceWellCalculator>();
-    well->Records.push_back(&record);
+    well->SetRecord(&record);
     well->SetPeakSource(&histogram);
     MethodManager->Add(std::move(well));
 }

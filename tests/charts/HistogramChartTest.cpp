@@ -107,9 +107,9 @@ protected:
         records_.push_back(std::make_unique<CWellCurveData>());
         records_.back()->Role = role;
         auto calculator = std::make_unique<GivenHistogram>(bins);
-        calculator->Records = {records_.back().get()};
+        calculator->SetRecord(records_.back().get());
         calculator->SetBinCount(static_cast<int>(bins.size()));
-        calculator->MinValue = minValue;
+        calculator->SetMinValue(minValue);
         calculator->SetStep(step);
         CWellCalculator* added = manager_.Add(std::move(calculator));
         auto draw = std::make_unique<CHistogramWellDraw>();

@@ -230,8 +230,8 @@ TEST_F(KeyWellLayer, TableIsReadIntoTheFacade)
     EXPECT_EQ(facade.Records[1]->StratumName, "A");
     EXPECT_EQ(facade.Records[1]->CurveName, "GR");
     EXPECT_EQ(facade.Records[1]->StratumGrade, 0);
-    EXPECT_EQ(facade.HistogramManager->GetCalculator(1)->TopDepth, 100.0);
-    EXPECT_EQ(facade.HistogramManager->GetCalculator(1)->BottomDepth, 110.0);
+    EXPECT_EQ(facade.HistogramManager->GetCalculator(1)->TopDepth(), 100.0);
+    EXPECT_EQ(facade.HistogramManager->GetCalculator(1)->BottomDepth(), 110.0);
     auto* draw = dynamic_cast<CurveStandardSpace::CHistogramWellDraw*>(facade.DrawManager->GetWellDraw(1));
     ASSERT_NE(draw, nullptr);
     EXPECT_EQ(draw->Colour, MakeRgb(1, 2, 3));

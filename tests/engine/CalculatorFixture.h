@@ -24,9 +24,9 @@ public:
         record->Values = std::move(values);
         record->Depths = std::move(depths);
         auto calculator = std::make_unique<Calculator>();
-        calculator->Records.push_back(record.get());
-        calculator->TopDepth = -1e30;
-        calculator->BottomDepth = 1e30;
+        calculator->SetRecord(record.get());
+        calculator->SetTopDepth(-1e30);
+        calculator->SetBottomDepth(1e30);
         records.push_back(std::move(record));
         return static_cast<Calculator&>(*manager.Add(std::move(calculator)));
     }

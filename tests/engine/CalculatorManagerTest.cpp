@@ -23,8 +23,8 @@ public:
     void CalculateRange() override
     {
         ++ranged;
-        MinValue = rangeMin;
-        MaxValue = rangeMax;
+        SetMinValue(rangeMin);
+        SetMaxValue(rangeMax);
     }
     void Revise(CWellDataManager*) override { ++revised; }
 
@@ -67,7 +67,7 @@ TEST(CalculatorManager, PassesSkipUnusedWellsAndGatherTheRanges)
     noData.rangeMin = M;
     noData.rangeMax = -M;
     unused.rangeMin = -100;
-    unused.Index = 42;
+    unused.SetIndex(42);
 
     set.manager.CalculateRange();
     EXPECT_EQ(set.manager.MinValue, -5);
@@ -77,10 +77,10 @@ TEST(CalculatorManager, PassesSkipUnusedWellsAndGatherTheRanges)
     set.manager.Analyse();
     set.manager.Revise();
     EXPECT_EQ(unused.calculated + unused.analysed + unused.ranged + unused.revised, 0);
-    EXPECT_EQ(unused.Index, 42); // the pass does not even renumber it
+    EXPECT_EQ(unused.Index(), 42); // the pass does not even renumber it
     for (ProbeCalculator* c : {&key, &corrected, &noData})
         EXPECT_EQ(c->calculated + c->analysed + c->ranged + c->revised, 4);
-    EXPECT_EQ(noData.Index, 3);
+    EXPECT_EQ(noData.Index(), 3);
     EXPECT_EQ(set.manager.MinFrequency, 2);
     EXPECT_EQ(set.manager.MaxFrequency, 40);
 }
@@ -90,9 +90,9 @@ TEST(CalculatorManager, WellWithoutDataIsLeftOutOfTheFrequencyRange)
     testfield::CalculatorSet<ProbeCalculator> set;
     ProbeCalculator& withData = set.Add(1, {});
     ProbeCalculator& withoutData = set.Add(1, {});
-    withData.MinValue = 0;
-    withData.MaxValue = 10;
-    withoutData.MaxValue = 10; // MinValue stays at the marker
+    withData.SetMinValue(0);
+    withData.SetMaxValue(10);
+    withoutData.SetMaxValue(10); // MinValue stays at the marker
     withoutData.frequencyMin = -7;
     withoutData.frequencyMax = 500;
     set.manager.Calculate();
@@ -111,13 +111,13 @@ TEST(CalculatorManager, BoundsReachUsedWellsAndResultNamesReachAll)
     set.manager.SetResultName("GR_标准化");
     EXPECT_EQ(set.manager.MinValue, 3);
     EXPECT_EQ(set.manager.MaxValue, 9);
-    EXPECT_EQ(used.MinValue, 3);
-    EXPECT_EQ(used.MaxValue, 9);
-    EXPECT_EQ(unused.MinValue, M);
-    EXPECT_EQ(unused.MaxValue, -M);
-    EXPECT_EQ(unused.ResultName, "GR_标准化");
-    EXPECT_EQ(used.ResultName, "GR_标准化");
-    EXPECT_EQ(used.Index, 1);
+    EXPECT_EQ(used.MinValue(), 3);
+    EXPECT_EQ(used.MaxValue(), 9);
+    EXPECT_EQ(unused.MinValue(), M);
+    EXPECT_EQ(unused.MaxValue(), -M);
+    EXPECT_EQ(unused.ResultName(), "GR_标准化");
+    EXPECT_EQ(used.ResultName(), "GR_标准化");
+    EXPECT_EQ(used.Index(), 1);
 }
 
 namespace {
@@ -158,7 +158,7 @@ TEST(CalculatorManager, TheFirstKeyWellPoolsAfterThePassAndEveryWellGetsWhatItFo
         records.back()->Role = role;
         records.back()->Values.assign(samples, 1.0);
         auto probe = std::make_unique<PoolProbe>(&analysed);
-        probe->Records.push_back(records.back().get());
+        probe->SetRecord(records.back().get());
         return static_cast<PoolProbe&>(*manager.Add(std::move(probe)));
     };
     PoolProbe& corrected = add(1, 7);

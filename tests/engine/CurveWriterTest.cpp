@@ -32,8 +32,8 @@ protected:
         const std::string name = "W" + std::to_string(set.records.size() + 1);
         testfield::AddWell(*store, name, {testfield::GR(values)});
         CHistogramWellCalculator& c = set.Add(1, {});
-        c.Correction = correction;
-        c.ResultName = "GR_STD";
+        c.SetCorrection(correction);
+        c.SetResultName("GR_STD");
         return c;
     }
 
@@ -54,8 +54,8 @@ protected:
 TEST_F(ShiftedCurveTest, ShiftsTheWholeCurveAndKeepsMissingValues)
 {
     CHistogramWellCalculator& c = Add({10, M, 30, -M}, 2.5);
-    c.TopDepth = 2; // the window the correction came from does not limit the writing
-    c.BottomDepth = 2;
+    c.SetTopDepth(2); // the window the correction came from does not limit the writing
+    c.SetBottomDepth(2);
     Install();
     set.manager.Revise();
     const CWellLogColumn* result = Log("W1").GetColumn("GR_STD");
@@ -63,7 +63,7 @@ TEST_F(ShiftedCurveTest, ShiftsTheWholeCurveAndKeepsMissingValues)
     EXPECT_EQ(Values(result), (std::vector<double>{12.5, M, 32.5, -M}));
     EXPECT_EQ(std::vector<double>(result->GetDepthBuf(), result->GetDepthBuf() + 4), (std::vector<double>{1, 2, 3, 4}));
     EXPECT_EQ(result->GetType(), "GR_STD");
-    EXPECT_EQ(c.LastWrite.Status, WriteStatus::Written);
+    EXPECT_EQ(c.LastWrite().Status, WriteStatus::Written);
 }
 
 TEST_F(ShiftedCurveTest, NoCorrectionWritesNothingAndZeroWritesACopy)
@@ -75,7 +75,7 @@ TEST_F(ShiftedCurveTest, NoCorrectionWritesNothingAndZeroWritesACopy)
     set.manager.Revise();
     EXPECT_EQ(Log("W1").GetColumn("GR_STD"), nullptr);
     EXPECT_EQ(Log("W2").GetColumn("GR_STD"), nullptr);
-    EXPECT_EQ(set[0].LastWrite.Status, WriteStatus::NotWritten);
+    EXPECT_EQ(set[0].LastWrite().Status, WriteStatus::NotWritten);
     EXPECT_EQ(Values(Log("W3").GetColumn("GR_STD")), (std::vector<double>{10, 20}));
 }
 
@@ -85,7 +85,7 @@ TEST_F(ShiftedCurveTest, ASecondRunReplacesTheFirst)
     store->GetWellLogTypeManager()->AddType("gr_std", "", "", "", 1);
     Install();
     set.manager.Revise();
-    set[0].Correction = 5;
+    set[0].SetCorrection(5);
     set.manager.Revise();
     EXPECT_EQ(CountCurves(Log("W1"), "GR_STD"), 1);
     EXPECT_EQ(Values(Log("W1").GetColumn("GR_STD")), (std::vector<double>{15, 25}));
@@ -94,7 +94,7 @@ TEST_F(ShiftedCurveTest, ASecondRunReplacesTheFirst)
 
 TEST_F(ShiftedCurveTest, AResultNamedLikeTheSourceReplacesIt)
 {
-    Add({10, 20}, 1).ResultName = "GR";
+    Add({10, 20}, 1).SetResultName("GR");
     Install();
     set.manager.Revise();
     EXPECT_EQ(CountCurves(Log("W1"), "GR"), 1);
@@ -106,7 +106,7 @@ TEST_F(ShiftedCurveTest, MissingHostObjectsAreSkippedQuietly)
     Add({10, 20}, 1);
     set.records[0]->CurveName = "SP";
     CHistogramWellCalculator& noLog = set.Add(1, {});
-    noLog.Correction = 1;
+    noLog.SetCorrection(1);
     Add({}, 1); // a curve without samples
     Install();
     set.manager.Revise();
@@ -127,8 +127,8 @@ TEST_F(ShiftedCurveTest, AFailedSaveIsListedAndTheOtherWellsAreWritten)
     store->AddWellLog("BAD", std::make_unique<testfield::FailingStorage>(std::vector<testfield::Curve>{testfield::GR({5})}));
     CHistogramWellCalculator& bad = set.Add(1, {});
     set.records.back()->WellName = "BAD";
-    bad.Correction = 1;
-    bad.ResultName = "GR_STD";
+    bad.SetCorrection(1);
+    bad.SetResultName("GR_STD");
     Add({30}, 1);
     Install();
     set.manager.Revise();
@@ -138,7 +138,7 @@ TEST_F(ShiftedCurveTest, AFailedSaveIsListedAndTheOtherWellsAreWritten)
     EXPECT_EQ(failure.Index, 1);
     EXPECT_EQ(failure.WellName, "BAD");
     EXPECT_EQ(failure.Error, "logs/BAD.las: No space left on device");
-    EXPECT_EQ(bad.LastWrite.Status, WriteStatus::SaveFailed);
+    EXPECT_EQ(bad.LastWrite().Status, WriteStatus::SaveFailed);
     EXPECT_EQ(CWellDataManager::Instance()->GetLastError(), failure.Error);
     EXPECT_EQ(Values(Log("W1").GetColumn("GR_STD")), (std::vector<double>{11, 21}));
     EXPECT_EQ(Values(Log("W3").GetColumn("GR_STD")), (std::vector<double>{31}));

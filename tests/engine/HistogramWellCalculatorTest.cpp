@@ -43,7 +43,7 @@ TEST(HistogramWellCalculator, StartsWithTheDocumentedSettings)
     EXPECT_EQ(c.Step(), 10.0);
     EXPECT_EQ(c.PeakIndex(), -1);
     EXPECT_EQ(c.CountMode(), 1);
-    EXPECT_EQ(c.Correction, M);
+    EXPECT_EQ(c.Correction(), M);
     EXPECT_EQ(c.GetPeakValue(), M);
 }
 
@@ -131,30 +131,30 @@ TEST(HistogramWellCalculator, FirstKeyWellPoolsAllKeyWellsEachThroughItsOwnWindo
     set.Add(0, {15, 25, 25}, {10, 20, 30});
     set.Add(0, {15, 15, 15});
     SetBounds(set, 0, 100);
-    set[2].TopDepth = 20; // its sample at depth 10 is outside its own window
-    set[2].BottomDepth = 30;
-    set[3].MaxValue = 10; // and this one's values are beyond its own bounds
+    set[2].SetTopDepth(20); // its sample at depth 10 is outside its own window
+    set[2].SetBottomDepth(30);
+    set[3].SetMaxValue(10); // and this one's values are beyond its own bounds
     set.manager.Calculate();
     // Well 1 holds the pool: 5, 15, 95 from itself, 25, 25 from well 2, nothing from well 3.
     EXPECT_EQ(Percentages(set[1]), (std::vector<double>{20, 20, 40, 0, 0, 0, 0, 0, 0, 20}));
     EXPECT_TRUE(set[2].Bins().empty());
     EXPECT_TRUE(set[3].Bins().empty());
-    EXPECT_EQ(set[2].MinValue, M);
-    EXPECT_EQ(set[2].MaxValue, -M);
+    EXPECT_EQ(set[2].MinValue(), M);
+    EXPECT_EQ(set[2].MaxValue(), -M);
 
     set.manager.Analyse();
-    EXPECT_EQ(set[0].Correction, 25 - 55);
-    EXPECT_EQ(set[1].Correction, 0);
-    EXPECT_EQ(set[2].Correction, M);
-    EXPECT_EQ(set[3].Correction, M);
+    EXPECT_EQ(set[0].Correction(), 25 - 55);
+    EXPECT_EQ(set[1].Correction(), 0);
+    EXPECT_EQ(set[2].Correction(), M);
+    EXPECT_EQ(set[3].Correction(), M);
 }
 
 TEST(HistogramWellCalculator, WindowAndBoundsAreInclusive)
 {
     HistogramSet set;
     set.Add(1, {10, 20, 30, 40, 50}, {100, 110, 120, 130, M});
-    set[0].TopDepth = 110;
-    set[0].BottomDepth = 130;
+    set[0].SetTopDepth(110);
+    set[0].SetBottomDepth(130);
     SetBounds(set, 20, 40);
     set[0].SetBinCount(2);
     set.manager.Calculate();
@@ -169,14 +169,14 @@ TEST(HistogramWellCalculator, NoSamplesInTheWindowMeansNoCorrection)
     set.Add(1, {10, 20});
     set.Add(1, {});
     SetBounds(set, 0, 100);
-    set[1].TopDepth = 50;
-    set[1].BottomDepth = 60;
+    set[1].SetTopDepth(50);
+    set[1].SetBottomDepth(60);
     set.manager.Calculate();
     set.manager.Analyse();
     EXPECT_TRUE(set[1].Bins().empty());
-    EXPECT_EQ(set[1].Correction, M);
-    EXPECT_EQ(set[2].Correction, M);
-    EXPECT_EQ(set[0].Correction, 0);
+    EXPECT_EQ(set[1].Correction(), M);
+    EXPECT_EQ(set[2].Correction(), M);
+    EXPECT_EQ(set[0].Correction(), 0);
 }
 
 TEST(HistogramWellCalculator, WithoutKeyWellsNoWellGetsACorrection)
@@ -187,7 +187,7 @@ TEST(HistogramWellCalculator, WithoutKeyWellsNoWellGetsACorrection)
     SetBounds(set, 0, 100);
     set.manager.Calculate();
     set.manager.Analyse();
-    EXPECT_EQ(set[0].Correction, M);
+    EXPECT_EQ(set[0].Correction(), M);
     EXPECT_FALSE(set[0].Bins().empty());
 }
 
@@ -196,13 +196,13 @@ TEST(HistogramWellCalculator, CalculateRangeLooksOnlyInsideTheWindow)
     HistogramSet set;
     set.Add(1, {-5, 10, 40, 99}, {1, 2, 3, 4});
     set.Add(1, {M, M});
-    set[0].TopDepth = 2;
-    set[0].BottomDepth = 3;
+    set[0].SetTopDepth(2);
+    set[0].SetBottomDepth(3);
     set.manager.CalculateRange();
-    EXPECT_EQ(set[0].MinValue, 10);
-    EXPECT_EQ(set[0].MaxValue, 40);
-    EXPECT_EQ(set[1].MinValue, M);
-    EXPECT_EQ(set[1].MaxValue, -M);
+    EXPECT_EQ(set[0].MinValue(), 10);
+    EXPECT_EQ(set[0].MaxValue(), 40);
+    EXPECT_EQ(set[1].MinValue(), M);
+    EXPECT_EQ(set[1].MaxValue(), -M);
     EXPECT_EQ(set.manager.MinValue, 10);
     EXPECT_EQ(set.manager.MaxValue, 40);
 }

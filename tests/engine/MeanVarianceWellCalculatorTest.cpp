@@ -24,7 +24,7 @@ protected:
             if (!IsMissingValue(v))
                 present.push_back(v);
         CMeanVarianceWellCalculator& c = set.Add(role, present);
-        c.ResultName = "GR_STD";
+        c.SetResultName("GR_STD");
         return c;
     }
 
@@ -89,7 +89,7 @@ TEST_F(MeanVarianceTest, OnlyTheFirstKeyWellHoldsThePooledStatistics)
     Install();
     set.manager.SetMinValue(-1000);
     set.manager.SetMaxValue(1000);
-    set[3].MaxValue = 50; // its value is left out of the pool
+    set[3].SetMaxValue(50); // its value is left out of the pool
     set.manager.Analyse();
     EXPECT_EQ(set[1].Mean(), 95);
     EXPECT_EQ(set[1].StdDev(), 5);
@@ -155,8 +155,8 @@ TEST(MeanVarianceWellCalculator, UnsetBoundsOrUnusedWellsGiveNoStatistics)
     set.Add(-1, {1, 2});
     set[0].Analyse(); // bounds unset
     EXPECT_EQ(set[0].Mean(), M);
-    set[1].MinValue = 0;
-    set[1].MaxValue = 10;
+    set[1].SetMinValue(0);
+    set[1].SetMaxValue(10);
     set[1].Analyse();
     EXPECT_EQ(set[1].Mean(), M);
 }

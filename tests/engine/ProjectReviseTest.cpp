@@ -42,7 +42,7 @@ protected:
         for (const char* name : {"W1", "井2"}) {
             set.Add(1, {});
             set.records.back()->WellName = name;
-            set.manager.Calculators.back()->ResultName = "GR_STD";
+            set.manager.Calculators.back()->SetResultName("GR_STD");
         }
     }
 
@@ -87,7 +87,7 @@ protected:
 
 TEST_F(ProjectReviseTest, ShiftedCurveIsStoredAndReadsBackExactly)
 {
-    set[0].Correction = 0.7;
+    set[0].SetCorrection(0.7);
     set.manager.Revise();
     EXPECT_TRUE(set.manager.GetWriteFailures().empty());
     Open();
@@ -106,9 +106,9 @@ TEST_F(ProjectReviseTest, ShiftedCurveIsStoredAndReadsBackExactly)
 
 TEST_F(ProjectReviseTest, SecondRunReplacesTheFirst)
 {
-    set[1].Correction = 1;
+    set[1].SetCorrection(1);
     set.manager.Revise();
-    set[1].Correction = -2;
+    set[1].SetCorrection(-2);
     set.manager.Revise();
     Open();
     EXPECT_EQ(CountCurves("井2", "GR_STD"), 1);
@@ -117,10 +117,10 @@ TEST_F(ProjectReviseTest, SecondRunReplacesTheFirst)
 
 TEST_F(ProjectReviseTest, ResultNamedLikeTheSourceReplacesIt)
 {
-    set[0].ResultName = "GR";
-    set[0].Correction = 0;
-    set[1].ResultName = "GR";
-    set[1].Correction = 100;
+    set[0].SetResultName("GR");
+    set[0].SetCorrection(0);
+    set[1].SetResultName("GR");
+    set[1].SetCorrection(100);
     set.manager.Revise();
     Open();
     EXPECT_EQ(CountCurves("井2", "GR"), 1);
@@ -136,7 +136,7 @@ TEST_F(ProjectReviseTest, ALogReleasedAfterItsSaveIsReadFromItsFileWhenUsedAgain
     (*scope)->SetReleaseLogsAfterSave(true);
     for (const double correction : {1.0, -2.0}) {
         SCOPED_TRACE(correction);
-        set[1].Correction = correction;
+        set[1].SetCorrection(correction);
         set.manager.Revise();
         EXPECT_TRUE(set.manager.GetWriteFailures().empty());
         CWellLog* log = (*scope)->GetWellLog("井2");

@@ -74,7 +74,7 @@ protected:
         testfield::AddWell(*store_, "W" + std::to_string(set.records.size() + 1), {testfield::GR(values)});
         std::erase_if(values, [](double v) { return IsMissingValue(v); });
         CTwoPointWellCalculator& c = set.Add(role, values);
-        c.ResultName = "GR_TP";
+        c.SetResultName("GR_TP");
         c.SetPercentiles(25, 75);
         return c;
     }
@@ -151,12 +151,13 @@ TEST_F(TwoPointTest, WellsWithoutSpreadOrSamplesOrReferenceGetNoCurve)
     EXPECT_NE(Result("W4"), nullptr);
 
     // Without the reference neither the corrected well nor the key well's copy is written.
-    set[3].ResultName = set[0].ResultName = "GR_NOREF";
+    set[3].SetResultName("GR_NOREF");
+    set[0].SetResultName("GR_NOREF");
     for (int i : {0, 3})
         set[i].SetMapping({set[i].Low(), set[i].High(), M, set[0].High()});
     set.manager.Revise();
-    EXPECT_EQ(set[0].LastWrite.Status, WriteStatus::NotWritten);
-    EXPECT_EQ(set[3].LastWrite.Status, WriteStatus::NotWritten);
+    EXPECT_EQ(set[0].LastWrite().Status, WriteStatus::NotWritten);
+    EXPECT_EQ(set[3].LastWrite().Status, WriteStatus::NotWritten);
 }
 
 } // namespace

@@ -23,10 +23,11 @@ public:
         record->X = x;
         record->Y = y;
         auto well = std::make_unique<CTrendSurfaceWellCalculator>();
-        well->Records.push_back(record.get());
-        well->TopDepth = well->BottomDepth = kSampleDepth;
-        well->MinValue = -kOpenBound;
-        well->MaxValue = kOpenBound;
+        well->SetRecord(record.get());
+        well->SetTopDepth(kSampleDepth);
+        well->SetBottomDepth(kSampleDepth);
+        well->SetMinValue(-kOpenBound);
+        well->SetMaxValue(kOpenBound);
         CTrendSurfaceWellCalculator& added = static_cast<CTrendSurfaceWellCalculator&>(*calculator.Add(std::move(well)));
         records_.push_back(std::move(record));
         SetFeature(static_cast<int>(records_.size()) - 1, feature);

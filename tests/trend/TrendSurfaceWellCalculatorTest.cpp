@@ -17,16 +17,16 @@ protected:
         record.Role = kRoleCorrected;
         record.X = 1000.0;
         record.Y = 2000.0;
-        well.Records.push_back(&record);
-        well.TopDepth = 100.0;
-        well.BottomDepth = 200.0;
-        well.MinValue = 10.0;
-        well.MaxValue = 50.0;
-        histogram.Records.push_back(&record);
-        histogram.TopDepth = 100.0;
-        histogram.BottomDepth = 200.0;
-        histogram.MinValue = 10.0;
-        histogram.MaxValue = 50.0;
+        well.SetRecord(&record);
+        well.SetTopDepth(100.0);
+        well.SetBottomDepth(200.0);
+        well.SetMinValue(10.0);
+        well.SetMaxValue(50.0);
+        histogram.SetRecord(&record);
+        histogram.SetTopDepth(100.0);
+        histogram.SetBottomDepth(200.0);
+        histogram.SetMinValue(10.0);
+        histogram.SetMaxValue(50.0);
         histogram.SetBinCount(4);
     }
 
@@ -83,16 +83,18 @@ TEST_F(TrendWellFeature, PeakComesFromTheHistogramAndKeepsTheMean)
     EXPECT_EQ(well.GetFeatureValue(), 35.0);
 
     // No sample in the window: no bins, no peak; the mean is still there but does not count.
-    well.TopDepth = histogram.TopDepth = 500.0;
-    well.BottomDepth = histogram.BottomDepth = 600.0;
+    well.SetTopDepth(500.0);
+    histogram.SetTopDepth(500.0);
+    well.SetBottomDepth(600.0);
+    histogram.SetBottomDepth(600.0);
     well.Calculate();
     EXPECT_EQ(well.PeakFeature(), kMissingValue);
     EXPECT_EQ(well.MeanFeature(), mean);
     EXPECT_EQ(well.GetFeatureValue(), kMissingValue);
 
     // Back to the mean: it is recomputed, the peak keeps its last value.
-    histogram.TopDepth = 100.0;
-    histogram.BottomDepth = 200.0;
+    histogram.SetTopDepth(100.0);
+    histogram.SetBottomDepth(200.0);
     well.Calculate();
     ASSERT_DOUBLE_EQ(well.PeakFeature(), 35.0);
     well.SetValueType(kFeatureMean);
@@ -105,7 +107,7 @@ TEST_F(TrendWellFeature, WithoutRecordNothingChanges)
 {
     Samples({150.0}, {30.0});
     well.Calculate();
-    well.Records.clear();
+    well.SetRecord(nullptr);
     Samples({150.0}, {40.0});
     record.X = 5.0;
     well.Calculate();
@@ -147,12 +149,12 @@ TEST(TrendWellPool, TheFirstKeyWellTakesThePooledPeakAndALaterOneNone)
         auto well = std::make_unique<CTrendSurfaceWellCalculator>();
         for (CWellCalculator* c : {static_cast<CWellCalculator*>(histograms.back().get()),
                                    static_cast<CWellCalculator*>(well.get())}) {
-            c->Records.push_back(records.back().get());
-            c->Index = static_cast<int>(w);
-            c->TopDepth = 100;
-            c->BottomDepth = 200;
-            c->MinValue = 10;
-            c->MaxValue = 50;
+            c->SetRecord(records.back().get());
+            c->SetIndex(static_cast<int>(w));
+            c->SetTopDepth(100);
+            c->SetBottomDepth(200);
+            c->SetMinValue(10);
+            c->SetMaxValue(50);
         }
         histograms.back()->SetBinCount(4);
         well->SetValueType(kFeaturePeak);

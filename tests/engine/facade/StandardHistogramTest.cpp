@@ -76,9 +76,8 @@ TEST_F(StandardHistogramTest, SetWellCountWiresOneRecordCalculatorAndDrawerPerWe
     EXPECT_EQ(facade.DrawManager->CalculatorManager, facade.HistogramManager.get());
     for (int i = 0; i < 4; ++i) {
         CHistogramWellCalculator& c = Calculator(i);
-        EXPECT_EQ(c.Index, i);
-        ASSERT_EQ(c.Records.size(), 1u);
-        EXPECT_EQ(c.Records[0], facade.Records[static_cast<std::size_t>(i)].get());
+        EXPECT_EQ(c.Index(), i);
+        EXPECT_EQ(c.GetRecord(), facade.Records[static_cast<std::size_t>(i)].get());
         EXPECT_EQ(facade.DrawManager->GetWellDraw(i)->Calculator, &c);
         EXPECT_EQ(static_cast<CHistogramWellDraw*>(facade.DrawManager->GetWellDraw(i))->Strategy,
                   CHistogramDrawDefault::Instance());
@@ -100,7 +99,7 @@ TEST_F(StandardHistogramTest, AnalyseGivesKeyPeakMinusOwnPeak)
     // The unused well was never read nor computed.
     EXPECT_TRUE(facade.Records[3]->Values.empty());
     EXPECT_TRUE(Calculator(3).Bins().empty());
-    EXPECT_EQ(Calculator(3).MinValue, M);
+    EXPECT_EQ(Calculator(3).MinValue(), M);
 }
 
 TEST_F(StandardHistogramTest, ReviseWritesEveryUsedWell)
@@ -166,7 +165,7 @@ TEST_F(StandardHistogramTest, SetWellCountAgainDiscardsEverything)
     EXPECT_EQ(facade.DrawManager->GetWellDrawCount(), 2);
     EXPECT_EQ(facade.GetCorrection(0), M);
     EXPECT_EQ(facade.GetMinValue(), M);
-    EXPECT_EQ(Calculator(0).TopDepth, M);
+    EXPECT_EQ(Calculator(0).TopDepth(), M);
     EXPECT_TRUE(Calculator(0).Bins().empty());
 }
 

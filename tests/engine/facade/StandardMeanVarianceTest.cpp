@@ -38,8 +38,8 @@ TEST_F(StandardMeanVarianceTest, WiresAMeanVarianceCalculatorPerWellSharingTheRe
 {
     ASSERT_EQ(facade.MethodManager->GetWellCount(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(Method(i).Records.at(0), facade.Records[static_cast<std::size_t>(i)].get());
-        EXPECT_EQ(Method(i).Index, i);
+        EXPECT_EQ(Method(i).GetRecord(), facade.Records[static_cast<std::size_t>(i)].get());
+        EXPECT_EQ(Method(i).Index(), i);
         EXPECT_EQ(Method(i).StdDev(), M);
         EXPECT_EQ(facade.GetMean(i), M);
     }
@@ -56,16 +56,16 @@ TEST_F(StandardMeanVarianceTest, WindowAndBoundsReachBothCalculatorsOfTheWell)
     facade.SetMaxValue(300);
     facade.SetResultName("R");
     const CWellCalculator& histogram = *facade.HistogramManager->GetCalculator(1);
-    EXPECT_EQ(histogram.TopDepth, 7);
-    EXPECT_EQ(histogram.BottomDepth, 9);
-    EXPECT_EQ(Method(1).TopDepth, 7);
-    EXPECT_EQ(Method(1).BottomDepth, 9);
-    EXPECT_EQ(histogram.MinValue, -3);
-    EXPECT_EQ(Method(1).MaxValue, 300);
+    EXPECT_EQ(histogram.TopDepth(), 7);
+    EXPECT_EQ(histogram.BottomDepth(), 9);
+    EXPECT_EQ(Method(1).TopDepth(), 7);
+    EXPECT_EQ(Method(1).BottomDepth(), 9);
+    EXPECT_EQ(histogram.MinValue(), -3);
+    EXPECT_EQ(Method(1).MaxValue(), 300);
     EXPECT_EQ(facade.MethodManager->MaxValue, 300);
-    EXPECT_EQ(Method(2).MinValue, M); // unused well
-    EXPECT_EQ(Method(2).ResultName, "R");
-    EXPECT_TRUE(histogram.ResultName.empty()); // only the revising manager gets the name
+    EXPECT_EQ(Method(2).MinValue(), M); // unused well
+    EXPECT_EQ(Method(2).ResultName(), "R");
+    EXPECT_TRUE(histogram.ResultName().empty()); // only the revising manager gets the name
 }
 
 TEST_F(StandardMeanVarianceTest, StandardizationMapsTheCorrectedCurve)

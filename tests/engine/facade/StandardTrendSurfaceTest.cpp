@@ -69,9 +69,9 @@ TEST_F(StandardTrendSurfaceTest, WiresATrendCalculatorPerWellOverItsHistogram)
 {
     ASSERT_EQ(facade.MethodManager->GetWellCount(), kWells);
     for (int i = 0; i < kWells; ++i) {
-        EXPECT_EQ(Well(i).Records.at(0), facade.Records[static_cast<std::size_t>(i)].get());
+        EXPECT_EQ(Well(i).GetRecord(), facade.Records[static_cast<std::size_t>(i)].get());
         EXPECT_EQ(Well(i).PeakSource(), facade.HistogramManager->GetCalculator(i));
-        EXPECT_EQ(Well(i).Index, i);
+        EXPECT_EQ(Well(i).Index(), i);
     }
     ASSERT_NE(facade.TrendDraw(), nullptr);
     EXPECT_EQ(facade.TrendDraw()->CalculatorManager, facade.MethodManager.get());
@@ -96,16 +96,16 @@ TEST_F(StandardTrendSurfaceTest, WindowAndBoundsReachBothCalculators)
     facade.SetBottomDepth(2, 9);
     facade.SetMinValue(-3);
     facade.SetResultName("R");
-    EXPECT_EQ(facade.HistogramManager->GetCalculator(2)->TopDepth, 7);
-    EXPECT_EQ(Well(2).TopDepth, 7);
-    EXPECT_EQ(Well(2).BottomDepth, 9);
-    EXPECT_EQ(Well(2).MinValue, -3);
-    EXPECT_EQ(Well(2).ResultName, "R");
-    EXPECT_TRUE(facade.HistogramManager->GetCalculator(2)->ResultName.empty());
+    EXPECT_EQ(facade.HistogramManager->GetCalculator(2)->TopDepth(), 7);
+    EXPECT_EQ(Well(2).TopDepth(), 7);
+    EXPECT_EQ(Well(2).BottomDepth(), 9);
+    EXPECT_EQ(Well(2).MinValue(), -3);
+    EXPECT_EQ(Well(2).ResultName(), "R");
+    EXPECT_TRUE(facade.HistogramManager->GetCalculator(2)->ResultName().empty());
     facade.SetCorrection(-1, 5.0);
     facade.SetCorrection(kWells, 5.0);
     facade.SetCorrection(1, 5.0);
-    EXPECT_EQ(Well(1).Correction, 5.0);
+    EXPECT_EQ(Well(1).Correction(), 5.0);
 }
 
 TEST_F(StandardTrendSurfaceTest, FitsTheMeansAndShiftsEveryWellOntoTheTrend)
