@@ -28,7 +28,7 @@ public:
         well->SetBottomDepth(kSampleDepth);
         well->SetMinValue(-kOpenBound);
         well->SetMaxValue(kOpenBound);
-        CTrendSurfaceWellCalculator& added = static_cast<CTrendSurfaceWellCalculator&>(*calculator.Add(std::move(well)));
+        auto& added = static_cast<CTrendSurfaceWellCalculator&>(*calculator.Add(std::move(well)));
         records_.push_back(std::move(record));
         SetFeature(static_cast<int>(records_.size()) - 1, feature);
         return added;

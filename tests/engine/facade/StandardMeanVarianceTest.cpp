@@ -75,7 +75,8 @@ TEST_F(StandardMeanVarianceTest, StandardizationMapsTheCorrectedCurve)
     EXPECT_EQ(facade.GetMean(0), 100);
     EXPECT_EQ(facade.GetMean(1), 50);
     EXPECT_EQ(facade.GetMean(2), M);
-    EXPECT_FALSE(static_cast<const CHistogramWellCalculator&>(*facade.HistogramManager->GetCalculator(0)).Bins().empty());
+    const auto& histogram = static_cast<const CHistogramWellCalculator&>(*facade.HistogramManager->GetCalculator(0));
+    EXPECT_FALSE(histogram.Bins().empty());
     facade.SetResultName("GR_STD");
     facade.Revise();
     const CWellLogColumn* c1 = (*scope)->GetWellLog("C1")->GetColumn("GR_STD");

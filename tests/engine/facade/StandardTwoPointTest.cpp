@@ -28,7 +28,8 @@ TEST(StandardTwoPoint, PercentilesOfTheWindowAndTheMappingReachTheWellsCalculato
     EXPECT_EQ(facade.GetHigh(1), 4);
     EXPECT_EQ(facade.GetLow(2), M);
     EXPECT_EQ(facade.GetHigh(3), M);
-    EXPECT_FALSE(static_cast<const CHistogramWellCalculator&>(*facade.HistogramManager->GetCalculator(1)).Bins().empty()) << "the chart's histograms";
+    const auto& histogram = static_cast<const CHistogramWellCalculator&>(*facade.HistogramManager->GetCalculator(1));
+    EXPECT_FALSE(histogram.Bins().empty()) << "the chart's histograms";
 
     facade.SetMapping(1, {2, 4, 10, 30});
     facade.SetResultName("GR_TP");
