@@ -121,7 +121,7 @@ public:
     // without one.
     virtual PercentRange Percentages() const { return {}; }
 
-    // The first record's role; kRoleUnused without a record.
+    // The record's role; kRoleUnused without a record.
     int GetRole() const;
     std::string GetWellName() const;
     CWellCurveData* GetRecord() const { return record_; }
@@ -156,17 +156,10 @@ public:
     const WriteOutcome& LastWrite() const { return lastWrite_; }
 
     // The samples this well adds to the key wells' pool, as the pooled step reads them.
-    virtual CountedSamples PooledSamples() const
-    {
-        return {GetRecord(), topDepth_, bottomDepth_, minValue_, maxValue_};
-    }
+    virtual CountedSamples PooledSamples() const { return OwnSamples(); }
     // Whether a sample lies in this calculator's depth window and value bounds (all
     // tests inclusive; a missing depth or value never counts).
-    bool CountsSample(double depth, double value) const
-    {
-        return !IsMissingValue(depth) && topDepth_ <= depth && depth <= bottomDepth_ && !IsMissingValue(value) &&
-               minValue_ <= value && value <= maxValue_;
-    }
+    bool CountsSample(double depth, double value) const { return OwnSamples().Counts(depth, value); }
 
 protected:
     // Whether Analyse has samples to take: a record, a part in the run and set bounds.
@@ -176,6 +169,8 @@ protected:
     }
 
 private:
+    CountedSamples OwnSamples() const { return {record_, topDepth_, bottomDepth_, minValue_, maxValue_}; }
+
     CWellCurveData* record_ = nullptr;
     double minValue_ = kMissingValue;
     double maxValue_ = -kMissingValue;
