@@ -17,6 +17,7 @@ namespace {
 using namespace CurveStandardSpace;
 
 constexpr int kMaxTrendDegree = 10;
+constexpr int kThicknessLength = 5;
 
 // Names given as W,W,... in one or more items.
 std::vector<std::string> SplitList(const std::vector<std::string>& items)
@@ -45,6 +46,7 @@ std::string ChooseCurve(CWellDataManager& store, const MethodArguments& argument
 {
     std::vector<std::string> types;
     store.GetWellLogTypeManager()->GetUsedTypeList(types);
+    std::sort(types.begin(), types.end());
     if (arguments.curve) {
         if (std::find(types.begin(), types.end(), *arguments.curve) == types.end())
             throw UsageError(MessageText(MessageId::CliNoCurveTypeToChoose, {*arguments.curve}));
@@ -111,8 +113,9 @@ void ChooseWindows(CWellDataManager& store, const MethodArguments& arguments, We
     } else if (arguments.thick.size() == 2) {
         const std::string& text = arguments.thick[1];
         thickness = TryParseDouble(text);
-        if (!thickness)
-            throw UsageError(MessageText(MessageId::CliThicknessNotNumber, {text}));
+        // The thickness box takes this many characters: a longer number would be cut to another.
+        if (!thickness || text.size() > static_cast<std::size_t>(kThicknessLength))
+            throw UsageError(MessageText(MessageId::CliThicknessTooLong, {kThicknessLength, text}));
         if (!std::isfinite(*thickness) || *thickness == 0.0)
             throw UsageError(MessageText(MessageId::CliThicknessSelectsNothing, {text}));
         CheckStratum(strata, arguments.thick[0]);

@@ -9,6 +9,8 @@
 #include "host/wells/WellData.h"
 #include "python/OpenProject.h"
 #include "python/PackageErrors.h"
+#include "host/text/Messages.h"
+#include "standardize/ResultName.h"
 
 namespace pycurvestd {
 
@@ -103,10 +105,12 @@ MethodResult RunMethod(OpenProject& project, const MethodArguments& arguments, c
             throw Error(outcome.message);
         result.failure = outcome.message;
         break;
+    case OutcomeStatus::OverwriteDeclined:
+        // The question the command line answers no to without --yes.
+        throw Error(std::string(kResultNameExistsQuestion) + MessageText(MessageId::CliNoAnswerYes));
     case OutcomeStatus::NothingWritten:
     case OutcomeStatus::NameRejected:
     case OutcomeStatus::NothingUsable:
-    case OutcomeStatus::OverwriteDeclined:
     case OutcomeStatus::RecordNotStarted:
     case OutcomeStatus::NotAnalysed:
         if (outcome.report.cancelled)

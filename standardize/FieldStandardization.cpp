@@ -157,6 +157,18 @@ bool FieldStandardization::CountTrendFeatures(Analysis& analysis)
         analysis.message = MessageText(MessageId::ApiDegreeBelowOne, {degree});
         return false;
     }
+    // The map spans every well the table could place, used or not, as it does once a user
+    // leaves wells out after the table opened with every well selected: the fit is centred
+    // on that span.
+    const auto& chosen = request_.selection.wells;
+    if (std::any_of(chosen.begin(), chosen.end(), [](const WellChoice& c) { return c.role < 0; })) {
+        WellSelection every = request_.selection;
+        for (WellChoice& choice : every.wells)
+            choice.role = kRoleCorrected;
+        ApplySelection(every, facade);
+        facade.ReadData();
+        facade.Calculate();
+    }
     ApplySelection(request_.selection, facade);
     CTrendSurfaceCalculator* trend = facade.MethodManager.get();
     facade.Degree = degree;
