@@ -6,16 +6,20 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "host/FileIo.h"
 #include "host/WorkPool.h"
 #include "host/runs/RunLog.h"
 #include "host/runs/RunUndo.h"
 #include "host/text/Language.h"
 #include "host/text/Messages.h"
 #include "host/wells/ProjectLock.h"
+#include "python/ChartFile.h"
 #include "python/InterruptStop.h"
 #include "python/MethodRun.h"
 #include "python/OpenProject.h"
@@ -130,12 +134,32 @@ public:
         return py::str(result_.outcome->runId);
     }
 
+    // The chart of a key-well method as its dialog shows it, as a .png or .bmp file.
+    void Chart(const std::filesystem::path& path, bool after) const
+    {
+        std::string extension = path.extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (extension != ".png" && extension != ".bmp")
+            throw UsageError(MessageText(MessageId::CliChartExtension, {path.string()}));
+        std::filesystem::path target;
+        std::string error;
+        if (!ResolveOutputTarget(path, target, error))
+            throw Error(path.string() + ": " + error);
+        if (result_.document.method == "trend")
+            throw Error(MessageText(MessageId::ApiNoTrendChart));
+        if (!SaveHistogramChart(*result_.run, {bars_, after}, target.string(), error))
+            throw Error(error);
+    }
+
+    void SetBars(bool bars) { bars_ = bars; }
     const std::string& Summary() const { return result_.summary; }
     bool Stopped() const { return result_.stopped; }
     const MethodResult& Result() const { return result_; }
 
 private:
     MethodResult result_;
+    bool bars_ = false;
 };
 
 // Raises the exception type with the message and the result of what was done attached.
@@ -313,7 +337,7 @@ MethodResultObject KeyWellMethod(ProjectObject& project, const std::string& meth
 {
     MethodArguments arguments;
     arguments.method = method;
-    std::vector<std::string> allowed = {"key", "correct", "min", "max", "bins", "step"};
+    std::vector<std::string> allowed = {"key", "correct", "min", "max", "bins", "step", "bars"};
     if (method == "twopoint")
         allowed.insert(allowed.end(), {"low", "high"});
     CommonArguments(arguments, keywords, allowed);
@@ -328,7 +352,9 @@ MethodResultObject KeyWellMethod(ProjectObject& project, const std::string& meth
         throw UsageError(MessageText(MessageId::ApiBinsOrStep));
     arguments.lowPercent = OptionText(get("low"));
     arguments.highPercent = OptionText(get("high"));
-    return project.Run(arguments, Flag(keywords, "analyse_only"), Flag(keywords, "yes"));
+    MethodResultObject result = project.Run(arguments, Flag(keywords, "analyse_only"), Flag(keywords, "yes"));
+    result.SetBars(Flag(keywords, "bars"));
+    return result;
 }
 
 MethodResultObject TrendMethod(ProjectObject& project, const py::kwargs& keywords)
@@ -369,7 +395,9 @@ PYBIND11_MODULE(curvestd, m)
         .def_property_readonly("not_written", &MethodResultObject::NotWritten)
         .def_property_readonly("run_id", &MethodResultObject::RunId)
         .def_property_readonly("summary", &MethodResultObject::Summary)
-        .def("to_json", &MethodResultObject::ToJson, "the text the command line's --json prints");
+        .def("to_json", &MethodResultObject::ToJson, "the text the command line's --json prints")
+        .def("chart", &MethodResultObject::Chart, "path"_a, "after"_a = false,
+             "the histogram chart as the dialog shows it, before or after correction (.png or .bmp)");
 
     py::class_<ProjectObject> project(m, "Project", "A project folder, read as the command line reads it.");
     project.def(py::init<const std::filesystem::path&, std::optional<int>, const std::string&>(), "path"_a,

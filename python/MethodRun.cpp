@@ -82,9 +82,10 @@ MethodResult RunMethod(OpenProject& project, const MethodArguments& arguments, c
     request.progress = options.progress;
     // The run is done with a well once it is written; what follows reads the file if it needs it.
     store.SetReleaseLogsAfterSave(!options.analyseOnly);
-    FieldStandardization run(std::move(request));
-    const Analysis analysis = run.Analyse();
     MethodResult result;
+    result.run = std::make_shared<FieldStandardization>(std::move(request));
+    FieldStandardization& run = *result.run;
+    const Analysis analysis = run.Analyse();
     if (analysis.status == AnalysisStatus::Cancelled) {
         result.stopped = true;
         result.document = DocumentOf(run.Request(), analysis, std::nullopt);

@@ -2,6 +2,7 @@
 // One method call: the request made from its arguments, the analysis and, unless it only
 // analyses, the writing under the project's lock, with the account the command line's
 // --json gives of it.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ struct MethodRunOptions {
 };
 
 struct MethodResult {
+    // The run, kept for its pictures.
+    std::shared_ptr<CurveStandardSpace::FieldStandardization> run;
     CurveStandardSpace::OutcomeDocument document;
     std::optional<CurveStandardSpace::StandardizationOutcome> outcome; // none when only analysed
     std::vector<std::pair<std::string, std::string>> notWritten;       // used well, why not

@@ -302,6 +302,7 @@ enum class MessageId : std::size_t {
     ApiOneLayerOption,
     ApiBinsOrStep,
     ApiPairOption,
+    ApiNoTrendChart,
     DescriptionHistogram,
     DescriptionMeanVariance,
     DescriptionTwoPoint,

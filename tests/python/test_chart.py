@@ -1,0 +1,66 @@
+# The chart of a key-well method through Python: the picture the command line's --chart
+# saves, and after correction the one its QC report shows.
+import base64
+import re
+
+import struct
+
+import pytest
+
+import curvestd
+from conftest import run_cli
+
+CHARTS = [
+    ("histogram", dict(key="W1"), ["--key", "W1"], "chart.png"),
+    ("meanvar-bars", dict(key="W1,W2", bars=True), ["--key", "W1,W2", "--bars"], "chart.bmp"),
+    ("twopoint", dict(key="W1", low=10, high=90), ["--key", "W1", "--low", "10", "--high", "90"], "chart.png"),
+]
+
+
+def png_without_resolution(data):
+    """The PNG's chunks but its resolution (pHYs): the report's pictures carry a fixed one."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    chunks, at = [], 8
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        if kind != b"pHYs":
+            chunks.append(data[at:at + 12 + length])
+        at += 12 + length
+    return b"".join(chunks)
+
+
+@pytest.mark.parametrize("case_id, keywords, options, name", CHARTS, ids=[c[0] for c in CHARTS])
+def test_the_chart_is_the_command_lines(tmp_path, demo, case_id, keywords, options, name):
+    method = case_id.split("-")[0]
+    by_cli = tmp_path / ("cli-" + name)
+    cli = run_cli(method, demo, "--curve", "GR", "--grade", "1", "--layer", "标准层", "--analyse-only",
+                  "--chart", by_cli, *options)
+    assert cli.returncode == 0, cli.stderr
+    result = getattr(curvestd.Project(demo), method)(curve="GR", grade=1, layer="标准层", analyse_only=True, **keywords)
+    result.chart(tmp_path / name)
+    assert (tmp_path / name).read_bytes() == by_cli.read_bytes()
+
+
+def test_the_chart_after_correction_is_the_reports(tmp_path, demo):
+    report = tmp_path / "report.html"
+    cli = run_cli("histogram", demo, "--curve", "GR", "--grade", "1", "--layer", "标准层", "--key", "W1",
+                  "--analyse-only", "--report", report)
+    assert cli.returncode == 0, cli.stderr
+    pictures = re.findall(r"data:image/png;base64,([A-Za-z0-9+/=]+)", report.read_text(encoding="utf-8"))
+    result = curvestd.Project(demo).histogram(curve="GR", grade=1, layer="标准层", key="W1", analyse_only=True)
+    result.chart(tmp_path / "after.png", after=True)
+    assert png_without_resolution((tmp_path / "after.png").read_bytes()) == png_without_resolution(
+        base64.b64decode(pictures[1]))
+
+
+def test_chart_refusals(tmp_path, demo):
+    project = curvestd.Project(demo)
+    result = project.histogram(curve="GR", grade=1, layer="标准层", key="W1", analyse_only=True)
+    with pytest.raises(curvestd.UsageError, match="chart.gif"):
+        result.chart(tmp_path / "chart.gif")
+    with pytest.raises(curvestd.Error):
+        result.chart(tmp_path / "no-folder" / "chart.png")
+    trend = project.trend(curve="GR", grade=1, layer="标准层", analyse_only=True)
+    with pytest.raises(curvestd.Error):
+        trend.chart(tmp_path / "map.png")
+    assert not list(tmp_path.glob("*.png"))
