@@ -5,8 +5,8 @@
 
 namespace pycurvestd {
 
-bool SaveHistogramChart(CurveStandardSpace::FieldStandardization&, const ChartChoice&, const std::string& path,
-                        std::string& error)
+bool SaveMethodChart(CurveStandardSpace::FieldStandardization&, const ChartChoice&, const std::string& path,
+                     std::string& error)
 {
     error = MessageText(MessageId::ChartNoImagesBuild, {path});
     return false;

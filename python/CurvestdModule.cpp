@@ -146,20 +146,21 @@ public:
         std::string error;
         if (!ResolveOutputTarget(path, target, error))
             throw Error(path.string() + ": " + error);
-        if (result_.document.method == "trend")
-            throw Error(MessageText(MessageId::ApiNoTrendChart));
-        if (!SaveHistogramChart(*result_.run, {bars_, after}, target.string(), error))
+        ChartChoice choice = chart_;
+        choice.after = after;
+        if (!SaveMethodChart(*result_.run, choice, target.string(), error))
             throw Error(error);
     }
 
-    void SetBars(bool bars) { bars_ = bars; }
+    // How the chart is drawn: the picture options of the call.
+    void SetChartChoice(ChartChoice choice) { chart_ = std::move(choice); }
     const std::string& Summary() const { return result_.summary; }
     bool Stopped() const { return result_.stopped; }
     const MethodResult& Result() const { return result_; }
 
 private:
     MethodResult result_;
-    bool bars_ = false;
+    ChartChoice chart_;
 };
 
 // Raises the exception type with the message and the result of what was done attached.
@@ -353,7 +354,9 @@ MethodResultObject KeyWellMethod(ProjectObject& project, const std::string& meth
     arguments.lowPercent = OptionText(get("low"));
     arguments.highPercent = OptionText(get("high"));
     MethodResultObject result = project.Run(arguments, Flag(keywords, "analyse_only"), Flag(keywords, "yes"));
-    result.SetBars(Flag(keywords, "bars"));
+    ChartChoice chart;
+    chart.bars = Flag(keywords, "bars");
+    result.SetChartChoice(chart);
     return result;
 }
 
@@ -361,13 +364,25 @@ MethodResultObject TrendMethod(ProjectObject& project, const py::kwargs& keyword
 {
     MethodArguments arguments;
     arguments.method = "trend";
-    CommonArguments(arguments, keywords, {"wells", "feature", "bins", "degree"});
+    CommonArguments(arguments, keywords, {"wells", "feature", "bins", "degree", "grid_cells", "grid_step", "residual"});
     const auto get = [&](const char* key) { return keywords.contains(key) ? py::object(keywords[key]) : py::object(py::none()); };
     arguments.trendWells = NameList(get("wells"), {"all"});
     arguments.feature = OptionText(get("feature"));
     arguments.bins = IntOption(keywords, "bins");
     arguments.degree = IntOption(keywords, "degree");
-    return project.Run(arguments, Flag(keywords, "analyse_only"), Flag(keywords, "yes"));
+    const std::vector<std::string> cells = Pair(get("grid_cells"), "grid_cells", "(NX, NY)");
+    const std::vector<std::string> steps = Pair(get("grid_step"), "grid_step", "(SX, SY)");
+    if (!cells.empty() && !steps.empty())
+        throw UsageError(MessageText(MessageId::ApiCellsOrStep));
+    ChartChoice chart;
+    chart.residual = Flag(keywords, "residual");
+    if (!cells.empty())
+        chart.grid = {false, cells[0], cells[1]};
+    else if (!steps.empty())
+        chart.grid = {true, steps[0], steps[1]};
+    MethodResultObject result = project.Run(arguments, Flag(keywords, "analyse_only"), Flag(keywords, "yes"));
+    result.SetChartChoice(chart);
+    return result;
 }
 
 } // namespace
@@ -397,7 +412,7 @@ PYBIND11_MODULE(curvestd, m)
         .def_property_readonly("summary", &MethodResultObject::Summary)
         .def("to_json", &MethodResultObject::ToJson, "the text the command line's --json prints")
         .def("chart", &MethodResultObject::Chart, "path"_a, "after"_a = false,
-             "the histogram chart as the dialog shows it, before or after correction (.png or .bmp)");
+             "the method's chart as its dialog shows it, before or after correction (.png or .bmp)");
 
     py::class_<ProjectObject> project(m, "Project", "A project folder, read as the command line reads it.");
     project.def(py::init<const std::filesystem::path&, std::optional<int>, const std::string&>(), "path"_a,

@@ -302,7 +302,7 @@ enum class MessageId : std::size_t {
     ApiOneLayerOption,
     ApiBinsOrStep,
     ApiPairOption,
-    ApiNoTrendChart,
+    ApiCellsOrStep,
     DescriptionHistogram,
     DescriptionMeanVariance,
     DescriptionTwoPoint,

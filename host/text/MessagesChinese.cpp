@@ -305,7 +305,7 @@ constexpr MessageTable kTable = {{
     {ApiOneLayerOption, "layer、range、thick 和 window 只能给出一个"},
     {ApiBinsOrStep, "bins 和 step 只能给出一个"},
     {ApiPairOption, "{1} 取两项：{2}"},
-    {ApiNoTrendChart, "趋势面法的图片还不能在 Python 中保存；请用命令行的 --chart"},
+    {ApiCellsOrStep, "grid_cells 和 grid_step 只能给出一个"},
     {DescriptionHistogram, "直方图法标准化 校正量 {1}"},
     {DescriptionMeanVariance, "均值方差法标准化"},
     {DescriptionTwoPoint, "两点法标准化 {1}%/{2}% 参考 {3} 本井 {4}"},

@@ -313,7 +313,7 @@ constexpr MessageTable kTable = {{
     {ApiOneLayerOption, "give only one of layer, range, thick and window"},
     {ApiBinsOrStep, "give only one of bins and step"},
     {ApiPairOption, "{1} takes two items: {2}"},
-    {ApiNoTrendChart, "the trend map cannot be saved from Python yet; use the command line's --chart"},
+    {ApiCellsOrStep, "give only one of grid_cells and grid_step"},
     {DescriptionHistogram, "histogram standardization, shift {1}"},
     {DescriptionMeanVariance, "mean-variance standardization"},
     {DescriptionTwoPoint, "two-point standardization {1}%/{2}%, reference {3}, this well {4}"},

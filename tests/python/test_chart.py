@@ -60,7 +60,30 @@ def test_chart_refusals(tmp_path, demo):
         result.chart(tmp_path / "chart.gif")
     with pytest.raises(curvestd.Error):
         result.chart(tmp_path / "no-folder" / "chart.png")
-    trend = project.trend(curve="GR", grade=1, layer="标准层", analyse_only=True)
-    with pytest.raises(curvestd.Error):
-        trend.chart(tmp_path / "map.png")
     assert not list(tmp_path.glob("*.png"))
+    with pytest.raises(curvestd.UsageError):
+        project.trend(curve="GR", grade=1, layer="标准层", grid_cells=(20, 20), grid_step=(12, 12))
+
+
+# (test id, keyword arguments, the command line's options for the same, picture, world file)
+MAPS = [
+    ("default-png", {}, [], "map.png", "map.pgw"),
+    ("cells-residual-bmp", dict(grid_cells=(20, 15), residual=True), ["--grid-cells", "20", "15", "--residual"],
+     "map.bmp", "map.bpw"),
+    ("steps-png", dict(grid_step=(12, 14)), ["--grid-step", "12", "14"], "map.png", "map.pgw"),
+]
+
+
+@pytest.mark.parametrize("case_id, keywords, options, name, world", MAPS, ids=[c[0] for c in MAPS])
+def test_the_trend_map_and_its_world_file_are_the_command_lines(tmp_path, demo, case_id, keywords, options, name, world):
+    by_cli = tmp_path / "cli"
+    by_cli.mkdir()
+    cli = run_cli("trend", demo, "--curve", "GR", "--grade", "1", "--layer", "标准层", "--degree", "2", "--analyse-only",
+                  "--chart", by_cli / name, *options)
+    assert cli.returncode == 0, cli.stderr
+    result = curvestd.Project(demo).trend(curve="GR", grade=1, layer="标准层", degree=2, analyse_only=True, **keywords)
+    result.chart(tmp_path / name)
+    assert (tmp_path / name).read_bytes() == (by_cli / name).read_bytes()
+    assert (tmp_path / world).read_text() == (by_cli / world).read_text()
+    result.chart(tmp_path / ("after-" + name), after=True)
+    assert (tmp_path / ("after-" + name)).read_bytes() != (tmp_path / name).read_bytes()
