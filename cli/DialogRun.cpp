@@ -100,18 +100,7 @@ void AddOutputOptions(CLI::App& command, DialogOptions& options)
 
 std::vector<std::string> SplitList(const std::vector<std::string>& items)
 {
-    std::vector<std::string> names;
-    for (const std::string& item : items) {
-        std::size_t start = 0;
-        while (start <= item.size()) {
-            const std::size_t comma = std::min(item.find(',', start), item.size());
-            const std::string name(TrimWhitespace(std::string_view(item).substr(start, comma - start)));
-            if (!name.empty())
-                names.push_back(name);
-            start = comma + 1;
-        }
-    }
-    return names;
+    return SplitNameLists(items);
 }
 
 CDialogRun::CDialogRun(std::string method, const DialogOptions& options, CHeadlessToolkit& toolkit,

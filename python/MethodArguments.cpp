@@ -19,23 +19,6 @@ using namespace CurveStandardSpace;
 constexpr int kMaxTrendDegree = 10;
 constexpr int kThicknessLength = 5;
 
-// Names given as W,W,... in one or more items.
-std::vector<std::string> SplitList(const std::vector<std::string>& items)
-{
-    std::vector<std::string> names;
-    for (const std::string& item : items) {
-        std::size_t start = 0;
-        while (start <= item.size()) {
-            const std::size_t comma = std::min(item.find(',', start), item.size());
-            const std::string name(TrimWhitespace(std::string_view(item).substr(start, comma - start)));
-            if (!name.empty())
-                names.push_back(name);
-            start = comma + 1;
-        }
-    }
-    return names;
-}
-
 double NumberOf(const std::string& text)
 {
     return TryParseDouble(text).value_or(kMissingValue);
@@ -175,8 +158,8 @@ void ApplyDepths(CWellDataManager& store, const std::vector<std::string>& depths
 
 void FlagKeyWells(const MethodArguments& arguments, WellSelection& selection)
 {
-    const std::vector<std::string> keys = SplitList(arguments.keyWells);
-    const std::vector<std::string> corrected = SplitList(arguments.correctedWells);
+    const std::vector<std::string> keys = SplitNameLists(arguments.keyWells);
+    const std::vector<std::string> corrected = SplitNameLists(arguments.correctedWells);
     if (keys.empty() || corrected.empty())
         throw UsageError(MessageText(keys.empty() ? MessageId::CliKeyNamesNoWell : MessageId::CliCorrectNamesNoWell));
     std::vector<std::size_t> keyIndices;
@@ -195,7 +178,7 @@ void FlagKeyWells(const MethodArguments& arguments, WellSelection& selection)
 
 void FlagTrendWells(const MethodArguments& arguments, WellSelection& selection)
 {
-    const std::vector<std::string> wells = SplitList(arguments.trendWells);
+    const std::vector<std::string> wells = SplitNameLists(arguments.trendWells);
     if (wells.empty())
         throw UsageError(MessageText(MessageId::CliWellsNamesNoWell));
     const bool all = wells.size() == 1 && wells[0] == "all";
