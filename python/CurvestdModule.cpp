@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -331,7 +332,14 @@ std::optional<int> IntOption(const py::kwargs& keywords, const char* key)
 {
     if (!keywords.contains(key) || keywords[key].is_none())
         return std::nullopt;
-    return keywords[key].cast<int>();
+    const py::object value = keywords[key];
+    if (py::isinstance<py::bool_>(value) || !py::isinstance<py::int_>(value))
+        throw UsageError(MessageText(MessageId::ApiWholeNumber, {key, py::str(value).cast<std::string>()}));
+    const long long number = value.cast<long long>();
+    // Beyond an int the command line's parser refuses it too.
+    if (number < INT_MIN || number > INT_MAX)
+        throw UsageError(MessageText(MessageId::ApiWholeNumber, {key, py::str(value).cast<std::string>()}));
+    return static_cast<int>(number);
 }
 
 MethodResultObject KeyWellMethod(ProjectObject& project, const std::string& method, const py::kwargs& keywords)

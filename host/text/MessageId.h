@@ -303,6 +303,7 @@ enum class MessageId : std::size_t {
     ApiBinsOrStep,
     ApiPairOption,
     ApiCellsOrStep,
+    ApiWholeNumber,
     DescriptionHistogram,
     DescriptionMeanVariance,
     DescriptionTwoPoint,

@@ -306,6 +306,7 @@ constexpr MessageTable kTable = {{
     {ApiBinsOrStep, "bins 和 step 只能给出一个"},
     {ApiPairOption, "{1} 取两项：{2}"},
     {ApiCellsOrStep, "grid_cells 和 grid_step 只能给出一个"},
+    {ApiWholeNumber, "{1} 取整数，而不是 \"{2}\""},
     {DescriptionHistogram, "直方图法标准化 校正量 {1}"},
     {DescriptionMeanVariance, "均值方差法标准化"},
     {DescriptionTwoPoint, "两点法标准化 {1}%/{2}% 参考 {3} 本井 {4}"},

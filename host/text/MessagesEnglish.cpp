@@ -314,6 +314,7 @@ constexpr MessageTable kTable = {{
     {ApiBinsOrStep, "give only one of bins and step"},
     {ApiPairOption, "{1} takes two items: {2}"},
     {ApiCellsOrStep, "give only one of grid_cells and grid_step"},
+    {ApiWholeNumber, "{1} takes a whole number, not \"{2}\""},
     {DescriptionHistogram, "histogram standardization, shift {1}"},
     {DescriptionMeanVariance, "mean-variance standardization"},
     {DescriptionTwoPoint, "two-point standardization {1}%/{2}%, reference {3}, this well {4}"},

@@ -162,5 +162,8 @@ def test_keyword_rules(demo):
             project.histogram(**keywords)
     with pytest.raises(curvestd.UsageError):
         project.trend(layer="标准层", feature="median")
+    for bins in ("10", 2.5, True, 2**40):
+        with pytest.raises(curvestd.UsageError, match="bins"):
+            project.histogram(layer="标准层", key="W1", bins=bins)
     with pytest.raises(curvestd.UsageError):
         project.histogram(layer="标准层", key="W1", low=5)  # the two-point method's
