@@ -370,6 +370,9 @@ bool CMainWindow::OpenProject(const QString& folder)
     for (int i = 0; i < store.GetWellPosition()->GetCount(); ++i)
         if (const std::string well = store.GetWellPosition()->GetName(i); store.GetWellLog(well) == nullptr)
             store.Warnings().push_back({"wells.csv", std::nullopt, MessageText(MessageId::WellWithoutLogFile, {well})});
+    // The store stays open over many passes: each keeps of a log the curve it reads, so a
+    // large field's memory follows the curves in use, not every curve of every well.
+    store.SetLetGoUnusedCurves(true);
     CWellDataManager::Install(std::move(opened.store));
     folder_ = folder;
     if (settings_ != nullptr) {

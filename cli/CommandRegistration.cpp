@@ -33,6 +33,8 @@ void RegisterMakeDemoCommand(CLI::App& app, CommandAction& action)
     command->add_option("--wells", options->field.wells, "number of wells")->check(CLI::Range(1, 100000));
     command->add_option("--samples", options->field.samples, "samples per curve")->check(CLI::Range(2, 10000000));
     command->add_option("--seed", options->field.seed, "random seed");
+    command->add_option("--gr-shifts", options->field.grShifts, "each well's GR shift in order, in place of the drawn ones")
+        ->delimiter(',');
     command->callback([options, &action] {
         action = [options] {
             std::string error;

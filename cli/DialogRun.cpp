@@ -20,6 +20,7 @@
 #include "host/wells/WellData.h"
 #include "resources/Module.h"
 #include "resources/ResourceIds.h"
+#include "standardize/AnalysisAdvice.h"
 #include "standardize/OutcomeJson.h"
 
 #include <CLI/CLI.hpp>
@@ -465,9 +466,12 @@ void CDialogRun::WriteJson(std::ostream& out)
     if (const auto fit = FitText())
         document.fit = TryParseDouble(*fit);
     document.r2 = RSquared();
-    // The QC after is what the corrections shown give, written or not.
+    // The QC after and the advice are on the corrections shown, written or not.
     dialog_.PreviewCorrections();
     document.qc = facade_.Statistics();
+    document.advice = FacadeAdvice(facade_);
+    if (auto* trend = dynamic_cast<CStandardTrendSurfaceDlg*>(&dialog_))
+        document.degrees = trend->DegreeAdvice();
     out << OutcomeJsonText(document);
 }
 

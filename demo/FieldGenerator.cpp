@@ -138,6 +138,9 @@ bool GenerateField(const std::filesystem::path& folder, const FieldOptions& opti
             well.acShift = std::round(random.Uniform(-10.0, 10.0) * 10.0) / 10.0;
             well.acGain = std::round(random.Uniform(0.9, 1.1) * 1000.0) / 1000.0;
         }
+        // Given shifts leave the draws as they are, so the rest of the field stays the same.
+        if (static_cast<std::size_t>(i) < options.grShifts.size())
+            well.grShift = options.grShifts[static_cast<std::size_t>(i)];
         truth.push_back(well);
         store->AddWell(well.name, well.x, well.y);
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace demo {
 
@@ -14,6 +15,9 @@ struct FieldOptions {
     std::uint64_t seed = 20261218;
     double depthStep = 0.125;    // metres
     double firstDepth = 1500.0;  // metres, in the middle of the field
+    // The GR shift of each well in order, in place of the drawn ones (a field with known
+    // outliers); wells beyond the list keep theirs.
+    std::vector<double> grShifts;
 };
 
 // Writes wells.csv, tops.csv, strata.csv, logs/*.las and truth.csv; without a

@@ -6,6 +6,7 @@
 #include "charts/HistogramDrawStrategy.h"
 #include "charts/ResultHistogramChart.h"
 #include "charts/WellColour.h"
+#include "dialogs/AdviceView.h"
 #include "standardize/HistogramChart.h"
 #include "dialogs/IntervalCount.h"
 #include "dialogs/RunPlan.h"
@@ -360,6 +361,9 @@ bool CHistogramChartDlg::RefreshAndAnalyse()
     ReportReversedWindows();
     if (!RefreshSettings() || !KeyWellsCanServe())
         return false;
+    // Said, not asked: the user may mean to pool them.
+    if (const std::string warning = KeyWellDisagreementWarning(FacadeAdvice(*facade_)); !warning.empty())
+        MessageBox(warning, MessageButtons::Ok, MessageIcon::Information);
     facade_->Analyse();
     if (IGridCtrl* grid = WellGrid())
         for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row)

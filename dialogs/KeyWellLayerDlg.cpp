@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iterator>
 
+#include "dialogs/AdviceView.h"
 #include "dialogs/RunPlan.h"
 #include "host/draw/PictureMaker.h"
 #include "engine/Common.h"
@@ -76,6 +77,7 @@ CKeyWellLayerDlg::CKeyWellLayerDlg(int templateId, IWindow* parent, WellTableCol
     for (int id : {kRadioViewChart, kRadioViewTrack, kRadioViewStatistics})
         Connect<Self>(id, ControlEvent::Clicked, &Self::OnBnClickedQcView);
     Connect<Self>(kButtonReport, ControlEvent::Clicked, &Self::OnBnClickedButtonReport);
+    Connect<Self>(kButtonSuggestedCorrected, ControlEvent::Clicked, &Self::OnBnClickedSuggestedCorrected);
 }
 
 void CKeyWellLayerDlg::DoDataExchange(CDataExchange& dx)
@@ -1121,7 +1123,8 @@ void CKeyWellLayerDlg::UpdateStatisticsView()
     if (table == nullptr || facade == nullptr || CurrentQcView() != QcView::Statistics)
         return;
     PreviewCorrections();
-    ShowStatistics(*table, facade->Statistics());
+    const FieldAdvice advice = FacadeAdvice(*facade);
+    ShowStatistics(*table, facade->Statistics(), &advice);
     table->Invalidate();
 }
 
@@ -1241,6 +1244,7 @@ bool CKeyWellLayerDlg::WriteReport(const std::string& path, std::string& error)
     }
     PreviewCorrections();
     content.qc = facade->Statistics();
+    AddAdviceToReport(content, FacadeAdvice(*facade));
     AddReportOutcome(content, *facade);
     if (!AddReportCharts(content, *pictures, error))
         return false;

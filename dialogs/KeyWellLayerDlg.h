@@ -100,6 +100,9 @@ public:
     void OnBnClickedButtonReport();
     // The report written to path; false with the reason when it was not.
     bool WriteReport(const std::string& path, std::string& error);
+    // 建议校正井: the used wells that are no key wells become corrected wells exactly
+    // when the advice on the table as it stands suggests correcting them (dialogs/AdviceActions.cpp).
+    void OnBnClickedSuggestedCorrected();
 
     // Reads the table and the settings into the facade, recomputes and repaints.
     virtual void Refresh() = 0;

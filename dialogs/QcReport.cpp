@@ -63,6 +63,42 @@ void StatisticsTable(std::string& html, const FieldQc& qc, bool after)
     html += "</table>\n";
 }
 
+// A table of texts, headings first; the first column names, the others read as printed.
+void TextTable(std::string& html, const std::vector<std::vector<std::string>>& table)
+{
+    html += "<table>\n";
+    for (std::size_t r = 0; r < table.size(); ++r) {
+        html += "<tr>";
+        for (std::size_t c = 0; c < table[r].size(); ++c) {
+            const std::string& cell = table[r][c];
+            html += r == 0 ? "<th>" + Escaped(cell) + "</th>"
+                           : "<td>" + Escaped(c == 0 ? cell : ReportCellText(cell)) + "</td>";
+        }
+        html += "</tr>\n";
+    }
+    html += "</table>\n";
+}
+
+void AdviceSection(std::string& html, const ReportContent& content)
+{
+    if (content.advice.empty() && content.degrees.empty())
+        return;
+    html += "<section>\n<h2>建议（稳健偏差：与各井中值之差除以1.4826倍中位绝对偏差）</h2>\n";
+    if (!content.advice.empty())
+        TextTable(html, content.advice);
+    if (!content.adviceNotes.empty()) {
+        html += "<ul>\n";
+        for (const std::string& note : content.adviceNotes)
+            html += "<li>" + Escaped(note) + "</li>\n";
+        html += "</ul>\n";
+    }
+    if (!content.degrees.empty()) {
+        html += "<h3>趋势面次数</h3>\n";
+        TextTable(html, content.degrees);
+    }
+    html += "</section>\n";
+}
+
 } // namespace
 
 std::string Base64(const std::string& bytes)
@@ -146,7 +182,9 @@ std::string ReportHtml(const ReportContent& content)
     StatisticsTable(html, content.qc, false);
     StatisticsTable(html, content.qc, true);
     html += "<p>P50离散度（各井P50的总体标准差）：校正前 " + Number(content.qc.SpreadBefore) + "，校正后 " +
-            Number(content.qc.SpreadAfter) + "</p>\n</section>\n</body>\n</html>\n";
+            Number(content.qc.SpreadAfter) + "</p>\n</section>\n";
+    AdviceSection(html, content);
+    html += "</body>\n</html>\n";
     return html;
 }
 

@@ -33,6 +33,11 @@ struct ReportContent {
     std::string picturesTitle = "直方图"; // the heading of the pictures' section
     std::vector<ReportPicture> pictures;
     std::vector<ReportPicture> tracks; // one per corrected well
+    // The decision aids: the wells' advice as the statistics view shows it (headings first),
+    // the notes on the field, and for the trend its degree table (headings first).
+    std::vector<std::vector<std::string>> advice;
+    std::vector<std::string> adviceNotes;
+    std::vector<std::vector<std::string>> degrees;
 };
 
 std::string ReportHtml(const ReportContent& content);

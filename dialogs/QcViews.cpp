@@ -2,6 +2,7 @@
 
 #include "host/TextCompare.h"
 
+#include "dialogs/AdviceView.h"
 #include "dialogs/QcReport.h"
 #include "host/TextConvert.h"
 #include "host/ui/Controls.h"
@@ -75,22 +76,37 @@ std::vector<std::vector<std::string>> StatisticsRows(const FieldQc& qc)
     return rows;
 }
 
-void ShowStatistics(IGridCtrl& grid, const FieldQc& qc)
+void ShowStatistics(IGridCtrl& grid, const FieldQc& qc, const FieldAdvice* advice)
 {
+    if (advice != nullptr && advice->Wells.size() != qc.Wells.size())
+        advice = nullptr;
     grid.DeleteAllItems();
     grid.SetFixedRowCount(1);
     grid.SetSingleRowSelection(true);
-    for (const std::string& heading : StatisticsHeadings()) {
+    std::vector<std::string> headings = StatisticsHeadings();
+    if (advice != nullptr)
+        for (const std::string& heading : AdviceHeadings())
+            headings.push_back(heading);
+    for (const std::string& heading : headings) {
         const int column = grid.InsertColumn(heading, kGridHeadingCentred, -1, GridCellKind::Fixed);
         // Rounded for reading as the report prints them; each cell keeps every digit.
         if (column > 0)
             grid.SetColumnShownDigits(column, kReportDigits);
     }
     std::vector<std::vector<std::string>> rows = StatisticsRows(qc);
-    std::vector<std::string> spread(StatisticsHeadings().size());
+    for (std::size_t w = 0; advice != nullptr && w < rows.size(); ++w)
+        for (std::string& cell : AdviceCells(*advice, advice->Wells[w]))
+            rows[w].push_back(std::move(cell));
+    std::vector<std::string> spread(headings.size());
     spread[0] = "P50离散度";
     spread[kP50Offset] = Number(qc.SpreadBefore);
     spread[kP50Offset + 6] = Number(qc.SpreadAfter);
+    if (advice != nullptr) {
+        std::string notes;
+        for (const std::string& note : AdviceNotes(*advice))
+            notes += (notes.empty() ? "" : "；") + note;
+        spread.back() = notes;
+    }
     rows.push_back(std::move(spread));
     for (const std::vector<std::string>& cells : rows) {
         const int row = grid.InsertRow(cells[0]);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "advice/WellAdvice.h"
 #include "charts/LogTrackDraw.h"
 #include "engine/facade/StandardFacade.h"
 
@@ -25,5 +26,7 @@ std::vector<std::string> StatisticsHeadings();
 std::vector<std::vector<std::string>> StatisticsRows(const CurveStandardSpace::FieldQc& qc);
 // Fills the grid with the table and a last row "P50离散度" holding the spread before and
 // after under the P50 columns; the numbers show rounded as the report prints them, the
-// cells keep every digit.
-void ShowStatistics(IGridCtrl& grid, const CurveStandardSpace::FieldQc& qc);
+// cells keep every digit. With advice for the same wells, its columns follow, and the last
+// row's 提示 holds the notes on the field.
+void ShowStatistics(IGridCtrl& grid, const CurveStandardSpace::FieldQc& qc,
+                    const CurveStandardSpace::FieldAdvice* advice = nullptr);

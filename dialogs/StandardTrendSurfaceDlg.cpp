@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "dialogs/AdviceView.h"
 #include "dialogs/IntervalCount.h"
 #include "dialogs/RunPlan.h"
 #include "host/draw/PictureMaker.h"
@@ -201,6 +202,10 @@ void CStandardTrendSurfaceDlg::InitTrendSurfaceGrid()
     grid->SetColumnWidth(0, third);
     grid->SetColumnWidth(kDegreeFitColumn, third);
     grid->SetColumnWidth(kDegreeSelectColumn, third - kDegreeSelectNarrowing);
+    for (const std::string& heading : DegreeAdviceHeadings()) {
+        const int column = grid->InsertColumn(heading, kGridHeadingCentred, -1, GridCellKind::Fixed);
+        grid->SetColumnShownDigits(column, kShownDigits);
+    }
     for (int degree = 1; degree <= kInitialDegreeRows; ++degree)
         grid->InsertRow(AfxIntToString(degree));
     grid->SetItemText(selectedDegreeRow_, kDegreeSelectColumn, kGridTrue);
@@ -260,6 +265,7 @@ void CStandardTrendSurfaceDlg::Refresh()
     if (IGridCtrl* degrees = DegreeGrid())
         for (int row = 1; row < degrees->GetRowCount(); ++row)
             degrees->SetItemText(row, kDegreeFitColumn, "");
+    ShowDegreeAdvice();
     analysed_ = false;
     Invalidate();
 }
@@ -386,6 +392,7 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonAdd()
     if (grid == nullptr || grid->GetRowCount() > kMaxDegree)
         return;
     grid->InsertRow(AfxIntToString(grid->GetRowCount()));
+    ShowDegreeAdvice(); // the recommendation is among the degrees the table holds
     grid->Invalidate();
 }
 
@@ -400,6 +407,7 @@ void CStandardTrendSurfaceDlg::OnBnClickedButtonDelete()
         SelectDegree(last - 1);
     }
     grid->DeleteRow(last);
+    ShowDegreeAdvice();
     grid->Invalidate();
 }
 
@@ -552,8 +560,35 @@ void CStandardTrendSurfaceDlg::OnPaint()
         DrawTrendSurface();
 }
 
+CurveStandardSpace::DegreeAdvice CStandardTrendSurfaceDlg::DegreeAdvice()
+{
+    IGridCtrl* grid = DegreeGrid();
+    const CTrendSurfaceCalculator* trend = TrendCalculator();
+    if (grid == nullptr || trend == nullptr)
+        return {};
+    return TrendDegreeAdvice(*trend, grid->GetRowCount() - grid->GetFixedRowCount());
+}
+
+void CStandardTrendSurfaceDlg::ShowDegreeAdvice()
+{
+    IGridCtrl* grid = DegreeGrid();
+    if (grid == nullptr)
+        return;
+    const CurveStandardSpace::DegreeAdvice advice = DegreeAdvice();
+    const std::size_t columns = DegreeAdviceHeadings().size();
+    for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row) {
+        std::vector<std::string> cells(columns);
+        for (const DegreeFigures& figures : advice.Degrees)
+            if (figures.Degree == row)
+                cells = DegreeAdviceCells(figures, figures.Degree == advice.Recommended);
+        for (std::size_t c = 0; c < columns; ++c)
+            grid->SetItemText(row, kDegreeAdviceColumn + static_cast<int>(c), cells[c]);
+    }
+}
+
 void CStandardTrendSurfaceDlg::AddReportSettings(ReportContent& content)
 {
+    content.degrees = DegreeAdviceTable(DegreeAdvice());
     CKeyWellLayerDlg::AddReportSettings(content);
     content.settings.push_back({"数据提取方法", IsDlgButtonChecked(kRadioValuePeak) ? "峰值" : "均值"});
     content.settings.push_back({"统计间隔", GetDlgItemText(kComboInterval)});

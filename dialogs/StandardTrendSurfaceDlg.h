@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "advice/DegreeAdvice.h"
 #include "dialogs/ExcelExport.h"
 #include "dialogs/KeyWellLayerDlg.h"
 #include "engine/facade/StandardTrendSurface.h"
@@ -26,6 +27,7 @@ public:
     // Degree table columns; data row k stands for degree k.
     static constexpr int kDegreeFitColumn = 1;
     static constexpr int kDegreeSelectColumn = 2;
+    static constexpr int kDegreeAdviceColumn = 3; // the first of the decision aid's columns
     static constexpr int kMaxDegree = 10;
 
     void InitControlValue();
@@ -72,6 +74,8 @@ public:
     void OnBnClickedButtonSavePicture();
 
     CurveStandardSpace::CStandardTrendSurface* Facade() { return facade_.get(); }
+    // Which of the degree table's degrees the selected wells' features support.
+    CurveStandardSpace::DegreeAdvice DegreeAdvice();
     bool IsAnalysed() const { return analysed_; }
     bool IsMapDrawn() const { return mapDrawn_; }
     int SelectedDegreeRow() const { return selectedDegreeRow_; }
@@ -98,6 +102,8 @@ private:
     // What 标准化 takes from the table; the preview takes the same.
     RevisionSteps Steps();
     IGridCtrl* DegreeGrid();
+    // The advice columns of the degree table, from the features as they stand.
+    void ShowDegreeAdvice();
     // The first row of the degree table whose 选择 is "TRUE", 0 when none is.
     int DegreeRowInTable();
     CurveStandardSpace::CTrendSurfaceCalculator* TrendCalculator();

@@ -176,15 +176,19 @@ bool ReadFileStart(const std::filesystem::path& file, std::size_t maxBytes, std:
     bytes.resize(std::min(static_cast<std::size_t>(info.st_size), maxBytes));
     std::size_t used = 0;
     whole = true;
+    // The file may have grown since the stat: past the size it had, a small read tells
+    // whether there is more, before the string grows (which would copy all of it into a
+    // buffer twice its size).
+    char beyond[4096];
     for (;;) {
-        if (used == bytes.size()) {
-            if (used >= maxBytes) {
-                whole = false;
-                break;
-            }
-            bytes.resize(std::min(maxBytes, used + 4096)); // the file may have grown
+        const bool full = used == bytes.size();
+        if (full && used >= maxBytes) {
+            whole = false;
+            break;
         }
-        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+        char* into = full ? beyond : bytes.data() + used;
+        const std::size_t room = full ? std::min(sizeof beyond, maxBytes - used) : bytes.size() - used;
+        const ssize_t got = ::read(fd, into, room);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -194,6 +198,8 @@ bool ReadFileStart(const std::filesystem::path& file, std::size_t maxBytes, std:
         }
         if (got == 0)
             break;
+        if (full)
+            bytes.append(beyond, static_cast<std::size_t>(got));
         used += static_cast<std::size_t>(got);
     }
     bytes.resize(used);

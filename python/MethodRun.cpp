@@ -9,6 +9,8 @@
 #include "host/wells/WellData.h"
 #include "python/OpenProject.h"
 #include "python/PackageErrors.h"
+#include "engine/facade/StandardTrendSurface.h"
+#include "standardize/AnalysisAdvice.h"
 #include "host/text/Messages.h"
 #include "standardize/ResultName.h"
 
@@ -18,9 +20,13 @@ namespace {
 
 using namespace CurveStandardSpace;
 
-OutcomeDocument DocumentOf(const StandardizationRequest& request, const Analysis& analysis,
+// The trend dialog's degree table opens with this many degrees and grows to the one chosen.
+constexpr int kDegreeRows = 5;
+
+OutcomeDocument DocumentOf(FieldStandardization& run, const Analysis& analysis,
                            const std::optional<StandardizationOutcome>& outcome)
 {
+    const StandardizationRequest& request = run.Request();
     OutcomeDocument document;
     document.method = request.method;
     document.curve = request.selection.curve;
@@ -57,6 +63,13 @@ OutcomeDocument DocumentOf(const StandardizationRequest& request, const Analysis
     document.fit = analysis.fit;
     document.r2 = analysis.r2;
     document.qc = outcome ? outcome->qc : analysis.qc;
+    // The aids judge the corrections the analysis showed, as they stand after any writing.
+    if (const CStandardFacade* facade = run.Facade()) {
+        document.advice = FacadeAdvice(*facade);
+        if (request.method == "trend")
+            document.degrees = TrendDegreeAdvice(*static_cast<const CStandardTrendSurface&>(*facade).MethodManager,
+                                                 std::max(kDegreeRows, request.options.degree));
+    }
     return document;
 }
 
@@ -88,13 +101,13 @@ MethodResult RunMethod(OpenProject& project, const MethodArguments& arguments, c
     const Analysis analysis = run.Analyse();
     if (analysis.status == AnalysisStatus::Cancelled) {
         result.stopped = true;
-        result.document = DocumentOf(run.Request(), analysis, std::nullopt);
+        result.document = DocumentOf(run, analysis, std::nullopt);
         return result;
     }
     if (!analysis.Succeeded())
         throw Error(analysis.message);
     if (options.analyseOnly) {
-        result.document = DocumentOf(run.Request(), analysis, std::nullopt);
+        result.document = DocumentOf(run, analysis, std::nullopt);
         return result;
     }
     StandardizationOutcome outcome = run.Write();
@@ -125,7 +138,7 @@ MethodResult RunMethod(OpenProject& project, const MethodArguments& arguments, c
     for (const WellOutcome& well : outcome.wells)
         if (well.status != WriteStatus::Written)
             result.notWritten.emplace_back(well.well, well.reason);
-    result.document = DocumentOf(run.Request(), analysis, outcome);
+    result.document = DocumentOf(run, analysis, outcome);
     result.outcome = std::move(outcome);
     return result;
 }

@@ -53,6 +53,8 @@ inline constexpr int kRadioViewTrack = 5061;
 inline constexpr int kRadioViewStatistics = 5062;
 inline constexpr int kGridStatistics = 5063;
 inline constexpr int kButtonReport = 5064; // 导出报告
+// Ticks as corrected wells those the statistics advise correcting. Key-well dialogs.
+inline constexpr int kButtonSuggestedCorrected = 5065;
 
 // The percentiles of the two-point dialog, in its histogram settings.
 inline constexpr int kEditLowPercent = 5040;

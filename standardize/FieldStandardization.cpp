@@ -177,14 +177,16 @@ bool FieldStandardization::CountTrendFeatures(Analysis& analysis)
     facade.CalculateRange();
     facade.SetMinValue(facade.GetMinValue());
     facade.SetMaxValue(facade.GetMaxValue());
-    if (!request_.options.meanFeature) {
-        trend->SetValueType(kFeaturePeak);
-        facade.SetCountMode(kCountModeCount);
-        facade.SetBinCount(n); // the peak is the centre of the fullest of n intervals
-    } else {
-        trend->SetValueType(kFeatureMean);
-    }
+    // The peak is the centre of the fullest of n intervals. The histograms are counted for the
+    // mean too: the decision aids judge their peaks, as they do the table's.
+    trend->SetValueType(kFeaturePeak);
+    facade.SetCountMode(kCountModeCount);
+    facade.SetBinCount(n);
     facade.Calculate();
+    if (request_.options.meanFeature) {
+        trend->SetValueType(kFeatureMean);
+        facade.Calculate();
+    }
     int wells = 0;
     for (int i = 0; i < facade.WellCount; ++i) {
         const CTrendSurfaceWellCalculator* well = trend->GetWell(i);

@@ -1,12 +1,14 @@
 #pragma once
 // The machine-readable account of one standardization: the method, the curve, the result
-// name, per well its role, window, numbers and whether it was written, the fit and the QC
-// statistics. One writer for every front end, so that they print the same text.
+// name, per well its role, window, numbers and whether it was written, the fit, the QC
+// statistics and the decision aids. One writer for every front end, so that they print the same text.
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "advice/DegreeAdvice.h"
+#include "advice/WellAdvice.h"
 #include "engine/WellStatistics.h"
 
 namespace CurveStandardSpace {
@@ -29,6 +31,8 @@ struct OutcomeDocument {
     std::optional<double> fit; // the goodness of fit as shown
     std::optional<double> r2;  // unrounded
     FieldQc qc;
+    FieldAdvice advice;                  // the decision aids on the corrections shown
+    std::optional<DegreeAdvice> degrees; // the trend's degrees
 };
 
 // The role's name in the document for the method's roles (kRoleKeyWell, kRoleCorrected...).

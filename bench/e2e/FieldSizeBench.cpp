@@ -6,8 +6,8 @@
 // of each per well, all listed in strata.csv), as the time per pick and its ratio.
 // usage: bench_field_size [--sizes N,N,...] [--runs N] [--keep] [--cli PATH]
 // (--cli times another build of curvestd on the same fields)
-#include <fcntl.h>
-#include <sys/wait.h>
+#include "bench/common/ChildRun.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,32 +71,6 @@ void GenerateField(const fs::path& folder, int wells)
     }
     WriteFile(folder / "wells.csv", table.str());
     WriteFile(folder / "tops.csv", tops.str());
-}
-
-double RunTimed(std::vector<std::string> arguments, const fs::path& output)
-{
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0)
-            ::_exit(127);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s %s failed (status %d); its output is in %s\n", arguments[0].c_str(),
-                     arguments[1].c_str(), status, output.c_str());
-        return -1.0;
-    }
-    return seconds;
 }
 
 Settings ParseSettings(int argc, char** argv)

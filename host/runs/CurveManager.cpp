@@ -116,8 +116,8 @@ CurveChangeResult ChangeCurve(CWellDataManager& store, const std::filesystem::pa
                            return change.rename ? RenameLasCurve(source, change.name, change.newName, text, why)
                                                 : RemoveLasCurve(source, change.name, text, why);
                        },
-                       error,
-                       change.rename ? LasLogStorage::EditReads::Header : LasLogStorage::EditReads::TokenSpans)) {
+                       error, change.rename ? LasLogStorage::EditReads::Header : LasLogStorage::EditReads::TokenSpans,
+                       [&](const LasHeader& header) { return LasRemovalSpans(header, change.name); })) {
             record["done"] = true;
             result.changed.push_back(well + " (" + las->Describe() + ")");
         }

@@ -118,18 +118,39 @@ bool RemoveLasCurve(const LasSource& source, std::string_view name, std::string&
         const std::size_t gap = header.dataTitle.find_last_not_of(" \t", *token - 1) + 1;
         cuts.push_back({header.dataTitleOffset + gap, *token + mnemonic.size() - gap, {}});
     }
-    // Each value goes with the gap (and delimiter) before it: the other tokens keep their text.
+    // The header's cuts, then each value with the gap (and delimiter) before it, in the
+    // order of the text: written as they are found, so no row's cut is held.
+    std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.at < b.at; });
+    text.clear();
+    text.reserve(source.text.size());
+    std::size_t from = 0;
+    const auto cut = [&](std::size_t at, std::size_t length) {
+        text.append(source.text.substr(from, at - from));
+        from = at + length;
+    };
+    for (const Cut& header : cuts)
+        cut(header.at, header.length);
     const auto& spans = *source.spans;
     for (std::size_t row = 0; row < spans[c].size(); ++row) {
         const LasTokenSpan& value = spans[c][row];
         if (!value.Present())
             continue;
         const LasTokenSpan& before = spans[c - 1][row];
-        const std::size_t from = before.Present() ? before.end : value.begin;
-        cuts.push_back({from, value.end - from, {}});
+        const std::size_t begin = before.Present() ? before.end : value.begin;
+        cut(begin, value.end - begin);
     }
-    text = Applied(source.text, std::move(cuts));
+    text.append(source.text.substr(from));
     return true;
+}
+
+std::vector<bool> LasRemovalSpans(const LasHeader& header, std::string_view name)
+{
+    std::vector<bool> columns(header.curves.size(), false);
+    if (const std::size_t c = CurveIndex(header, name); c != 0) {
+        columns[c - 1] = true;
+        columns[c] = true;
+    }
+    return columns;
 }
 
 bool RenameLasCurve(const LasSource& source, std::string_view name, const std::string& newName, std::string& text,

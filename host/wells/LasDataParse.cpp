@@ -19,9 +19,9 @@ class DataParser {
 public:
     DataParser(std::string_view text, const LasHeader& header, std::string_view fileName,
                std::vector<ProjectWarning>& warnings, LasTokenSpans* spans,
-               std::vector<std::uint32_t>* plainRowEnds = nullptr)
+               std::vector<std::uint32_t>* plainRowEnds = nullptr, const std::vector<bool>* kept = nullptr)
         : header_(header), fileName_(fileName), warnings_(warnings), spans_(spans), plainRowEnds_(plainRowEnds),
-          columns_(header.curves.size()),
+          columns_(header.curves.size()), kept_(header.curves.size(), 1),
           nulls_(header.curves.size(), header.nullValue.value_or(std::nan(""))),
           comma_(header.delimiter == LasDelimiter::Comma)
     {
@@ -34,6 +34,10 @@ public:
         line_ = header.dataLine;
         if (!nulls_.empty())
             nulls_[0] = std::nan(""); // equal to nothing: the index is never nulled
+        // The spans stand for every value: a parse that gives them keeps every curve.
+        if (kept != nullptr && spans_ == nullptr)
+            for (std::size_t c = 1; c < kept_.size(); ++c)
+                kept_[c] = c < kept->size() && (*kept)[c];
     }
 
     LasData Run()
@@ -73,15 +77,20 @@ public:
         return data;
     }
 
-    std::optional<LasTokenSpans> ScanSpans()
+    std::optional<LasTokenSpans> ScanSpans(const std::vector<bool>* kept)
     {
         const std::size_t width = columns_.size();
         if (width == 0 || !header_.hasData || comma_ || header_.wrapped)
             return std::nullopt;
+        std::vector<char> keep(width, 1);
+        if (kept != nullptr)
+            for (std::size_t c = 0; c < width; ++c)
+                keep[c] = c < kept->size() && (*kept)[c];
         LasTokenSpans spans(width);
         const std::size_t rows = ExpectedRows();
-        for (auto& column : spans)
-            column.reserve(rows);
+        for (std::size_t c = 0; c < width; ++c)
+            if (keep[c])
+                spans[c].reserve(rows);
         const char* p = p_;
         while (AtDataLine(p)) {
             std::size_t count = 0;
@@ -92,8 +101,10 @@ public:
                 p = PlainTokenEnd(p, end_);
                 if (p == nullptr)
                     return std::nullopt;
-                spans[count++].push_back(
-                    {static_cast<std::size_t>(token - begin_), static_cast<std::size_t>(p - begin_)});
+                if (keep[count])
+                    spans[count].push_back(
+                        {static_cast<std::size_t>(token - begin_), static_cast<std::size_t>(p - begin_)});
+                ++count;
                 p = SkipBlanks(p);
                 if (p >= end_ || *p == '\n' || *p == '\r')
                     break;
@@ -182,8 +193,9 @@ private:
     void Reserve()
     {
         const std::size_t rows = ExpectedRows();
-        for (auto& column : columns_)
-            column.reserve(rows);
+        for (std::size_t c = 0; c < columns_.size(); ++c)
+            if (kept_[c])
+                columns_[c].reserve(rows);
     }
 
     // Reads the value at p (not a blank); returns where it ends. A token that is no
@@ -285,7 +297,8 @@ private:
     // The file's NULL becomes the store's marker; the index has no NULL.
     void Store(std::size_t column, double value, const char* token, const char* tokenEnd)
     {
-        columns_[column].push_back(value == nulls_[column] ? kMissingValue : value);
+        if (kept_[column])
+            columns_[column].push_back(value == nulls_[column] ? kMissingValue : value);
         if (spans_ != nullptr)
             (*spans_)[column].push_back(
                 {static_cast<std::size_t>(token - begin_), static_cast<std::size_t>(tokenEnd - begin_)});
@@ -295,7 +308,8 @@ private:
     void FillRow(std::size_t from)
     {
         for (std::size_t c = from; c < columns_.size(); ++c) {
-            columns_[c].push_back(kMissingValue);
+            if (kept_[c])
+                columns_[c].push_back(kMissingValue);
             if (spans_ != nullptr)
                 (*spans_)[c].emplace_back();
         }
@@ -474,6 +488,7 @@ private:
     LasTokenSpans* spans_;
     std::vector<std::uint32_t>* plainRowEnds_; // null once a row is found that is not plain
     std::vector<std::vector<double>> columns_;
+    std::vector<char> kept_; // per column: whether its values are stored
     std::vector<double> nulls_; // per column: the NULL, or NaN
     bool comma_;
     const char* begin_ = nullptr;
@@ -490,13 +505,14 @@ private:
 
 LasData ParseLasData(std::string_view text, const LasHeader& header, std::string_view fileName,
                      std::vector<ProjectWarning>& warnings, LasTokenSpans* spans,
-                     std::vector<std::uint32_t>* plainRowEnds)
+                     std::vector<std::uint32_t>* plainRowEnds, const std::vector<bool>* kept)
 {
-    return DataParser(text, header, fileName, warnings, spans, plainRowEnds).Run();
+    return DataParser(text, header, fileName, warnings, spans, plainRowEnds, kept).Run();
 }
 
-std::optional<LasTokenSpans> ScanLasTokenSpans(std::string_view text, const LasHeader& header)
+std::optional<LasTokenSpans> ScanLasTokenSpans(std::string_view text, const LasHeader& header,
+                                               const std::vector<bool>* kept)
 {
     std::vector<ProjectWarning> unused;
-    return DataParser(text, header, {}, unused, nullptr).ScanSpans();
+    return DataParser(text, header, {}, unused, nullptr).ScanSpans(kept);
 }

@@ -1,12 +1,11 @@
 #include "host/wells/LasLogStorage.h"
 #include "host/wells/NewTextEncoding.h"
 
+#include "host/TextCompare.h"
 #include "host/text/Messages.h"
 #include "host/wells/FileAccess.h"
 #include "host/wells/FileReplaceJournal.h"
 #include "host/wells/LasWriter.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <charconv>
@@ -233,14 +232,29 @@ LasFileHeader ReadLoadedLasFile(const std::filesystem::path& file, const std::st
     return ScanDecoded(std::move(decoded), displayName, warnings);
 }
 
+// kept, when given: per curve (the index first), whether it has samples; the others are
+// added let go, their samples left in the file.
 void AddCurves(CWellLog& log, const std::vector<LasCurve>& curves,
-               const std::shared_ptr<const std::vector<double>>& depths, std::vector<std::vector<double>>& values)
+               const std::shared_ptr<const std::vector<double>>& depths, std::vector<std::vector<double>>& values,
+               const std::vector<bool>* kept = nullptr)
 {
     for (std::size_t c = 1; c < curves.size() && c <= values.size(); ++c) {
         const LasCurve& curve = curves[c];
         CWellLogColumn& column = log.AddHeaderColumn(curve.name, curve.unit, curve.description);
-        column.SetSamples(depths, std::move(values[c - 1]));
+        if (kept == nullptr || (*kept)[c])
+            column.SetSamples(depths, std::move(values[c - 1]));
+        else
+            column.LetGoSamples();
     }
+}
+
+// The curves a use of `name` reads, as the log finds them: that name, ASCII case aside.
+std::vector<bool> CurvesNamed(const LasHeader& header, std::string_view name)
+{
+    std::vector<bool> named(header.curves.size(), false);
+    for (std::size_t c = 1; c < header.curves.size(); ++c)
+        named[c] = EqualsIgnoreCase(header.curves[c].name, name);
+    return named;
 }
 
 bool DecodesBackTo(std::string bytes, TextEncoding encoding, std::string_view text)
@@ -339,25 +353,6 @@ std::string ChangedSinceRead(const std::filesystem::path& file)
 
 } // namespace
 
-bool FileIdentity::operator==(const FileIdentity& other) const
-{
-    return device == other.device && inode == other.inode && size == other.size &&
-           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
-}
-
-std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file)
-{
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0)
-        return std::nullopt;
-    FileIdentity identity;
-    identity.device = info.st_dev;
-    identity.inode = info.st_ino;
-    identity.size = info.st_size;
-    identity.modified = info.st_mtim;
-    return identity;
-}
-
 LasFileHeader ReadLasFile(const std::filesystem::path& file, const std::string& displayName,
                           std::vector<ProjectWarning>& warnings)
 {
@@ -376,42 +371,76 @@ LasFileHeader ReadLasFileHeader(const std::filesystem::path& file, const std::st
     return start;
 }
 
+
+struct LasLogStorage::SaveDraft {
+    // A log let go after its save keeps nothing of what it wrote, so the new tokens need no
+    // echo, and a save that only adds curves needs no copy of the others.
+    bool remember = true;
+    bool haveOriginal = false;
+    OriginalFile original;
+    std::optional<AlignedColumns> aligned;
+    LasLogValues values;
+    LasSavePath path = LasSavePath::NewFile;
+    std::string text;
+    LasEditEcho echo;
+    std::size_t rowsStart = std::string::npos; // from there on the text is the file's rows and new numbers
+    TextEncoding encoding = TextEncoding::Utf8;
+    std::string bytes; // the text encoded, unless the encoding is UTF-8 without a mark
+};
+
+namespace {
+
+LasSaveError FileError(LasSaveFailure what, const std::filesystem::path& file, const std::string& reason)
+{
+    return {what, file.string() + ": " + reason};
+}
+
+} // namespace
+
 LasLogStorage::LasLogStorage(std::filesystem::path file, std::string displayName, TextEncoding encoding, bool isNew)
     : file_(std::move(file)),
       displayName_(std::move(displayName)),
       encoding_(encoding),
       isNew_(isNew),
-      headerIdentity_(isNew ? std::nullopt : IdentityOf(file_))
+      snapshot_(isNew ? std::nullopt : IdentityOf(file_))
 {
 }
 
 bool LasLogStorage::ChangedOnDisk() const
 {
-    const std::optional<FileIdentity>& known = readIdentity_ ? readIdentity_ : headerIdentity_;
-    return known && IdentityOf(file_) != known;
+    return snapshot_.Known() && !snapshot_.KnownIsOnDisk(file_);
 }
 
 bool LasLogStorage::Load(CWellLog& log, std::vector<ProjectWarning>& warnings, std::string& error)
 {
+    return LoadKeeping(log, std::nullopt, warnings, error);
+}
+
+bool LasLogStorage::LoadCurve(CWellLog& log, std::string_view curve, std::vector<ProjectWarning>& warnings,
+                              std::string& error)
+{
+    return LoadKeeping(log, curve, warnings, error);
+}
+
+bool LasLogStorage::LoadKeeping(CWellLog& log, std::optional<std::string_view> curve,
+                                std::vector<ProjectWarning>& warnings, std::string& error)
+{
     std::error_code ec;
     if (isNew_ && !std::filesystem::exists(file_, ec)) {
-        readIdentity_.reset();
+        snapshot_.Loaded(std::nullopt);
         return true; // not saved yet: no curves
     }
-    loaded_ = {};
     const std::optional<FileIdentity> before = IdentityOf(file_);
-    std::unique_ptr<SavedCurves> saved = std::move(saved_);
-    if (saved && before && saved->identity == *before) {
+    if (std::unique_ptr<WrittenCurves> written = snapshot_.TakeWritten(before)) {
         // The file is still the one we wrote: its curves are the ones a read of it gave.
-        encoding_ = saved->encoding;
-        readIdentity_ = before;
-        warnings.insert(warnings.end(), saved->warnings.begin(), saved->warnings.end());
-        AddCurves(log, saved->curves, saved->depths, saved->values);
-        RememberLoaded(log, saved->cleanRows);
+        encoding_ = written->encoding;
+        warnings.insert(warnings.end(), written->warnings.begin(), written->warnings.end());
+        AddCurves(log, written->curves, written->depths, written->values);
+        snapshot_.Loaded(before, RowsOfLoad(log, written->cleanRows));
         return true;
     }
+    snapshot_.Loaded(before);
     LasFileHeader file = ReadLasFile(file_, displayName_, warnings);
-    readIdentity_ = before;
     if (!file.ok) {
         error = file_.string() + ": " + file.error;
         return false;
@@ -419,22 +448,29 @@ bool LasLogStorage::Load(CWellLog& log, std::vector<ProjectWarning>& warnings, s
     encoding_ = file.encoding;
     std::vector<ProjectWarning> rowWarnings;
     std::vector<std::uint32_t> plainRowEnds;
-    LasData data = ParseLasData(file.text, file.header, displayName_, rowWarnings, nullptr, &plainRowEnds);
+    std::optional<std::vector<bool>> kept;
+    if (curve)
+        kept = CurvesNamed(file.header, *curve);
+    LasData data = ParseLasData(file.text, file.header, displayName_, rowWarnings, nullptr, &plainRowEnds,
+                                kept ? &*kept : nullptr);
     warnings.insert(warnings.end(), rowWarnings.begin(), rowWarnings.end());
-    AddCurves(log, file.header.curves, data.depths, data.curves);
-    RememberLoaded(log, rowWarnings.empty());
-    if (loaded_.clean)
-        loaded_.plainRowEnds = std::move(plainRowEnds);
+    AddCurves(log, file.header.curves, data.depths, data.curves, kept ? &*kept : nullptr);
+    LoadedRows rows = RowsOfLoad(log, rowWarnings.empty());
+    if (rows.clean)
+        rows.plainRowEnds = std::move(plainRowEnds);
+    snapshot_.Loaded(before, std::move(rows));
     return true;
 }
 
 // Load adds one column per curve of the file after the index, in file order.
-void LasLogStorage::RememberLoaded(const CWellLog& log, bool clean)
+LoadedRows LasLogStorage::RowsOfLoad(const CWellLog& log, bool clean) const
 {
-    loaded_.clean = clean;
-    loaded_.revisions.assign(1, 0);
+    LoadedRows rows;
+    rows.clean = clean;
+    rows.revisions.assign(1, 0);
     for (int c = 0; c < log.GetColumnCount(); ++c)
-        loaded_.revisions.push_back(log.GetColumnByIndex(c)->GetRevision());
+        rows.revisions.push_back(log.GetColumnByIndex(c)->GetRevision());
+    return rows;
 }
 
 // The file's numbers are the ones its load gave when each curve's column, found as the
@@ -442,22 +478,25 @@ void LasLogStorage::RememberLoaded(const CWellLog& log, bool clean)
 // Without copyNumbers the curves' numbers stay in the log (a save that only adds curves
 // reads none of them).
 LasLogStorage::ReadOutcome LasLogStorage::ReadOriginalFromLog(const CWellLog& log, OriginalFile& original,
-                                                              bool copyNumbers, std::string& error) const
+                                                              bool copyNumbers,
+                                                              std::optional<LasSaveError>& error) const
 {
-    if (!loaded_.clean || loaded_.revisions.size() < 2)
+    const LoadedRows& loaded = snapshot_.Rows();
+    if (!loaded.clean || loaded.revisions.size() < 2)
         return ReadOutcome::NeedsParse;
     std::vector<ProjectWarning> seenAtLoad;
     original.file = ReadLoadedLasFile(file_, displayName_, encoding_, seenAtLoad);
-    if (IdentityOf(file_) != readIdentity_) {
-        error = ChangedSinceRead(file_);
+    if (!snapshot_.ReadIsOnDisk(file_)) {
+        error = LasSaveError{LasSaveFailure::FileChanged, ChangedSinceRead(file_)};
         return ReadOutcome::Failed;
     }
     if (!original.file.ok) {
-        error = MessageText(MessageId::LasCannotRewrite, {file_.string(), original.file.error});
+        error = LasSaveError{LasSaveFailure::FileUnreadable,
+                             MessageText(MessageId::LasCannotRewrite, {file_.string(), original.file.error})};
         return ReadOutcome::Failed;
     }
     const LasHeader& header = original.file.header;
-    if (header.curves.size() != loaded_.revisions.size() || !header.nullValue)
+    if (header.curves.size() != loaded.revisions.size() || !header.nullValue)
         return ReadOutcome::NeedsParse;
     std::vector<bool> taken(static_cast<std::size_t>(log.GetColumnCount()), false);
     for (std::size_t i = 1; i < header.curves.size(); ++i) {
@@ -469,7 +508,7 @@ LasLogStorage::ReadOutcome LasLogStorage::ReadOriginalFromLog(const CWellLog& lo
                 match = column;
             }
         }
-        if (match == nullptr || match->GetRevision() != loaded_.revisions[i])
+        if (match == nullptr || match->GetRevision() != loaded.revisions[i])
             return ReadOutcome::NeedsParse;
         if (!match->HasData()) {
             // Let go since the load: its numbers are the file's, and only the file has them.
@@ -492,197 +531,246 @@ LasLogStorage::ReadOutcome LasLogStorage::ReadOriginalFromLog(const CWellLog& lo
     // The rows' tokens are found when the edit needs them: most saves know from the load
     // where each row ends and need no more.
     original.spansFound = false;
-    if (!loaded_.plainRowEnds.empty())
-        original.plainRowEnds = &loaded_.plainRowEnds;
+    if (!loaded.plainRowEnds.empty())
+        original.plainRowEnds = &loaded.plainRowEnds;
     original.cleanRows = true;
     return ReadOutcome::Read;
 }
 
-// Where each value of the rows is, for an original whose numbers came from the log; false
-// when the rows need the whole parse to tell (then original is read afresh).
-bool LasLogStorage::FindSpans(OriginalFile& original, std::string& error) const
+std::optional<LasSaveError> LasLogStorage::FindSpans(OriginalFile& original) const
 {
     std::optional<LasTokenSpans> spans = ScanLasTokenSpans(original.file.text, original.file.header);
     if (spans && spans->front().size() == original.data.depths->size()) {
         original.spans = std::move(*spans);
         original.spansFound = true;
-        return true;
+        return std::nullopt;
     }
     original = {};
-    return ReadOriginal(original, error);
+    return ReadOriginal(original);
 }
 
 // The file as it is now, which must be the one the log was read from.
-bool LasLogStorage::ReadOriginal(OriginalFile& original, std::string& error, bool rows) const
+std::optional<LasSaveError> LasLogStorage::ReadOriginal(OriginalFile& original, bool rows) const
 {
     std::vector<ProjectWarning> seenAtLoad;
     original.file = ReadLasFile(file_, displayName_, seenAtLoad);
-    if (IdentityOf(file_) != KnownIdentity()) {
-        error = ChangedSinceRead(file_);
-        return false;
-    }
-    if (!original.file.ok) {
-        error = MessageText(MessageId::LasCannotRewrite, {file_.string(), original.file.error});
-        return false;
-    }
+    if (!snapshot_.KnownIsOnDisk(file_))
+        return LasSaveError{LasSaveFailure::FileChanged, ChangedSinceRead(file_)};
+    if (!original.file.ok)
+        return LasSaveError{LasSaveFailure::FileUnreadable,
+                            MessageText(MessageId::LasCannotRewrite, {file_.string(), original.file.error})};
     if (!rows)
-        return true;
+        return std::nullopt;
     std::vector<ProjectWarning> rowWarnings;
     original.data = ParseLasData(original.file.text, original.file.header, displayName_, rowWarnings, &original.spans);
     original.cleanRows = rowWarnings.empty();
-    return true;
+    return std::nullopt;
+}
+
+// Another program's version of the file wins over ours.
+std::optional<LasSaveError> LasLogStorage::VerifyIdentity(const std::optional<FileIdentity>& expected,
+                                                          bool needFile) const
+{
+    if (needFile && !expected)
+        return LasSaveError{LasSaveFailure::NoFileYet, MessageText(MessageId::LasNotWrittenYet, {file_.string()})};
+    if (IdentityOf(file_) != expected)
+        return LasSaveError{LasSaveFailure::FileChanged, ChangedSinceRead(file_)};
+    return std::nullopt;
+}
+
+std::optional<LasSaveError> LasLogStorage::ReadForSave(const CWellLog& log, SaveDraft& draft, bool copyNumbers) const
+{
+    draft.original = {};
+    std::optional<LasSaveError> error;
+    const ReadOutcome read = ReadOriginalFromLog(log, draft.original, copyNumbers, error);
+    if (read != ReadOutcome::NeedsParse)
+        return error;
+    draft.original = {};
+    return ReadOriginal(draft.original);
+}
+
+// Chooses how the text is made: the rows extended in one pass when the log only adds
+// curves, else the file edited token by token, else written anew; a log with no file is
+// written from itself.
+std::optional<LasSaveError> LasLogStorage::Compose(const CWellLog& log, SaveDraft& draft) const
+{
+    OriginalFile& original = draft.original;
+    const auto align = [&] {
+        draft.aligned.emplace(log, SamplesToWrite(log, original.file.header, original.data, snapshot_.Rows().revisions));
+        draft.values = draft.aligned->Values();
+    };
+    align();
+    std::string reason;
+    LasEditEcho* echo = draft.remember ? &draft.echo : nullptr;
+    const auto written = [&](bool formatted) -> std::optional<LasSaveError> {
+        if (formatted)
+            return std::nullopt;
+        return FileError(LasSaveFailure::TextRefused, file_, reason);
+    };
+    if (!draft.haveOriginal) {
+        draft.path = LasSavePath::NewFile;
+        LasWriteOptions options;
+        options.wellName = log.GetWellName();
+        return written(FormatLas(nullptr, draft.values, options, draft.text, reason));
+    }
+    if (!original.spansFound) {
+        const LasSource unscanned{&original.file.header, original.file.text, &original.data, nullptr,
+                                  original.plainRowEnds, original.numbersAreTheLogs};
+        const LasAppendOutcome appended = AppendToLas(unscanned, draft.values, draft.text, reason, echo, &draft.rowsStart);
+        if (appended != LasAppendOutcome::NeedsSpans) {
+            draft.path = LasSavePath::Append;
+            return written(appended == LasAppendOutcome::Written);
+        }
+        // The edit needs the file's numbers beside the log's, and where each value is.
+        if (original.numbersAreTheLogs)
+            if (std::optional<LasSaveError> error = ReadForSave(log, draft, true))
+                return error;
+        if (!original.spansFound)
+            if (std::optional<LasSaveError> error = FindSpans(original))
+                return error;
+        align(); // curves let go take the numbers just read
+        draft.text.clear();
+        draft.rowsStart = std::string::npos;
+    }
+    const LasSource source{&original.file.header, original.file.text, &original.data, &original.spans};
+    if (CanEditLas(source, draft.values)) {
+        draft.path = LasSavePath::Edit;
+        return written(EditLas(source, draft.values, draft.text, reason, echo));
+    }
+    draft.path = LasSavePath::Rewrite;
+    if (original.data.wideRow) {
+        // Written anew, the file would lose the values its wide rows hold beyond its curves.
+        return LasSaveError{LasSaveFailure::RowsWiderThanCurves,
+                            file_.string() + ": " +
+                                MessageText(MessageId::LasRowWiderThanCurves,
+                                            {original.data.wideRow->line, original.data.wideRow->values,
+                                             original.file.header.curves.size()})};
+    }
+    LasWriteOptions options;
+    options.wellName = log.GetWellName();
+    options.lineBreak = original.file.header.lineBreak;
+    return written(FormatLas(&original.file.header, draft.values, options, draft.text, reason));
+}
+
+std::optional<LasSaveError> LasLogStorage::EncodeAndReplace(const CWellLog& log, SaveDraft& draft) const
+{
+    const OriginalFile& original = draft.original;
+    const TextEncoding read = draft.haveOriginal ? original.file.encoding : encoding_;
+    const std::optional<TextEncoding> encoded =
+        EncodeToWrite(read, original.file.text, draft.text, draft.bytes, [&log] { return ProjectNewTextEncoding(log); },
+                      draft.rowsStart);
+    if (!encoded)
+        return LasSaveError{LasSaveFailure::NotUtf8, NotUtf8(file_)};
+    draft.encoding = *encoded;
+    if (!draft.haveOriginal) {
+        std::error_code ec;
+        std::filesystem::create_directories(file_.parent_path(), ec);
+        if (ec)
+            return FileError(LasSaveFailure::FolderNotCreated, file_, ec.message());
+    }
+    return ReplaceFile(log, BytesToWrite(draft.encoding, draft.text, draft.bytes), BytesRead(original.file));
+}
+
+void LasLogStorage::RecordSaved(SaveDraft& draft)
+{
+    const TextEncoding read = draft.haveOriginal ? draft.original.file.encoding : encoding_;
+    if (draft.haveOriginal && draft.encoding != read)
+        lastSaveNote_ = ConvertedNotice(read, draft.encoding, draft.path != LasSavePath::TextEdit);
+    encoding_ = draft.encoding;
+    if (draft.path != LasSavePath::TextEdit)
+        isNew_ = false;
+    const std::optional<FileIdentity> written = IdentityOf(file_);
+    std::unique_ptr<WrittenCurves> curves;
+    if (draft.remember && draft.path != LasSavePath::TextEdit && written) {
+        const bool edited = draft.path == LasSavePath::Append || draft.path == LasSavePath::Edit;
+        curves = ReadBackWritten(draft.text, std::move(draft.bytes), draft.encoding, draft.original,
+                                 edited ? &draft.echo : nullptr);
+    }
+    snapshot_.Written(written, std::move(curves));
 }
 
 bool LasLogStorage::Save(const CWellLog& log, std::string& error)
 {
-    saved_.reset(); // the log's curves in memory supersede any kept copy
-    lastSaveNote_.clear();
-    // Another program's version of the file wins over ours.
-    if (IdentityOf(file_) != readIdentity_) {
-        error = ChangedSinceRead(file_);
-        return false;
-    }
-    const bool haveOriginal = readIdentity_.has_value();
-    // A log let go after its save keeps nothing of what it wrote, so the new tokens need no
-    // echo, and a save that only adds curves needs no copy of the others.
-    const CWellDataManager* store = log.GetManager();
-    const bool remember = store == nullptr || !store->ReleasesLogsAfterSave();
-    OriginalFile original;
-    const auto readOriginal = [&](bool copyNumbers) {
-        original = {};
-        const ReadOutcome read = ReadOriginalFromLog(log, original, copyNumbers, error);
-        if (read == ReadOutcome::NeedsParse) {
-            original = {};
-            return ReadOriginal(original, error);
-        }
-        return read == ReadOutcome::Read;
-    };
-    // Only the one-pass save, which needs the load's row ends, goes without the numbers.
-    if (haveOriginal && !readOriginal(remember || loaded_.plainRowEnds.empty()))
-        return false;
-
-    std::optional<AlignedColumns> aligned;
-    LasLogValues values;
-    const auto align = [&] {
-        aligned.emplace(log, SamplesToWrite(log, original.file.header, original.data, loaded_.revisions));
-        values = aligned->Values();
-    };
-    align();
-    std::string text;
-    std::string reason;
-    bool formatted = false;
-    LasEditEcho echo;
-    bool edited = false;
-    std::size_t rowsStart = std::string::npos; // from there on the text is the file's rows and new numbers
-    if (haveOriginal && !original.spansFound) {
-        const LasSource unscanned{&original.file.header, original.file.text, &original.data, nullptr,
-                                  original.plainRowEnds, original.numbersAreTheLogs};
-        const LasAppendOutcome appended =
-            AppendToLas(unscanned, values, text, reason, remember ? &echo : nullptr, &rowsStart);
-        if (appended == LasAppendOutcome::NeedsSpans) {
-            // The edit needs the file's numbers beside the log's, and where each value is.
-            if (original.numbersAreTheLogs && !readOriginal(true))
-                return false;
-            if (!original.spansFound && !FindSpans(original, error))
-                return false;
-            align(); // curves let go take the numbers just read
-        }
-        formatted = appended == LasAppendOutcome::Written;
-        edited = appended != LasAppendOutcome::NeedsSpans;
-    }
-    const LasSource source{&original.file.header, original.file.text, &original.data, &original.spans};
-    if (!edited && haveOriginal && CanEditLas(source, values)) {
-        formatted = EditLas(source, values, text, reason, remember ? &echo : nullptr);
-        edited = true;
-    } else if (!edited && haveOriginal && original.data.wideRow) {
-        // Written anew, the file would lose the values its wide rows hold beyond its curves.
-        reason = MessageText(MessageId::LasRowWiderThanCurves, {original.data.wideRow->line,
-                                                                original.data.wideRow->values,
-                                                                original.file.header.curves.size()});
-    } else if (!edited) {
-        LasWriteOptions options;
-        options.wellName = log.GetWellName();
-        if (haveOriginal)
-            options.lineBreak = original.file.header.lineBreak;
-        formatted = FormatLas(haveOriginal ? &original.file.header : nullptr, values, options, text, reason);
-    }
-    if (!formatted) {
-        error = file_.string() + ": " + reason;
-        return false;
-    }
-
-    const TextEncoding read = haveOriginal ? original.file.encoding : encoding_;
-    std::string bytes;
-    const std::optional<TextEncoding> encoded =
-        EncodeToWrite(read, original.file.text, text, bytes, [&log] { return ProjectNewTextEncoding(log); }, rowsStart);
-    if (!encoded) {
-        error = NotUtf8(file_);
-        return false;
-    }
-    const TextEncoding encoding = *encoded;
-    std::error_code ec;
-    if (!haveOriginal) {
-        std::filesystem::create_directories(file_.parent_path(), ec);
-        if (ec) {
-            error = file_.string() + ": " + ec.message();
-            return false;
-        }
-    }
-    if (!ReplaceFile(log, BytesToWrite(encoding, text, bytes), BytesRead(original.file), error))
-        return false;
-    if (haveOriginal && encoding != read)
-        lastSaveNote_ = ConvertedNotice(read, encoding, true);
-    encoding_ = encoding;
-    isNew_ = false;
-    readIdentity_ = IdentityOf(file_);
-    loaded_ = {};
-    if (remember)
-        RememberWritten(text, std::move(bytes), encoding, original, edited ? &echo : nullptr);
-    return true;
+    LasSaveResult result = SaveLog(log);
+    if (result.error)
+        error = std::move(result.error->message);
+    return result.Ok();
 }
 
-bool LasLogStorage::ReplaceFile(const CWellLog& log, std::string_view bytes, const std::string* current,
-                                std::string& error) const
+LasSaveResult LasLogStorage::SaveLog(const CWellLog& log)
+{
+    snapshot_.ReleaseWritten(); // the log's curves in memory supersede any kept copy
+    lastSaveNote_.clear();
+    LasSaveResult result;
+    if ((result.error = VerifyIdentity(snapshot_.Read(), false)))
+        return result;
+    SaveDraft draft;
+    const CWellDataManager* store = log.GetManager();
+    draft.remember = store == nullptr || !store->ReleasesLogsAfterSave();
+    draft.haveOriginal = snapshot_.Read().has_value();
+    // Only the one-pass save, which needs the load's row ends, goes without the numbers.
+    if (draft.haveOriginal &&
+        (result.error = ReadForSave(log, draft, draft.remember || snapshot_.Rows().plainRowEnds.empty())))
+        return result;
+    result.error = Compose(log, draft);
+    result.path = draft.path;
+    if (result.error || (result.error = EncodeAndReplace(log, draft)))
+        return result;
+    RecordSaved(draft);
+    return result;
+}
+
+std::optional<LasSaveError> LasLogStorage::ReplaceFile(const CWellLog& log, std::string_view bytes,
+                                                       const std::string* current) const
 {
     std::string reason;
     // A log that is a symbolic link is written at its target, which stays in the project:
     // the link stays a link, and the file its backup keeps is the one written.
     std::filesystem::path target;
-    if (!ResolveOutputTarget(file_, target, reason)) {
-        error = file_.string() + ": " + reason;
-        return false;
-    }
+    if (!ResolveOutputTarget(file_, target, reason))
+        return FileError(LasSaveFailure::ReplaceFailed, file_, reason);
     const std::string project = log.GetManager() != nullptr ? log.GetManager()->GetProjectFolder() : std::string();
-    if (target != file_ && !project.empty() && !ResolvesInside(target, project)) {
-        error = MessageText(MessageId::RecordLinkOutside, {file_.string()});
-        return false;
-    }
+    if (target != file_ && !project.empty() && !ResolvesInside(target, project))
+        return LasSaveError{LasSaveFailure::LinkOutsideProject, MessageText(MessageId::RecordLinkOutside, {file_.string()})};
     IFileReplaceJournal* journal = log.GetManager() != nullptr ? log.GetManager()->GetReplaceJournal() : nullptr;
     // The journal keeps the file as it was while the new bytes go to disk.
     const auto keepOld = [&](std::string& why) { return journal->BeforeReplace(file_, current, bytes, why); };
-    if (!WriteFileAtomically(target, bytes, reason, journal != nullptr ? keepOld : std::function<bool(std::string&)>())) {
-        error = file_.string() + ": " + reason;
-        return false;
-    }
+    if (!WriteFileAtomically(target, bytes, reason, journal != nullptr ? keepOld : std::function<bool(std::string&)>()))
+        return FileError(LasSaveFailure::ReplaceFailed, file_, reason);
     if (journal != nullptr)
         journal->AfterReplace(file_);
-    return true;
+    return std::nullopt;
 }
 
-bool LasLogStorage::EditFile(const CWellLog& log, const TextEdit& edit, std::string& error, EditReads reads)
+bool LasLogStorage::EditFile(const CWellLog& log, const TextEdit& edit, std::string& error, EditReads reads,
+                             const SpansOf& spansOf)
 {
-    saved_.reset();
+    LasSaveResult result = EditText(log, edit, reads, spansOf);
+    if (result.error)
+        error = std::move(result.error->message);
+    return result.Ok();
+}
+
+LasSaveResult LasLogStorage::EditText(const CWellLog& log, const TextEdit& edit, EditReads reads,
+                                      const SpansOf& spansOf)
+{
+    snapshot_.ReleaseWritten();
     lastSaveNote_.clear();
-    const std::optional<FileIdentity>& known = KnownIdentity();
-    if (!known || IdentityOf(file_) != known) {
-        error = known ? ChangedSinceRead(file_) : MessageText(MessageId::LasNotWrittenYet, {file_.string()});
-        return false;
-    }
-    OriginalFile original;
-    if (!ReadOriginal(original, error, false))
-        return false;
+    LasSaveResult result;
+    result.path = LasSavePath::TextEdit;
+    if ((result.error = VerifyIdentity(snapshot_.Known(), true)))
+        return result;
+    SaveDraft draft;
+    draft.path = LasSavePath::TextEdit;
+    draft.haveOriginal = true;
+    OriginalFile& original = draft.original;
+    if ((result.error = ReadOriginal(original, false)))
+        return result;
     if (reads == EditReads::TokenSpans) {
-        if (std::optional<LasTokenSpans> spans = ScanLasTokenSpans(original.file.text, original.file.header)) {
+        const std::optional<std::vector<bool>> columns =
+            spansOf ? std::optional(spansOf(original.file.header)) : std::nullopt;
+        if (std::optional<LasTokenSpans> spans =
+                ScanLasTokenSpans(original.file.text, original.file.header, columns ? &*columns : nullptr)) {
             original.spans = std::move(*spans);
         } else {
             std::vector<ProjectWarning> rowWarnings;
@@ -691,46 +779,32 @@ bool LasLogStorage::EditFile(const CWellLog& log, const TextEdit& edit, std::str
         }
     }
     const LasSource source{&original.file.header, original.file.text, &original.data, &original.spans};
-    std::string text;
     std::string reason;
-    if (!edit(source, text, reason)) {
-        error = file_.string() + ": " + reason;
-        return false;
+    if (!edit(source, draft.text, reason)) {
+        result.error = FileError(LasSaveFailure::TextRefused, file_, reason);
+        return result;
     }
-    std::string bytes;
-    const std::optional<TextEncoding> encoded = EncodeToWrite(original.file.encoding, original.file.text, text, bytes,
-                                                              [&log] { return ProjectNewTextEncoding(log); });
-    if (!encoded) {
-        error = NotUtf8(file_);
-        return false;
-    }
-    const TextEncoding encoding = *encoded;
-    if (!ReplaceFile(log, BytesToWrite(encoding, text, bytes), BytesRead(original.file), error))
-        return false;
-    if (encoding != original.file.encoding)
-        lastSaveNote_ = ConvertedNotice(original.file.encoding, encoding, false);
-    encoding_ = encoding;
-    readIdentity_ = IdentityOf(file_);
-    loaded_ = {};
-    return true;
+    if ((result.error = EncodeAndReplace(log, draft)))
+        return result;
+    RecordSaved(draft);
+    return result;
 }
 
-// Keeps what the reader makes of the bytes just written, for the reload that follows a save.
-void LasLogStorage::RememberWritten(const std::string& text, std::string bytes, TextEncoding encoding,
-                                    OriginalFile& original, LasEditEcho* echo)
+// What the reader makes of the bytes just written, for the reload that follows a save.
+std::unique_ptr<WrittenCurves> LasLogStorage::ReadBackWritten(const std::string& text, std::string bytes,
+                                                              TextEncoding encoding, OriginalFile& original,
+                                                              LasEditEcho* echo) const
 {
-    if (!readIdentity_)
-        return;
     // UTF-8 reads back as the text written, unless the text itself starts like a BOM;
     // other encodings are decoded to be sure.
     const bool utf8 = encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Bom;
     if (utf8 ? text.starts_with(kUtf8Mark) : !DecodesBackTo(std::move(bytes), encoding, text))
-        return;
+        return nullptr;
     std::vector<ProjectWarning> warnings;
     LasHeaderResult scanned = ScanLasHeader(text, displayName_, warnings);
     if (!scanned.ok)
-        return;
-    auto saved = std::make_unique<SavedCurves>();
+        return nullptr;
+    auto saved = std::make_unique<WrittenCurves>();
     if (echo != nullptr && echo->exact && original.cleanRows &&
         RowsFollowFromEdit(scanned.header, original.file.header, original.data, *echo)) {
         // Rows that read without a warning kept every token and gained one per new curve:
@@ -748,9 +822,8 @@ void LasLogStorage::RememberWritten(const std::string& text, std::string bytes, 
         saved->cleanRows = rowWarnings.empty();
         warnings.insert(warnings.end(), rowWarnings.begin(), rowWarnings.end());
     }
-    saved->identity = *readIdentity_;
     saved->encoding = encoding;
     saved->curves = std::move(scanned.header.curves);
     saved->warnings = std::move(warnings);
-    saved_ = std::move(saved);
+    return saved;
 }

@@ -144,13 +144,19 @@ using LasTokenSpans = std::vector<std::vector<LasTokenSpan>>;
 // With plainRowEnds, when every row is one line of the curves' values, each token read
 // whole as a number, and ~A read without a warning: where each row's last token ends in
 // the text; else it is left empty.
+// With kept (per curve of the header, the index first and always kept), only the curves
+// kept get their values; the others come out empty. Every value is read all the same, so
+// the warnings and the rows' ends are the ones of the whole parse.
 LasData ParseLasData(std::string_view text, const LasHeader& header, std::string_view fileName,
                      std::vector<ProjectWarning>& warnings, LasTokenSpans* spans = nullptr,
-                     std::vector<std::uint32_t>* plainRowEnds = nullptr);
+                     std::vector<std::uint32_t>* plainRowEnds = nullptr, const std::vector<bool>* kept = nullptr);
 
 // Where each value of ~A is, found without reading any number: for a file of one line
 // per depth, blank-separated, whose every row holds one value per curve, each value a
 // plain token (no quotes, no sign but a leading one or an exponent's). These are then the
 // spans ParseLasData gives when it reads the rows without a warning. Nothing for any
 // other file; the rows then need the whole parse to tell where each value is.
-std::optional<LasTokenSpans> ScanLasTokenSpans(std::string_view text, const LasHeader& header);
+// With kept (per curve, the index first), only the columns kept get their spans; the
+// others stay empty, though every row is checked all the same.
+std::optional<LasTokenSpans> ScanLasTokenSpans(std::string_view text, const LasHeader& header,
+                                               const std::vector<bool>* kept = nullptr);

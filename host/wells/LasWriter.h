@@ -99,5 +99,8 @@ LasAppendOutcome AppendToLas(const LasSource& source, const LasLogValues& log, s
 // or else equal but for ASCII case. False with the reason: no such curve, a new name that
 // cannot be written or that another curve has, a wrapped file (removal only).
 bool RemoveLasCurve(const LasSource& source, std::string_view name, std::string& text, std::string& error);
+// The columns (per curve, the index first) whose spans RemoveLasCurve reads to take that
+// curve out: the curve's and the one before it; none when there is no such curve.
+std::vector<bool> LasRemovalSpans(const LasHeader& header, std::string_view name);
 bool RenameLasCurve(const LasSource& source, std::string_view name, const std::string& newName, std::string& text,
                     std::string& error);

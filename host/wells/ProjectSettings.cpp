@@ -12,7 +12,7 @@ using json = nlohmann::json;
 namespace {
 
 // Keys other parts of the program read from the same file.
-constexpr const char* kKnownKeys[] = {"keep_backups", "new_text_encoding", "depth_unit"};
+constexpr const char* kKnownKeys[] = {"keep_backups", "new_text_encoding", "depth_unit", "advice_min_samples"};
 
 } // namespace
 
@@ -45,6 +45,16 @@ ProjectSettings ReadProjectSettings(const fs::path& project)
             warn(MessageText(MessageId::SettingsBadKeepBackups,
                              {keep.dump(-1, ' ', false, json::error_handler_t::replace), kMostBackupsKept,
                               kDefaultBackupsKept}));
+    }
+    if (parsed.contains("advice_min_samples")) {
+        const json& fewest = parsed["advice_min_samples"];
+        if (fewest.is_number_unsigned() && fewest.get<std::uint64_t>() >= 1 &&
+            fewest.get<std::uint64_t>() <= kMostAdviceMinSamples)
+            settings.adviceMinSamples = static_cast<std::size_t>(fewest.get<std::uint64_t>());
+        else
+            warn(MessageText(MessageId::SettingsBadAdviceMinSamples,
+                             {fewest.dump(-1, ' ', false, json::error_handler_t::replace), kMostAdviceMinSamples,
+                              kDefaultAdviceMinSamples}));
     }
     if (parsed.contains("new_text_encoding")) {
         const NewTextEncodingSetting text = ReadNewTextEncoding(project);

@@ -222,7 +222,7 @@ CWellLog::~CWellLog() = default;
 CWellLogColumn* CWellLog::FindColumn(std::string_view curveName)
 {
     if (!loaded_)
-        LoadFromFile();
+        Load(manager_ != nullptr && manager_->LetsGoUnusedCurves() ? curveName : std::string_view());
     for (auto& column : columns_)
         if (column->GetName() == curveName)
             return column.get();
@@ -320,7 +320,7 @@ void CWellLog::ReleaseData()
 
 void CWellLog::LetGoCurvesBut(const CWellLogColumn* kept)
 {
-    if (!storage_ || !loaded_ || manager_ == nullptr || !manager_->ReleasesLogsAfterSave())
+    if (!storage_ || !loaded_ || manager_ == nullptr || !manager_->LetsGoUnusedCurves())
         return;
     // Only what the file still holds: a curve changed since the load keeps its samples.
     for (auto& column : columns_)
@@ -356,6 +356,11 @@ std::string ReasonOf(const std::string& error, const std::string& file)
 
 bool CWellLog::LoadFromFile()
 {
+    return Load({});
+}
+
+bool CWellLog::Load(std::string_view curve)
+{
     if (!storage_)
         return true;
     std::vector<ProjectWarning> warnings;
@@ -367,9 +372,11 @@ bool CWellLog::LoadFromFile()
     const bool wasLoaded = loaded_;
     columns_.clear();
     loaded_ = true;
-    const bool ok = storage_->Load(*this, warnings, error);
+    const bool ok = curve.empty() ? storage_->Load(*this, warnings, error)
+                                  : storage_->LoadCurve(*this, curve, warnings, error);
     if (ok) {
-        curvesLetGo_ = false;
+        // A load for one curve lets the others go.
+        curvesLetGo_ = std::any_of(columns_.begin(), columns_.end(), [](const auto& c) { return !c->HasData(); });
         loadedRevisions_.clear();
         for (auto& column : columns_) {
             auto same = std::find_if(previous.begin(), previous.end(), [&](const auto& old) {

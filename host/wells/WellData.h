@@ -159,6 +159,16 @@ public:
     // Called with the log emptied: adds every curve (AddHeaderColumn, then SetSamples). Problems that leave data readable
     // go to warnings; false with a reason when nothing could be read.
     virtual bool Load(CWellLog& log, std::vector<ProjectWarning>& warnings, std::string& error) = 0;
+    // Load for a use of one curve: the samples of the curves of that name (ASCII case aside)
+    // only, the others added with no samples, let go as CWellLog::LetGoCurvesBut lets them
+    // go (a use brings them back). Warnings as Load gives them. A storage that cannot tell
+    // its curves apart loads them all.
+    virtual bool LoadCurve(CWellLog& log, std::string_view curve, std::vector<ProjectWarning>& warnings,
+                           std::string& error)
+    {
+        (void)curve;
+        return Load(log, warnings, error);
+    }
     // Writes every curve of the log; false with a reason (file and cause) on failure,
     // in which case the stored file is as it was.
     virtual bool Save(const CWellLog& log, std::string& error) = 0;
@@ -219,8 +229,8 @@ public:
     // The same, and the storage's kept copy too: the next use reads the file.
     void ReleaseAllData();
     // Lets go of the samples of every curve but `kept`, unchanged since the load, when the
-    // store lets its logs go after saving: a pass that reads one curve of each log keeps no
-    // more in memory. A save takes those curves from the file; using one loads the log again.
+    // store lets unused curves go: a pass that reads one curve of each log keeps no more in
+    // memory. A save takes those curves from the file; using one loads the log again.
     void LetGoCurvesBut(const CWellLogColumn* kept);
     // Reads the data from the storage. On failure the log stays as it was (the header's
     // curves kept, not loaded, so the next use tries again) and the reason goes to
@@ -232,8 +242,11 @@ public:
     CWellDataManager* GetManager() const { return manager_; }
 
 private:
-    // The curve by name, the data loaded first when they are not.
+    // The curve by name, the data loaded first when they are not: of that curve alone when
+    // the store lets unused curves go.
     CWellLogColumn* FindColumn(std::string_view curveName);
+    // LoadFromFile, of every curve or (curve not empty) for a use of that one.
+    bool Load(std::string_view curve);
 
     CWellDataManager* manager_;
     std::string wellName_;
@@ -338,6 +351,11 @@ public:
     // with a well once it is written.
     bool ReleasesLogsAfterSave() const { return releaseAfterSave_; }
     void SetReleaseLogsAfterSave(bool release) { releaseAfterSave_ = release; }
+    // Whether a pass that reads one curve of each log lets the samples of the log's other
+    // curves go (a use brings them back from the file): set by a store that stays open over
+    // many passes, so it keeps no more than the curves in use; implied by the above.
+    bool LetsGoUnusedCurves() const { return letGoUnused_ || releaseAfterSave_; }
+    void SetLetGoUnusedCurves(bool letGo) { letGoUnused_ = letGo; }
 
     std::vector<ProjectWarning>& Warnings() { return warnings_; }
     const std::vector<ProjectWarning>& Warnings() const { return warnings_; }
@@ -368,6 +386,7 @@ private:
     CurveAliasTable aliases_ = CurveAliasTable::BuiltIn();
     IFileReplaceJournal* replaceJournal_ = nullptr;
     bool releaseAfterSave_ = false;
+    bool letGoUnused_ = false;
 };
 
 // What a thread's store calls left for the store while it was not theirs to change:

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include "app/MethodDialogs.h"
 #include "demo/FieldGenerator.h"
 #include "host/ProcessDialog.h"
+#include "host/WorkPool.h"
 #include "host/qt/QtControls.h"
 #include "host/qt/QtDialogDriver.h"
 #include "host/qt/QtDialogWindow.h"
@@ -150,6 +153,51 @@ TEST_F(LargeFieldTest, TheFirstAnalysisFillsEveryCorrectionAndOnlyThoseAreWritte
         QStringLiteral("%1口井已写入 AC_标准化，%2口井未写入").arg(corrected).arg(kWells - corrected)))
         << summary.Text().toStdString();
     EXPECT_EQ(static_cast<int>(CurveOfEveryWell("AC_标准化").size()), corrected) << "no unchanged copies";
+}
+
+// A first 分析 over all wells shows its progress window, and 取消 in it stops the pass: the
+// corrections stay empty, the dialog stays usable, and the next 分析 fills them.
+TEST_F(LargeFieldTest, TheFirstAnalysisShowsItsProgressAndStopsAtCancel)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWithAKeyWell());
+    IGridCtrl& grid = *grid_;
+    ClickTheCorrectedHeader();
+    ASSERT_EQ(progress_->Dialog(), nullptr) << "the header's pass closed its window";
+    const auto corrections = [&] {
+        int filled = 0;
+        for (int row = 1; row < grid.GetRowCount(); ++row)
+            filled += grid.GetItemText(row, kResultColumn).empty() ? 0 : 1;
+        return filled;
+    };
+
+    // The user presses 取消 in each progress window the 分析 opens, as soon as it shows; on
+    // one worker, so that the pass has wells left to skip when the window shows.
+    const ScopedWorkerCount oneWorker(1);
+    int windowsShown = 0;
+    int cancelsClicked = 0;
+    QProgressDialog* seen = nullptr;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QProgressDialog* window = progress_->Dialog();
+        if (window == nullptr || progress_->IsCancelled())
+            return;
+        if (window != seen)
+            ++windowsShown;
+        seen = window;
+        if (auto* cancel = window->findChild<QPushButton*>(); cancel != nullptr && cancel->isVisible()) {
+            ++cancelsClicked;
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        }
+    });
+    user.start(0);
+    QTest::mouseClick(&Button(kButtonAnalyse), Qt::LeftButton);
+    user.stop();
+    EXPECT_GT(windowsShown, 0) << "the 分析 shows its progress";
+    ASSERT_GT(cancelsClicked, 0);
+    EXPECT_EQ(corrections(), 0) << "a stopped 分析 fills no correction";
+
+    QTest::mouseClick(&Button(kButtonAnalyse), Qt::LeftButton);
+    EXPECT_GT(corrections(), kWells / 2);
 }
 
 // The user clicks the 被校正井 header, whose pass makes the first reading of the logs, and

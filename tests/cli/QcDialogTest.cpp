@@ -1,8 +1,9 @@
 // The QC views of every dialog on a copy of the demo field, worked as the program works it:
-// the statistics table shows the numbers of --json "qc", 导出报告 writes a report the strict
+// the statistics table shows the numbers of --json "qc" and "advice", 导出报告 writes a report the strict
 // HTML5 checker accepts, and the log track follows the selected row.
 #include "../dialogs/DialogFixture.h"
 #include "CliRunner.h"
+#include "MarkerLayerScript.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,8 @@
 #include <functional>
 
 #include "charts/LogTrackDraw.h"
+#include "dialogs/AdviceView.h"
+#include "dialogs/QcReport.h"
 #include "dialogs/QcViews.h"
 #include "dialogs/StandardHistogramDlg.h"
 #include "dialogs/StandardMeanVarianceDlg.h"
@@ -64,17 +67,9 @@ protected:
     CDialogScript Work()
     {
         CDialogScript script = CDialogScript::Of(*dialog_);
-        script.SelectEntry(kComboCurve, "GR");
-        script.SelectEntry(kComboLayerGrade, "一级");
-        script.PickRadio(kRadioStratumThickStyle);
-        script.SelectEntry(kComboStratumThickStart, "标准层");
-        script.TypeText(kEditThick, "18");
-        script.Click(kButtonCalc);
+        ChooseGrOverTheMarker(script);
         if (GetParam().keyWells) {
-            std::vector<CDialogScript::CellEdit> edits = {{1, 2, kGridTrue}};
-            for (int row = 2; row < script.Grid(kGridWell).GetRowCount(); ++row)
-                edits.push_back({row, 3, kGridTrue});
-            script.EditCells(kGridWell, edits);
+            FlagTheFirstAsKeyAndTheRestCorrected(script);
         } else {
             script.PickRadio(kRadioValueMean);
         }
@@ -139,6 +134,71 @@ TEST_P(QcDialogTest, TheStatisticsTableShowsTheNumbersOfTheJson)
         script.EditCell(kGridWell, 3, CHistogramChartDlg::kResultColumn, "5");
         EXPECT_NE(script.Grid(kGridStatistics).GetItemText(3, 11), before);
     }
+}
+
+// The decision aids: the view's columns are --json's "advice", the report prints them.
+std::string DeviationCell(const json& value)
+{
+    return DeviationText(value.is_null() ? kMissingValue : value.get<double>());
+}
+
+TEST_P(QcDialogTest, TheStatisticsViewTheJsonAndTheReportShowTheSameAdvice)
+{
+    std::vector<std::string> arguments = {GetParam().method, project_.string(), "--curve", "GR", "--grade", "1",
+                                          "--result", "GR_QC", "--json", "--analyse-only"};
+    arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
+    const CliResult result = RunCliUnderLang("", arguments); // the notes in the dialog's language
+    ASSERT_EQ(result.status, 0) << result.err;
+    const json advice = json::parse(result.out)["advice"];
+
+    CDialogScript script = Work();
+    script.PickRadio(kRadioViewStatistics);
+    IGridCtrl& table = script.Grid(kGridStatistics);
+    const int first = static_cast<int>(StatisticsHeadings().size());
+    ASSERT_EQ(table.GetColumnCount(), first + static_cast<int>(AdviceHeadings().size()));
+    ASSERT_EQ(table.GetRowCount(), static_cast<int>(advice["wells"].size()) + 2);
+    for (std::size_t w = 0; w < advice["wells"].size(); ++w) {
+        const json& well = advice["wells"][w];
+        const int row = static_cast<int>(w) + 1;
+        SCOPED_TRACE(well["name"].get<std::string>());
+        EXPECT_EQ(table.GetItemText(row, 0), well["name"]);
+        EXPECT_EQ(table.GetItemText(row, first), DeviationCell(well["deviation"]));
+        EXPECT_EQ(table.GetItemText(row, first + 1), DeviationCell(well["neighbour_deviation"]));
+        EXPECT_EQ(table.GetItemText(row, first + 2), (well["verdict"].is_null() ? std::string() : well["verdict"].get<std::string>()));
+        EXPECT_EQ(table.GetItemText(row, first + 3), DeviationCell(well["after_deviation"]));
+        EXPECT_EQ(table.GetItemText(row, first + 4), (well["after_verdict"].is_null() ? std::string() : well["after_verdict"].get<std::string>()));
+        const std::string rank = well["key_candidate_rank"].is_null() ? std::string("否")
+                                                                      : std::to_string(well["key_candidate_rank"].get<int>());
+        if (GetParam().keyWells) {
+            EXPECT_EQ(table.GetItemText(row, first + 5).rfind(rank, 0), 0u);
+        } else {
+            EXPECT_EQ(table.GetItemText(row, first + 5), "") << "the trend has no key wells";
+        }
+        EXPECT_EQ(table.GetItemText(row, first + 6).find("峰值不唯一") != std::string::npos,
+                  well["peak_not_unique"].get<bool>());
+    }
+    std::string notes;
+    for (const json& note : advice["notes"])
+        notes += (notes.empty() ? "" : "；") + note.get<std::string>();
+    EXPECT_EQ(table.GetItemText(table.GetRowCount() - 1, first + 6), notes);
+
+    // The report prints the view's cells, rounded for reading, and the notes.
+    CQtPictureMaker pictures;
+    toolkit_.SetPictureMaker(&pictures);
+    const fs::path report = project_.parent_path() / (std::string(GetParam().method) + "-advice.html");
+    toolkit_.QueueSaveFileAnswer(report.string());
+    script.Click(kButtonReport);
+    toolkit_.SetPictureMaker(nullptr);
+    const std::string html = ReadFile(report);
+    ASSERT_FALSE(html.empty());
+    for (int row = 1; row + 1 < table.GetRowCount(); ++row) {
+        std::string cells = "<tr><td>" + table.GetItemText(row, 0) + "</td>";
+        for (int column = first; column < table.GetColumnCount(); ++column)
+            cells += "<td>" + ReportCellText(table.GetItemText(row, column)) + "</td>";
+        EXPECT_NE(html.find(cells + "</tr>"), std::string::npos) << cells;
+    }
+    for (const json& note : advice["notes"])
+        EXPECT_NE(html.find("<li>" + note.get<std::string>() + "</li>"), std::string::npos) << note;
 }
 
 TEST_P(QcDialogTest, TheReportButtonWritesAReportTheStrictCheckerAccepts)

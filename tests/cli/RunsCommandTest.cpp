@@ -132,6 +132,7 @@ TEST(RunsCommand, JunkInTheSettingsIsWarnedAboutAndTheDefaultKept)
         {R"({"keep_backups": -1})", "not -1; 10 is used"},
         {R"({"keep_backups": 1e30})", "not 1e+30; 10 is used"},
         {R"({"keep_backups": 2.5})", "not 2.5; 10 is used"},
+        {R"({"advice_min_samples": 0})", "advice_min_samples takes a whole number from 1 to 10000000, not 0; 50 is used"},
         {R"({"keep_backup": 2})", "unknown setting \"keep_backup\", not used"},
         {R"({"new_text_encoding": "latin9"})", "new_text_encoding is \"utf-8-bom\" or \"gb18030\", not \"latin9\""},
         {R"([1, 2])", "not a JSON object; the defaults are used"},

@@ -487,3 +487,47 @@ TEST_F(TrendDialog, ResidualsAfterCorrectionAreThoseOfTheCurvesStandardizationWr
 }
 
 } // namespace
+
+namespace {
+
+// 36 wells on a jittered grid whose window means follow a quadratic surface plus a little
+// noise: the degree table recommends degree 2.
+std::vector<PlacedWell> QuadraticField()
+{
+    std::vector<PlacedWell> wells;
+    std::uint64_t state = 12345;
+    const auto uniform = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) * 0x1.0p-53 - 0.5;
+    };
+    for (int i = 0; i < 36; ++i) {
+        const double x = 1000.0 * (i % 6) + 400.0 * uniform();
+        const double y = 1000.0 * (i / 6) + 400.0 * uniform();
+        const double u = x / 1000.0;
+        const double v = y / 1000.0;
+        const double mean = 60.0 + 2.0 * u - 1.5 * v + 0.8 * u * u - 0.6 * u * v + 0.5 * v * v + 0.3 * uniform();
+        wells.push_back({"Q" + std::to_string(i), x, y, {mean - 1.0, mean, mean + 1.0}});
+    }
+    return wells;
+}
+
+TEST_F(TrendDialogTest, TheDegreeTableRecommendsTheDegreeOfTheFieldsTrend)
+{
+    OpenOn(QuadraticField());
+    SelectLayerAndMean();
+    auto script = Script();
+    std::vector<std::string> recommended;
+    std::vector<std::string> errors;
+    IGridCtrl& degrees = script.Grid(kGridDegree);
+    for (int row = 1; row < degrees.GetRowCount(); ++row) {
+        recommended.push_back(degrees.GetItemText(row, D::kDegreeAdviceColumn + 5));
+        errors.push_back(degrees.GetItemText(row, D::kDegreeAdviceColumn));
+    }
+    EXPECT_EQ(recommended, (std::vector<std::string>{"", "推荐", "", "", ""}));
+    for (const std::string& error : errors)
+        EXPECT_FALSE(error.empty()) << "36 wells carry degrees 1 to 5";
+    EXPECT_GT(std::stod(errors[0]), 5 * std::stod(errors[1])) << "a plane misses the curvature";
+    EXPECT_EQ(degrees.GetItemText(2, D::kDegreeAdviceColumn + 4), "<0.0001") << "degree 2 is a significant step";
+}
+
+} // namespace

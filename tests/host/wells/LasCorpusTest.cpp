@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <functional>
 
@@ -417,6 +418,59 @@ TEST(LasCorpus, EveryFileReadsCleanlyOrIsRefused)
         ASSERT_EQ(las.data.curves.size() + 1, std::max<std::size_t>(las.Names().size(), 1));
         for (const auto& curve : las.data.curves)
             EXPECT_EQ(curve.size(), las.Depths().size());
+    }
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> Described(const std::vector<ProjectWarning>& warnings)
+{
+    std::vector<std::string> lines;
+    for (const ProjectWarning& w : warnings)
+        lines.push_back(w.file + ":" + (w.line ? std::to_string(*w.line) : "") + ": " + w.message);
+    return lines;
+}
+
+std::vector<std::uint64_t> BitsOf(const std::vector<double>& values)
+{
+    std::vector<std::uint64_t> bits;
+    for (double v : values)
+        bits.push_back(std::bit_cast<std::uint64_t>(v));
+    return bits;
+}
+
+// Every copied file, parsed for one curve: that curve and the depths as the whole parse gives
+// them, the other curves empty, and the same warnings and rows' ends.
+TEST(LasCorpus, AParseForOneCurveGivesItAsTheWholeParseAndTheSameWarnings)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(wells_test::CorpusFile(""))) {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string relative = std::filesystem::relative(entry.path(), wells_test::CorpusFile("")).string();
+        std::vector<ProjectWarning> headerWarnings;
+        const LasFileHeader file = ReadLasFile(entry.path(), relative, headerWarnings);
+        if (!file.ok || file.header.curves.size() < 2)
+            continue;
+        SCOPED_TRACE(relative);
+        std::vector<ProjectWarning> wholeWarnings;
+        std::vector<std::uint32_t> wholeEnds;
+        const LasData whole = ParseLasData(file.text, file.header, relative, wholeWarnings, nullptr, &wholeEnds);
+        const std::size_t last = file.header.curves.size() - 1;
+        for (const std::size_t wanted : {std::size_t{1}, last}) {
+            std::vector<bool> kept(file.header.curves.size(), false);
+            kept[wanted] = true;
+            std::vector<ProjectWarning> warnings;
+            std::vector<std::uint32_t> ends;
+            const LasData one = ParseLasData(file.text, file.header, relative, warnings, nullptr, &ends, &kept);
+            EXPECT_EQ(BitsOf(*one.depths), BitsOf(*whole.depths));
+            ASSERT_EQ(one.curves.size(), whole.curves.size());
+            for (std::size_t c = 1; c <= last; ++c)
+                EXPECT_EQ(BitsOf(one.curves[c - 1]), c == wanted ? BitsOf(whole.curves[c - 1]) : BitsOf({})) << c;
+            EXPECT_EQ(Described(warnings), Described(wholeWarnings));
+            EXPECT_EQ(ends, wholeEnds);
+        }
     }
 }
 

@@ -1,6 +1,9 @@
 // Removing or renaming one curve of a LAS text changes that curve and nothing else: the
 // expected texts are written out by hand, byte for byte.
+#include "host/wells/LasLogStorage.h"
 #include "host/wells/LasWriter.h"
+
+#include "WellsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,36 @@ TEST(LasCurveEditRefusal, NamesWhyNothingWasChanged)
     std::string text;
     std::string error;
     EXPECT_FALSE(RenameLasCurve(parsed.Source(plain), "GR", "G:R", text, error)) << "a name that cannot read back";
+}
+
+// Every curve of the real files of the corpus, taken out with the spans of its own column
+// and the one before it alone: the very text the spans of every column give.
+TEST(LasCurveEdit, ARemovalNeedsTheSpansOfTwoColumnsOnly)
+{
+    int removed = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(wells_test::CorpusFile(""))) {
+        std::vector<ProjectWarning> warnings;
+        const LasFileHeader file = entry.is_regular_file() ? ReadLasFile(entry.path(), "w.las", warnings) : LasFileHeader{};
+        if (!file.ok || file.header.wrapped)
+            continue;
+        const std::optional<LasTokenSpans> all = ScanLasTokenSpans(file.text, file.header);
+        if (!all)
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        const LasData none;
+        for (std::size_t c = 1; c < file.header.curves.size(); ++c) {
+            const std::string& name = file.header.curves[c].name;
+            const std::vector<bool> columns = LasRemovalSpans(file.header, name);
+            const std::optional<LasTokenSpans> two = ScanLasTokenSpans(file.text, file.header, &columns);
+            ASSERT_TRUE(two);
+            std::string expected, text, error;
+            const bool removes = RemoveLasCurve({&file.header, file.text, &none, &*all}, name, expected, error);
+            EXPECT_EQ(RemoveLasCurve({&file.header, file.text, &none, &*two}, name, text, error), removes) << name;
+            EXPECT_EQ(text, expected) << name;
+            removed += removes ? 1 : 0;
+        }
+    }
+    EXPECT_GT(removed, 10);
 }
 
 } // namespace

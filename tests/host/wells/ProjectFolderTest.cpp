@@ -173,6 +173,58 @@ TEST_F(ProjectFolderTest, CurvesLetGoComeBackWhenUsed)
     EXPECT_EQ(Values(sp), (std::vector<double>{-20, -21, kMissingValue, 7}));
 }
 
+// A store that lets unused curves go reads of a log the curve asked for: the others come
+// without samples, with the warnings of the whole file, and back from the file when used.
+TEST_F(ProjectFolderTest, AStoreThatLetsUnusedCurvesGoReadsTheCurveAskedFor)
+{
+    ProjectOpenResult opened = Open();
+    ASSERT_TRUE(opened.store);
+    opened.store->SetLetGoUnusedCurves(true);
+    CWellLog* log = opened.store->GetWellLog("一号井");
+    CWellLogColumn* gr = log->GetColumn("gr");
+    ASSERT_NE(gr, nullptr);
+    EXPECT_EQ(Values(gr), (std::vector<double>{50, kMissingValue, 52}));
+    CWellLogColumn* sp = log->GetColumnByIndex(1);
+    EXPECT_FALSE(sp->HasData());
+    EXPECT_EQ(Describe(opened.store->Warnings()),
+              "logs/一号井.las:12: ~A: non-numeric value \"x\"; read as missing: \"1200.5 x -21\"\n"
+              "logs/一号井.las:13: ~A: 2 values where ~C defines 3 curves; read as missing: \"1201 52\"\n");
+    EXPECT_EQ(log->GetColumn("自然电位"), sp);
+    EXPECT_EQ(Values(sp), (std::vector<double>{-20, -21, kMissingValue}));
+    EXPECT_EQ(Values(gr), (std::vector<double>{50, kMissingValue, 52}));
+    EXPECT_EQ(opened.store->Warnings().size(), 2u);
+}
+
+// A store that keeps its logs after saving but lets unused curves go (the desktop's): a save
+// writes the curves let go as the file holds them, and the reload after it gives them all.
+TEST_F(ProjectFolderTest, ASaveAfterCurvesWereLetGoKeepsThemInTheFile)
+{
+    ProjectOpenResult opened = Open();
+    ASSERT_TRUE(opened.store);
+    opened.store->SetLetGoUnusedCurves(true);
+    ASSERT_FALSE(opened.store->ReleasesLogsAfterSave());
+    CWellLog* log = opened.store->GetWellLog("一号井");
+    CWellLogColumn* gr = log->GetColumn("GR");
+    ASSERT_NE(gr, nullptr);
+    log->LetGoCurvesBut(gr);
+    ASSERT_FALSE(log->GetColumnByIndex(1)->HasData());
+
+    auto* added = new CWellLogColumn(opened.store.get());
+    added->SetName("GR_STD");
+    added->AddValue(gr->GetDepthBuf(), gr->GetDataBuf(), gr->GetCount());
+    log->AddColumn(added);
+    ASSERT_TRUE(log->SaveDataToFile()) << log->GetLastError();
+    log->ReleaseData();
+    ASSERT_TRUE(log->LoadFromFile());
+    EXPECT_EQ(Values(log->GetColumn("自然电位")), (std::vector<double>{-20, -21, kMissingValue}));
+    EXPECT_EQ(Values(log->GetColumn("GR_STD")), (std::vector<double>{50, kMissingValue, 52}));
+
+    ProjectOpenResult again = Open();
+    ASSERT_TRUE(again.store);
+    EXPECT_EQ(Values(again.store->GetWellLog("一号井")->GetColumn("自然电位")),
+              (std::vector<double>{-20, -21, kMissingValue}));
+}
+
 // Without English asked for, the same warnings and errors are in Chinese, with the same file,
 // line and raw text.
 TEST_F(ProjectFolderTest, WarningsAreInChineseUnlessEnglishIsAskedFor)
