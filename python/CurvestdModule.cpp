@@ -107,7 +107,8 @@ public:
         return pandas.attr("DataFrame")(Rows());
     }
 
-    py::object Qc() const { return py::module_::import("json").attr("loads")(ToJson())["qc"]; }
+    py::object Qc() const { return Section("qc"); }
+    py::object Advice() const { return Section("advice"); }
     py::object Fit() const { return OptionalNumber(result_.document.fit); }
     py::object RSquared() const { return OptionalNumber(result_.document.r2); }
     const std::string& Method() const { return result_.document.method; }
@@ -160,6 +161,9 @@ public:
     const MethodResult& Result() const { return result_; }
 
 private:
+    // A part of the document as Python values.
+    py::object Section(const char* key) const { return py::module_::import("json").attr("loads")(ToJson())[key]; }
+
     MethodResult result_;
     ChartChoice chart_;
 };
@@ -414,6 +418,7 @@ PYBIND11_MODULE(curvestd, m)
         .def_property_readonly("fit", &MethodResultObject::Fit)
         .def_property_readonly("r2", &MethodResultObject::RSquared)
         .def_property_readonly("qc", &MethodResultObject::Qc)
+        .def_property_readonly("advice", &MethodResultObject::Advice, "the decision aids, as --json gives them")
         .def_property_readonly("written", &MethodResultObject::Written)
         .def_property_readonly("not_written", &MethodResultObject::NotWritten)
         .def_property_readonly("run_id", &MethodResultObject::RunId)

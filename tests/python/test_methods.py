@@ -73,6 +73,8 @@ def test_result_holds_the_table_fit_and_qc(demo):
     assert all(row["role"] in ("selected", None) for row in result.rows)
     qc = result.qc
     assert qc["spread"]["before"] is not None and len(qc["wells"]) > 0
+    assert result.advice["recommended_degree"] in [d["degree"] for d in result.advice["degrees"]]
+    assert [w["name"] for w in result.advice["wells"]] == [w["name"] for w in qc["wells"]]
     assert set(qc["wells"][0]) == {"name", "before", "after"}
     pandas = pytest.importorskip("pandas")
     assert isinstance(result.table, pandas.DataFrame)
