@@ -405,7 +405,25 @@ PYBIND11_MODULE(curvestd, m)
 {
     using namespace pycurvestd;
     m.doc() = "Standardize one well-log curve type across the wells of a field.";
-    // Registered base first: the translator of the later one is tried first.
+    // Whatever a file or the machine brings ends the call with an Error, as it ends a
+    // command with a message; Python's own exceptions and pybind11's go on as they are.
+    py::register_exception_translator([](std::exception_ptr thrown) {
+        try {
+            if (thrown)
+                std::rethrow_exception(thrown);
+        } catch (const py::error_already_set&) {
+            throw;
+        } catch (const py::builtin_exception&) {
+            throw;
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const Error&) {
+            throw;
+        } catch (const std::exception& e) {
+            PyErr_SetString(ErrorType.ptr(), MessageText(MessageId::CliUnexpectedFailure, {e.what()}).c_str());
+        }
+    });
+    // Registered after it, so tried before it; the base first, the later one is tried first.
     ErrorType = py::register_exception<Error>(m, "Error");
     py::register_exception<UsageError>(m, "UsageError", ErrorType);
 
