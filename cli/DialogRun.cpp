@@ -1,11 +1,9 @@
 #include "cli/DialogRun.h"
 
-#include "cli/AdviceJson.h"
 #include "cli/ChartImage.h"
 #include "cli/ExitStatus.h"
 #include "cli/ProjectSession.h"
 #include "cli/StopSignals.h"
-#include "dialogs/AdviceView.h"
 #include "dialogs/KeyWellLayerDlg.h"
 #include "dialogs/StandardTrendSurfaceDlg.h"
 #include "engine/facade/StandardFacade.h"
@@ -22,9 +20,10 @@
 #include "host/wells/WellData.h"
 #include "resources/Module.h"
 #include "resources/ResourceIds.h"
+#include "standardize/AnalysisAdvice.h"
+#include "standardize/OutcomeJson.h"
 
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -51,45 +50,12 @@ std::size_t DisplayWidth(const std::string& text)
     return GbkByteLength(text).value_or(text.size());
 }
 
-nlohmann::ordered_json CellNumber(const std::string& text)
-{
-    const auto value = TryParseDouble(text);
-    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
-}
-
 std::string LogFileOf(const std::string& well)
 {
     CWellLog* log = CWellDataManager::Instance()->GetWellLog(well);
     if (log == nullptr || log->GetStorage() == nullptr)
         return {};
     return " (" + log->GetStorage()->Describe() + ")";
-}
-
-// Every used well's statistics before and after, and the spread of their medians.
-nlohmann::ordered_json QcJson(CKeyWellLayerDlg& dialog, const CurveStandardSpace::CStandardFacade& facade)
-{
-    using namespace CurveStandardSpace;
-    using json = nlohmann::ordered_json;
-    const auto number = [](double v) { return IsMissingValue(v) ? json(nullptr) : json(v); };
-    const auto statistics = [&](const SampleStatistics& s) {
-        return json{{"n", s.N},          {"mean", number(s.Mean)}, {"std", number(s.Std)},
-                    {"p10", number(s.P10)}, {"p50", number(s.P50)},  {"p90", number(s.P90)}};
-    };
-    dialog.PreviewCorrections();
-    const FieldQc qc = facade.Statistics();
-    json wells = json::array();
-    for (const WellQc& well : qc.Wells)
-        wells.push_back({{"name", well.Name}, {"before", statistics(well.Before)}, {"after", statistics(well.After)}});
-    return {{"wells", wells}, {"spread", {{"before", number(qc.SpreadBefore)}, {"after", number(qc.SpreadAfter)}}}};
-}
-
-// The decision aids on the table's corrections, and for the trend its degrees.
-nlohmann::ordered_json AdviceJsonOf(CKeyWellLayerDlg& dialog, const CurveStandardSpace::CStandardFacade& facade)
-{
-    dialog.PreviewCorrections();
-    auto* trend = dynamic_cast<CStandardTrendSurfaceDlg*>(&dialog);
-    const CurveStandardSpace::DegreeAdvice degrees = trend != nullptr ? trend->DegreeAdvice() : CurveStandardSpace::DegreeAdvice{};
-    return AdviceJson(FacadeAdvice(facade), trend != nullptr ? &degrees : nullptr);
 }
 
 } // namespace
@@ -135,18 +101,7 @@ void AddOutputOptions(CLI::App& command, DialogOptions& options)
 
 std::vector<std::string> SplitList(const std::vector<std::string>& items)
 {
-    std::vector<std::string> names;
-    for (const std::string& item : items) {
-        std::size_t start = 0;
-        while (start <= item.size()) {
-            const std::size_t comma = std::min(item.find(',', start), item.size());
-            const std::string name(TrimWhitespace(std::string_view(item).substr(start, comma - start)));
-            if (!name.empty())
-                names.push_back(name);
-            start = comma + 1;
-        }
-    }
-    return names;
+    return SplitNameLists(items);
 }
 
 CDialogRun::CDialogRun(std::string method, const DialogOptions& options, CHeadlessToolkit& toolkit,
@@ -491,32 +446,34 @@ void CDialogRun::WriteTable(std::ostream& out)
 
 void CDialogRun::WriteJson(std::ostream& out)
 {
-    using json = nlohmann::ordered_json;
+    using namespace CurveStandardSpace;
     IGridCtrl& grid = Grid();
-    json wells = json::array();
+    OutcomeDocument document;
+    document.method = method_;
+    document.curve = Script().Text(kComboCurve);
+    document.result = ResultName();
     for (int i = 0; i < facade_.WellCount && i + 1 < grid.GetRowCount(); ++i) {
         const int row = i + 1;
-        const std::string role = RoleName(facade_.Records[static_cast<std::size_t>(i)]->Role);
-        json well = {{"name", grid.GetItemText(row, 0)},
-                     {"role", role.empty() ? json(nullptr) : json(role)},
-                     {"top", CellNumber(grid.GetItemText(row, layout_.start))},
-                     {"bottom", CellNumber(grid.GetItemText(row, layout_.end))}};
+        OutcomeWell well;
+        well.name = grid.GetItemText(row, 0);
+        well.role = RoleName(facade_.Records[static_cast<std::size_t>(i)]->Role);
+        well.top = TryParseDouble(grid.GetItemText(row, layout_.start));
+        well.bottom = TryParseDouble(grid.GetItemText(row, layout_.end));
         for (const ValueColumn& value : ValueColumns())
-            well[value.key] = CellNumber(grid.GetItemText(row, value.column));
-        well["written"] = facade_.GetWriteOutcome(i).Status == WriteStatus::Written;
-        wells.push_back(std::move(well));
+            well.values.emplace_back(value.key, TryParseDouble(grid.GetItemText(row, value.column)));
+        well.written = facade_.GetWriteOutcome(i).Status == WriteStatus::Written;
+        document.wells.push_back(std::move(well));
     }
-    const auto fit = FitText();
-    const auto r2 = RSquared();
-    const json document = {{"method", method_},
-                           {"curve", Script().Text(kComboCurve)},
-                           {"result", ResultName()},
-                           {"wells", wells},
-                           {"fit", fit ? CellNumber(*fit) : json(nullptr)},
-                           {"r2", r2 ? json(*r2) : json(nullptr)},
-                           {"qc", QcJson(dialog_, facade_)},
-                           {"advice", AdviceJsonOf(dialog_, facade_)}};
-    out << document.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
+    if (const auto fit = FitText())
+        document.fit = TryParseDouble(*fit);
+    document.r2 = RSquared();
+    // The QC after and the advice are on the corrections shown, written or not.
+    dialog_.PreviewCorrections();
+    document.qc = facade_.Statistics();
+    document.advice = FacadeAdvice(facade_);
+    if (auto* trend = dynamic_cast<CStandardTrendSurfaceDlg*>(&dialog_))
+        document.degrees = trend->DegreeAdvice();
+    out << OutcomeJsonText(document);
 }
 
 int RunDialogCommand(const DialogOptions& options, const DialogMaker& makeDialog, const RunMaker& makeRun,

@@ -7,6 +7,7 @@
 #include "host/text/Messages.h"
 #include "host/ui/DialogScript.h"
 #include "resources/ResourceIds.h"
+#include "standardize/OutcomeJson.h"
 
 #include <CLI/CLI.hpp>
 
@@ -108,9 +109,7 @@ protected:
 
     std::string RoleName(int role) const override
     {
-        if (role == CurveStandardSpace::kRoleKeyWell)
-            return "key";
-        return role == CurveStandardSpace::kRoleCorrected ? "corrected" : "";
+        return CurveStandardSpace::OutcomeRoleName(MethodName(options_.method), role);
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "host/ui/DialogScript.h"
 #include "host/ui/HeadlessToolkit.h"
 #include "resources/ResourceIds.h"
+#include "standardize/OutcomeJson.h"
 
 #include <CLI/CLI.hpp>
 
@@ -78,7 +79,7 @@ protected:
             script.PickRadio(kRadioResidualSurface);
     }
 
-    std::string RoleName(int role) const override { return role >= 0 ? "selected" : ""; }
+    std::string RoleName(int role) const override { return CurveStandardSpace::OutcomeRoleName("trend", role); }
 
     std::optional<std::string> FitText() override
     {

@@ -7,22 +7,11 @@
 
 #include "advice/DegreeAdvice.h"
 #include "advice/WellAdvice.h"
+#include "standardize/AnalysisAdvice.h"
 
 namespace CurveStandardSpace {
-class CStandardFacade;
-class CTrendSurfaceCalculator;
 struct ReportContent;
 }
-
-// The advice over the used wells, in the order of the facade's statistics; the corrections
-// are those the facade holds (PreviewCorrections first for the table's). The fewest samples
-// trusted come from the project's settings.
-CurveStandardSpace::FieldAdvice FacadeAdvice(const CurveStandardSpace::CStandardFacade& facade);
-
-// The degrees 1..maxDegree over the wells the trend fit takes (a position, a part in the
-// run, a feature value).
-CurveStandardSpace::DegreeAdvice TrendDegreeAdvice(const CurveStandardSpace::CTrendSurfaceCalculator& trend,
-                                                   int maxDegree);
 
 // A robust deviation as the tables show it: two decimals are all it means; empty for missing.
 std::string DeviationText(double deviation);
@@ -33,12 +22,6 @@ std::string PValueText(double p);
 std::vector<std::string> AdviceHeadings();
 std::vector<std::string> AdviceCells(const CurveStandardSpace::FieldAdvice& advice,
                                      const CurveStandardSpace::WellAdvice& well);
-// What concerns the field rather than one well, one sentence each.
-std::vector<std::string> AdviceNotes(const CurveStandardSpace::FieldAdvice& advice);
-
-// What to say before 分析 pools key wells that disagree, one line each; empty when they agree.
-std::string KeyWellDisagreementWarning(const CurveStandardSpace::FieldAdvice& advice);
-
 // The columns the degree table adds after its own, and one degree's texts.
 std::vector<std::string> DegreeAdviceHeadings();
 std::vector<std::string> DegreeAdviceCells(const CurveStandardSpace::DegreeFigures& figures, bool recommended);

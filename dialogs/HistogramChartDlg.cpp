@@ -7,6 +7,7 @@
 #include "charts/ResultHistogramChart.h"
 #include "charts/WellColour.h"
 #include "dialogs/AdviceView.h"
+#include "standardize/HistogramChart.h"
 #include "dialogs/IntervalCount.h"
 #include "dialogs/RunPlan.h"
 #include "host/draw/PictureMaker.h"
@@ -302,64 +303,30 @@ void CHistogramChartDlg::OnBnClickedRadioCorrectionView()
     Invalidate();
 }
 
+CurveStandardSpace::HistogramChartView CHistogramChartDlg::ChartView()
+{
+    HistogramChartView view;
+    view.curve = GetDlgItemText(kComboCurve);
+    view.selected = SelectedWell();
+    IGridCtrl* grid = WellGrid();
+    for (int i = 0; grid != nullptr && i < DataRowCount(); ++i)
+        view.colours.push_back(grid->GetItemBkColour(i + 1, Columns().Colour));
+    return view;
+}
+
 std::unique_ptr<CDrawManager> CHistogramChartDlg::ResultChart()
 {
-    auto chart = std::make_unique<CResultHistogramChart>(facade_ ? facade_->GetMinValue() : kMissingValue,
-                                                         facade_ ? facade_->GetMaxValue() : kMissingValue);
-    IGridCtrl* grid = WellGrid();
-    if (!facade_ || grid == nullptr)
-        return chart;
+    if (!facade_ || WellGrid() == nullptr)
+        return std::make_unique<CResultHistogramChart>(facade_ ? facade_->GetMinValue() : kMissingValue,
+                                                       facade_ ? facade_->GetMaxValue() : kMissingValue);
     PreviewCorrections();
-    const int selected = SelectedWell();
-    for (int i = 0; i < DataRowCount() && i < facade_->WellCount; ++i)
-        if (facade_->Records[static_cast<std::size_t>(i)]->Role == kRoleCorrected) {
-            chart->AddWell(facade_->ResultHistogram(i).Percentages(), grid->GetItemBkColour(i + 1, Columns().Colour));
-            if (i == selected)
-                chart->HighlightWell(chart->GetWellDrawCount() - 1);
-        }
-    chart->AddReference(facade_->KeyWellHistogram());
-    DecorateChart(*chart, true);
-    return chart;
+    return ResultHistogramChart(*facade_, ChartView());
 }
 
 void CHistogramChartDlg::DecorateChart(CDrawManager& chart, bool after)
 {
-    IGridCtrl* grid = WellGrid();
-    const std::string curve = GetDlgItemText(kComboCurve);
-    std::string unit;
-    std::vector<LegendEntry> wells;
-    std::vector<LegendEntry> keyWells;
-    std::vector<LegendEntry> selectedWell;
-    const int selected = SelectedWell();
-    int used = 0;
-    for (int i = 0; facade_ && grid != nullptr && i < DataRowCount() && i < facade_->WellCount; ++i) {
-        const CWellCurveData& record = *facade_->Records[static_cast<std::size_t>(i)];
-        if (record.Role < 0)
-            continue;
-        ++used;
-        // The run compares in the first key well's unit.
-        if (unit.empty() || (record.Role == kRoleKeyWell && keyWells.empty()))
-            unit = record.SourceUnit;
-        const LegendEntry entry{record.WellName, grid->GetItemBkColour(i + 1, Columns().Colour), i == selected};
-        if (record.Role == kRoleKeyWell)
-            keyWells.push_back(entry);
-        // After correction a well that gets no curve has no histogram to name.
-        const bool drawn = !after || (record.Role == kRoleCorrected && facade_->ResultMap(i));
-        if (drawn)
-            wells.push_back(entry);
-        if (drawn && i == selected && record.Role != kRoleKeyWell)
-            selectedWell.push_back(entry);
-    }
-    chart.HorizontalTitle = unit.empty() ? curve : curve + " (" + unit + ")";
-    chart.VerticalTitle = "频率(%)";
-    std::vector<LegendEntry> legend = wells;
-    if (used > kLegendAllWells) {
-        legend = after ? std::vector<LegendEntry>{} : keyWells;
-        legend.insert(legend.end(), selectedWell.begin(), selectedWell.end());
-    }
-    if (after && !keyWells.empty())
-        legend.push_back({"关键井", kBlack});
-    chart.Legend = std::move(legend);
+    if (facade_)
+        DecorateHistogramChart(chart, *facade_, ChartView(), after);
 }
 
 bool CHistogramChartDlg::OnNotify(const CGridNotification& notification)

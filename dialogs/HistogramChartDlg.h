@@ -10,6 +10,7 @@
 
 #include "dialogs/ExcelExport.h"
 #include "dialogs/KeyWellLayerDlg.h"
+#include "standardize/HistogramChart.h"
 #include "standardize/SettingRules.h"
 
 
@@ -49,6 +50,8 @@ public:
     int SelectedWell();
     // The axis titles and the legend of either chart; after: the 校正后 one.
     void DecorateChart(CurveStandardSpace::CDrawManager& chart, bool after);
+    // The curve, the wells' colours and the selected well, as the charts show them.
+    CurveStandardSpace::HistogramChartView ChartView();
     void OnBnClickedButtonSaveToExcel();
     // Saves the well table as shown into a workbook the user names, then opens it.
     void WriteToExcel();
@@ -64,7 +67,7 @@ public:
     // The result columns of the well table, kResultColumn on.
     std::vector<int> ResultColumns();
     // Up to this many wells each have a line in the legend; beyond it only the key wells.
-    static constexpr int kLegendAllWells = 20;
+    static constexpr int kLegendAllWells = CurveStandardSpace::kLegendAllWells;
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;

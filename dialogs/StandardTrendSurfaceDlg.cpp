@@ -14,11 +14,11 @@
 #include "host/BmpWriter.h"
 #include "host/TextCompare.h"
 #include "host/TextConvert.h"
-#include "host/WorldFile.h"
 #include "host/ui/DataExchange.h"
 #include "host/wells/WellData.h"
 #include "resources/ResourceIds.h"
 #include "standardize/ShownValue.h"
+#include "standardize/TrendMapPicture.h"
 
 using namespace ResourceId;
 using namespace CurveStandardSpace;
@@ -30,8 +30,6 @@ constexpr int kWellNameWidth = 80;
 constexpr int kLayerWidth = 60;
 constexpr int kValueWidth = 80;
 constexpr int kDegreeSelectNarrowing = 30;
-// Map cells: at least 10 pixels, and at least 10 cells across the map.
-constexpr int kMinCellPixels = 10;
 
 const char* const kBitmapTooLargeMessage = "图象太大,无法生成!";
 const char* const kNoPictureMessage = "趋势面图还没有显示,无法导出图片!";
@@ -62,20 +60,6 @@ std::vector<ExcelColumn> TrendExcelColumns()
         {"特征值", D::kFeatureColumn, ExcelValue::Number},
         {"校正值", D::kCorrectionColumn, ExcelValue::Number},
     };
-}
-
-// The sample spacing of one map axis in pixels, from a cell count or a step typed by the
-// user; an entry outside the usable range gives cells of 10 pixels, or a tenth of the map.
-double CellStepFromCount(int mapPixels, double count)
-{
-    const int most = mapPixels / kMinCellPixels;
-    const int cells = count >= kMinCellPixels && count <= most ? static_cast<int>(count) : most;
-    return cells > 0 ? static_cast<double>(mapPixels / cells) : kMinCellPixels;
-}
-
-double CellStepFromStep(int mapPixels, double step)
-{
-    return step >= kMinCellPixels && step <= mapPixels / kMinCellPixels ? step : kMinCellPixels;
 }
 
 } // namespace
@@ -360,13 +344,10 @@ void CStandardTrendSurfaceDlg::ApplyGridSettings(const CRect& rect)
     CTrendSurfaceDraw* map = facade_ ? facade_->TrendDraw() : nullptr;
     if (map == nullptr)
         return;
-    if (gridType_ == 1) {
-        map->GridStepX = CellStepFromStep(rect.Width(), AfxStringToFloat(GetDlgItemText(kEditGridStepX)));
-        map->GridStepY = CellStepFromStep(rect.Height(), AfxStringToFloat(GetDlgItemText(kEditGridStepY)));
-    } else {
-        map->GridStepX = CellStepFromCount(rect.Width(), AfxStringToInt(GetDlgItemText(kEditGridCountX)));
-        map->GridStepY = CellStepFromCount(rect.Height(), AfxStringToFloat(GetDlgItemText(kEditGridCountY)));
-    }
+    const bool steps = gridType_ == 1;
+    ApplyTrendMapGrid(*map, rect,
+                      {steps, GetDlgItemText(steps ? kEditGridStepX : kEditGridCountX),
+                       GetDlgItemText(steps ? kEditGridStepY : kEditGridCountY)});
 }
 
 void CStandardTrendSurfaceDlg::OnBnClickedButtonRevise()
@@ -752,12 +733,7 @@ int CStandardTrendSurfaceDlg::SaveToBMP(const std::string& path, const CRect& re
 bool CStandardTrendSurfaceDlg::WriteMapWorldFile(const std::string& picture, std::string& error) const
 {
     const CTrendSurfaceDraw* map = facade_ ? facade_->TrendDraw() : nullptr;
-    if (map == nullptr || !map->Georeference())
-        return true;
-    // The picture's first pixel is the map area's.
-    const MapTransform& field = *map->Georeference();
-    return WriteWorldFile(picture, WorldFileGeometry{field.MetresPerPixel, field.EastingOf(0), field.NorthingOf(0)},
-                          error);
+    return map == nullptr || WriteTrendMapWorldFile(*map, picture, error);
 }
 
 void CStandardTrendSurfaceDlg::OnBnClickedButtonSavePicture()

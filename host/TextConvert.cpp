@@ -257,6 +257,22 @@ std::string_view TrimWhitespace(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
+std::vector<std::string> SplitNameLists(const std::vector<std::string>& items)
+{
+    std::vector<std::string> names;
+    for (const std::string& item : items) {
+        std::size_t start = 0;
+        while (start <= item.size()) {
+            const std::size_t comma = std::min(item.find(',', start), item.size());
+            const std::string name(TrimWhitespace(std::string_view(item).substr(start, comma - start)));
+            if (!name.empty())
+                names.push_back(name);
+            start = comma + 1;
+        }
+    }
+    return names;
+}
+
 std::optional<double> TryParseDouble(std::string_view text)
 {
     text = TrimWhitespace(text);

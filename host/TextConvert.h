@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // At most 15 significant digits, trailing zeros dropped, so that a value rounded in
 // binary reads as typed ("-1.5272" for -1.5272000000000001, "0.1", "1e+300").
@@ -29,3 +30,7 @@ std::optional<double> TryParseDouble(std::string_view text);
 std::optional<int> TryParseInt(std::string_view text);
 
 std::string_view TrimWhitespace(std::string_view text);
+
+// The names of comma-separated lists given as one or more items ("W1, W2", "W3"): each
+// trimmed, empty ones dropped.
+std::vector<std::string> SplitNameLists(const std::vector<std::string>& items);

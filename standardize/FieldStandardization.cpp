@@ -159,6 +159,18 @@ bool FieldStandardization::CountTrendFeatures(Analysis& analysis)
         analysis.message = MessageText(MessageId::ApiDegreeBelowOne, {degree});
         return false;
     }
+    // The map spans every well the table could place, used or not, as it does once a user
+    // leaves wells out after the table opened with every well selected: the fit is centred
+    // on that span.
+    const auto& chosen = request_.selection.wells;
+    if (std::any_of(chosen.begin(), chosen.end(), [](const WellChoice& c) { return c.role < 0; })) {
+        WellSelection every = request_.selection;
+        for (WellChoice& choice : every.wells)
+            choice.role = kRoleCorrected;
+        ApplySelection(every, facade);
+        facade.ReadData();
+        facade.Calculate();
+    }
     ApplySelection(request_.selection, facade);
     CTrendSurfaceCalculator* trend = facade.MethodManager.get();
     facade.Degree = degree;
@@ -167,14 +179,16 @@ bool FieldStandardization::CountTrendFeatures(Analysis& analysis)
     facade.CalculateRange();
     facade.SetMinValue(facade.GetMinValue());
     facade.SetMaxValue(facade.GetMaxValue());
-    if (!request_.options.meanFeature) {
-        trend->SetValueType(kFeaturePeak);
-        facade.SetCountMode(kCountModeCount);
-        facade.SetBinCount(n); // the peak is the centre of the fullest of n intervals
-    } else {
-        trend->SetValueType(kFeatureMean);
-    }
+    // The peak is the centre of the fullest of n intervals. The histograms are counted for the
+    // mean too: the decision aids judge their peaks, as they do the table's.
+    trend->SetValueType(kFeaturePeak);
+    facade.SetCountMode(kCountModeCount);
+    facade.SetBinCount(n);
     facade.Calculate();
+    if (request_.options.meanFeature) {
+        trend->SetValueType(kFeatureMean);
+        facade.Calculate();
+    }
     int wells = 0;
     for (int i = 0; i < facade.WellCount; ++i) {
         const CTrendSurfaceWellCalculator* well = trend->GetWell(i);

@@ -55,6 +55,11 @@ QImage MakeImage(int width, int height, double scale = 1.0)
         return QImage();
     QImage image(static_cast<int>(deviceWidth), static_cast<int>(deviceHeight), kFormat);
     image.setDevicePixelRatio(scale);
+    // The resolution an image made before any application object existed carries (100 dpi):
+    // a picture saved gives the same bytes whether or not the process has drawn before.
+    constexpr int kDotsPerMetre = 3937;
+    image.setDotsPerMeterX(kDotsPerMetre);
+    image.setDotsPerMeterY(kDotsPerMetre);
     return image;
 }
 

@@ -176,3 +176,9 @@ TEST(StringToNumber, AcceptsBlanksAndSignRejectsJunk)
     EXPECT_EQ(AfxStringToInt("x"), 0);
     EXPECT_EQ(AfxIntToString(-17), "-17");
 }
+
+TEST(NameLists, SplitAtCommasTrimmedWithoutEmptyNames)
+{
+    EXPECT_EQ(SplitNameLists({"W1, W2", " 塔1 ", ",,W3,"}), (std::vector<std::string>{"W1", "W2", "塔1", "W3"}));
+    EXPECT_TRUE(SplitNameLists({" , ", ""}).empty());
+}

@@ -75,6 +75,7 @@ struct MethodCase {
     std::set<std::string> keys;
     MethodOptions settings;
     ValueBinning binning;
+    std::set<std::string> unused = {}; // wells that take no part
 };
 
 std::vector<MethodCase> Cases()
@@ -99,6 +100,9 @@ std::vector<MethodCase> Cases()
         {"TrendMeanPlane", "trend", {"--wells", "all", "--feature", "mean", "--degree", "1"}, {}, meanPlane, {}},
         {"TrendPeakQuadric", "trend", {"--wells", "all", "--feature", "peak", "--bins", "10", "--degree", "2"}, {},
          peakQuadric, {}},
+        // The map, and so the fit's centring, spans the wells left out too.
+        {"TrendSomeWells", "trend", {"--wells", "W1,W2,W3,W4,W5,W6,塔1,塔2", "--degree", "1"}, {}, {}, {},
+         {"文10-3", "Fang-2", "北5", "塔3"}},
     };
 }
 
@@ -119,6 +123,9 @@ TEST_P(MethodParity, WritesWhatTheCommandLineWrites)
         const fs::path byApi = DemoCopy("by-api");
         OpenField field(byApi);
         StandardizationRequest request = LayerRequest(field.Store(), method.method, method.keys, "GR_API");
+        for (WellChoice& choice : request.selection.wells)
+            if (method.unused.count(choice.name) != 0)
+                choice.role = kRoleUnused;
         request.options = method.settings;
         request.binning = method.binning;
         FieldStandardization run(request);
@@ -145,6 +152,8 @@ TEST_P(MethodParity, WritesWhatTheCommandLineWrites)
         if (method.method == "trend") {
             ASSERT_TRUE(analysis.fit.has_value());
             EXPECT_EQ(*analysis.fit, shown["fit"].get<double>());
+            ASSERT_TRUE(analysis.r2.has_value());
+            EXPECT_EQ(*analysis.r2, shown["r2"].get<double>());
         }
 
         const StandardizationOutcome outcome = run.Write();

@@ -1,6 +1,8 @@
 #include "host/qt/QtRasterDeviceContext.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <QImage>
@@ -12,6 +14,12 @@ namespace {
 const RgbColour kRed = MakeRgb(255, 0, 0);
 const RgbColour kBlue = MakeRgb(0, 0, 255);
 const RgbColour kGreen = MakeRgb(0, 200, 0);
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class QtRasterTest : public ::testing::Test {
 protected:
@@ -65,6 +73,23 @@ TEST_F(QtRasterTest, SavedPicturesReadBackPixelForPixel)
         EXPECT_EQ(PixelOf(image, 30, 8), kWhite) << name;
         EXPECT_EQ(PixelOf(image, 25, 5), kRed) << name;    // interior
     }
+}
+
+// The first picture of a process is made before the application object its painting
+// starts; every later one must still give the same bytes.
+TEST_F(QtRasterTest, APictureGivesTheSameBytesWhetherOrNotOneWasPaintedBefore)
+{
+    std::string saved[2];
+    for (std::string& bytes : saved) {
+        CQtRasterDeviceContext dc(40, 30);
+        dc.FillSolidRect(CRect{5, 5, 20, 20}, kBlue);
+        dc.TextOut(2, 2, "GR");
+        const std::string path = PathOf("chart.png");
+        ASSERT_TRUE(dc.SaveImage(path).Saved);
+        EXPECT_EQ(QImage(QString::fromStdString(path)).dotsPerMeterX(), 3937); // 100 dpi
+        bytes = ReadBytes(path);
+    }
+    EXPECT_EQ(saved[0], saved[1]);
 }
 
 TEST_F(QtRasterTest, SaveRefusesOtherTypesAndMissingFolders)

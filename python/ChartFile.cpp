@@ -1,0 +1,142 @@
+#include "python/ChartFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <vector>
+
+#include "charts/HistogramDrawStrategy.h"
+#include "charts/TrendSurfaceDraw.h"
+#include "charts/WellColour.h"
+#include "engine/facade/StandardTrendSurface.h"
+#include "host/BmpWriter.h"
+#include "host/qt/QtRasterDeviceContext.h"
+#include "host/text/Messages.h"
+#include "resources/DialogTemplates.h"
+#include "resources/ResourceIds.h"
+#include "standardize/FieldStandardization.h"
+#include "standardize/HistogramChart.h"
+
+namespace pycurvestd {
+
+namespace {
+
+using namespace CurveStandardSpace;
+
+const DialogTemplate& TemplateOf(const std::string& method)
+{
+    if (method == "meanvar")
+        return MeanVarianceDialogTemplate();
+    if (method == "twopoint")
+        return TwoPointDialogTemplate();
+    if (method == "trend")
+        return TrendSurfaceDialogTemplate();
+    return HistogramDialogTemplate();
+}
+
+CSize PictureSize(const std::string& method)
+{
+    const ControlTemplate* area = FindControlTemplate(TemplateOf(method), ResourceId::kPictureArea);
+    return area != nullptr ? DialogUnitsToPixels(area->rect.width, area->rect.height, DialogBaseUnits{}) : CSize{0, 0};
+}
+
+bool IsBmp(const std::string& path)
+{
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".bmp";
+}
+
+void PaintHistograms(FieldStandardization& run, const ChartChoice& choice, IDeviceContext& dc, const CRect& rect)
+{
+    CStandardFacade& facade = *run.Facade();
+    const WellSelection& selection = run.Request().selection;
+    HistogramChartView view;
+    view.curve = selection.curve;
+    for (std::size_t i = 0; i < selection.wells.size(); ++i)
+        view.colours.push_back(WellColourInView(i, selection.wells[i].name));
+    for (int i = 0; i < facade.WellCount && i < static_cast<int>(view.colours.size()); ++i)
+        facade.SetWellColor(i, view.colours[static_cast<std::size_t>(i)]);
+    facade.SetDrawStrategy(choice.bars ? static_cast<CHistogramDrawStrategy*>(CHistogramDrawDefault::Instance())
+                                       : CHistogramDrawLine::Instance());
+    if (choice.after) {
+        ResultHistogramChart(facade, view)->Draw(dc, rect);
+        return;
+    }
+    DecorateHistogramChart(*facade.DrawManager, facade, view, false);
+    facade.DrawManager->HighlightWell(view.selected);
+    facade.Draw(&dc, &rect);
+}
+
+void PaintTrendMap(CStandardTrendSurface& facade, const ChartChoice& choice, IDeviceContext& dc, const CRect& rect)
+{
+    CTrendSurfaceDraw& map = *facade.TrendDraw();
+    // The sample cells are counted in the picture's own pixels.
+    ApplyTrendMapGrid(map, rect, choice.grid);
+    map.ResidualMode = choice.residual;
+    ResidualView residuals;
+    residuals.After = choice.after;
+    if (choice.after)
+        residuals.ResultFeatures = facade.ResultFeatures();
+    map.Residuals = std::move(residuals);
+    facade.Draw(&dc, &rect);
+}
+
+// The BMP as the trend dialog saves it: the map painted into a bitmap of the picture area's
+// kind, its pixels written by the host's BMP writer.
+bool SaveMapBmp(CStandardTrendSurface& facade, const ChartChoice& choice, const CSize& size, const std::string& path,
+                std::string& error)
+{
+    CQtRasterDeviceContext area(size.cx, size.cy);
+    std::unique_ptr<IDeviceContext> context = area.CreateCompatibleDC();
+    std::unique_ptr<IBitmap> bitmap = area.CreateCompatibleBitmap(size.cx, size.cy);
+    if (!context || !bitmap) {
+        error = path + ": " + MessageText(MessageId::ChartNoSize);
+        return false;
+    }
+    IBitmap* previous = context->SelectBitmap(bitmap.get());
+    PaintTrendMap(facade, choice, *context, CRect{0, 0, size.cx, size.cy});
+    context->SelectBitmap(previous);
+    std::vector<std::uint32_t> colours(static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(size.cy));
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x)
+            colours[static_cast<std::size_t>(y) * static_cast<std::size_t>(size.cx) + static_cast<std::size_t>(x)] =
+                bitmap->GetPixel(x, y);
+    return WriteBmpFile(path, BmpPixels{size.cx, size.cy, colours}, error) &&
+           WriteTrendMapWorldFile(*facade.TrendDraw(), path, error);
+}
+
+} // namespace
+
+bool SaveMethodChart(FieldStandardization& run, const ChartChoice& choice, const std::string& path, std::string& error)
+{
+    CStandardFacade* facade = run.Facade();
+    const CSize size = PictureSize(run.Request().method);
+    if (facade == nullptr || !facade->DrawManager || size.cx <= 0 || size.cy <= 0) {
+        error = path + ": " + MessageText(MessageId::ChartNoSize);
+        return false;
+    }
+    const bool trend = run.Request().method == "trend";
+    auto* map = trend ? static_cast<CStandardTrendSurface*>(facade) : nullptr;
+    if (map != nullptr && IsBmp(path))
+        return SaveMapBmp(*map, choice, size, path, error);
+    CQtRasterDeviceContext image(size.cx, size.cy);
+    if (!image.IsValid()) {
+        error = path + ": " + MessageText(MessageId::ChartNoSize);
+        return false;
+    }
+    const CRect rect{0, 0, size.cx, size.cy};
+    if (map != nullptr)
+        PaintTrendMap(*map, choice, image, rect);
+    else
+        PaintHistograms(run, choice, image, rect);
+    const ImageSaveResult saved = image.SaveImage(path);
+    if (!saved.Saved) {
+        error = saved.Error;
+        return false;
+    }
+    return map == nullptr || WriteTrendMapWorldFile(*map->TrendDraw(), path, error);
+}
+
+} // namespace pycurvestd

@@ -1,0 +1,26 @@
+#pragma once
+// The chart of an analysis saved as a PNG or BMP file: the picture the method's dialog
+// shows, at the size its picture area opens with, before or after correction. The trend
+// map's PNG gets a world file beside it, so that a GIS places the map.
+#include <string>
+
+#include "standardize/TrendMapPicture.h"
+
+namespace CurveStandardSpace {
+class FieldStandardization;
+}
+
+namespace pycurvestd {
+
+struct ChartChoice {
+    bool after = false;    // each well as its result curve will have it
+    bool bars = false;     // key-well methods: a bar chart instead of the polyline
+    bool residual = false; // trend: the residual surface instead of the trend
+    CurveStandardSpace::TrendMapGrid grid;
+};
+
+// False with the reason when the file was not written; a build without Qt writes none.
+bool SaveMethodChart(CurveStandardSpace::FieldStandardization& run, const ChartChoice& choice, const std::string& path,
+                     std::string& error);
+
+} // namespace pycurvestd

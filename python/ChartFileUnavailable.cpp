@@ -1,0 +1,15 @@
+// A build without Qt draws no picture.
+#include "python/ChartFile.h"
+
+#include "host/text/Messages.h"
+
+namespace pycurvestd {
+
+bool SaveMethodChart(CurveStandardSpace::FieldStandardization&, const ChartChoice&, const std::string& path,
+                     std::string& error)
+{
+    error = MessageText(MessageId::ChartNoImagesBuild, {path});
+    return false;
+}
+
+} // namespace pycurvestd
