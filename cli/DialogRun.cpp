@@ -221,7 +221,7 @@ void CDialogRun::FollowOutcome()
         return;
     }
     seen_ = toolkit_.Messages().size();
-    bool touched = false; // a file was replaced, even if put back since
+    bool touched = false; // a well's save was tried: written (even if put back since) or failed
     for (int i = 0; i < facade_.WellCount; ++i)
         touched = touched || facade_.GetWriteOutcome(i).Status != WriteStatus::NotWritten;
     switch (outcome->status) {
@@ -234,6 +234,11 @@ void CDialogRun::FollowOutcome()
         incomplete_ = true;
         return;
     case OutcomeStatus::NothingWritten:
+        if (outcome->saveFailed) {
+            incomplete_ = true; // the wells whose save failed are listed with the table
+            return;
+        }
+        throw StoppedByMessage(outcome->message);
     case OutcomeStatus::NameRejected:
     case OutcomeStatus::NothingUsable:
     case OutcomeStatus::OverwriteDeclined:

@@ -149,7 +149,10 @@ TEST_F(FullDiskTest, DiskFillingUpHalfwayLeavesEveryLogWholeOldOrNew)
     const FolderSnapshot after = Snapshot(reference);
 
     disk_->FillLeaving(fs::file_size(project / "logs" / "W1.las") * 3 / 2);
-    const ProcessResult run = RunCurvestd(Standardize(project, "标准层"), scratch_.Path());
+    // One well at a time, so that the disk fills up between two wells, not in all at once.
+    std::vector<std::string> oneAtATime = Standardize(project, "标准层");
+    oneAtATime.insert(oneAtATime.end(), {"--jobs", "1"});
+    const ProcessResult run = RunCurvestd(oneAtATime, scratch_.Path());
     EXPECT_EQ(run.status, std::optional<int>(1)) << Describe(run);
     EXPECT_NE(run.err.find(std::strerror(ENOSPC)), std::string::npos) << run.err;
 
@@ -178,6 +181,28 @@ TEST_F(FullDiskTest, DiskFillingUpHalfwayLeavesEveryLogWholeOldOrNew)
     for (std::size_t at = 0; (at = run.out.find("\nwritten: ", at)) != std::string::npos; ++at)
         ++told;
     EXPECT_EQ(told, written) << run.out;
+}
+
+// A disk with room for the run's record but for no log: every save fails, each is named, and
+// the table is printed all the same.
+TEST_F(FullDiskTest, ADiskWithRoomForNoLogStillPrintsTheTableAndFails)
+{
+    const fs::path project = Disk() / "project";
+    const ProcessResult made = RunCurvestd(
+        {"make-demo", project.string(), "--wells", "8", "--samples", "4000", "--seed", "3"}, scratch_.Path());
+    ASSERT_EQ(made.status, std::optional<int>(0)) << Describe(made);
+    const FolderSnapshot before = Snapshot(project);
+
+    disk_->FillLeaving(fs::file_size(project / "logs" / "W1.las") / 2);
+    const ProcessResult run = RunCurvestd(Standardize(project, "标准层"), scratch_.Path());
+    EXPECT_EQ(run.status, std::optional<int>(1)) << Describe(run);
+    EXPECT_NE(run.err.find(std::strerror(ENOSPC)), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("校正量"), std::string::npos) << "no well table on stdout:\n" << run.out;
+    for (const auto& [path, bytes] : Snapshot(project)) {
+        if (path.ends_with(".las") && BackedUpPath(path).empty()) {
+            EXPECT_TRUE(before.count(path) != 0 && before.at(path) == bytes) << path << " changed";
+        }
+    }
 }
 
 // The logs fit but the closing run record does not: the run takes its files back from the
