@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <iterator>
 
-#include "dialogs/AdviceView.h"
+#include "standardize/ReportAdvice.h"
 #include "dialogs/RunPlan.h"
 #include "host/draw/PictureMaker.h"
 #include "engine/Common.h"
@@ -1227,7 +1227,7 @@ bool CKeyWellLayerDlg::WriteReport(const std::string& path, std::string& error)
         method.erase(0, dash + 1);
     content.method = method;
     AddReportSettings(content);
-    content.settings.push_back({"标准化", standardized_ ? "已执行" : "未执行（只分析）"});
+    AddStandardizedSetting(content, standardized_);
 
     for (int row = 0; row < grid->GetRowCount(); ++row) {
         std::vector<std::string> cells;
@@ -1249,8 +1249,6 @@ bool CKeyWellLayerDlg::WriteReport(const std::string& path, std::string& error)
     if (!AddReportCharts(content, *pictures, error))
         return false;
 
-    constexpr int kTrackWidth = 160;
-    constexpr int kTrackHeight = 320;
     const int first = grid->GetFixedRowCount();
     for (int i = 0; i < facade->WellCount && first + i < grid->GetRowCount(); ++i) {
         // One track per well that gets a curve.
@@ -1259,9 +1257,9 @@ bool CKeyWellLayerDlg::WriteReport(const std::string& path, std::string& error)
         const std::string name = grid->GetItemText(first + i, 0);
         const LogTrack track = WellLogTrack(*facade, i, WellPicks(name));
         std::string png;
-        if (!pictures->Png(kTrackWidth, kTrackHeight,
-                           [&](IDeviceContext& dc) { DrawLogTrack(dc, {0, 0, kTrackWidth, kTrackHeight}, track); }, png,
-                           error))
+        if (!pictures->Png(kReportTrackWidth, kReportTrackHeight,
+                           [&](IDeviceContext& dc) { DrawLogTrack(dc, {0, 0, kReportTrackWidth, kReportTrackHeight}, track); },
+                           png, error))
             return false;
         content.tracks.push_back({name, std::move(png)});
     }
@@ -1271,19 +1269,16 @@ bool CKeyWellLayerDlg::WriteReport(const std::string& path, std::string& error)
 void CKeyWellLayerDlg::AddReportOutcome(ReportContent& content, const CStandardFacade& facade)
 {
     if (lastRevision_) {
-        const std::string summary = RevisionSummary(*lastRevision_);
-        content.outcome = summary.substr(0, summary.find('\n'));
-        for (const SkippedWell& well : lastRevision_->skipped)
-            content.notWritten.push_back({well.well, well.reason});
+        SetWrittenOutcome(content, *lastRevision_);
         return;
     }
     IGridCtrl* grid = WellGrid();
     const int first = grid->GetFixedRowCount();
+    std::vector<ReportSkippedWell> wouldNotGet;
     for (int i = 0; i < facade.WellCount && first + i < grid->GetRowCount(); ++i)
         if (RowRole(first + i) != kRoleUnused && !facade.ResultMap(i))
-            content.notWritten.push_back({grid->GetItemText(first + i, 0), MissingCorrectionReason(first + i)});
-    content.outcome = content.notWritten.empty() ? "标准化未执行；按当前井表，每口所用的井都会得到结果曲线。"
-                                                 : "标准化未执行；按当前井表，下列井不会得到结果曲线。";
+            wouldNotGet.push_back({grid->GetItemText(first + i, 0), MissingCorrectionReason(first + i)});
+    SetUnwrittenOutcome(content, std::move(wouldNotGet));
 }
 
 void CKeyWellLayerDlg::OnBnClickedButtonReport()
