@@ -23,6 +23,7 @@
 #include "host/wells/TypeCurve.h"
 #include "host/wells/WellData.h"
 #include "resources/ResourceIds.h"
+#include "standardize/ReportSettings.h"
 #include "standardize/ResultName.h"
 
 using namespace ResourceId;
@@ -1172,25 +1173,27 @@ CSize CKeyWellLayerDlg::PictureAreaSize()
 void CKeyWellLayerDlg::AddLayerSettings(ReportContent& content)
 {
     IGridCtrl* grid = WellGrid();
-    const char* styles[] = {"分层", "界限点", "界限点+厚度", "全井段"};
+    ReportLayerChoice choice;
+    static_assert(static_cast<int>(ReportLayerStyle::StratumRange) == kStyleStratumRange &&
+                  static_cast<int>(ReportLayerStyle::WholeLog) == kStyleWholeLog);
     if (selectionStyle_ >= kStyleLayer && selectionStyle_ <= kStyleWholeLog)
-        content.settings.push_back({"标准层选择方式", styles[selectionStyle_]});
-    if (selectionStyle_ == kStyleStratumRange)
-        content.settings.push_back({"界限点", SelectedText(kComboStratumStart) + " 到 " + SelectedText(kComboStratumEnd)});
-    else if (selectionStyle_ == kStyleStratumThickness)
-        content.settings.push_back(
-            {"界限点+厚度", SelectedText(kComboStratumThickStart) + " + " + GetDlgItemText(kEditThick) + " m"});
-    else if (selectionStyle_ != kStyleWholeLog && grid != nullptr && grid->GetRowCount() > grid->GetFixedRowCount())
-        content.settings.push_back({"分层", grid->GetItemText(grid->GetFixedRowCount(), columns_.Layer)});
-    for (const std::string& depth : DepthOverrides())
-        content.settings.push_back({"深度", depth});
+        choice.style = static_cast<ReportLayerStyle>(selectionStyle_);
+    if (selectionStyle_ == kStyleStratumRange) {
+        choice.rangeFrom = SelectedText(kComboStratumStart);
+        choice.rangeTo = SelectedText(kComboStratumEnd);
+    } else if (selectionStyle_ == kStyleStratumThickness) {
+        choice.thickBase = SelectedText(kComboStratumThickStart);
+        choice.thickness = GetDlgItemText(kEditThick);
+    }
+    if (grid != nullptr && grid->GetRowCount() > grid->GetFixedRowCount())
+        choice.layer = grid->GetItemText(grid->GetFixedRowCount(), columns_.Layer);
+    choice.depths = DepthOverrides();
+    CurveStandardSpace::AddLayerSettings(content, choice);
 }
 
 void CKeyWellLayerDlg::AddReportSettings(ReportContent& content)
 {
-    content.settings.push_back({"曲线类型", GetDlgItemText(kComboCurve)});
-    content.settings.push_back({"结果名称", GetDlgItemText(kEditResultName)});
-    content.settings.push_back({"分层级别", GetDlgItemText(kComboLayerGrade)});
+    AddRunSettings(content, GetDlgItemText(kComboCurve), GetDlgItemText(kEditResultName), GetDlgItemText(kComboLayerGrade));
     AddLayerSettings(content);
 }
 
