@@ -1,5 +1,5 @@
 // What the dialogs do on the advice's behalf.
-#include "dialogs/AdviceView.h"
+#include "standardize/ReportAdvice.h"
 #include "dialogs/KeyWellLayerDlg.h"
 #include "host/ui/Controls.h"
 

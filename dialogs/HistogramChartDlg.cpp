@@ -6,7 +6,7 @@
 #include "charts/HistogramDrawStrategy.h"
 #include "charts/ResultHistogramChart.h"
 #include "charts/WellColour.h"
-#include "dialogs/AdviceView.h"
+#include "standardize/ReportAdvice.h"
 #include "standardize/HistogramChart.h"
 #include "dialogs/IntervalCount.h"
 #include "dialogs/RunPlan.h"

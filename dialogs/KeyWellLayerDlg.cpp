@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <iterator>
 
-#include "dialogs/AdviceView.h"
+#include "standardize/ReportAdvice.h"
 #include "dialogs/RunPlan.h"
 #include "host/draw/PictureMaker.h"
 #include "engine/Common.h"
@@ -23,6 +23,7 @@
 #include "host/wells/TypeCurve.h"
 #include "host/wells/WellData.h"
 #include "resources/ResourceIds.h"
+#include "standardize/ReportSettings.h"
 #include "standardize/ResultName.h"
 
 using namespace ResourceId;
@@ -1172,25 +1173,27 @@ CSize CKeyWellLayerDlg::PictureAreaSize()
 void CKeyWellLayerDlg::AddLayerSettings(ReportContent& content)
 {
     IGridCtrl* grid = WellGrid();
-    const char* styles[] = {"分层", "界限点", "界限点+厚度", "全井段"};
+    ReportLayerChoice choice;
+    static_assert(static_cast<int>(ReportLayerStyle::StratumRange) == kStyleStratumRange &&
+                  static_cast<int>(ReportLayerStyle::WholeLog) == kStyleWholeLog);
     if (selectionStyle_ >= kStyleLayer && selectionStyle_ <= kStyleWholeLog)
-        content.settings.push_back({"标准层选择方式", styles[selectionStyle_]});
-    if (selectionStyle_ == kStyleStratumRange)
-        content.settings.push_back({"界限点", SelectedText(kComboStratumStart) + " 到 " + SelectedText(kComboStratumEnd)});
-    else if (selectionStyle_ == kStyleStratumThickness)
-        content.settings.push_back(
-            {"界限点+厚度", SelectedText(kComboStratumThickStart) + " + " + GetDlgItemText(kEditThick) + " m"});
-    else if (selectionStyle_ != kStyleWholeLog && grid != nullptr && grid->GetRowCount() > grid->GetFixedRowCount())
-        content.settings.push_back({"分层", grid->GetItemText(grid->GetFixedRowCount(), columns_.Layer)});
-    for (const std::string& depth : DepthOverrides())
-        content.settings.push_back({"深度", depth});
+        choice.style = static_cast<ReportLayerStyle>(selectionStyle_);
+    if (selectionStyle_ == kStyleStratumRange) {
+        choice.rangeFrom = SelectedText(kComboStratumStart);
+        choice.rangeTo = SelectedText(kComboStratumEnd);
+    } else if (selectionStyle_ == kStyleStratumThickness) {
+        choice.thickBase = SelectedText(kComboStratumThickStart);
+        choice.thickness = GetDlgItemText(kEditThick);
+    }
+    if (grid != nullptr && grid->GetRowCount() > grid->GetFixedRowCount())
+        choice.layer = grid->GetItemText(grid->GetFixedRowCount(), columns_.Layer);
+    choice.depths = DepthOverrides();
+    CurveStandardSpace::AddLayerSettings(content, choice);
 }
 
 void CKeyWellLayerDlg::AddReportSettings(ReportContent& content)
 {
-    content.settings.push_back({"曲线类型", GetDlgItemText(kComboCurve)});
-    content.settings.push_back({"结果名称", GetDlgItemText(kEditResultName)});
-    content.settings.push_back({"分层级别", GetDlgItemText(kComboLayerGrade)});
+    AddRunSettings(content, GetDlgItemText(kComboCurve), GetDlgItemText(kEditResultName), GetDlgItemText(kComboLayerGrade));
     AddLayerSettings(content);
 }
 
@@ -1227,7 +1230,7 @@ bool CKeyWellLayerDlg::WriteReport(const std::string& path, std::string& error)
         method.erase(0, dash + 1);
     content.method = method;
     AddReportSettings(content);
-    content.settings.push_back({"标准化", standardized_ ? "已执行" : "未执行（只分析）"});
+    AddStandardizedSetting(content, standardized_);
 
     for (int row = 0; row < grid->GetRowCount(); ++row) {
         std::vector<std::string> cells;
@@ -1249,8 +1252,6 @@ bool CKeyWellLayerDlg::WriteReport(const std::string& path, std::string& error)
     if (!AddReportCharts(content, *pictures, error))
         return false;
 
-    constexpr int kTrackWidth = 160;
-    constexpr int kTrackHeight = 320;
     const int first = grid->GetFixedRowCount();
     for (int i = 0; i < facade->WellCount && first + i < grid->GetRowCount(); ++i) {
         // One track per well that gets a curve.
@@ -1259,9 +1260,9 @@ bool CKeyWellLayerDlg::WriteReport(const std::string& path, std::string& error)
         const std::string name = grid->GetItemText(first + i, 0);
         const LogTrack track = WellLogTrack(*facade, i, WellPicks(name));
         std::string png;
-        if (!pictures->Png(kTrackWidth, kTrackHeight,
-                           [&](IDeviceContext& dc) { DrawLogTrack(dc, {0, 0, kTrackWidth, kTrackHeight}, track); }, png,
-                           error))
+        if (!pictures->Png(kReportTrackWidth, kReportTrackHeight,
+                           [&](IDeviceContext& dc) { DrawLogTrack(dc, {0, 0, kReportTrackWidth, kReportTrackHeight}, track); },
+                           png, error))
             return false;
         content.tracks.push_back({name, std::move(png)});
     }
@@ -1271,19 +1272,16 @@ bool CKeyWellLayerDlg::WriteReport(const std::string& path, std::string& error)
 void CKeyWellLayerDlg::AddReportOutcome(ReportContent& content, const CStandardFacade& facade)
 {
     if (lastRevision_) {
-        const std::string summary = RevisionSummary(*lastRevision_);
-        content.outcome = summary.substr(0, summary.find('\n'));
-        for (const SkippedWell& well : lastRevision_->skipped)
-            content.notWritten.push_back({well.well, well.reason});
+        SetWrittenOutcome(content, *lastRevision_);
         return;
     }
     IGridCtrl* grid = WellGrid();
     const int first = grid->GetFixedRowCount();
+    std::vector<ReportSkippedWell> wouldNotGet;
     for (int i = 0; i < facade.WellCount && first + i < grid->GetRowCount(); ++i)
         if (RowRole(first + i) != kRoleUnused && !facade.ResultMap(i))
-            content.notWritten.push_back({grid->GetItemText(first + i, 0), MissingCorrectionReason(first + i)});
-    content.outcome = content.notWritten.empty() ? "标准化未执行；按当前井表，每口所用的井都会得到结果曲线。"
-                                                 : "标准化未执行；按当前井表，下列井不会得到结果曲线。";
+            wouldNotGet.push_back({grid->GetItemText(first + i, 0), MissingCorrectionReason(first + i)});
+    SetUnwrittenOutcome(content, std::move(wouldNotGet));
 }
 
 void CKeyWellLayerDlg::OnBnClickedButtonReport()

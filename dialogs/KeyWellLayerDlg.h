@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/QcReport.h"
+#include "standardize/QcReport.h"
 #include "dialogs/QcViews.h"
 #include "engine/facade/StandardFacade.h"
 #include "host/ui/Dialog.h"

@@ -6,19 +6,13 @@
 #include <vector>
 
 #include "advice/WellAdvice.h"
-#include "charts/LogTrackDraw.h"
 #include "engine/facade/StandardFacade.h"
+#include "standardize/WellLogTrack.h"
 
-class CWellStratum;
 class IGridCtrl;
 
 // Which view the chart frame shows; the radios of the view switch, in this order.
 enum class QcView { Chart = 0, Track = 1, Statistics = 2 };
-
-// Well i's track: its samples, the result through the map the facade would write it with
-// (none for a well that gets no curve), its window, and the picks given.
-CurveStandardSpace::LogTrack WellLogTrack(const CurveStandardSpace::CStandardFacade& facade, int well,
-                                          const CWellStratum* picks);
 
 // The statistics table's headings, one row per used well after them.
 std::vector<std::string> StatisticsHeadings();

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "dialogs/AdviceView.h"
+#include "standardize/ReportAdvice.h"
 #include "dialogs/IntervalCount.h"
 #include "dialogs/RunPlan.h"
 #include "host/draw/PictureMaker.h"

@@ -16,7 +16,7 @@
 #include <map>
 #include <sstream>
 
-#include "dialogs/AdviceView.h"
+#include "standardize/ReportAdvice.h"
 #include "dialogs/StandardTrendSurfaceDlg.h"
 #include "dialogs/StandardTwoPointDlg.h"
 #include "host/TextConvert.h"

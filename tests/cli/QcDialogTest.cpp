@@ -14,8 +14,8 @@
 #include <functional>
 
 #include "charts/LogTrackDraw.h"
-#include "dialogs/AdviceView.h"
-#include "dialogs/QcReport.h"
+#include "standardize/ReportAdvice.h"
+#include "standardize/QcReport.h"
 #include "dialogs/QcViews.h"
 #include "dialogs/StandardHistogramDlg.h"
 #include "dialogs/StandardMeanVarianceDlg.h"

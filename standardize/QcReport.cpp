@@ -1,4 +1,6 @@
-#include "dialogs/QcReport.h"
+#include "standardize/QcReport.h"
+
+#include <utility>
 
 #include "host/TextConvert.h"
 
@@ -131,6 +133,27 @@ std::string ReportCellText(const std::string& text)
 {
     const std::optional<double> number = TryParseDouble(text);
     return number && !IsMissingValue(*number) ? ReportNumber(*number) : text;
+}
+
+void SetWrittenOutcome(ReportContent& content, const RevisionReport& revision)
+{
+    const std::string summary = RevisionSummary(revision);
+    content.outcome = summary.substr(0, summary.find('\n'));
+    content.notWritten.clear();
+    for (const SkippedWell& well : revision.skipped)
+        content.notWritten.push_back({well.well, well.reason});
+}
+
+void SetUnwrittenOutcome(ReportContent& content, std::vector<ReportSkippedWell> wouldNotGet)
+{
+    content.notWritten = std::move(wouldNotGet);
+    content.outcome = content.notWritten.empty() ? "标准化未执行；按当前井表，每口所用的井都会得到结果曲线。"
+                                                 : "标准化未执行；按当前井表，下列井不会得到结果曲线。";
+}
+
+void AddStandardizedSetting(ReportContent& content, bool standardized)
+{
+    content.settings.push_back({"标准化", standardized ? "已执行" : "未执行（只分析）"});
 }
 
 std::string ReportHtml(const ReportContent& content)

@@ -1,20 +1,10 @@
-#include "dialogs/AdviceView.h"
+#include "standardize/ReportAdvice.h"
 
-#include "dialogs/QcReport.h"
+#include "standardize/QcReport.h"
 
-#include <algorithm>
 #include <cstdio>
 
-#include "engine/TwoPointWellCalculator.h"
-#include "engine/facade/StandardMeanVariance.h"
-#include "engine/facade/StandardTrendSurface.h"
-#include "engine/facade/StandardTwoPoint.h"
 #include "host/TextConvert.h"
-#include "host/WorkPool.h"
-#include "host/text/Messages.h"
-#include "host/wells/ProjectSettings.h"
-#include "host/wells/WellData.h"
-#include "trend/TrendSurfaceCalculator.h"
 
 using namespace CurveStandardSpace;
 

@@ -1,7 +1,7 @@
 #pragma once
-// The decision aids as the dialogs show them: the advice of the method's facade as it
-// stands, its columns beside the statistics table, its notes, and the trend degree table's
-// columns. The report and the command line's JSON show the same figures.
+// The decision aids as the tables and the report show them: the advice's columns beside the
+// statistics table, its notes, and the trend degree table's columns. The dialogs, the report
+// and the command line's JSON show the same figures.
 #include <string>
 #include <vector>
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/WellStatistics.h"
+#include "standardize/RevisionReport.h"
 
 namespace CurveStandardSpace {
 
@@ -41,6 +42,13 @@ struct ReportContent {
 };
 
 std::string ReportHtml(const ReportContent& content);
+
+// The 结果 part after a 标准化: its summary's first line and every well it did not write.
+void SetWrittenOutcome(ReportContent& content, const RevisionReport& revision);
+// The 结果 part without one: the used wells that would get no result curve as things stand.
+void SetUnwrittenOutcome(ReportContent& content, std::vector<ReportSkippedWell> wouldNotGet);
+// Whether the report follows a 标准化 or only an analysis, as its last setting.
+void AddStandardizedSetting(ReportContent& content, bool standardized);
 
 // A number as the report prints it: rounded to kReportDigits significant digits for
 // reading (the workbook and the JSON keep every digit); empty for a missing value.
