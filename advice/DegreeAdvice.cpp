@@ -8,6 +8,8 @@
 #include "host/MissingValue.h"
 #include "trend/TrendSurfaceCalculator.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 namespace {
 

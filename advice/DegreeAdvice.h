@@ -10,19 +10,19 @@
 namespace CurveStandardSpace {
 
 struct TrendPoint {
-    double X = kMissingValue;
-    double Y = kMissingValue;
-    double Value = kMissingValue;
+    double X = host::kMissingValue;
+    double Y = host::kMissingValue;
+    double Value = host::kMissingValue;
 };
 
 struct DegreeFigures {
     int Degree = 0;
     int Terms = 0;
-    double LeaveOneOut = kMissingValue;      // RMS of the leave-one-out residuals
-    double LeaveOneOutError = kMissingValue; // its standard error
-    double Fit = kMissingValue;              // sqrt(SF / (SF + SE)), as the trend table shows it
-    double RSquared = kMissingValue;         // missing when the values do not spread
-    double PValue = kMissingValue;           // of the F-test against degree - 1 (a constant below 1); missing without freedom
+    double LeaveOneOut = host::kMissingValue;      // RMS of the leave-one-out residuals
+    double LeaveOneOutError = host::kMissingValue; // its standard error
+    double Fit = host::kMissingValue;              // sqrt(SF / (SF + SE)), as the trend table shows it
+    double RSquared = host::kMissingValue;         // missing when the values do not spread
+    double PValue = host::kMissingValue;           // of the F-test against degree - 1 (a constant below 1); missing without freedom
 };
 
 struct DegreeAdvice {

@@ -5,6 +5,8 @@
 
 #include "host/MissingValue.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 std::vector<std::vector<int>> NearestNeighbours(const std::vector<MapPoint>& points, int k)

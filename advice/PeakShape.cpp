@@ -2,6 +2,8 @@
 
 #include "host/MissingValue.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 std::vector<double> BinCounts(const std::vector<double>& values, const BinLayout& layout)

@@ -22,7 +22,7 @@ std::vector<double> BinCounts(const std::vector<double>& values, const BinLayout
 
 struct PeakShape {
     int Peak = -1;            // the lowest highest bin; -1 without samples
-    double PeakValue = kMissingValue; // its centre, missing without one
+    double PeakValue = host::kMissingValue; // its centre, missing without one
     double SecondRatio = 0.0; // the second highest bin over the highest
     bool Tied = false;        // another bin as high as the peak
 };

@@ -5,6 +5,8 @@
 
 #include "host/MissingValue.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 namespace {
 

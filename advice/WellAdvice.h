@@ -29,8 +29,8 @@ struct AdviceSettings {
 struct AdviceWellInput {
     std::string Name;
     bool KeyWell = false;
-    double X = kMissingValue;
-    double Y = kMissingValue;
+    double X = host::kMissingValue;
+    double Y = host::kMissingValue;
     std::vector<double> Window;    // the window's present samples before correction
     std::vector<double> Corrected; // the same samples as the result curve has them; empty for no curve
     bool HasResult = false;
@@ -42,16 +42,16 @@ struct AdviceWellInput {
 struct WellSummary {
     std::string Name;
     bool KeyWell = false;
-    double X = kMissingValue;
-    double Y = kMissingValue;
+    double X = host::kMissingValue;
+    double Y = host::kMissingValue;
     long long Samples = 0;
     bool CompleteWindow = false;
     BinLayout Bins;
     std::vector<double> Counts; // the window's histogram over Bins
     std::vector<double> Before; // the method's figures, in the order FigureNames gives
     std::vector<double> After;  // the same of the corrected window (Before for no curve)
-    double Mean = kMissingValue;
-    double Std = kMissingValue; // population standard deviation
+    double Mean = host::kMissingValue;
+    double Std = host::kMissingValue; // population standard deviation
 };
 
 // The figures the method is judged by: P50, and the two-point pair or the histogram peak.
@@ -62,12 +62,12 @@ enum class Verdict { None, Maybe, Suggested };
 
 struct FigureAdvice {
     std::string Name; // "P50", "P5", "峰值" ...
-    double Value = kMissingValue;
-    double Field = kMissingValue;     // robust deviations from the field's median
-    double Neighbour = kMissingValue; // from the median of the nearest wells; missing when not compared
-    double AfterValue = kMissingValue;
-    double AfterField = kMissingValue;
-    double AfterNeighbour = kMissingValue;
+    double Value = host::kMissingValue;
+    double Field = host::kMissingValue;     // robust deviations from the field's median
+    double Neighbour = host::kMissingValue; // from the median of the nearest wells; missing when not compared
+    double AfterValue = host::kMissingValue;
+    double AfterField = host::kMissingValue;
+    double AfterNeighbour = host::kMissingValue;
 };
 
 struct KeyWellCriteria {
@@ -85,14 +85,14 @@ struct WellAdvice {
     long long Samples = 0;
     std::vector<FigureAdvice> Figures;
     // The largest figure deviation by magnitude, with its sign; missing without figures.
-    double Deviation = kMissingValue;
-    double NeighbourDeviation = kMissingValue; // missing when the neighbours were not compared
+    double Deviation = host::kMissingValue;
+    double NeighbourDeviation = host::kMissingValue; // missing when the neighbours were not compared
     // What the verdict rests on: the smaller of the two magnitudes (the field's alone
     // without neighbours).
-    double Decisive = kMissingValue;
-    double AfterDeviation = kMissingValue; // the same after correction, on the scales of before
-    double AfterNeighbourDeviation = kMissingValue;
-    double AfterDecisive = kMissingValue;
+    double Decisive = host::kMissingValue;
+    double AfterDeviation = host::kMissingValue; // the same after correction, on the scales of before
+    double AfterNeighbourDeviation = host::kMissingValue;
+    double AfterDecisive = host::kMissingValue;
     Verdict Before = Verdict::None;
     Verdict After = Verdict::None;
     bool PeakNotUnique = false; // histogram method: tied or nearly tied peak
@@ -107,18 +107,18 @@ struct KeyWellDisagreement {
     std::string First;
     std::string Second;
     std::string Figure;
-    double Apart = kMissingValue; // in robust deviations of that figure over the field
+    double Apart = host::kMissingValue; // in robust deviations of that figure over the field
     // Mean-variance: the pooled standard deviation over the mean of the two wells' own;
     // missing for the other methods.
-    double PooledSpreadRatio = kMissingValue;
+    double PooledSpreadRatio = host::kMissingValue;
 };
 
 // What the deviations of one figure are measured against.
 struct FigureScale {
     std::string Name;
-    double Median = kMissingValue;
-    double Scale = kMissingValue;          // 1.4826 × MAD over the used wells
-    double NeighbourScale = kMissingValue; // the same of the wells' differences from their neighbours
+    double Median = host::kMissingValue;
+    double Scale = host::kMissingValue;          // 1.4826 × MAD over the used wells
+    double NeighbourScale = host::kMissingValue; // the same of the wells' differences from their neighbours
 };
 
 struct FieldAdvice {

@@ -5,6 +5,8 @@
 #include "host/qt/QtControls.h"
 #include "host/tin/TinLibrary.h"
 
+using namespace host;
+
 QString AboutText()
 {
     return QStringLiteral("<h3>curvestd %1</h3>"

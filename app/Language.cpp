@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+using namespace host;
+
 std::unique_ptr<QTranslator> InstallQtTranslations(QCoreApplication& application, Language language)
 {
     if (language != Language::Chinese)

@@ -9,4 +9,4 @@ class QTranslator;
 
 // Installs Qt's translations for the language into the application; null when there are
 // none to install (English) or they cannot be found. Keep the result alive.
-std::unique_ptr<QTranslator> InstallQtTranslations(QCoreApplication& application, Language language);
+std::unique_ptr<QTranslator> InstallQtTranslations(QCoreApplication& application, host::Language language);

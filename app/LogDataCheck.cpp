@@ -3,6 +3,8 @@
 #include "host/WorkPool.h"
 #include "host/wells/LasParser.h"
 
+using namespace host;
+
 CLogDataCheck::~CLogDataCheck()
 {
     Stop();

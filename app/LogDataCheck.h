@@ -17,7 +17,7 @@ class CLogDataCheck {
 public:
     // The warnings of the logs in the store's order; a file changed since the check
     // started gives none (its next read tells).
-    using Deliver = std::function<void(std::vector<ProjectWarning>)>;
+    using Deliver = std::function<void(std::vector<host::ProjectWarning>)>;
 
     CLogDataCheck() = default;
     ~CLogDataCheck();
@@ -26,7 +26,7 @@ public:
 
     // Stops a check under way, then checks the store's LAS logs; deliver runs on the
     // check's own thread once every file is read, unless the check was stopped.
-    void Start(CWellDataManager& store, Deliver deliver);
+    void Start(host::CWellDataManager& store, Deliver deliver);
     // Waits for the files in hand; nothing is delivered.
     void Stop();
 
@@ -34,9 +34,9 @@ private:
     struct LogFile {
         std::filesystem::path file;
         std::string name; // as warnings name it
-        std::optional<FileIdentity> identity;
+        std::optional<host::FileIdentity> identity;
     };
-    static std::vector<ProjectWarning> Check(const LogFile& log);
+    static std::vector<host::ProjectWarning> Check(const LogFile& log);
 
     std::atomic<bool> stop_{false};
     std::thread thread_;

@@ -38,6 +38,8 @@
 #include "host/runs/RunUndo.h"
 #include "host/wells/ProjectLock.h"
 
+using namespace host;
+
 namespace {
 
 constexpr const char* kLastProjectKey = "project/lastFolder";

@@ -18,9 +18,7 @@
 #include "app/MethodDialogs.h"
 #include "host/qt/QtToolkit.h"
 
-struct CurveChange;
 class CWellTrackView;
-class CQtChoiceStore;
 class QAction;
 class QLineEdit;
 class QListWidget;
@@ -28,6 +26,10 @@ class QMenu;
 class QTreeWidgetItem;
 class QSettings;
 class QTreeWidget;
+namespace host {
+struct CurveChange;
+class CQtChoiceStore;
+} // namespace host
 
 // The folder opened last, empty when none was.
 QString RememberedProject(const QSettings& settings);
@@ -35,7 +37,7 @@ QString RememberedProject(const QSettings& settings);
 class CMainWindow final : public QMainWindow {
 public:
     // settings: where the last project folder is remembered; null remembers nothing.
-    CMainWindow(CToolkit& toolkit, QSettings* settings);
+    CMainWindow(host::CToolkit& toolkit, QSettings* settings);
     ~CMainWindow() override;
 
     // Makes the folder the open project; false, after telling the user why, when it
@@ -61,7 +63,7 @@ public:
     void RemoveCurve(const std::string& name, const std::vector<std::string>& wells);
     void RenameCurve(const std::string& name, const std::string& newName, const std::vector<std::string>& wells);
 
-    IWindow& HostWindow() { return host_; }
+    host::IWindow& HostWindow() { return host_; }
     QTreeWidget& WellList() { return *wells_; }
     CWellTrackView& WellTrack() { return *track_; }
     // Shows only the wells whose name contains its text (any case).
@@ -87,7 +89,7 @@ private:
     // 1200 x 760, or the screen's available area when that is smaller, centred on it.
     void OpenWithinScreen();
     void BuildMenus();
-    void ChangeCurve(const CurveChange& change);
+    void ChangeCurve(const host::CurveChange& change);
     // The curve manager's entries in the menu of a curve row of the well list.
     void AddCurveActions(QMenu& menu, const QTreeWidgetItem& item);
     std::vector<std::string> SelectedWells() const;
@@ -105,7 +107,7 @@ private:
     void StartDataCheck();
     void ListCheckedWarnings();
 
-    CQtWindow host_;
+    host::CQtWindow host_;
     QSettings* settings_;
     QTreeWidget* wells_;
     QLineEdit* filter_;
@@ -118,9 +120,9 @@ private:
     std::function<void(const QString&)> openFolder_;
     QString folder_;
     // The open project's remembered dialog choices; none without settings.
-    std::unique_ptr<CQtChoiceStore> choices_;
+    std::unique_ptr<host::CQtChoiceStore> choices_;
     CLogDataCheck dataCheck_;
     int dataCheckNumber_ = 0; // a check's warnings count only for the project it read
-    std::optional<std::vector<ProjectWarning>> checkedWarnings_;
+    std::optional<std::vector<host::ProjectWarning>> checkedWarnings_;
     bool dataChecked_ = false;
 };

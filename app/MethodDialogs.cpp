@@ -5,6 +5,8 @@
 #include "dialogs/StandardTrendSurfaceDlg.h"
 #include "dialogs/StandardTwoPointDlg.h"
 
+using namespace host;
+
 const std::array<MethodEntry, 4>& Methods()
 {
     static const std::array<MethodEntry, 4> methods = {{

@@ -3,8 +3,10 @@
 #include <array>
 #include <memory>
 
+namespace host {
 class CDialog;
 class IWindow;
+} // namespace host
 
 enum class Method { Histogram, MeanVariance, TrendSurface, TwoPoint };
 
@@ -17,4 +19,4 @@ struct MethodEntry {
 const std::array<MethodEntry, 4>& Methods();
 
 // The method's dialog, not opened yet.
-std::unique_ptr<CDialog> MakeMethodDialog(Method method, IWindow& parent);
+std::unique_ptr<host::CDialog> MakeMethodDialog(Method method, host::IWindow& parent);

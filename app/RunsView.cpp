@@ -14,6 +14,8 @@
 #include "host/runs/RunLog.h"
 #include "host/runs/RunUndo.h"
 
+using namespace host;
+
 namespace {
 
 using json = nlohmann::ordered_json;

@@ -8,15 +8,17 @@
 
 class QTreeWidget;
 class QWidget;
+namespace host {
 struct RunLogContents;
 struct UndoReport;
+} // namespace host
 
 // One top-level item per run, newest first: id, time, kind, what it did and, once undone,
 // by which run; below it the settings, the wells and the files.
-void FillRunTree(QTreeWidget& tree, const std::filesystem::path& project, const RunLogContents& contents);
+void FillRunTree(QTreeWidget& tree, const std::filesystem::path& project, const host::RunLogContents& contents);
 
 // A window over parent listing the project's runs; closed by the user.
 void ShowRunRecord(QWidget& parent, const std::filesystem::path& project);
 
 // What an undo put back and left alone, or why it did nothing.
-QString UndoSummary(const UndoReport& report, bool done, const std::string& error);
+QString UndoSummary(const host::UndoReport& report, bool done, const std::string& error);

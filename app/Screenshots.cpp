@@ -19,6 +19,8 @@
 #include "host/ui/DialogLayout.h"
 #include "resources/ResourceIds.h"
 
+using namespace host;
+
 namespace {
 
 using namespace ResourceId;

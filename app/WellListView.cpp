@@ -8,6 +8,8 @@
 #include "host/qt/QtControls.h"
 #include "host/wells/WellData.h"
 
+using namespace host;
+
 namespace {
 
 QString NumberText(double value)

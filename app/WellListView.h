@@ -3,10 +3,12 @@
 // curves and its strata picks, and the list of the project's warnings.
 #include <QString>
 
-class CWellDataManager;
 class QListWidget;
 class QTreeWidget;
+namespace host {
+class CWellDataManager;
 struct ProjectWarning;
+} // namespace host
 
 // Columns of the well list.
 enum WellListColumn : int { kWellColumnName, kWellColumnX, kWellColumnY, kWellColumnCurves, kWellColumnStrata };
@@ -16,6 +18,6 @@ inline constexpr int kCurveItemRole = 0x0100;
 // Replaces the list's rows by the store's wells, in the field's order. A well's row lists
 // its curves and strata; its children give each curve's unit and samples and each pick's
 // depths. Curves whose data is not read yet show no sample count.
-void ShowWells(QTreeWidget& tree, CWellDataManager& store);
-void ShowWarnings(QListWidget& list, const CWellDataManager& store);
-QString FormatWarning(const ProjectWarning& warning);
+void ShowWells(QTreeWidget& tree, host::CWellDataManager& store);
+void ShowWarnings(QListWidget& list, const host::CWellDataManager& store);
+QString FormatWarning(const host::ProjectWarning& warning);

@@ -9,6 +9,8 @@
 #include "host/qt/QtRasterDeviceContext.h"
 #include "host/wells/WellData.h"
 
+using namespace host;
+
 using namespace CurveStandardSpace;
 
 // Paints the track at the widget's size through the raster context the module draws with.

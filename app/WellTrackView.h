@@ -6,8 +6,10 @@
 
 #include "charts/LogTrackDraw.h"
 
-class CWellDataManager;
 class QComboBox;
+namespace host {
+class CWellDataManager;
+} // namespace host
 
 class CWellTrackView final : public QWidget {
 public:
@@ -15,7 +17,7 @@ public:
 
     // Shows the well of the store: the curve named when the well has it, else the curve
     // chosen before when it has that, else its first curve. An unknown well clears the view.
-    void ShowWell(CWellDataManager& store, const QString& well, const QString& curve = {});
+    void ShowWell(host::CWellDataManager& store, const QString& well, const QString& curve = {});
     void Clear();
 
     const QString& Well() const { return well_; }
@@ -28,7 +30,7 @@ private:
 
     QComboBox* curves_;
     CCanvas* canvas_;
-    CWellDataManager* store_ = nullptr;
+    host::CWellDataManager* store_ = nullptr;
     QString well_;
     CurveStandardSpace::LogTrack track_;
 };

@@ -7,6 +7,8 @@
 
 #include "host/WorkPool.h"
 
+using namespace host;
+
 namespace {
 
 constexpr const char* kWorkerCountKey = "work/threads";

@@ -20,6 +20,8 @@
 #include "host/wells/WellData.h"
 #include "resources/Module.h"
 
+using namespace host;
+
 namespace {
 
 constexpr const char* kScreenshotOption = "--screenshot";

@@ -10,6 +10,8 @@
 #include "engine/CalculatorManager.h"
 #include "engine/Common.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 namespace {
 

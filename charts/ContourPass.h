@@ -12,12 +12,12 @@ class CCalculatorManager;
 
 struct ContourPassInput {
     const CCalculatorManager* Calculator = nullptr; // the map's; its X extent must be set
-    CRect Plot;                                     // the trimming rectangle, in pixels
+    host::CRect Plot;                                     // the trimming rectangle, in pixels
     double Low = 0.0;                               // lowest and highest map value, scaled
     double High = 0.0;
     double Scale = 1.0; // the factor the points' z values were multiplied by
     int LevelDivisor = 20;
-    std::vector<CRect> Reserved; // boxes the level labels keep clear of (the wells' marks)
+    std::vector<host::CRect> Reserved; // boxes the level labels keep clear of (the wells' marks)
 };
 
 // Triangulates, trims to the plot rectangle and draws, for i = 1 .. divisor - 2, the
@@ -26,6 +26,6 @@ struct ContourPassInput {
 // three labels long carries its unscaled level, centred halfway along it or else a quarter
 // from either end, where the label stays inside the plot and clear of the others and of
 // the reserved boxes; the labels are written over all lines.
-void DrawContours(IDeviceContext& dc, IIsoline& isoline, const ContourPassInput& input);
+void DrawContours(host::IDeviceContext& dc, IIsoline& isoline, const ContourPassInput& input);
 
 } // namespace CurveStandardSpace

@@ -10,6 +10,8 @@
 #include "engine/Common.h"
 #include "host/TextConvert.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 namespace {
 

@@ -17,7 +17,7 @@ class CCalculatorManager;
 // One line of a chart's legend: a swatch of the colour and the name.
 struct LegendEntry {
     std::string Name;
-    RgbColour Colour = 0;
+    host::RgbColour Colour = 0;
     bool Highlighted = false; // the selected row's well: its line is marked
 };
 
@@ -30,7 +30,7 @@ public:
 
     // The whole chart inside rect: frame, every well in well order (a highlighted one
     // last, on top), then the axes.
-    virtual void Draw(IDeviceContext& dc, const CRect& rect);
+    virtual void Draw(host::IDeviceContext& dc, const host::CRect& rect);
 
     // Appends the next well's draw (well order) and returns it.
     CWellDraw* AddWellDraw(std::unique_ptr<CWellDraw> draw);
@@ -40,7 +40,7 @@ public:
     int GetWellDrawCount() const { return static_cast<int>(WellDraws.size()); }
 
     // rect less the four margins, and below the plot the room of the horizontal title.
-    CRect PlotArea(const CRect& rect) const;
+    host::CRect PlotArea(const host::CRect& rect) const;
 
     CCalculatorManager* CalculatorManager = nullptr; // not owned
     std::vector<std::unique_ptr<CWellDraw>> WellDraws;
@@ -64,11 +64,11 @@ protected:
     virtual void AxisRanges(double& minValue, double& maxValue, double& minPercent, double& maxPercent) const;
 
 private:
-    void DrawHorizontalDecoration(IDeviceContext& dc, const CRect& plot) const;
-    void DrawVerticalDecoration(IDeviceContext& dc, const CRect& plot) const;
-    void DrawTitles(IDeviceContext& dc, const CRect& rect, const CRect& plot) const;
-    void DrawLegend(IDeviceContext& dc, const CRect& plot) const;
-    CRect LegendPlace(IDeviceContext& dc, const CRect& plot, CSize size) const;
+    void DrawHorizontalDecoration(host::IDeviceContext& dc, const host::CRect& plot) const;
+    void DrawVerticalDecoration(host::IDeviceContext& dc, const host::CRect& plot) const;
+    void DrawTitles(host::IDeviceContext& dc, const host::CRect& rect, const host::CRect& plot) const;
+    void DrawLegend(host::IDeviceContext& dc, const host::CRect& plot) const;
+    host::CRect LegendPlace(host::IDeviceContext& dc, const host::CRect& plot, host::CSize size) const;
 };
 
 } // namespace CurveStandardSpace

@@ -9,6 +9,8 @@
 #include "host/TextConvert.h"
 #include "host/MissingValue.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 namespace {
 

@@ -12,7 +12,7 @@ namespace CurveStandardSpace {
 struct CrossPlotPoint {
     double Trend = 0.0;
     double Feature = 0.0;
-    RgbColour Colour = kBlack;
+    host::RgbColour Colour = host::kBlack;
 };
 
 struct FeatureCrossPlot {
@@ -24,13 +24,13 @@ struct FeatureCrossPlot {
 
 inline constexpr const char* kCrossPlotHorizontalTitle = "趋势值";
 inline constexpr const char* kCrossPlotVerticalTitle = "特征值";
-inline constexpr RgbColour kCrossPlotLineColour = MakeRgb(110, 110, 110);
+inline constexpr host::RgbColour kCrossPlotLineColour = host::MakeRgb(110, 110, 110);
 // A point is a square of this many pixels a side about its place.
 inline constexpr int kCrossPlotPointSize = 5;
 
 // The plot inside a cross-plot drawn in rect: below the vertical title, above the range's
 // end values and the horizontal title.
-CRect CrossPlotArea(IDeviceContext& dc, const CRect& rect);
+host::CRect CrossPlotArea(host::IDeviceContext& dc, const host::CRect& rect);
 
 // The common range of both axes, low below high; false when there is no value at all.
 bool CrossPlotRange(const FeatureCrossPlot& plot, double& low, double& high);
@@ -38,6 +38,6 @@ bool CrossPlotRange(const FeatureCrossPlot& plot, double& low, double& high);
 // Draws the cross-plot in rect over a white box with a frame: the titles, the 1:1 line,
 // the range's ends under the plot, and every point in its colour. Without a value only
 // the box and the titles are drawn. The context's state is restored.
-void DrawFeatureCrossPlot(IDeviceContext& dc, const CRect& rect, const FeatureCrossPlot& plot);
+void DrawFeatureCrossPlot(host::IDeviceContext& dc, const host::CRect& rect, const FeatureCrossPlot& plot);
 
 } // namespace CurveStandardSpace

@@ -8,6 +8,8 @@
 #include "charts/HistogramWellDraw.h"
 #include "engine/HistogramWellCalculator.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 namespace {
 

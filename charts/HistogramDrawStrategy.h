@@ -15,7 +15,7 @@ public:
 
     // Draws the well inside the plot area; no well, no calculator, a well that is not
     // used or no bin to show draws nothing.
-    virtual void Draw(const CHistogramWellDraw* well, IDeviceContext& dc, const CRect& plotArea) const = 0;
+    virtual void Draw(const CHistogramWellDraw* well, host::IDeviceContext& dc, const host::CRect& plotArea) const = 0;
 
 protected:
     CHistogramDrawStrategy() = default;
@@ -26,7 +26,7 @@ protected:
 class CHistogramDrawDefault final : public CHistogramDrawStrategy {
 public:
     static CHistogramDrawDefault* Instance();
-    void Draw(const CHistogramWellDraw* well, IDeviceContext& dc, const CRect& plotArea) const override;
+    void Draw(const CHistogramWellDraw* well, host::IDeviceContext& dc, const host::CRect& plotArea) const override;
 
 private:
     CHistogramDrawDefault() = default;
@@ -36,7 +36,7 @@ private:
 class CHistogramDrawLine final : public CHistogramDrawStrategy {
 public:
     static CHistogramDrawLine* Instance();
-    void Draw(const CHistogramWellDraw* well, IDeviceContext& dc, const CRect& plotArea) const override;
+    void Draw(const CHistogramWellDraw* well, host::IDeviceContext& dc, const host::CRect& plotArea) const override;
 
 private:
     CHistogramDrawLine() = default;

@@ -5,6 +5,8 @@
 #include "charts/HistogramDrawStrategy.h"
 #include "engine/HistogramWellCalculator.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 // The runtime's generator, never seeded here: colours differ from well to well, not

@@ -13,12 +13,12 @@ public:
     // A pseudo-random colour until the dialog sets the well's own; the bar strategy.
     CHistogramWellDraw();
 
-    void Draw(IDeviceContext& dc, const CRect& plotArea) override;
+    void Draw(host::IDeviceContext& dc, const host::CRect& plotArea) override;
 
     // The calculator as a histogram one; null without one or for another kind.
     const CHistogramWellCalculator* GetHistogramCalculator() const;
 
-    RgbColour Colour;
+    host::RgbColour Colour;
     CHistogramDrawStrategy* Strategy; // one of the two shared instances; not owned
 };
 

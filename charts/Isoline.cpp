@@ -4,6 +4,8 @@
 
 #include "host/tin/TriangulatedNetwork.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 IIsoline::~IIsoline() = default;

@@ -6,7 +6,7 @@
 
 #include "host/tin/TinTypes.h"
 
-namespace tin {
+namespace host::tin {
 class TriangulatedNetwork;
 }
 
@@ -14,7 +14,7 @@ namespace CurveStandardSpace {
 
 // Each isoline is an ordered point sequence with a closed flag (GetCount, GetPoint,
 // GetClosed); a list is walked from first to last.
-using IsolineList = std::vector<tin::LevelLine>;
+using IsolineList = std::vector<host::tin::LevelLine>;
 
 class IIsoline {
 public:
@@ -46,10 +46,10 @@ public:
     void GenIsolines(double level, IsolineList& lines) override;
 
     // The network as built so far, for inspection.
-    const tin::TriangulatedNetwork& Network() const { return *model_; }
+    const host::tin::TriangulatedNetwork& Network() const { return *model_; }
 
 private:
-    std::unique_ptr<tin::TriangulatedNetwork> model_;
+    std::unique_ptr<host::tin::TriangulatedNetwork> model_;
 };
 
 } // namespace CurveStandardSpace

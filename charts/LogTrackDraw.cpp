@@ -7,6 +7,8 @@
 #include "host/MissingValue.h"
 #include "host/TextConvert.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 namespace {
 

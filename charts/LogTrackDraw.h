@@ -25,9 +25,9 @@ struct LogTrack {
     bool Legend = false; // a line under the track naming the grey and the red curve
 };
 
-inline constexpr RgbColour kTrackSourceColour = MakeRgb(90, 90, 90);
-inline constexpr RgbColour kTrackResultColour = MakeRgb(200, 30, 30);
-inline constexpr RgbColour kTrackWindowColour = MakeRgb(225, 235, 250);
+inline constexpr host::RgbColour kTrackSourceColour = host::MakeRgb(90, 90, 90);
+inline constexpr host::RgbColour kTrackResultColour = host::MakeRgb(200, 30, 30);
+inline constexpr host::RgbColour kTrackWindowColour = host::MakeRgb(225, 235, 250);
 
 // The depths shown: the window and as much again above and below it, within the samples.
 void TrackDepthRange(const LogTrack& track, double& top, double& bottom);
@@ -36,6 +36,6 @@ void TrackDepthRange(const LogTrack& track, double& top, double& bottom);
 // picks with their names below their lines (the window's pick first, names that would
 // overlap one already written left out) over the curves, and the legend when asked for.
 // A track without a depth range draws only its frame and title.
-void DrawLogTrack(IDeviceContext& dc, const CRect& rect, const LogTrack& track);
+void DrawLogTrack(host::IDeviceContext& dc, const host::CRect& rect, const LogTrack& track);
 
 } // namespace CurveStandardSpace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 void DrawHaloText(IDeviceContext& dc, int x, int y, std::string_view text)

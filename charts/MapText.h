@@ -11,26 +11,26 @@ namespace CurveStandardSpace {
 // Light, but not the white of the well symbols' inside: a world file's reader finds a
 // well's centre by that white. (A ring of a residual near 0 and the cross-plot's box are
 // white as well; the box takes the plot corner with the fewest wells.)
-inline constexpr RgbColour kHaloColour = MakeRgb(240, 240, 240);
+inline constexpr host::RgbColour kHaloColour = host::MakeRgb(240, 240, 240);
 
 // The text with its top-left corner at (x, y): in the halo colour at the eight neighbouring offsets,
 // then black at (x, y), with a transparent background. The context's state is restored.
-void DrawHaloText(IDeviceContext& dc, int x, int y, std::string_view text);
+void DrawHaloText(host::IDeviceContext& dc, int x, int y, std::string_view text);
 
 // Label boxes already placed on a map, so that a new one neither overlaps them nor leaves
 // its area.
 class LabelPlacer {
 public:
-    explicit LabelPlacer(const CRect& area) : area_(area) {}
+    explicit LabelPlacer(const host::CRect& area) : area_(area) {}
 
     // True and remembered when the box lies inside the area and overlaps no earlier box.
-    bool Place(const CRect& box);
+    bool Place(const host::CRect& box);
     // A box later ones keep clear of, wherever it lies.
-    void Reserve(const CRect& box) { placed_.push_back(box); }
+    void Reserve(const host::CRect& box) { placed_.push_back(box); }
 
 private:
-    CRect area_;
-    std::vector<CRect> placed_;
+    host::CRect area_;
+    std::vector<host::CRect> placed_;
 };
 
 } // namespace CurveStandardSpace

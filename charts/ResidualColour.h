@@ -5,12 +5,12 @@
 
 namespace CurveStandardSpace {
 
-inline constexpr RgbColour kResidualBelowColour = MakeRgb(33, 102, 172);
-inline constexpr RgbColour kResidualAboveColour = MakeRgb(178, 24, 43);
+inline constexpr host::RgbColour kResidualBelowColour = host::MakeRgb(33, 102, 172);
+inline constexpr host::RgbColour kResidualAboveColour = host::MakeRgb(178, 24, 43);
 
 // The colour of residual on a scale of -limit..limit, deepening with the square root of
 // its share of the limit; beyond the limit the end colour.
 // White for 0, for a limit that is not positive, and for what is no number.
-RgbColour ResidualColour(double residual, double limit);
+host::RgbColour ResidualColour(double residual, double limit);
 
 } // namespace CurveStandardSpace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 CHistogramSeriesDraw::CHistogramSeriesDraw(std::vector<HistogramBin> bins, RgbColour colour, int penWidth)

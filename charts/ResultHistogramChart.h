@@ -14,11 +14,11 @@ namespace CurveStandardSpace {
 // One histogram given as its bins: a polyline through the bin centres.
 class CHistogramSeriesDraw : public CWellDraw {
 public:
-    CHistogramSeriesDraw(std::vector<HistogramBin> bins, RgbColour colour, int penWidth);
-    void Draw(IDeviceContext& dc, const CRect& plotArea) override;
+    CHistogramSeriesDraw(std::vector<HistogramBin> bins, host::RgbColour colour, int penWidth);
+    void Draw(host::IDeviceContext& dc, const host::CRect& plotArea) override;
 
     std::vector<HistogramBin> Bins;
-    RgbColour Colour;
+    host::RgbColour Colour;
     int PenWidth;
 };
 
@@ -29,7 +29,7 @@ class CResultHistogramChart : public CDrawManager {
 public:
     CResultHistogramChart(double minValue, double maxValue);
 
-    void AddWell(std::vector<HistogramBin> bins, RgbColour colour);
+    void AddWell(std::vector<HistogramBin> bins, host::RgbColour colour);
     // The key wells' pooled histogram; added after the wells, it is drawn over them.
     void AddReference(std::vector<HistogramBin> bins);
 

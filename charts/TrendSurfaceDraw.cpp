@@ -14,6 +14,8 @@
 #include "host/TextConvert.h"
 #include "trend/TrendSurfaceCalculator.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 namespace {
 

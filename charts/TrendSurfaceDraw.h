@@ -60,13 +60,13 @@ public:
     // The whole map inside rect. CalculatorManager must be the trend surface calculator;
     // without one only the outer rectangle is drawn. The wells' extent is fitted into the
     // plot area at one scale and centred; the surface fills the plot area around it.
-    void Draw(IDeviceContext& dc, const CRect& rect) override;
+    void Draw(host::IDeviceContext& dc, const host::CRect& rect) override;
     // The last drawn map's pixels in the field; nothing before a map with wells was drawn.
     const std::optional<MapTransform>& Georeference() const { return georeference_; }
 
     // The ramp colour of value on a scale of 0..range: blue, cyan, green, yellow, red;
     // black below the scale and for an empty range, magenta above the scale.
-    static RgbColour GetRampColor(int value, int range);
+    static host::RgbColour GetRampColor(int value, int range);
     // Inverse distance weighting with power 5; a query within 1e-6 of a point takes that
     // point's value (the first such point). Allocates nothing.
     static double InterpolateByDistance(const ResidualPoint* points, int count, double x, double y);
@@ -78,8 +78,8 @@ public:
     std::unique_ptr<IIsolineFactory> IsolineFactory;
     double GridStepX = 10.0;
     double GridStepY = 10.0;
-    double ScaledMin = kMissingValue;
-    double ScaledMax = kMissingValue;
+    double ScaledMin = host::kMissingValue;
+    double ScaledMax = host::kMissingValue;
     double Scale = 1.0;
     // None: the wells as plain circles, no residual legend and no cross-plot.
     std::optional<ResidualView> Residuals;
@@ -88,7 +88,7 @@ public:
     // magnitude before correction; missing before one was drawn.
     double ResidualLimit() const { return residualLimit_; }
     // Where the last map drawn with a residual view put its cross-plot; none without one.
-    const std::optional<CRect>& CrossPlotBox() const { return crossPlotBox_; }
+    const std::optional<host::CRect>& CrossPlotBox() const { return crossPlotBox_; }
     // The feature value the view shows for well i (before or after correction) and its
     // residual; missing when the well has none.
     double ShownFeature(int i) const;
@@ -98,45 +98,45 @@ private:
     class ValueGrid;
 
     // Sets both axes to one scale, the wells' extent centred in the inset plot area.
-    void FitAxes(const CRect& plot);
+    void FitAxes(const host::CRect& plot);
 
     CTrendSurfaceCalculator* TrendCalculator() const;
     IIsoline& Lines();
-    void DrawTrendSurface(IDeviceContext& dc, const CRect& rect, const CRect& plot);
-    void DrawResidualSurface(IDeviceContext& dc, const CRect& rect, const CRect& plot);
+    void DrawTrendSurface(host::IDeviceContext& dc, const host::CRect& rect, const host::CRect& plot);
+    void DrawResidualSurface(host::IDeviceContext& dc, const host::CRect& rect, const host::CRect& plot);
     // Scale, ScaledMin and ScaledMax for map values zmin..zmax.
     void SetScale(double zmin, double zmax);
     // Colours the image and draws the plot frame.
-    void PaintImage(IDeviceContext& dc, const CRect& plot, const ValueGrid& grid, double zmin, double zmax);
+    void PaintImage(host::IDeviceContext& dc, const host::CRect& plot, const ValueGrid& grid, double zmin, double zmax);
     // Contours, well symbols and legend, the common end of both passes.
-    void FinishPass(IDeviceContext& dc, const CRect& rect, const CRect& plot, int levelDivisor);
+    void FinishPass(host::IDeviceContext& dc, const host::CRect& rect, const host::CRect& plot, int levelDivisor);
     // A used well's symbol and, when it fits the plot clear of the earlier ones, its label.
     struct WellMark {
         int index = -1;
-        CRect symbol;
-        std::optional<CRect> label;
+        host::CRect symbol;
+        std::optional<host::CRect> label;
         std::string name;
-        std::optional<RgbColour> ring; // the residual's colour, with a residual view
+        std::optional<host::RgbColour> ring; // the residual's colour, with a residual view
     };
     // Labels keep clear of the reserved box.
-    std::vector<WellMark> WellMarks(IDeviceContext& dc, const CRect& plot, const std::optional<CRect>& reserved) const;
+    std::vector<WellMark> WellMarks(host::IDeviceContext& dc, const host::CRect& plot, const std::optional<host::CRect>& reserved) const;
     // The marks' rings with a residual view, on the scale of the residuals before correction.
     void ApplyResidualView(std::vector<WellMark>& marks);
     // Where in the plot the cross-plot covers no well's ring or label (a corner when one
     // will do, smaller when it must), else the fewest; none when the plot is too small to
     // hold one.
-    std::optional<CRect> PlaceCrossPlot(const CRect& plot, const std::vector<CRect>& wells) const;
+    std::optional<host::CRect> PlaceCrossPlot(const host::CRect& plot, const std::vector<host::CRect>& wells) const;
     FeatureCrossPlot CrossPlot() const;
-    void DrawResidualLegend(IDeviceContext& dc, const CRect& rect) const;
-    void DrawWellSymbols(IDeviceContext& dc, const std::vector<WellMark>& marks) const;
+    void DrawResidualLegend(host::IDeviceContext& dc, const host::CRect& rect) const;
+    void DrawWellSymbols(host::IDeviceContext& dc, const std::vector<WellMark>& marks) const;
     // Ticks at round coordinates with their values, where a label fits the picture clear
     // of the others.
-    void DrawCoordinateTicks(IDeviceContext& dc, const CRect& rect, const CRect& plot) const;
-    void DrawLegend(IDeviceContext& dc, const CRect& rect) const;
+    void DrawCoordinateTicks(host::IDeviceContext& dc, const host::CRect& rect, const host::CRect& plot) const;
+    void DrawLegend(host::IDeviceContext& dc, const host::CRect& rect) const;
 
     std::optional<MapTransform> georeference_;
-    double residualLimit_ = kMissingValue;
-    std::optional<CRect> crossPlotBox_;
+    double residualLimit_ = host::kMissingValue;
+    std::optional<host::CRect> crossPlotBox_;
 };
 
 } // namespace CurveStandardSpace

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <iterator>
 
+using namespace host;
+
 namespace CurveStandardSpace {
 namespace {
 

@@ -19,7 +19,7 @@ public:
 
     virtual void SetCalculator(CWellCalculator* calculator);
     // Draws the well inside the plot area.
-    virtual void Draw(IDeviceContext& dc, const CRect& plotArea) = 0;
+    virtual void Draw(host::IDeviceContext& dc, const host::CRect& plotArea) = 0;
 
     // The manager hands its axes over before every drawing pass.
     void SetAxes(ChartGraphDraw::LineAlgorithm* horizontal, ChartGraphDraw::LineAlgorithm* vertical);

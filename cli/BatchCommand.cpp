@@ -13,6 +13,8 @@
 #include <memory>
 #include <sstream>
 
+using namespace host;
+
 namespace cli {
 namespace {
 

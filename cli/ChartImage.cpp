@@ -7,6 +7,8 @@
 #include "host/text/Messages.h"
 #include "host/ui/DialogScript.h"
 
+using namespace host;
+
 namespace {
 
 // The area painted into an image of its size; null with the reason when none can be made.

@@ -1,6 +1,8 @@
 #include "cli/ChartImage.h"
 #include "host/text/Messages.h"
 
+using namespace host;
+
 // Built without Qt: there is nothing to paint a raster image with.
 IPictureMaker* RasterPictureMaker()
 {

@@ -10,6 +10,8 @@
 #include <iostream>
 #include <memory>
 
+using namespace host;
+
 namespace cli {
 
 void RegisterInfoCommand(CLI::App& app, CommandAction& action)

@@ -30,6 +30,8 @@
 #include <cstdio>
 #include <ostream>
 
+using namespace host;
+
 namespace cli {
 namespace {
 

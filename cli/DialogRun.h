@@ -14,12 +14,14 @@
 #include <unordered_map>
 #include <vector>
 
+class CKeyWellLayerDlg;
+namespace host {
 class CDialogScript;
 class CHeadlessToolkit;
-class CKeyWellLayerDlg;
 class IGridCtrl;
 class IWindow;
 struct ShownMessage;
+} // namespace host
 
 namespace CLI {
 class App;
@@ -96,7 +98,7 @@ class CDialogRun {
 public:
     // The dialog is open on the toolkit; method names the run in the JSON output. Without a
     // report, whose log tracks draw whole curves, the facade keeps only each well's window.
-    CDialogRun(std::string method, const DialogOptions& options, CHeadlessToolkit& toolkit, CKeyWellLayerDlg& dialog,
+    CDialogRun(std::string method, const DialogOptions& options, host::CHeadlessToolkit& toolkit, CKeyWellLayerDlg& dialog,
                CurveStandardSpace::CStandardFacade& facade, WellTableLayout layout, std::ostream& err);
     virtual ~CDialogRun();
     CDialogRun(const CDialogRun&) = delete;
@@ -127,9 +129,9 @@ protected:
     // The chart as a .png or .bmp file of the picture area.
     virtual void SaveChart();
 
-    CDialogScript& Script() { return *script_; }
-    CHeadlessToolkit& Toolkit() { return toolkit_; }
-    IGridCtrl& Grid();
+    host::CDialogScript& Script() { return *script_; }
+    host::CHeadlessToolkit& Toolkit() { return toolkit_; }
+    host::IGridCtrl& Grid();
     // Every message the dialog showed since the last call ends the run unless answered Yes
     // or only informing (a list of what was not written, reported on stderr).
     void StopOnMessage();
@@ -142,7 +144,7 @@ protected:
     int RowOf(const std::string& well);
     // Selects the entry of a box; a usage error when the box does not offer it.
     // notFound: the usage error when the box has no such entry.
-    void Select(int boxId, const std::string& entry, MessageId notFound);
+    void Select(int boxId, const std::string& entry, host::MessageId notFound);
 
 private:
     void CheckOutputPaths() const;
@@ -156,25 +158,25 @@ private:
     void Export(void (CDialogRun::*save)());
     // The QC report, as the dialog's 导出报告 writes it (pictures painted through Qt).
     void SaveReport();
-    void Report(const ShownMessage& message);
+    void Report(const host::ShownMessage& message);
     std::string ResultName();
 
     std::string method_;
     const DialogOptions& options_;
-    CHeadlessToolkit& toolkit_;
+    host::CHeadlessToolkit& toolkit_;
     CKeyWellLayerDlg& dialog_;
     const CurveStandardSpace::CStandardFacade& facade_;
     WellTableLayout layout_;
-    std::unique_ptr<CDialogScript> script_;
+    std::unique_ptr<host::CDialogScript> script_;
     std::ostream& err_;
     std::size_t seen_ = 0;
     bool incomplete_ = false;
     std::unordered_map<std::string, int> rows_; // the well table's rows by well name
 };
 
-using DialogMaker = std::function<std::unique_ptr<CKeyWellLayerDlg>(IWindow& parent)>;
+using DialogMaker = std::function<std::unique_ptr<CKeyWellLayerDlg>(host::IWindow& parent)>;
 using RunMaker =
-    std::function<std::unique_ptr<CDialogRun>(CKeyWellLayerDlg& dialog, CHeadlessToolkit& toolkit, std::ostream& err)>;
+    std::function<std::unique_ptr<CDialogRun>(CKeyWellLayerDlg& dialog, host::CHeadlessToolkit& toolkit, std::ostream& err)>;
 
 // Opens the project and the dialog, runs and prints the result. Returns the exit status:
 // 0 done, 2 an option names what the project or the dialog does not offer, 1 anything

@@ -14,6 +14,8 @@
 #include <iostream>
 #include <memory>
 
+using namespace host;
+
 namespace cli {
 namespace {
 

@@ -7,6 +7,8 @@
 
 #include <ostream>
 
+using namespace host;
+
 namespace cli {
 
 std::string FormatWarning(const ProjectWarning& warning)

@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 
+namespace host {
 struct ProjectWarning;
+} // namespace host
 
+namespace host {
 class ProjectLock;
+} // namespace host
 
 namespace cli {
 
-std::string FormatWarning(const ProjectWarning& warning);
+std::string FormatWarning(const host::ProjectWarning& warning);
 
 class ProjectSession {
 public:
@@ -38,6 +42,6 @@ private:
 // Takes the project's writer lock before the project is read, so that a run never works from
 // files another is replacing; false with the message on err when another writer holds it.
 // A path that is no folder takes none (opening the project then says why).
-bool LockForWriting(const std::filesystem::path& project, std::unique_ptr<ProjectLock>& lock, std::ostream& err);
+bool LockForWriting(const std::filesystem::path& project, std::unique_ptr<host::ProjectLock>& lock, std::ostream& err);
 
 } // namespace cli

@@ -15,6 +15,8 @@
 #include <iostream>
 #include <memory>
 
+using namespace host;
+
 namespace cli {
 namespace {
 

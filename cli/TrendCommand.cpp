@@ -16,6 +16,8 @@
 #include <iostream>
 #include <memory>
 
+using namespace host;
+
 namespace cli {
 namespace {
 

@@ -10,6 +10,8 @@
 #include <iostream>
 #include <string_view>
 
+using namespace host;
+
 namespace {
 
 // The value of --lang wherever it stands: messages made while the command line is parsed

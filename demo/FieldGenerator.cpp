@@ -12,6 +12,8 @@
 #include <set>
 #include <vector>
 
+using namespace host;
+
 namespace demo {
 namespace {
 

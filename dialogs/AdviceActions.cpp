@@ -5,6 +5,8 @@
 
 #include <set>
 
+using namespace host;
+
 using namespace CurveStandardSpace;
 
 void CKeyWellLayerDlg::OnBnClickedSuggestedCorrected()

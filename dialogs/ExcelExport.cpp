@@ -8,6 +8,8 @@
 #include "engine/Common.h"
 #include "host/ui/Dialog.h"
 
+using namespace host;
+
 namespace {
 
 constexpr const char* kFlagMark = "√";

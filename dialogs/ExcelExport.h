@@ -9,8 +9,10 @@
 #include "engine/WellStatistics.h"
 #include "host/xls/XlsWriter.h"
 
+namespace host {
 class CDialog;
 class IGridCtrl;
+} // namespace host
 
 inline constexpr const char* kExcelTableName = "KeyWellStandardLayer";
 // The second sheet: every used well's statistics before and after correction.
@@ -38,16 +40,16 @@ public:
     // Asks for the file, writes the workbook and opens it. A workbook already there is
     // replaced only once the new one is complete; a failure names the file and the reason.
     // The file dialog proposes proposedPath; the sheets after the well table's are given.
-    void WriteToExcel(CDialog& dialog, const IGridCtrl* grid, const std::string& proposedPath = {},
-                      const std::vector<XlsTable>& moreSheets = {}) const;
+    void WriteToExcel(host::CDialog& dialog, const host::IGridCtrl* grid, const std::string& proposedPath = {},
+                      const std::vector<host::XlsTable>& moreSheets = {}) const;
 
     // Every data row of the grid as the workbook stores it.
-    XlsTable MakeTable(const IGridCtrl* grid) const;
+    host::XlsTable MakeTable(const host::IGridCtrl* grid) const;
 
     // The number value of a cell text: NULL for an empty cell; otherwise the longest
     // leading decimal number (leading white space skipped, an exponent allowed), 0 when
     // the text starts with none. The workbook stores it as "%.4f" prints it.
-    static void CoverToSqlNum(std::string_view text, XlsCell& result);
+    static void CoverToSqlNum(std::string_view text, host::XlsCell& result);
 
 private:
     std::vector<ExcelColumn> columns_;
@@ -55,4 +57,4 @@ private:
 
 // The statistics as a sheet: 井名, then n, mean, std, P10, P50, P90 before and after; the last
 // row, kExcelSpreadRowName, holds the spread of the medians in the two P50 columns.
-XlsTable QcSheet(const CurveStandardSpace::FieldQc& qc);
+host::XlsTable QcSheet(const CurveStandardSpace::FieldQc& qc);

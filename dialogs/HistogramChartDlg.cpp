@@ -18,6 +18,8 @@
 #include "resources/ResourceIds.h"
 #include "standardize/ShownValue.h"
 
+using namespace host;
+
 using namespace ResourceId;
 using namespace CurveStandardSpace;
 

@@ -18,7 +18,7 @@ class CHistogramChartDlg : public CKeyWellLayerDlg {
 public:
     // Result column headings, from column kResultColumn on: "校正量", "均值" or "低值" and
     // "高值". The dialog owns the facade for its life.
-    CHistogramChartDlg(int templateId, IWindow* parent, std::vector<std::string> resultHeadings,
+    CHistogramChartDlg(int templateId, host::IWindow* parent, std::vector<std::string> resultHeadings,
                        std::unique_ptr<CurveStandardSpace::CStandardFacade> facade);
 
     // Builds the well table with the strata offered in its layer column.
@@ -44,7 +44,7 @@ public:
     // wells' pooled one.
     std::unique_ptr<CurveStandardSpace::CDrawManager> ResultChart();
     // The chart before or after correction drawn into rect, the selected row's well on top.
-    void PaintChart(IDeviceContext& dc, const CRect& rect, bool after);
+    void PaintChart(host::IDeviceContext& dc, const host::CRect& rect, bool after);
     // Well index of the table's selected row; -1 when no row is selected, and while the
     // report's charts are drawn (they show the field, not the row the user stood on).
     int SelectedWell();
@@ -56,7 +56,7 @@ public:
     // Saves the well table as shown into a workbook the user names, then opens it.
     void WriteToExcel();
     // The number value a cell text is exported as.
-    static void CoverToSqlNum(std::string_view text, XlsCell& result);
+    static void CoverToSqlNum(std::string_view text, host::XlsCell& result);
     virtual void OnBnClickedButtonAnalyse() = 0;
     virtual void OnBnClickedButtonRevise() = 0;
 
@@ -70,15 +70,15 @@ public:
     static constexpr int kLegendAllWells = CurveStandardSpace::kLegendAllWells;
 
 protected:
-    void DoDataExchange(CDataExchange& dx) override;
+    void DoDataExchange(host::CDataExchange& dx) override;
     bool OnInitDialog() override;
     void OnPaint() override;
-    bool OnNotify(const CGridNotification& notification) override;
+    bool OnNotify(const host::CGridNotification& notification) override;
     CurveStandardSpace::CStandardFacade* QcFacade() override { return facade_.get(); }
     // Bounds, binning, the chart's kind, key and corrected wells.
     void AddReportSettings(CurveStandardSpace::ReportContent& content) override;
     // The chart before and after correction.
-    bool AddReportCharts(CurveStandardSpace::ReportContent& content, IPictureMaker& pictures,
+    bool AddReportCharts(CurveStandardSpace::ReportContent& content, host::IPictureMaker& pictures,
                          std::string& error) override;
     // The bounds and the binning a correction was computed with.
     std::string MethodSettings() override;

@@ -2,6 +2,8 @@
 
 #include "host/ui/Controls.h"
 
+using namespace host;
+
 void FillIntervalEntries(IComboBox* box)
 {
     if (box == nullptr)

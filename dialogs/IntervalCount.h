@@ -4,7 +4,9 @@
 
 #include "standardize/SettingRules.h"
 
+namespace host {
 class IComboBox;
+} // namespace host
 
 // Offers 10, 20, ..., 100 and selects 10.
-void FillIntervalEntries(IComboBox* box);
+void FillIntervalEntries(host::IComboBox* box);

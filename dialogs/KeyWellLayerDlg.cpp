@@ -26,6 +26,8 @@
 #include "standardize/ReportSettings.h"
 #include "standardize/ResultName.h"
 
+using namespace host;
+
 using namespace ResourceId;
 using namespace CurveStandardSpace;
 

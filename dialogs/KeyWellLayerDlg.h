@@ -17,12 +17,14 @@
 #include "host/ui/Dialog.h"
 #include "standardize/Standardization.h"
 
-struct WELLSTRATUM;
 class CRunPlan;
+namespace host {
+struct WELLSTRATUM;
 class CWellStratum;
 class IComboBox;
 class IGridCtrl;
 class IPictureMaker;
+} // namespace host
 
 // Where the well table keeps what the selection reads and writes; -1 for a column the
 // table does not have.
@@ -44,9 +46,9 @@ enum SelectionStyle : int {
 
 inline constexpr const char* kUnsavedAnalysisQuestion = "分析结果还没有标准化写入，仍要关闭吗？";
 
-class CKeyWellLayerDlg : public CDialog {
+class CKeyWellLayerDlg : public host::CDialog {
 public:
-    CKeyWellLayerDlg(int templateId, IWindow* parent, WellTableColumns columns);
+    CKeyWellLayerDlg(int templateId, host::IWindow* parent, WellTableColumns columns);
 
     // Start-up of the selection: grade box, stratum boxes, enabled states, thickness limit.
     void InitialStanardLayerSelStyle();
@@ -56,9 +58,9 @@ public:
     // Grade index 0..4 of a grade name, -1 for none.
     int ConvetStringToInt(const std::string& name);
     void InitialStratumCombo();
-    void DeleteAllItem(IComboBox* comboBox);
+    void DeleteAllItem(host::IComboBox* comboBox);
     void GetArrayStratum(int grade, std::vector<std::string>& list);
-    void GetComboCurSelContent(IComboBox* comboBox, std::string& text);
+    void GetComboCurSelContent(host::IComboBox* comboBox, std::string& text);
     void UpdateControlState();
     void ChangeGridDataType();
     void ClearGridContent();
@@ -131,7 +133,7 @@ public:
     const std::optional<CurveStandardSpace::StandardizationOutcome>& LastOutcome() const { return lastOutcome_; }
 
 protected:
-    void DoDataExchange(CDataExchange& dx) override;
+    void DoDataExchange(host::CDataExchange& dx) override;
     // Opens on the chart view.
     bool OnInitDialog() override;
 
@@ -149,7 +151,7 @@ protected:
 
     // Selecting another row of the well table redraws the track; a finished edit brings
     // the statistics up to date.
-    bool OnNotify(const CGridNotification& notification) override;
+    bool OnNotify(const host::CGridNotification& notification) override;
     // The method's facade the views and the report read; null for none.
     virtual CurveStandardSpace::CStandardFacade* QcFacade() { return nullptr; }
     // A dialog's paint handler calls this first: true when the view switch shows no chart
@@ -157,10 +159,10 @@ protected:
     bool PaintQcView();
     // What the report shows of the method: its settings and its chart pictures.
     virtual void AddReportSettings(CurveStandardSpace::ReportContent& content);
-    virtual bool AddReportCharts(CurveStandardSpace::ReportContent& content, IPictureMaker& pictures,
+    virtual bool AddReportCharts(CurveStandardSpace::ReportContent& content, host::IPictureMaker& pictures,
                                  std::string& error);
     // A picture of the area's size (its template size when it has none on screen yet).
-    CSize PictureAreaSize();
+    host::CSize PictureAreaSize();
 
     // ---- 标准化, the same rules in every method ---------------------------------------
     // What a method tells Standardize.
@@ -227,7 +229,7 @@ protected:
     // The names of the wells whose row has the column's flag set.
     std::vector<std::string> FlaggedWells(int column);
 
-    IGridCtrl* WellGrid();
+    host::IGridCtrl* WellGrid();
     const WellTableColumns& Columns() const { return columns_; }
     // The number a cell or edit text stands for; kMissingValue when it is no number.
     static double ReadNumber(const std::string& text);
@@ -247,9 +249,9 @@ private:
     // Every value control under the caption a user reads beside it.
     nlohmann::ordered_json SettingsAsShown();
     // The well's picks in the current grade, or null.
-    CWellStratum* WellPicks(const std::string& wellName);
+    host::CWellStratum* WellPicks(const std::string& wellName);
     // The well's pick of the stratum in the current grade, or null.
-    WELLSTRATUM* FindWellStratum(const std::string& wellName, const std::string& stratumName);
+    host::WELLSTRATUM* FindWellStratum(const std::string& wellName, const std::string& stratumName);
     void SetDepthCells(int row, const std::string& start, const std::string& end);
     std::string AnalysisSettings();
     std::vector<std::string> ColumnTexts(int column);

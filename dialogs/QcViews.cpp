@@ -6,6 +6,8 @@
 #include "host/ui/Controls.h"
 #include "host/wells/WellData.h"
 
+using namespace host;
+
 using namespace CurveStandardSpace;
 
 namespace {

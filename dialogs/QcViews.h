@@ -9,7 +9,9 @@
 #include "engine/facade/StandardFacade.h"
 #include "standardize/WellLogTrack.h"
 
+namespace host {
 class IGridCtrl;
+} // namespace host
 
 // Which view the chart frame shows; the radios of the view switch, in this order.
 enum class QcView { Chart = 0, Track = 1, Statistics = 2 };
@@ -22,5 +24,5 @@ std::vector<std::vector<std::string>> StatisticsRows(const CurveStandardSpace::F
 // after under the P50 columns; the numbers show rounded as the report prints them, the
 // cells keep every digit. With advice for the same wells, its columns follow, and the last
 // row's 提示 holds the notes on the field.
-void ShowStatistics(IGridCtrl& grid, const CurveStandardSpace::FieldQc& qc,
+void ShowStatistics(host::IGridCtrl& grid, const CurveStandardSpace::FieldQc& qc,
                     const CurveStandardSpace::FieldAdvice* advice = nullptr);

@@ -5,6 +5,8 @@
 #include "host/TextCompare.h"
 #include "resources/ResourceIds.h"
 
+using namespace host;
+
 using namespace CurveStandardSpace;
 
 CStandardHistogramDlg::CStandardHistogramDlg(IWindow* parent)

@@ -8,7 +8,7 @@
 
 class CStandardHistogramDlg : public CHistogramChartDlg {
 public:
-    explicit CStandardHistogramDlg(IWindow* parent);
+    explicit CStandardHistogramDlg(host::IWindow* parent);
 
     void OnBnClickedButtonAnalyse() override;
     void OnBnClickedButtonRevise() override;

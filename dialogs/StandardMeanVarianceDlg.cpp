@@ -3,6 +3,8 @@
 #include "host/text/Messages.h"
 #include "resources/ResourceIds.h"
 
+using namespace host;
+
 using namespace CurveStandardSpace;
 
 CStandardMeanVarianceDlg::CStandardMeanVarianceDlg(IWindow* parent)

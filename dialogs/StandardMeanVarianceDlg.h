@@ -7,7 +7,7 @@
 
 class CStandardMeanVarianceDlg : public CHistogramChartDlg {
 public:
-    explicit CStandardMeanVarianceDlg(IWindow* parent);
+    explicit CStandardMeanVarianceDlg(host::IWindow* parent);
 
     void OnBnClickedButtonAnalyse() override;
     void OnBnClickedButtonRevise() override;

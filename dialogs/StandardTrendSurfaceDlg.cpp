@@ -20,6 +20,8 @@
 #include "standardize/ShownValue.h"
 #include "standardize/TrendMapPicture.h"
 
+using namespace host;
+
 using namespace ResourceId;
 using namespace CurveStandardSpace;
 

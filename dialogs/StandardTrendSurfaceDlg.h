@@ -14,7 +14,7 @@
 
 class CStandardTrendSurfaceDlg : public CKeyWellLayerDlg {
 public:
-    explicit CStandardTrendSurfaceDlg(IWindow* parent);
+    explicit CStandardTrendSurfaceDlg(host::IWindow* parent);
     ~CStandardTrendSurfaceDlg() override;
 
     // Well table columns.
@@ -40,20 +40,20 @@ public:
     void DrawTrendSurface();
     // The size of an exported map picture: the map area's at its template size, so that
     // 导出图片 and the command line write the same picture whatever the screen.
-    CSize PictureSize() const;
+    host::CSize PictureSize() const;
     // The map as the map area shows it, drawn afresh into rect: the frame alone before
     // an analysis.
-    void PaintPicture(IDeviceContext& target, const CRect& rect);
+    void PaintPicture(host::IDeviceContext& target, const host::CRect& rect);
     // after: the wells' residuals after the table's corrections instead of before.
-    void PaintPicture(IDeviceContext& target, const CRect& rect, bool after);
+    void PaintPicture(host::IDeviceContext& target, const host::CRect& rect, bool after);
     // Saves the map drawn at the rectangle's size as a 32-bit BMP file and its world file
     // beside it, once the map area has been shown: 1 saved, 0 not.
-    int SaveToBMP(const std::string& path, const CRect& rectangle);
+    int SaveToBMP(const std::string& path, const host::CRect& rectangle);
     // The world file of the last picture drawn, beside it; true without a map to
     // place (nothing written), false with the reason when it cannot be written.
     bool WriteMapWorldFile(const std::string& picture, std::string& error) const;
     void WriteToExcel();
-    static void CoverToSqlNum(std::string_view text, XlsCell& result);
+    static void CoverToSqlNum(std::string_view text, host::XlsCell& result);
 
     void OnBnClickedOk();
     void OnBnClickedRadioGridType();
@@ -83,10 +83,10 @@ public:
     double MaxBound() const { return maxBound_; }
 
 protected:
-    void DoDataExchange(CDataExchange& dx) override;
+    void DoDataExchange(host::CDataExchange& dx) override;
     bool OnInitDialog() override;
     void OnPaint() override;
-    bool OnNotify(const CGridNotification& notification) override;
+    bool OnNotify(const host::CGridNotification& notification) override;
     // The degree, the feature and its interval count a correction was computed with.
     std::string MethodSettings() override;
     // Selected wells, feature and its interval count, degree, grid and surface.
@@ -95,13 +95,13 @@ protected:
     // Feature, interval count, degree, grid and surface.
     void AddReportSettings(CurveStandardSpace::ReportContent& content) override;
     // The map as the map area shows it.
-    bool AddReportCharts(CurveStandardSpace::ReportContent& content, IPictureMaker& pictures,
+    bool AddReportCharts(CurveStandardSpace::ReportContent& content, host::IPictureMaker& pictures,
                          std::string& error) override;
 
 private:
     // What 标准化 takes from the table; the preview takes the same.
     RevisionSteps Steps();
-    IGridCtrl* DegreeGrid();
+    host::IGridCtrl* DegreeGrid();
     // The advice columns of the degree table, from the features as they stand.
     void ShowDegreeAdvice();
     // The first row of the degree table whose 选择 is "TRUE", 0 when none is.
@@ -118,10 +118,10 @@ private:
     // The residuals the map shows, before or after correction as the radios say.
     void ApplyCorrectionView(bool after);
     // The isoline sample spacing from the grid settings for a map of the picture's size.
-    void ApplyGridSettings(const CRect& picture);
+    void ApplyGridSettings(const host::CRect& picture);
     // The off-screen copy of the map area's size, made from the area's context; false
     // when it cannot be made.
-    bool EnsureOffscreenCopy(IDeviceContext& area, const CRect& rect);
+    bool EnsureOffscreenCopy(host::IDeviceContext& area, const host::CRect& rect);
 
     std::unique_ptr<CurveStandardSpace::CStandardTrendSurface> facade_;
     int valueType_ = 0;   // 0 峰值, 1 均值
@@ -130,10 +130,10 @@ private:
     int selectedDegreeRow_ = 1;
     bool analysed_ = false;
     bool mapDrawn_ = false;
-    double minBound_ = kMissingValue;
-    double maxBound_ = kMissingValue;
+    double minBound_ = host::kMissingValue;
+    double maxBound_ = host::kMissingValue;
     // The bitmap outlives the context it is selected into.
-    std::unique_ptr<IBitmap> offscreenBitmap_;
-    std::unique_ptr<IDeviceContext> offscreen_;
+    std::unique_ptr<host::IBitmap> offscreenBitmap_;
+    std::unique_ptr<host::IDeviceContext> offscreen_;
     CWellTableExcelExport excel_;
 };

@@ -7,6 +7,8 @@
 #include "host/TextConvert.h"
 #include "resources/ResourceIds.h"
 
+using namespace host;
+
 using namespace CurveStandardSpace;
 
 CStandardTwoPointDlg::CStandardTwoPointDlg(IWindow* parent)

@@ -17,7 +17,7 @@ inline constexpr const char* kReversedPairMessage = "以下井的低值大于高
 
 class CStandardTwoPointDlg : public CHistogramChartDlg {
 public:
-    explicit CStandardTwoPointDlg(IWindow* parent);
+    explicit CStandardTwoPointDlg(host::IWindow* parent);
 
     void OnBnClickedButtonAnalyse() override;
     void OnBnClickedButtonRevise() override;
@@ -40,8 +40,8 @@ private:
     // The pair the table shows in the first key well's row, and that row (-1 without one).
     struct TableReference {
         int row = -1;
-        double low = kMissingValue;
-        double high = kMissingValue;
+        double low = host::kMissingValue;
+        double high = host::kMissingValue;
     };
     TableReference ReferenceFromTable();
     // The rules over the pairs the table shows. With typed percentiles the written curves'

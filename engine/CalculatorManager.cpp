@@ -3,6 +3,8 @@
 #include "engine/WellPass.h"
 #include "host/WorkPool.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 namespace {

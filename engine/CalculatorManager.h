@@ -35,8 +35,8 @@ public:
 
     // The store the passes take warnings and errors into and Revise writes into; without
     // one nothing is written.
-    void SetStore(CWellDataManager* store) { store_ = store; }
-    CWellDataManager* GetStore() const { return store_; }
+    void SetStore(host::CWellDataManager* store) { store_ = store; }
+    host::CWellDataManager* GetStore() const { return store_; }
 
     // Appends a calculator, setting its Index to its position; returns it.
     CWellCalculator* Add(std::unique_ptr<CWellCalculator> calculator);
@@ -54,10 +54,10 @@ public:
     bool WasCancelled() const { return cancelled_; }
 
     CalculatorList Calculators;
-    double MinValue = kMissingValue;
-    double MaxValue = kMissingValue;
-    double MinFrequency = kMissingValue;
-    double MaxFrequency = kMissingValue;
+    double MinValue = host::kMissingValue;
+    double MaxValue = host::kMissingValue;
+    double MinFrequency = host::kMissingValue;
+    double MaxFrequency = host::kMissingValue;
 
 protected:
     static bool TakesPart(const CWellCalculator* calculator);
@@ -69,7 +69,7 @@ protected:
     void PoolKeyWells(void (CWellCalculator::*pool)(const KeyWellSamples&));
 
 private:
-    CWellDataManager* store_ = nullptr;
+    host::CWellDataManager* store_ = nullptr;
     std::vector<WriteFailure> writeFailures_;
     bool cancelled_ = false;
 };

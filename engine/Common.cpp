@@ -5,6 +5,8 @@
 #include "host/TextCompare.h"
 #include "host/TextConvert.h"
 
+using namespace host;
+
 namespace {
 
 constexpr double kFormatLimit = 1073741823.0; // 2^30 - 1

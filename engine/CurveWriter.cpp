@@ -4,6 +4,8 @@
 
 #include "engine/WellCalculator.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 WriteOutcome WriteResultCurve(CWellLog& log, CWellDataManager& store, const std::string& resultName,

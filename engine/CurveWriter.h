@@ -12,19 +12,19 @@ namespace CurveStandardSpace {
 
 // The curve a calculator's well reads from, and where its result goes.
 struct SourceCurve {
-    CWellDataManager* Store = nullptr;
-    CWellLog* Log = nullptr;
+    host::CWellDataManager* Store = nullptr;
+    host::CWellLog* Log = nullptr;
     const double* Depths = nullptr;
     const double* Values = nullptr;
     int Count = 0;
     std::string Name; // the mnemonics read
     std::string Unit;
-    TypeCurve Curve; // holds a splice's values
+    host::TypeCurve Curve; // holds a splice's values
 
     bool HasSamples() const { return Depths != nullptr && Values != nullptr && Count > 0; }
 };
 // False when the record, the store, the log or the curve is missing.
-bool FindSourceCurve(const CWellCalculator& calculator, CWellDataManager* store, SourceCurve& source);
+bool FindSourceCurve(const CWellCalculator& calculator, host::CWellDataManager* store, SourceCurve& source);
 
 // Stores n samples as the curve resultName of the log: an existing curve of that name
 // (the source curve included) is replaced, otherwise a new one is added with the type
@@ -32,7 +32,7 @@ bool FindSourceCurve(const CWellCalculator& calculator, CWellDataManager* store,
 // says whether the save succeeded, with the store's reason when it did not.
 // The result curve takes the label's unit and description. The outcome carries the
 // store's notice of the save.
-WriteOutcome WriteResultCurve(CWellLog& log, CWellDataManager& store, const std::string& resultName,
+WriteOutcome WriteResultCurve(host::CWellLog& log, host::CWellDataManager& store, const std::string& resultName,
                               const double* depths, const double* values, int n, const ResultCurveLabel& label = {});
 
 // The label of the calculator's result curve: the source's unit, and the source's name
@@ -45,13 +45,13 @@ ResultValueMap ShiftMap(const CWellCalculator& calculator);
 // Writes the calculator's whole curve through its ResultMap under its ResultName.
 // Nothing is written without a map or when a host object is missing; the outcome goes to
 // the calculator's LastWrite.
-void ReviseThroughResultMap(CWellCalculator& calculator, CWellDataManager* store);
+void ReviseThroughResultMap(CWellCalculator& calculator, host::CWellDataManager* store);
 
 // Writes the calculator's whole curve, each present value v as map(v), under its
 // ResultName. Nothing is written when a host object is missing or a mapped value is not
 // finite (a mapping that steep would write infinities); the outcome goes to LastWrite.
 template <class Map>
-void ReviseMappedCurve(CWellCalculator& calculator, CWellDataManager* store, Map map)
+void ReviseMappedCurve(CWellCalculator& calculator, host::CWellDataManager* store, Map map)
 {
     SourceCurve source;
     if (!FindSourceCurve(calculator, store, source) || !source.HasSamples())
@@ -63,7 +63,7 @@ void ReviseMappedCurve(CWellCalculator& calculator, CWellDataManager* store, Map
     const double scale = calculator.GetRecord()->ValueScale;
     for (std::size_t i = 0; i < n; ++i) {
         const double v = source.Values[i];
-        values[i] = IsMissingValue(v) ? v : scale == 1.0 ? map(v) : map(v * scale) / scale;
+        values[i] = host::IsMissingValue(v) ? v : scale == 1.0 ? map(v) : map(v * scale) / scale;
         if (!std::isfinite(values[i]))
             return;
     }

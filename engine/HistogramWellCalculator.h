@@ -30,7 +30,7 @@ public:
     // Key wells' peak minus this well's peak.
     void CalculateCorrection() override;
     // Writes the whole curve shifted by Correction under ResultName.
-    void Revise(CWellDataManager* store) override;
+    void Revise(host::CWellDataManager* store) override;
     ResultValueMap ResultMap() const override;
     std::string ResultDescription() const override;
 
@@ -70,8 +70,8 @@ private:
 
     std::vector<HistogramBin> bins_;
     int binCount_ = 10;
-    double minFrequency_ = kMissingValue;
-    double maxFrequency_ = -kMissingValue;
+    double minFrequency_ = host::kMissingValue;
+    double maxFrequency_ = -host::kMissingValue;
     double step_ = 10.0;
     int peakIndex_ = -1;
     int countMode_ = kCountModeCount;

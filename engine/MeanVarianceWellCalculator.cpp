@@ -6,6 +6,8 @@
 #include "engine/CurveWriter.h"
 #include "host/text/Messages.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 void CMeanVarianceWellCalculator::Analyse()

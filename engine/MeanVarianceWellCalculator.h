@@ -18,7 +18,7 @@ public:
     // Corrected well: KeyMean + KeyStdDev / StdDev * (v - Mean) for each present value;
     // the first key well: an unchanged copy. A corrected well with no spread (StdDev 0)
     // cannot be rescaled and gets no curve.
-    void Revise(CWellDataManager* store) override;
+    void Revise(host::CWellDataManager* store) override;
     ResultValueMap ResultMap() const override;
     std::string ResultDescription() const override;
     // Whether Revise writes a curve: statistics of the well and of the key wells, and a
@@ -35,14 +35,14 @@ public:
 
 private:
     void TakeStatistics(const KeyWellSamples& group);
-    bool HasStatistics() const { return !IsMissingValue(mean_) && !IsMissingValue(stdDev_); }
+    bool HasStatistics() const { return !host::IsMissingValue(mean_) && !host::IsMissingValue(stdDev_); }
     // Whether the key wells' pool has statistics.
     bool HasKeyStatistics() const;
 
-    double mean_ = kMissingValue;
-    double stdDev_ = kMissingValue;
-    double keyMean_ = kMissingValue;
-    double keyStdDev_ = kMissingValue;
+    double mean_ = host::kMissingValue;
+    double stdDev_ = host::kMissingValue;
+    double keyMean_ = host::kMissingValue;
+    double keyStdDev_ = host::kMissingValue;
 };
 
 } // namespace CurveStandardSpace

@@ -1,5 +1,7 @@
 #include "engine/ProcessProgress.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 CProcessProgress::CProcessProgress() : CProcessProgress(Clock(&GetTickCount)) {}

@@ -34,7 +34,7 @@ private:
     static constexpr std::int32_t kDelayMs = 300;
 
     Clock clock_;
-    CProcessDialog* window_ = nullptr;
+    host::CProcessDialog* window_ = nullptr;
     std::uint32_t startTime_ = 0;
     int maximum_ = 0;
     std::string title_;

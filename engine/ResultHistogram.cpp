@@ -2,6 +2,8 @@
 
 #include "host/TextConvert.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 std::vector<HistogramBin> BinnedSamples::Percentages() const

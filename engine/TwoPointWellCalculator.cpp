@@ -7,6 +7,8 @@
 #include "host/TextConvert.h"
 #include "host/text/Messages.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 bool IsPercentilePair(double low, double high)

@@ -22,12 +22,12 @@ double PercentileOfSorted(const std::vector<double>& sorted, double p);
 
 // A well's own low and high values (From) and the reference pair they are mapped onto (To).
 struct TwoPointMapping {
-    double FromLow = kMissingValue;
-    double FromHigh = kMissingValue;
-    double ToLow = kMissingValue;
-    double ToHigh = kMissingValue;
+    double FromLow = host::kMissingValue;
+    double FromHigh = host::kMissingValue;
+    double ToLow = host::kMissingValue;
+    double ToHigh = host::kMissingValue;
 
-    bool HasReference() const { return !IsMissingValue(ToLow) && !IsMissingValue(ToHigh); }
+    bool HasReference() const { return !host::IsMissingValue(ToLow) && !host::IsMissingValue(ToHigh); }
     // All four present and the own pair apart.
     bool IsUsable() const;
     double Apply(double v) const { return ToLow + (v - FromLow) * (ToHigh - ToLow) / (FromHigh - FromLow); }
@@ -49,7 +49,7 @@ public:
     void TakeReference(const PooledReference& reference) override;
     // Corrected well: its whole curve through Mapping (nothing without a usable one); the
     // first key well: an unchanged copy once Mapping holds the reference; others: nothing.
-    void Revise(CWellDataManager* store) override;
+    void Revise(host::CWellDataManager* store) override;
     ResultValueMap ResultMap() const override;
     std::string ResultDescription() const override;
 
@@ -72,8 +72,8 @@ private:
 
     double lowPercent_ = kDefaultLowPercentile;
     double highPercent_ = kDefaultHighPercentile;
-    double low_ = kMissingValue;
-    double high_ = kMissingValue;
+    double low_ = host::kMissingValue;
+    double high_ = host::kMissingValue;
     TwoPointMapping mapping_;
 };
 

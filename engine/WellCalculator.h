@@ -41,8 +41,8 @@ using ResultValueMap = std::function<double(double)>;
 // The lowest and highest percentage of a histogram's bins; kMissingValue and -kMissingValue:
 // no histogram.
 struct PercentRange {
-    double Min = kMissingValue;
-    double Max = -kMissingValue;
+    double Min = host::kMissingValue;
+    double Max = -host::kMissingValue;
 };
 
 // What a result curve says of itself in its file: the source curve's unit and what was done.
@@ -55,16 +55,16 @@ struct ResultCurveLabel {
 // pooled step reads the key wells' through these, between passes.
 struct CountedSamples {
     const CWellCurveData* Record = nullptr;
-    double TopDepth = kMissingValue;
-    double BottomDepth = kMissingValue;
-    double MinValue = kMissingValue;
-    double MaxValue = -kMissingValue;
+    double TopDepth = host::kMissingValue;
+    double BottomDepth = host::kMissingValue;
+    double MinValue = host::kMissingValue;
+    double MaxValue = -host::kMissingValue;
 
     // Whether a sample lies in the depth window and value bounds (all tests inclusive; a
     // missing depth or value never counts).
     bool Counts(double depth, double value) const
     {
-        return !IsMissingValue(depth) && TopDepth <= depth && depth <= BottomDepth && !IsMissingValue(value) &&
+        return !host::IsMissingValue(depth) && TopDepth <= depth && depth <= BottomDepth && !host::IsMissingValue(value) &&
                MinValue <= value && value <= MaxValue;
     }
 };
@@ -76,11 +76,11 @@ using KeyWellSamples = std::vector<CountedSamples>;
 // reference the wells are standardized onto. Each method fills its own part.
 struct PooledReference {
     int ReferenceWell = -1; // the first key well, which shows the pooled statistics; -1 for none
-    double Peak = kMissingValue; // the pooled histogram's peak
-    double Mean = kMissingValue;
-    double StdDev = kMissingValue;
-    double Low = kMissingValue; // the pooled percentile pair
-    double High = kMissingValue;
+    double Peak = host::kMissingValue; // the pooled histogram's peak
+    double Mean = host::kMissingValue;
+    double StdDev = host::kMissingValue;
+    double Low = host::kMissingValue; // the pooled percentile pair
+    double High = host::kMissingValue;
 };
 
 class CWellCalculator {
@@ -95,7 +95,7 @@ public:
     virtual void Analyse() {}
     virtual void CalculateRange() {}
     virtual void CalculateCorrection() {}
-    virtual void Revise(CWellDataManager*) {}
+    virtual void Revise(host::CWellDataManager*) {}
 
     // The pooled steps, run on the reference well alone after the pass of the same name:
     // its statistics become those of every key well's samples.
@@ -165,19 +165,19 @@ protected:
     // Whether Analyse has samples to take: a record, a part in the run and set bounds.
     bool CanTakeSamples() const
     {
-        return GetRecord() != nullptr && GetRole() >= 0 && !IsMissingValue(minValue_) && !IsMissingValue(maxValue_);
+        return GetRecord() != nullptr && GetRole() >= 0 && !host::IsMissingValue(minValue_) && !host::IsMissingValue(maxValue_);
     }
 
 private:
     CountedSamples OwnSamples() const { return {record_, topDepth_, bottomDepth_, minValue_, maxValue_}; }
 
     CWellCurveData* record_ = nullptr;
-    double minValue_ = kMissingValue;
-    double maxValue_ = -kMissingValue;
-    double topDepth_ = kMissingValue;
-    double bottomDepth_ = kMissingValue;
+    double minValue_ = host::kMissingValue;
+    double maxValue_ = -host::kMissingValue;
+    double topDepth_ = host::kMissingValue;
+    double bottomDepth_ = host::kMissingValue;
     int index_ = -1;
-    double correction_ = kMissingValue;
+    double correction_ = host::kMissingValue;
     std::string resultName_;
     WriteOutcome lastWrite_;
     PooledReference reference_;

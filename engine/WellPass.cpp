@@ -6,6 +6,8 @@
 #include "host/WorkPool.h"
 #include "host/wells/WellData.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 bool RunWellPass(const WellPass& pass, const std::function<void(int)>& visit)

@@ -4,7 +4,9 @@
 #include <functional>
 #include <vector>
 
+namespace host {
 class CWellDataManager;
+} // namespace host
 
 namespace CurveStandardSpace {
 
@@ -12,7 +14,7 @@ struct WellPass {
     const char* Title = "";
     int Maximum = 0; // the progress window's range: the table's wells
     std::vector<int> Wells; // the wells to visit, ascending
-    CWellDataManager* Store = nullptr; // takes the warnings and errors of the visits; may be null
+    host::CWellDataManager* Store = nullptr; // takes the warnings and errors of the visits; may be null
 };
 
 // Visits every well of the pass once, several at a time on the worker pool, so visit

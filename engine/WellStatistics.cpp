@@ -6,6 +6,8 @@
 #include "engine/TwoPointWellCalculator.h"
 #include "host/TextConvert.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 SampleStatistics StatisticsOf(std::vector<double> values)

@@ -15,11 +15,11 @@ struct SampleStatistics {
     long long N = 0;
     // Missing without samples. Std is the population standard deviation; the percentiles
     // interpolate linearly between order statistics.
-    double Mean = kMissingValue;
-    double Std = kMissingValue;
-    double P10 = kMissingValue;
-    double P50 = kMissingValue;
-    double P90 = kMissingValue;
+    double Mean = host::kMissingValue;
+    double Std = host::kMissingValue;
+    double P10 = host::kMissingValue;
+    double P50 = host::kMissingValue;
+    double P90 = host::kMissingValue;
 };
 
 // Sorts the values it is given, unless they come sorted.
@@ -36,8 +36,8 @@ struct WellQc {
 
 struct FieldQc {
     std::vector<WellQc> Wells; // the used wells in table order
-    double SpreadBefore = kMissingValue; // of the wells' P50 before
-    double SpreadAfter = kMissingValue;
+    double SpreadBefore = host::kMissingValue; // of the wells' P50 before
+    double SpreadAfter = host::kMissingValue;
 };
 
 // The window's values of one well, each through map (rounded as the file stores it) when

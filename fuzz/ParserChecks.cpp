@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+using namespace host;
+
 namespace {
 
 constexpr std::string_view kLasName = "logs/W.las";

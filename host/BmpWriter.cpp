@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+namespace host {
+
 namespace {
 
 constexpr std::uint32_t kFileHeaderSize = 14;
@@ -108,3 +110,5 @@ bool WriteBmpFile(const std::string& path, const BmpPixels& image, std::string& 
     }
     return true;
 }
+
+} // namespace host

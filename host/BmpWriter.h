@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace host {
+
 // Pixels row by row from the top row, width per row. Each colour has red in the low byte,
 // then green, then blue; the top byte is ignored.
 struct BmpPixels {
@@ -22,3 +24,5 @@ bool EncodeBmp(const BmpPixels& image, std::vector<std::uint8_t>& bytes, std::st
 // write leaves an earlier file as it was; an existing file keeps its permissions.
 // False with "<path>: <reason>" on failure.
 bool WriteBmpFile(const std::string& path, const BmpPixels& image, std::string& error);
+
+} // namespace host

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <system_error>
 
+namespace host {
+
 inline std::from_chars_result DecimalFromChars(const char* first, const char* last, double& value)
 {
     static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -41,3 +43,5 @@ inline std::from_chars_result DecimalFromChars(const char* first, const char* la
     value = negative ? -magnitude : magnitude;
     return {p, std::errc()};
 }
+
+} // namespace host

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace host {
+
 namespace {
 
 std::string OsReason(int error)
@@ -315,3 +317,5 @@ bool ReplaceByLink(const std::filesystem::path& file, const std::filesystem::pat
     error = OsReason(EEXIST);
     return false;
 }
+
+} // namespace host

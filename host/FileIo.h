@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace host {
+
 // Reads take regular files only and never block on a FIFO or a device.
 // Errors are the reason alone ("Permission denied"); callers name the file.
 
@@ -43,3 +45,5 @@ bool ResolvesInside(const std::filesystem::path& path, const std::filesystem::pa
 // name for it in file's folder, renamed over file. False with the reason (another file
 // system, say); file is then as it was.
 bool ReplaceByLink(const std::filesystem::path& file, const std::filesystem::path& kept, std::string& error);
+
+} // namespace host

@@ -4,6 +4,8 @@
 #include <iconv.h>
 #include <string>
 
+namespace host {
+
 std::optional<std::size_t> GbkByteLength(std::string_view utf8)
 {
     iconv_t cd = iconv_open("GB18030", "UTF-8");
@@ -30,3 +32,5 @@ std::optional<std::size_t> GbkByteLength(std::string_view utf8)
         return std::nullopt;
     return total;
 }
+
+} // namespace host

@@ -2,6 +2,8 @@
 
 #include <malloc.h>
 
+namespace host {
+
 void ReuseFreedHeapMemory()
 {
 #if defined(__GLIBC__)
@@ -10,3 +12,5 @@ void ReuseFreedHeapMemory()
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 #endif
 }
+
+} // namespace host

@@ -1,4 +1,6 @@
 #pragma once
+namespace host {
+
 // Missing values, as every layer speaks of them. The well store marks an absent value
 // or depth with kMissingValue (readers turn a file's NULL into it, writers turn it back
 // into the file's NULL); anything beyond kMissingThreshold counts as missing.
@@ -19,3 +21,5 @@ inline bool IsMissingDepth(double v)
 {
     return !(v < kMissingThreshold);
 }
+
+} // namespace host

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+namespace host {
+
 namespace {
 CProcessDialog* installedDialog = nullptr;
 TickSource installedClock = nullptr;
@@ -34,3 +36,5 @@ std::uint32_t GetTickCount()
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
 }
+
+} // namespace host

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace host {
+
 class CProcessDialog {
 public:
     virtual ~CProcessDialog() = default;
@@ -43,3 +45,5 @@ std::uint32_t GetTickCount();
 // previous one; a test makes every pass slow enough to show its progress window.
 using TickSource = std::uint32_t (*)();
 TickSource InstallTickSource(TickSource source);
+
+} // namespace host

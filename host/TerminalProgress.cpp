@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unistd.h>
 
+namespace host {
+
 namespace {
 constexpr int kBarWidth = 30;
 }
@@ -58,3 +60,5 @@ void CTerminalProgress::Redraw()
     std::fflush(out_);
     shown_ = true;
 }
+
+} // namespace host

@@ -7,6 +7,8 @@
 
 #include "host/ProcessDialog.h"
 
+namespace host {
+
 class CTerminalProgress : public CProcessDialog {
 public:
     // Draws on out when drawing is true; see ForStderr for the usual choice.
@@ -35,3 +37,5 @@ private:
     std::string title_;
     std::function<bool()> stopRequested_;
 };
+
+} // namespace host

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace host {
+
 namespace {
 
 char FoldAscii(char c)
@@ -21,3 +23,5 @@ bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix)
 {
     return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
 }
+
+} // namespace host

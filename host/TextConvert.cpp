@@ -10,6 +10,8 @@
 #include <limits>
 #include <optional>
 
+namespace host {
+
 std::string AfxFloatToString(double value)
 {
     constexpr int kSignificantDigits = 15;
@@ -322,3 +324,5 @@ int AfxStringToInt(std::string_view text)
 {
     return TryParseInt(text).value_or(0);
 }
+
+} // namespace host

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace host {
+
 // At most 15 significant digits, trailing zeros dropped, so that a value rounded in
 // binary reads as typed ("-1.5272" for -1.5272000000000001, "0.1", "1e+300").
 std::string AfxFloatToString(double value);
@@ -34,3 +36,5 @@ std::string_view TrimWhitespace(std::string_view text);
 // The names of comma-separated lists given as one or more items ("W1, W2", "W3"): each
 // trimmed, empty ones dropped.
 std::vector<std::string> SplitNameLists(const std::vector<std::string>& items);
+
+} // namespace host

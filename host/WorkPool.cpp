@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace host {
+
 namespace {
 
 std::atomic<int> configuredWorkers{0};
@@ -171,3 +173,5 @@ void ForEachOnPool(int count, const std::function<void(int)>& work)
 {
     RunOnPool(count, WorkerCount(), WorkPoolRun{work, {}, {}});
 }
+
+} // namespace host

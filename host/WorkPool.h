@@ -3,6 +3,8 @@
 // keeps the progress window and the stop question.
 #include <functional>
 
+namespace host {
+
 // Worker threads the passes use: the setting, at least 1. By default the machine's
 // hardware threads.
 int WorkerCount();
@@ -40,3 +42,5 @@ bool RunOnPool(int count, int threads, const WorkPoolRun& run);
 // Runs work for items 0..count-1 on WorkerCount() workers, for work too short to need a
 // progress window or a stop; returns once every item has run.
 void ForEachOnPool(int count, const std::function<void(int)>& work);
+
+} // namespace host

@@ -3,6 +3,8 @@
 #include "host/FileIo.h"
 #include "host/TextConvert.h"
 
+namespace host {
+
 std::filesystem::path WorldFilePathOf(const std::filesystem::path& picture)
 {
     const std::string extension = picture.extension().string();
@@ -26,3 +28,5 @@ bool WriteWorldFile(const std::filesystem::path& picture, const WorldFileGeometr
 {
     return WriteOutputFile(WorldFilePathOf(picture), WorldFileText(geometry), error);
 }
+
+} // namespace host

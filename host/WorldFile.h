@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+namespace host {
+
 struct WorldFileGeometry {
     double PixelSize = 1.0;  // metres a pixel, both ways
     double UpperLeftX = 0.0; // centre of the first pixel
@@ -17,3 +19,5 @@ std::filesystem::path WorldFilePathOf(const std::filesystem::path& picture);
 std::string WorldFileText(const WorldFileGeometry& geometry);
 // Writes the world file beside the picture; false with the reason.
 bool WriteWorldFile(const std::filesystem::path& picture, const WorldFileGeometry& geometry, std::string& error);
+
+} // namespace host

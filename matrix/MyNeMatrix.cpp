@@ -2,6 +2,8 @@
 
 #include "matrix/detail/MatrixSupport.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 using detail::Count;

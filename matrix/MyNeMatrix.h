@@ -5,7 +5,7 @@
 
 namespace CurveStandardSpace {
 
-class MyNeMatrix : public NeFullMatrix {
+class MyNeMatrix : public host::NeFullMatrix {
 public:
     MyNeMatrix() = default;
     MyNeMatrix(const MyNeMatrix& other) = default;
@@ -22,7 +22,7 @@ public:
 protected:
     double* Element(int row, int col) override;
     // A MyNeMatrix offers no row segments: always an empty vector.
-    NeVector RowSegment(int row, int firstCol) const override;
+    host::NeVector RowSegment(int row, int firstCol) const override;
 };
 
 } // namespace CurveStandardSpace

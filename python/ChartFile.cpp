@@ -17,6 +17,8 @@
 #include "standardize/FieldStandardization.h"
 #include "standardize/HistogramChart.h"
 
+using namespace host;
+
 namespace pycurvestd {
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include "host/text/Messages.h"
 
+using namespace host;
+
 namespace pycurvestd {
 
 bool SaveMethodChart(CurveStandardSpace::FieldStandardization&, const ChartChoice&, const std::string& path,

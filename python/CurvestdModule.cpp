@@ -6,6 +6,8 @@
 #include "python/PackageErrors.h"
 #include "python/ProjectObject.h"
 
+using namespace host;
+
 namespace py = pybind11;
 using namespace pybind11::literals;
 

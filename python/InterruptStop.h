@@ -8,7 +8,7 @@
 
 namespace pycurvestd {
 
-class InterruptStop : public CProcessDialog {
+class InterruptStop : public host::CProcessDialog {
 public:
     // Takes SIGINT from the interpreter while the call runs on its main thread.
     explicit InterruptStop(bool mainThread);

@@ -10,6 +10,8 @@
 #include "python/PackageErrors.h"
 #include "standardize/ResultName.h"
 
+using namespace host;
+
 namespace pycurvestd {
 
 namespace {

@@ -8,7 +8,9 @@
 
 #include "standardize/Standardization.h"
 
+namespace host {
 class CWellDataManager;
+} // namespace host
 
 namespace pycurvestd {
 
@@ -37,6 +39,6 @@ struct MethodArguments {
 
 // The request for the store; a UsageError with the command line's text for an option that
 // names what the project does not offer or breaks the option's form.
-CurveStandardSpace::StandardizationRequest MakeRequest(CWellDataManager& store, const MethodArguments& arguments);
+CurveStandardSpace::StandardizationRequest MakeRequest(host::CWellDataManager& store, const MethodArguments& arguments);
 
 } // namespace pycurvestd

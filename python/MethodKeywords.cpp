@@ -8,6 +8,8 @@
 #include "host/text/Messages.h"
 #include "python/PackageErrors.h"
 
+using namespace host;
+
 namespace py = pybind11;
 
 namespace pycurvestd {

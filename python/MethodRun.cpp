@@ -14,6 +14,8 @@
 #include "host/text/Messages.h"
 #include "standardize/ResultName.h"
 
+using namespace host;
+
 namespace pycurvestd {
 
 namespace {

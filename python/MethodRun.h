@@ -11,7 +11,9 @@
 #include "standardize/FieldStandardization.h"
 #include "standardize/OutcomeJson.h"
 
+namespace host {
 class CProcessDialog;
+} // namespace host
 
 namespace pycurvestd {
 
@@ -20,7 +22,7 @@ class OpenProject;
 struct MethodRunOptions {
     bool analyseOnly = false;
     bool yes = false; // write over an existing curve type of the result's name
-    CProcessDialog* progress = nullptr;
+    host::CProcessDialog* progress = nullptr;
 };
 
 struct MethodResult {

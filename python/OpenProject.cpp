@@ -12,6 +12,8 @@
 #include "host/wells/WellData.h"
 #include "python/PackageErrors.h"
 
+using namespace host;
+
 namespace pycurvestd {
 
 namespace {

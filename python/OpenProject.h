@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace host {
 class CWellDataManager;
 class ProjectLock;
+} // namespace host
 
 namespace pycurvestd {
 
@@ -50,12 +52,12 @@ public:
 
     const std::filesystem::path& Folder() const { return folder_; }
     // The store, while it is still the installed one.
-    CWellDataManager& Store() const;
+    host::CWellDataManager& Store() const;
     // Reads the folder again (after an undo, or another program's change).
     void Reopen();
     // The project's writer lock, taken before anything is written; the store must still hold
     // what the files hold, else the files of another writer would be overwritten.
-    std::unique_ptr<ProjectLock> LockForWriting() const;
+    std::unique_ptr<host::ProjectLock> LockForWriting() const;
 
     std::vector<WellRow> Wells() const;
     CurveSamples Curve(const std::string& well, const std::string& type) const;
@@ -68,7 +70,7 @@ private:
     void Open();
 
     std::filesystem::path folder_;
-    CWellDataManager* store_ = nullptr; // owned by the installation
+    host::CWellDataManager* store_ = nullptr; // owned by the installation
 };
 
 } // namespace pycurvestd

@@ -14,6 +14,8 @@
 #include "python/PackageErrors.h"
 #include "python/PythonValues.h"
 
+using namespace host;
+
 namespace py = pybind11;
 using namespace pybind11::literals;
 

@@ -11,6 +11,8 @@
 #include "python/PythonValues.h"
 #include "standardize/OutcomeJson.h"
 
+using namespace host;
+
 namespace py = pybind11;
 using namespace pybind11::literals;
 

@@ -8,6 +8,8 @@
 #include "host/ui/DialogLayout.h"
 #include "resources/ResourceIds.h"
 
+using namespace host;
+
 namespace {
 
 using namespace ResourceId;

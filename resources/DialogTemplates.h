@@ -4,9 +4,9 @@
 
 #include "host/ui/DialogTemplate.h"
 
-const DialogTemplate& HistogramDialogTemplate();
-const DialogTemplate& MeanVarianceDialogTemplate();
-const DialogTemplate& TrendSurfaceDialogTemplate();
-const DialogTemplate& TwoPointDialogTemplate();
+const host::DialogTemplate& HistogramDialogTemplate();
+const host::DialogTemplate& MeanVarianceDialogTemplate();
+const host::DialogTemplate& TrendSurfaceDialogTemplate();
+const host::DialogTemplate& TwoPointDialogTemplate();
 
-std::vector<DialogTemplate> ModuleDialogTemplates();
+std::vector<host::DialogTemplate> ModuleDialogTemplates();

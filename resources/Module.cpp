@@ -5,6 +5,8 @@
 #include "host/ui/ResourceChain.h"
 #include "resources/DialogTemplates.h"
 
+using namespace host;
+
 bool StartCurveStdModule(CResourceChain& chain)
 {
     if (chain.Contains(kModuleName))

@@ -13,6 +13,8 @@
 #include "host/wells/WellData.h"
 #include "trend/TrendSurfaceCalculator.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 namespace {

@@ -8,6 +8,8 @@
 #include "engine/facade/StandardTwoPoint.h"
 #include "host/text/Messages.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 namespace {

@@ -60,8 +60,8 @@ private:
 class TwoPointCorrections : public CorrectionRules {
 public:
     struct Pair {
-        double low = kMissingValue;
-        double high = kMissingValue;
+        double low = host::kMissingValue;
+        double high = host::kMissingValue;
     };
     // pairs[i]: well i's pair as shown. The reference is the first key well's.
     TwoPointCorrections(CStandardTwoPoint& facade, const WellSelection& selection, const WellReasons& reasons,

@@ -14,6 +14,8 @@
 #include "standardize/SettingRules.h"
 #include "standardize/ShownValue.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 namespace {

@@ -38,8 +38,8 @@ struct Analysis {
     AnalysisStatus status = AnalysisStatus::BadSetting;
     std::string message; // why, for every status but Done
     std::vector<WellAnalysis> wells; // one per chosen well, in order
-    double minValue = kMissingValue; // the histograms' value range
-    double maxValue = kMissingValue;
+    double minValue = host::kMissingValue; // the histograms' value range
+    double maxValue = host::kMissingValue;
     std::optional<double> fit; // 趋势面法: the goodness of fit as shown, and R² unrounded
     std::optional<double> r2;
     FieldQc qc; // the used wells' statistics, after as the corrections shown would give

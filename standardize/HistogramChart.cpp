@@ -4,6 +4,8 @@
 #include "engine/facade/StandardFacade.h"
 #include "welldata/WellCurveData.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 namespace {

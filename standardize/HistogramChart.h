@@ -19,7 +19,7 @@ inline constexpr int kLegendAllWells = 20;
 
 struct HistogramChartView {
     std::string curve;
-    std::vector<RgbColour> colours; // per well of the facade, in table order
+    std::vector<host::RgbColour> colours; // per well of the facade, in table order
     int selected = -1;              // the well whose line is marked; -1 for none
 };
 

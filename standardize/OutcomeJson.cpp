@@ -5,6 +5,8 @@
 #include "standardize/AnalysisAdvice.h"
 #include "standardize/FieldStandardization.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 namespace {

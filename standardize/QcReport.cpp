@@ -4,6 +4,8 @@
 
 #include "host/TextConvert.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 namespace {
 

@@ -6,6 +6,8 @@
 
 #include "host/TextConvert.h"
 
+using namespace host;
+
 using namespace CurveStandardSpace;
 
 namespace {

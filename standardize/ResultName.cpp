@@ -5,6 +5,8 @@
 
 #include <optional>
 
+using namespace host;
+
 std::string ProposeResultName(std::string_view curveType)
 {
     if (curveType.find(kResultNameSuffix) != std::string_view::npos)

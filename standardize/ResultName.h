@@ -8,7 +8,7 @@
 #include "host/wells/CurveNameRule.h"
 
 inline constexpr std::string_view kResultNameSuffix = "_标准化";
-inline constexpr std::size_t kResultNameMaxBytes = kCurveNameMaxBytes;
+inline constexpr std::size_t kResultNameMaxBytes = host::kCurveNameMaxBytes;
 
 inline constexpr const char* kResultNameLengthMessage =
     "曲线结果名称不能为空且最长不超过14个字符（7个中文字符）。";

@@ -2,6 +2,8 @@
 
 #include "host/text/Messages.h"
 
+using namespace host;
+
 std::string SkippedWellLine(const SkippedWell& well)
 {
     return MessageText(MessageId::RunWellNotWritten, {well.well, well.reason});

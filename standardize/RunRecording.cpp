@@ -10,6 +10,8 @@
 
 #include <set>
 
+using namespace host;
+
 using json = nlohmann::ordered_json;
 namespace CurveStandardSpace {
 

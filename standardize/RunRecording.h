@@ -14,8 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
+namespace host {
 class CWellDataManager;
 class RunBackup;
+} // namespace host
 
 namespace CurveStandardSpace {
 
@@ -35,7 +37,7 @@ struct RunDescription {
 class CRunRecording {
 public:
     // method: "histogram", "meanvar", "twopoint" or "trend".
-    CRunRecording(CWellDataManager& store, std::string method);
+    CRunRecording(host::CWellDataManager& store, std::string method);
     ~CRunRecording();
     CRunRecording(const CRunRecording&) = delete;
     CRunRecording& operator=(const CRunRecording&) = delete;
@@ -58,10 +60,10 @@ private:
     nlohmann::ordered_json Entry(const RunDescription& run, const WellSelection& wells, const std::string& resultName,
                                  const CStandardFacade& facade, const Outcome* outcome) const;
 
-    CWellDataManager& store_;
+    host::CWellDataManager& store_;
     std::string method_;
     std::string project_;
-    std::unique_ptr<RunBackup> backup_;
+    std::unique_ptr<host::RunBackup> backup_;
 };
 
 } // namespace CurveStandardSpace

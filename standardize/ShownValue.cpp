@@ -8,6 +8,8 @@
 #include "host/MissingValue.h"
 #include "host/TextConvert.h"
 
+using namespace host;
+
 std::string ShownText(double value)
 {
     return FormatValue(value, kShownDigits);

@@ -8,6 +8,8 @@
 #include "host/wells/WellData.h"
 #include "standardize/ResultName.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 namespace {

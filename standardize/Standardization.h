@@ -20,8 +20,10 @@
 #include "standardize/RunRecording.h"
 #include "standardize/WellSelection.h"
 
+namespace host {
 class CProcessDialog;
 class CWellDataManager;
+} // namespace host
 
 namespace CurveStandardSpace {
 
@@ -42,7 +44,7 @@ struct MethodOptions {
 };
 
 struct StandardizationRequest {
-    CWellDataManager* store = nullptr;
+    host::CWellDataManager* store = nullptr;
     std::string method; // "histogram", "meanvar", "twopoint" or "trend"
     WellSelection selection;
     std::string resultName; // surrounding white space is dropped
@@ -54,7 +56,7 @@ struct StandardizationRequest {
     ValueBinning binning;
     MethodOptions options;
     // Shown the passes' progress; its IsCancelled stops a pass between wells. Null: none.
-    CProcessDialog* progress = nullptr;
+    host::CProcessDialog* progress = nullptr;
 };
 
 enum class OutcomeStatus {
@@ -94,9 +96,9 @@ struct StandardizationOutcome {
 };
 
 // The result name's problem with the store's logs, in the user's words; empty when it has none.
-std::string ResultNameProblem(CWellDataManager& store, const std::string& name);
+std::string ResultNameProblem(host::CWellDataManager& store, const std::string& name);
 // Whether a curve type of that name (case aside) is registered.
-bool ResultTypeExists(CWellDataManager& store, const std::string& name);
+bool ResultTypeExists(host::CWellDataManager& store, const std::string& name);
 
 StandardizationOutcome Standardize(const StandardizationRequest& request, CStandardFacade& facade,
                                    CorrectionRules& rules);

@@ -17,7 +17,7 @@ struct TrendMapGrid {
 };
 
 // An entry outside the usable range gives cells of 10 pixels, or a tenth of the map.
-void ApplyTrendMapGrid(CTrendSurfaceDraw& map, const CRect& picture, const TrendMapGrid& grid);
+void ApplyTrendMapGrid(CTrendSurfaceDraw& map, const host::CRect& picture, const TrendMapGrid& grid);
 
 // Beside the saved picture, so that a GIS places the map; none for a map without
 // positions. False with the reason when it could not be written.

@@ -4,6 +4,8 @@
 #include "host/TextConvert.h"
 #include "host/wells/WellData.h"
 
+using namespace host;
+
 using namespace CurveStandardSpace;
 
 LogTrack WellLogTrack(const CStandardFacade& facade, int well, const CWellStratum* picks)

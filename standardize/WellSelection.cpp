@@ -9,6 +9,8 @@
 #include "host/wells/TypeCurve.h"
 #include "host/wells/WellData.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 namespace {

@@ -8,9 +8,11 @@
 #include "host/MissingValue.h"
 #include "welldata/WellCurveData.h"
 
+namespace host {
 class CWellDataManager;
 class CWellStratum;
 struct WELLSTRATUM;
+} // namespace host
 
 namespace CurveStandardSpace {
 
@@ -33,9 +35,9 @@ struct WellSelection {
 };
 
 // The well's picks in the grade, or null.
-CWellStratum* WellPicks(CWellDataManager& store, const std::string& well, int grade);
+host::CWellStratum* WellPicks(host::CWellDataManager& store, const std::string& well, int grade);
 // The well's pick of the stratum in the grade, or null.
-WELLSTRATUM* FindWellStratum(CWellDataManager& store, const std::string& well, const std::string& stratum,
+host::WELLSTRATUM* FindWellStratum(host::CWellDataManager& store, const std::string& well, const std::string& stratum,
                              int grade);
 
 // A window as the well table shows it: each depth with six significant digits, empty for none.
@@ -45,20 +47,20 @@ struct WindowText {
 };
 // The standard layer's window in the well: its pick's top to top plus thickness, both empty
 // unless the pick has both.
-WindowText LayerWindow(CWellDataManager& store, const std::string& well, const std::string& stratum, int grade);
+WindowText LayerWindow(host::CWellDataManager& store, const std::string& well, const std::string& stratum, int grade);
 // The top of the stratum in the well, or the nearest usable boundary when its own top is
 // missing; kMissingValue when there is none.
-double AdjustedStratumTop(CWellDataManager& store, const std::string& well, const std::string& stratum, int grade);
+double AdjustedStratumTop(host::CWellDataManager& store, const std::string& well, const std::string& stratum, int grade);
 // 界限点: from the top of one stratum to the base of another (each adjusted as above; a last
 // pick without thickness has no base).
-WindowText RangeWindow(CWellDataManager& store, const std::string& well, const std::string& from,
+WindowText RangeWindow(host::CWellDataManager& store, const std::string& well, const std::string& from,
                        const std::string& to, int grade);
 // 界限点+厚度: from the top of the base stratum a thickness down (up, when negative); none
 // when the well has no pick of it.
-std::optional<WindowText> ThicknessWindow(CWellDataManager& store, const std::string& well, const std::string& base,
+std::optional<WindowText> ThicknessWindow(host::CWellDataManager& store, const std::string& well, const std::string& base,
                                           double thickness, int grade);
 // The well's logged interval in the project's depth unit; empty without a log.
-WindowText LoggedWindow(CWellDataManager& store, const std::string& well);
+WindowText LoggedWindow(host::CWellDataManager& store, const std::string& well);
 // The choice of a well with the window given as the table shows it.
 WellChoice ChoiceWithWindow(std::string well, int role, std::string stratum, const WindowText& window);
 
@@ -72,7 +74,7 @@ void ApplySelection(const WellSelection& selection, CStandardFacade& facade);
 // this choice, tells what its samples say.
 class WellReasons {
 public:
-    WellReasons(CWellDataManager& store, const WellSelection& selection, const CStandardFacade* facade);
+    WellReasons(host::CWellDataManager& store, const WellSelection& selection, const CStandardFacade* facade);
 
     std::string WindowProblem(int well) const { return WindowProblemAt(well, well); }
     // The data's part of WindowProblem for a window given as numbers.
@@ -88,7 +90,7 @@ public:
     std::string KeyWellProblems() const;
 
 private:
-    CWellDataManager& store_;
+    host::CWellDataManager& store_;
     const WellSelection& selection_;
     const CStandardFacade* facade_;
 };

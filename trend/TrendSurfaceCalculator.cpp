@@ -7,6 +7,8 @@
 
 #include "engine/Common.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 namespace {

@@ -74,9 +74,9 @@ public:
 private:
     // origin, offset and scale of one centred quantity: q' = (q - origin) / scale + offset.
     struct Centring {
-        double Origin = kMissingValue;
-        double Offset = kMissingValue;
-        double Scale = kMissingValue;
+        double Origin = host::kMissingValue;
+        double Offset = host::kMissingValue;
+        double Scale = host::kMissingValue;
 
         void Fit(double minimum, double maximum);
         double Centre(double q) const { return (q - Origin) / Scale + Offset; }
@@ -96,8 +96,8 @@ private:
     std::unique_ptr<IMatrix> coefficients_;
     std::unique_ptr<IMatrix> values_;
     std::unique_ptr<IMatrix> design_;
-    double minFeature_ = kMissingValue;
-    double maxFeature_ = kMissingValue;
+    double minFeature_ = host::kMissingValue;
+    double maxFeature_ = host::kMissingValue;
     std::vector<CTrendSurfaceWellCalculator*> fitted_;
     int valueType_ = kFeatureMean;
     Centring x_;

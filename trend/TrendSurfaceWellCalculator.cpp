@@ -6,6 +6,8 @@
 #include "host/TextConvert.h"
 #include "host/text/Messages.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 void CTrendSurfaceWellCalculator::Calculate()

@@ -21,7 +21,7 @@ public:
     // The peak's histogram window: the key wells pool what their histograms count.
     CountedSamples PooledSamples() const override;
     // Writes the whole curve shifted by Correction under ResultName.
-    void Revise(CWellDataManager* store) override;
+    void Revise(host::CWellDataManager* store) override;
     ResultValueMap ResultMap() const override;
     std::string ResultDescription() const override;
 
@@ -43,10 +43,10 @@ public:
 private:
     void CalculateMean();
 
-    double meanFeature_ = kMissingValue;
-    double peakFeature_ = kMissingValue;
-    double x_ = kMissingValue;
-    double y_ = kMissingValue;
+    double meanFeature_ = host::kMissingValue;
+    double peakFeature_ = host::kMissingValue;
+    double x_ = host::kMissingValue;
+    double y_ = host::kMissingValue;
     int valueType_ = kFeatureMean;
     CHistogramWellCalculator* peakSource_ = nullptr;
 };

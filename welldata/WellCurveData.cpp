@@ -5,6 +5,8 @@
 #include "host/text/Messages.h"
 #include "host/wells/CurveUnit.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 CWellCurveData::CWellCurveData()

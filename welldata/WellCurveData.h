@@ -20,8 +20,8 @@ inline constexpr int kRoleCorrected = 1;
 
 // A depth window, both ends inclusive, in the project's depth unit.
 struct DepthWindow {
-    double Top = kMissingValue;
-    double Bottom = kMissingValue;
+    double Top = host::kMissingValue;
+    double Bottom = host::kMissingValue;
 };
 
 class CWellCurveData {
@@ -33,7 +33,7 @@ public:
 
     // The well's pick of the stratum in the grade (0..4), or null when the store, the
     // well, the grade or the pick is missing.
-    static WELLSTRATUM* FindStratum(CWellDataManager* store, std::string_view wellName, std::string_view stratumName,
+    static host::WELLSTRATUM* FindStratum(host::CWellDataManager* store, std::string_view wellName, std::string_view stratumName,
                                     int grade);
 
     // Reads every non-missing sample of the well's curve of the type CurveName (the curve
@@ -43,7 +43,7 @@ public:
     // is missing. The samples are the whole curve, or with KeptWindow set only those in it:
     // the calculators apply their own window. A record that keeps a window leaves the
     // store none of the log's curves where the store lets its logs go.
-    int Read(CWellDataManager* store);
+    int Read(host::CWellDataManager* store);
 
     std::string GetWellName() const { return WellName; }
     std::string GetCurveName() const { return CurveName; }
@@ -52,18 +52,18 @@ public:
     std::string WellName;
     std::string StratumName;
     std::string CurveName;
-    double LayerTop = kMissingValue;
-    double LayerBottom = kMissingValue;
-    double MinValue = kMissingValue;
-    double MaxValue = -kMissingValue;
+    double LayerTop = host::kMissingValue;
+    double LayerBottom = host::kMissingValue;
+    double MinValue = host::kMissingValue;
+    double MaxValue = -host::kMissingValue;
     std::vector<double> Values; // never holds a missing value
     std::vector<double> Depths; // same length as Values, in the project's depth unit
     // Set: Read keeps only the samples in this window (a run that needs no more of a well).
     std::optional<DepthWindow> KeptWindow;
     // Of every present sample of the curve read, kept or not.
     std::size_t CurveSampleCount = 0;
-    double ShallowestDepth = kMissingValue;
-    double DeepestDepth = -kMissingValue;
+    double ShallowestDepth = host::kMissingValue;
+    double DeepestDepth = -host::kMissingValue;
     std::string SourceNames; // the mnemonics read ("GRA+GRM1"); empty before a read reached a curve
     std::string SourceUnit;
     double DepthScale = 1.0; // what the log's depths were multiplied by to be in the project's unit
@@ -71,16 +71,16 @@ public:
     std::string UnitProblem; // why the values were left out: a unit that does not convert
     int StratumGrade = 1;
     bool WholeLog = false; // the window is typed over the whole log: no pick is needed
-    double X = kMissingValue;
-    double Y = kMissingValue;
+    double X = host::kMissingValue;
+    double Y = host::kMissingValue;
 
 private:
     // What the last read of a kept window took, once its log was let go: a read with the
     // same choices, whose log no one has loaded or changed since (its curves' revisions),
     // would find the same samples, and keeps them instead of parsing the file again.
     struct ReadMemo {
-        const CWellDataManager* Store = nullptr;
-        const CWellLog* Log = nullptr;
+        const host::CWellDataManager* Store = nullptr;
+        const host::CWellLog* Log = nullptr;
         std::string WellName;
         std::string StratumName;
         std::string CurveName;
@@ -88,10 +88,10 @@ private:
         bool WholeLog = false;
         DepthWindow Window;
         int ColumnCount = 0;
-        std::vector<std::pair<const CWellLogColumn*, std::uint64_t>> Sources;
+        std::vector<std::pair<const host::CWellLogColumn*, std::uint64_t>> Sources;
     };
-    bool WouldReadTheSame(CWellDataManager& store) const;
-    void RememberRead(const CWellDataManager& store, const CWellLog& log, const TypeCurve& curve);
+    bool WouldReadTheSame(host::CWellDataManager& store) const;
+    void RememberRead(const host::CWellDataManager& store, const host::CWellLog& log, const host::TypeCurve& curve);
 
     std::optional<ReadMemo> memo_;
 };
@@ -102,6 +102,6 @@ private:
 void BringToOneUnit(const std::vector<std::unique_ptr<CWellCurveData>>& records);
 
 // Warns once that the log's aliases overlapping the one used were left out.
-void NoteUnusedAliases(CWellDataManager& store, const CWellLog& log, const TypeCurve& curve, std::string_view type);
+void NoteUnusedAliases(host::CWellDataManager& store, const host::CWellLog& log, const host::TypeCurve& curve, std::string_view type);
 
 } // namespace CurveStandardSpace

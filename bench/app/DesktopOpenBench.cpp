@@ -34,6 +34,8 @@
 #include <memory>
 #include <string>
 
+using namespace host;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -36,6 +36,8 @@
 #include <thread>
 #include <vector>
 
+using namespace host;
+
 namespace fs = std::filesystem;
 
 namespace {

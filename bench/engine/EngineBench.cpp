@@ -16,6 +16,8 @@
 #include "engine/facade/StandardHistogram.h"
 #include "host/wells/ProjectFolder.h"
 
+using namespace host;
+
 using namespace CurveStandardSpace;
 
 namespace {

@@ -17,6 +17,8 @@
 #include "charts/TrendSurfaceDraw.h"
 #include "trend/TrendSurfaceCalculator.h"
 
+using namespace host;
+
 using namespace CurveStandardSpace;
 
 namespace {

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+using namespace host;
+
 namespace fs = std::filesystem;
 
 namespace {

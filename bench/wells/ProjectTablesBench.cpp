@@ -15,6 +15,8 @@
 #include <random>
 #include <string>
 
+using namespace host;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -8,6 +8,8 @@
 #include "host/TextConvert.h"
 #include "host/WorkPool.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 void CStandardFacade::ReadData()

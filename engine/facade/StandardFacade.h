@@ -27,8 +27,8 @@ public:
 
     // The well data store the facade reads from and writes into; without one set, the
     // process's store at the time of each step.
-    void SetStore(CWellDataManager* store) { store_ = store; }
-    CWellDataManager* Store() const { return store_ != nullptr ? store_ : CWellDataManager::Instance(); }
+    void SetStore(host::CWellDataManager* store) { store_ = store; }
+    host::CWellDataManager* Store() const { return store_ != nullptr ? store_ : host::CWellDataManager::Instance(); }
 
     // Reads the samples of every used well from the well data store: the whole curve, or
     // with KeepOnlyWindows only the samples in the well's window as it stands then.
@@ -39,7 +39,7 @@ public:
     void KeepOnlyWindows(bool keep) { keepOnlyWindows_ = keep; }
     virtual void Calculate();
     // Null arguments draw nothing.
-    virtual void Draw(IDeviceContext* dc, const CRect* rect);
+    virtual void Draw(host::IDeviceContext* dc, const host::CRect* rect);
     virtual void Analyse();
     virtual void Revise();
     virtual void CalculateRange();
@@ -59,7 +59,7 @@ public:
     void SetBinStep(double step);
     // Chart settings: every well's drawing style, one well's colour.
     void SetDrawStrategy(CHistogramDrawStrategy* strategy);
-    void SetWellColor(int i, RgbColour colour);
+    void SetWellColor(int i, host::RgbColour colour);
     void SetResultName(const std::string& name);
     double GetMinValue() const;
     double GetMaxValue() const;
@@ -109,7 +109,7 @@ protected:
     bool cancelled_ = false;
 
 private:
-    CWellDataManager* store_ = nullptr;
+    host::CWellDataManager* store_ = nullptr;
     bool keepOnlyWindows_ = false;
     template <class Change>
     void ForEachManager(Change change) const;

@@ -1,5 +1,7 @@
 #include "engine/facade/StandardHistogram.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 void CStandardHistogram::SetCorrection(int i, double value)

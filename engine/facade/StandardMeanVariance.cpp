@@ -1,5 +1,7 @@
 #include "engine/facade/StandardMeanVariance.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 const CMeanVarianceWellCalculator* CStandardMeanVariance::GetWell(int i) const

@@ -32,7 +32,7 @@ public:
     // Bin widths, chart styles and well colours belong to the histogram chart.
     void SetBinStep(double) = delete;
     void SetDrawStrategy(CHistogramDrawStrategy*) = delete;
-    void SetWellColor(int, RgbColour) = delete;
+    void SetWellColor(int, host::RgbColour) = delete;
 
     // One CTrendSurfaceWellCalculator per well; the dialog reads the results from it and
     // sets the degree and value type on it.

@@ -1,5 +1,7 @@
 #include "engine/facade/StandardTwoPoint.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 
 std::unique_ptr<CWellCalculator> CStandardTwoPoint::MakeMethodCalculator() const

@@ -3,6 +3,8 @@
 // then green, then blue; the top byte is zero.
 #include <cstdint>
 
+namespace host {
+
 using RgbColour = std::uint32_t;
 
 constexpr RgbColour MakeRgb(int red, int green, int blue)
@@ -19,3 +21,5 @@ inline constexpr RgbColour kBlack = MakeRgb(0, 0, 0);
 inline constexpr RgbColour kWhite = MakeRgb(255, 255, 255);
 // What reading a pixel outside the surface gives.
 inline constexpr RgbColour kInvalidColour = 0xFFFFFFFF;
+
+} // namespace host

@@ -1,7 +1,11 @@
 #include "host/draw/DeviceContext.h"
 #include "host/draw/PictureMaker.h"
 
+namespace host {
+
 IBitmap::~IBitmap() = default;
 IDeviceContext::~IDeviceContext() = default;
 
 IPictureMaker::~IPictureMaker() = default;
+
+} // namespace host

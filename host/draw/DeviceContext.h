@@ -12,6 +12,8 @@
 #include "host/draw/Colour.h"
 #include "host/draw/Geometry.h"
 
+namespace host {
+
 struct SolidPen {
     int width = 1;
     RgbColour colour = kBlack;
@@ -131,3 +133,5 @@ private:
     IDeviceContext& dc_;
     RgbColour previous_;
 };
+
+} // namespace host

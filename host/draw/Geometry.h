@@ -1,4 +1,6 @@
 #pragma once
+namespace host {
+
 // Device-pixel geometry: y grows downward; a rectangle covers left..right-1 and
 // top..bottom-1, its right and bottom edges excluded.
 
@@ -39,3 +41,5 @@ struct CRect {
 
     friend bool operator==(const CRect&, const CRect&) = default;
 };
+
+} // namespace host

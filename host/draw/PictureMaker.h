@@ -7,6 +7,8 @@
 
 #include "host/draw/DeviceContext.h"
 
+namespace host {
+
 class IPictureMaker {
 public:
     virtual ~IPictureMaker();
@@ -15,3 +17,5 @@ public:
     virtual bool Png(int width, int height, const std::function<void(IDeviceContext&)>& paint, std::string& png,
                      std::string& error) = 0;
 };
+
+} // namespace host

@@ -7,6 +7,8 @@
 
 #include "host/Gbk.h"
 
+namespace host {
+
 namespace {
 
 CRect Ordered(const CRect& rect)
@@ -292,3 +294,5 @@ bool CRecordingDeviceContext::BitBlt(int x, int y, int width, int height, const 
         }
     return any;
 }
+
+} // namespace host

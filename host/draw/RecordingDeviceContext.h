@@ -12,6 +12,8 @@
 
 #include "host/draw/DeviceContext.h"
 
+namespace host {
+
 class CRecordingBitmap final : public IBitmap {
 public:
     // Filled with the colour; an empty size gives an empty bitmap.
@@ -117,3 +119,5 @@ private:
     CPoint position_;
     std::vector<DrawOp> ops_;
 };
+
+} // namespace host

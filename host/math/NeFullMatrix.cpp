@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+namespace host {
+
 namespace {
 
 std::size_t CountOf(int count)
@@ -153,3 +155,5 @@ bool NeFullMatrix::Inverse()
     m_rows = std::move(inverse);
     return true;
 }
+
+} // namespace host

@@ -8,6 +8,8 @@
 #include "host/math/NeMatrix.h"
 #include "host/math/NeVector.h"
 
+namespace host {
+
 class NeFullMatrix : public NeMatrix {
 public:
     NeFullMatrix() = default;
@@ -36,3 +38,5 @@ protected:
 
     std::vector<NeVector> m_rows;
 };
+
+} // namespace host

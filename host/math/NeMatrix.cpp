@@ -1,5 +1,7 @@
 #include "host/math/NeMatrix.h"
 
+namespace host {
+
 NeMatrix::~NeMatrix() = default;
 
 void NeMatrix::Clear()
@@ -7,3 +9,5 @@ void NeMatrix::Clear()
     m_rowNum = 0;
     m_colNum = 0;
 }
+
+} // namespace host

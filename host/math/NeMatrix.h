@@ -3,6 +3,8 @@
 // matrix offers. Counts are stored as given; a negative count holds no elements.
 #include "host/math/NeVector.h"
 
+namespace host {
+
 class NeMatrix {
 public:
     NeMatrix() = default;
@@ -28,3 +30,5 @@ protected:
     int m_rowNum = 0;
     int m_colNum = 0;
 };
+
+} // namespace host

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cstddef>
 
+namespace host {
+
 NeVector::NeVector(int size)
 {
     Resize(size);
@@ -24,3 +26,5 @@ const double& NeVector::operator[](int index) const
     assert(index >= 0 && index < Size());
     return m_values[static_cast<std::size_t>(index)];
 }
+
+} // namespace host

@@ -2,6 +2,8 @@
 // The host math library's dense vector of doubles.
 #include <vector>
 
+namespace host {
+
 class NeVector {
 public:
     NeVector() = default;
@@ -23,3 +25,5 @@ public:
 private:
     std::vector<double> m_values;
 };
+
+} // namespace host

@@ -6,6 +6,8 @@
 
 #include "host/qt/QtControls.h"
 
+namespace host {
+
 CQtChoiceStore::CQtChoiceStore(QSettings& settings, const QString& projectFolder)
     : settings_(settings),
       // One settings key per folder: separators and other specials escaped.
@@ -31,3 +33,5 @@ void CQtChoiceStore::SetValue(int dialogId, const std::string& key, const std::s
 {
     settings_.setValue(KeyOf(dialogId, key), FromUtf8(value));
 }
+
+} // namespace host

@@ -7,6 +7,8 @@
 
 class QSettings;
 
+namespace host {
+
 class CQtChoiceStore final : public IChoiceStore {
 public:
     // Settings must outlive the store.
@@ -21,3 +23,5 @@ private:
     QSettings& settings_;
     QString group_;
 };
+
+} // namespace host

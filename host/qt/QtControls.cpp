@@ -14,6 +14,8 @@
 
 #include "host/ui/EntryText.h"
 
+namespace host {
+
 std::string ToUtf8(const QString& text)
 {
     return text.toStdString();
@@ -328,3 +330,5 @@ void CQtPictureArea::EndPaint()
     widget_->ShowPicture(context_->IsValid() ? context_->Image() : QImage());
     context_.reset();
 }
+
+} // namespace host

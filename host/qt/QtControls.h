@@ -19,6 +19,8 @@
 class QAbstractButton;
 class QLineEdit;
 
+namespace host {
+
 std::string ToUtf8(const QString& text);
 QString FromUtf8(std::string_view text);
 QColor ToQColor(RgbColour colour);
@@ -147,3 +149,5 @@ private:
     std::function<void()> repaint_;
     std::unique_ptr<CQtRasterDeviceContext> context_;
 };
+
+} // namespace host

@@ -6,6 +6,8 @@
 #include "host/qt/QtDialogWindow.h"
 #include "host/qt/QtGrid.h"
 
+namespace host {
+
 QWidget* CQtDialogDriver::Usable(int id)
 {
     CQtControl* control = window_.FindQtControl(id);
@@ -60,3 +62,5 @@ bool CQtDialogDriver::ClickHeader(int gridId, int column)
     grid->ClickHeader(0, column);
     return true;
 }
+
+} // namespace host

@@ -5,9 +5,12 @@
 // control, a disabled or hidden one, no such entry or cell) does nothing and gives false.
 #include <string_view>
 
+class QWidget;
+
+namespace host {
+
 class CQtDialogWindow;
 class CQtGridWidget;
-class QWidget;
 
 class CQtDialogDriver {
 public:
@@ -28,3 +31,5 @@ private:
 
     CQtDialogWindow& window_;
 };
+
+} // namespace host

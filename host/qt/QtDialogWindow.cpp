@@ -20,6 +20,8 @@
 #include "host/qt/QtGrid.h"
 #include "host/qt/QtProgressWindow.h"
 
+namespace host {
+
 DialogBaseUnits DialogBaseUnitsOf(const QFont& font)
 {
     const QFontMetrics metrics(font);
@@ -393,3 +395,5 @@ void CQtDialogWindow::PaintNow()
         area->EndPaint();
     rendering_ = false;
 }
+
+} // namespace host

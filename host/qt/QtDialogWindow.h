@@ -19,6 +19,8 @@
 #include "host/ui/DialogTemplate.h"
 #include "host/ui/Toolkit.h"
 
+namespace host {
+
 // Base units as the host computes them for a dialog font: the average width of the 52
 // Latin letters, rounded, and the font's height.
 DialogBaseUnits DialogBaseUnitsOf(const QFont& font);
@@ -120,3 +122,5 @@ private:
     bool renderScheduled_ = false;
     bool rendering_ = false;
 };
+
+} // namespace host

@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
+namespace host {
+
 CQtFrozenColumn::CQtFrozenColumn(QTableView& table) : QTableView(&table), table_(table)
 {
     setModel(table.model());
@@ -50,3 +52,5 @@ void CQtFrozenColumn::Follow()
     setGeometry(table_.verticalHeader()->width() + frame, frame, table_.columnWidth(0),
                 table_.viewport()->height() + header);
 }
+
+} // namespace host

@@ -4,6 +4,8 @@
 // table's left edge, showing that column alone, scrolling up and down with the table.
 #include <QTableView>
 
+namespace host {
+
 class CQtFrozenColumn final : public QTableView {
 public:
     // Lives over the table, as its child; the table's model and selection model must be set.
@@ -17,3 +19,5 @@ private:
 
     QTableView& table_;
 };
+
+} // namespace host

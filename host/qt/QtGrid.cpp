@@ -13,6 +13,8 @@
 #include "host/qt/QtFrozenColumn.h"
 #include "host/qt/QtGridDelegates.h"
 
+namespace host {
+
 CQtGridWidget::CQtGridWidget(QWidget* parent, Notify notify)
     : QTableView(parent),
       model_(new CQtGridModel(this, [this](int row, int column) { notify_(kGridNotifyEndEdit, row, column); })),
@@ -394,3 +396,5 @@ bool CQtGrid::SetItemBkColour(int row, int column, RgbColour colour)
 {
     return grid_->Model().SetBkColour(row, column, colour);
 }
+
+} // namespace host

@@ -26,8 +26,11 @@
 #include "host/qt/QtGridModel.h"
 #include "host/ui/Controls.h"
 
-class CQtFrozenColumn;
 class QStyledItemDelegate;
+
+namespace host {
+
+class CQtFrozenColumn;
 
 class CQtGridWidget final : public QTableView {
 public:
@@ -147,3 +150,5 @@ private:
     bool singleRowSelection_ = false;
     bool rowResize_ = true;
 };
+
+} // namespace host

@@ -15,6 +15,8 @@
 #include "host/qt/QtControls.h"
 #include "host/qt/QtGridModel.h"
 
+namespace host {
+
 namespace {
 
 const CQtGridModel* ModelOf(const QModelIndex& index)
@@ -231,3 +233,5 @@ QStyledItemDelegate* NewCellDelegate(GridCellKind kind, QObject* parent)
     }
     return new CNumberCellDelegate(parent);
 }
+
+} // namespace host

@@ -15,5 +15,9 @@
 
 #include "host/ui/GridTypes.h"
 
+namespace host {
+
 // The delegate of the kind, owned by parent.
 QStyledItemDelegate* NewCellDelegate(GridCellKind kind, QObject* parent);
+
+} // namespace host

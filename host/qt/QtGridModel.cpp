@@ -8,6 +8,8 @@
 
 #include "host/qt/QtControls.h"
 
+namespace host {
+
 namespace {
 
 // The heading format's horizontal part (DT_CENTER 1, DT_RIGHT 2); headings are always
@@ -272,3 +274,5 @@ void CQtGridModel::CellChanged(int row, int column)
     else if (const QModelIndex changed = IndexOf(row, column); changed.isValid())
         emit dataChanged(changed, changed);
 }
+
+} // namespace host

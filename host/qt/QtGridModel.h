@@ -12,6 +12,8 @@
 
 #include "host/ui/GridCells.h"
 
+namespace host {
+
 class CQtGridModel final : public QAbstractTableModel {
 public:
     // Gets the grid row and column of every edit the user ends.
@@ -66,3 +68,5 @@ private:
     Edited edited_;
     Refused refused_;
 };
+
+} // namespace host

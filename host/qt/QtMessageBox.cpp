@@ -7,6 +7,8 @@
 
 #include "host/text/Messages.h"
 
+namespace host {
+
 void SetMessageText(QMessageBox& box, const QString& text)
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -33,3 +35,5 @@ QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon,
     SetMessageText(box, text);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
+
+} // namespace host

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QString>
 
+namespace host {
+
 // A message of more lines than this shows the rest as details.
 inline constexpr int kMessageShownLines = 8;
 
@@ -14,3 +16,5 @@ void SetMessageText(QMessageBox& box, const QString& text);
 QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                         const QString& text,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+} // namespace host

@@ -7,6 +7,8 @@
 #include "host/qt/QtRasterDeviceContext.h"
 #include "host/text/Messages.h"
 
+namespace host {
+
 bool CQtPictureMaker::Png(int width, int height, const std::function<void(IDeviceContext&)>& paint, std::string& png,
                           std::string& error)
 {
@@ -31,3 +33,5 @@ bool CQtPictureMaker::Png(int width, int height, const std::function<void(IDevic
     png.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     return true;
 }
+
+} // namespace host

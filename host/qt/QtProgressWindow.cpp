@@ -12,6 +12,8 @@
 
 #include "host/qt/QtControls.h"
 
+namespace host {
+
 namespace {
 
 int openWindows = 0;
@@ -201,3 +203,5 @@ void CQtProgressWindow::Uninitialize()
     }
     delete dialog_.data();
 }
+
+} // namespace host

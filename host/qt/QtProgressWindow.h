@@ -13,6 +13,8 @@
 
 #include "host/ProcessDialog.h"
 
+namespace host {
+
 class CQtProgressWindow final : public CProcessDialog {
 public:
     CQtProgressWindow();
@@ -40,3 +42,5 @@ private:
     bool counted_ = false; // in the count of open windows
     bool cancelled_ = false; // for the pass the open window belongs to
 };
+
+} // namespace host

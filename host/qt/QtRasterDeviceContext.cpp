@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QBuffer>
 
+namespace host {
+
 namespace {
 
 // GDI-like pixel output: no antialiasing, fills exactly the pixels asked for.
@@ -414,3 +416,5 @@ ImageSaveResult CQtRasterDeviceContext::SaveImage(const std::string& utf8Path) c
         return {false, utf8Path + ": " + reason};
     return {true, {}};
 }
+
+} // namespace host

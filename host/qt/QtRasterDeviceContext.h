@@ -16,6 +16,8 @@
 class QFont;
 class QPainter;
 
+namespace host {
+
 class CQtBitmap final : public IBitmap {
 public:
     explicit CQtBitmap(QImage image) : image_(std::move(image)) {}
@@ -101,3 +103,5 @@ private:
     RgbColour textColour_ = kBlack;
     CPoint position_;
 };
+
+} // namespace host

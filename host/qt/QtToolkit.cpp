@@ -11,6 +11,8 @@
 #include "host/qt/QtMessageBox.h"
 #include "host/ui/Dialog.h"
 
+namespace host {
+
 namespace {
 
 QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons)
@@ -152,3 +154,5 @@ QStringList NameFiltersOf(std::string_view filter)
     }
     return filters;
 }
+
+} // namespace host

@@ -15,6 +15,8 @@
 
 class QWidget;
 
+namespace host {
+
 class CQtToolkit final : public CToolkit {
 public:
     explicit CQtToolkit(const CResourceChain& resources);
@@ -52,3 +54,5 @@ QFont CjkApplicationFont();
 
 // The host's filter text ("description|pattern|...||") as QFileDialog name filters.
 QStringList NameFiltersOf(std::string_view filter);
+
+} // namespace host

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace host {
+
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -157,3 +159,5 @@ CurveChangeResult ChangeCurve(CWellDataManager& store, const std::filesystem::pa
     result.status = result.failures.empty() ? Status::Done : Status::Failed;
     return result;
 }
+
+} // namespace host

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace host {
+
 class CWellDataManager;
 
 struct CurveChange {
@@ -27,3 +29,5 @@ struct CurveChangeResult {
 
 // store is the project opened from `project`; it is stale afterwards: open the project again.
 CurveChangeResult ChangeCurve(CWellDataManager& store, const std::filesystem::path& project, const CurveChange& change);
+
+} // namespace host

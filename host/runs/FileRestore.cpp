@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+namespace host {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -69,3 +71,5 @@ FileRestore RestoreRecordedFile(const fs::path& project, const std::string& runI
         forced->AfterReplace(*path);
     return {RestoreOutcome::Restored, {}, !theRuns};
 }
+
+} // namespace host

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+namespace host {
+
 enum class RestoreOutcome {
     Restored,  // it held the run's bytes (or, forced, other bytes, kept first) and is back as before
     WasBefore, // it already holds the bytes it had before the run (or, made by the run, is gone)
@@ -22,3 +24,5 @@ struct FileRestore {
 // Every path comes from a record and is confined to the project and the run's backups.
 FileRestore RestoreRecordedFile(const std::filesystem::path& project, const std::string& runId,
                                 const ReplacedFile& file, RunBackup* forced);
+
+} // namespace host

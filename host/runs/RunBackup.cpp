@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace host {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -265,3 +267,5 @@ std::optional<ReplacedFile> RunBackup::FileOf(const fs::path& file) const
             return entry;
     return std::nullopt;
 }
+
+} // namespace host

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace host {
+
 struct FileVersion {
     long long size = 0;
     std::string sha256;
@@ -76,3 +78,5 @@ private:
     bool started_ = false;
     int journal_ = -1; // the open journal
 };
+
+} // namespace host

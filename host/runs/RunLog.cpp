@@ -12,6 +12,8 @@
 #include <ctime>
 #include <mutex>
 
+namespace host {
+
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
 
@@ -330,3 +332,5 @@ void PruneBackups(const fs::path& project, std::size_t keep)
             fs::remove_all(folder, ec);
     }
 }
+
+} // namespace host

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace host {
+
 inline constexpr const char* kRunLogFile = "runs.jsonl";
 
 using RunEntry = nlohmann::ordered_json;
@@ -56,3 +58,5 @@ std::vector<ReplacedFile> RecordedFiles(const std::filesystem::path& project, co
 std::size_t BackupsKept(const std::filesystem::path& project);
 // Removes the backups of the recorded runs older than the last `keep` runs that have any.
 void PruneBackups(const std::filesystem::path& project, std::size_t keep);
+
+} // namespace host

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+namespace host {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -176,3 +178,5 @@ std::optional<std::string> UnescapePathBytes(std::string_view escaped)
     }
     return bytes;
 }
+
+} // namespace host

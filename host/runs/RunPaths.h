@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace host {
+
 inline constexpr const char* kRecordFolder = ".curvestd";
 
 // A run id names a folder of its own under the backups: no separators, no leading dot.
@@ -33,3 +35,5 @@ std::optional<std::filesystem::path> RecordedBackupFile(const std::filesystem::p
 // found again byte for byte.
 std::string EscapePathBytes(std::string_view bytes);
 std::optional<std::string> UnescapePathBytes(std::string_view escaped);
+
+} // namespace host

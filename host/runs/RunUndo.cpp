@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <set>
 
+namespace host {
+
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
 
@@ -208,3 +210,5 @@ bool UndoRun(const fs::path& project, const std::optional<std::string>& runId, U
         report.leftAlone.push_back(problem);
     return true;
 }
+
+} // namespace host

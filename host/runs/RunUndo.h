@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace host {
+
 struct UndoReport {
     std::string runId;                     // the run undone
     std::string undoId;                    // the record of the undo
@@ -46,3 +48,5 @@ struct UndoProgress {
 };
 UndoProgress UndoProgressOf(const std::filesystem::path& project, const std::vector<nlohmann::ordered_json>& runs,
                             const std::string& runId);
+
+} // namespace host

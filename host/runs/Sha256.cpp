@@ -11,6 +11,8 @@
 #include <immintrin.h>
 #endif
 
+namespace host {
+
 namespace {
 
 std::string HexOf(const unsigned char* digest, std::size_t length)
@@ -173,3 +175,5 @@ std::array<std::string, 2> Sha256HexOfBoth(std::string_view first, std::string_v
 #endif
     return {Sha256Hex(first), Sha256Hex(second)};
 }
+
+} // namespace host

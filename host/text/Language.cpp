@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdlib>
 
+namespace host {
+
 namespace {
 
 std::atomic<Language> current{Language::Chinese};
@@ -38,3 +40,5 @@ void SetCurrentLanguage(Language language)
 {
     current.store(language, std::memory_order_relaxed);
 }
+
+} // namespace host

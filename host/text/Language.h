@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace host {
+
 enum class Language { Chinese, English };
 
 // option: the value of --lang, empty when not given; locale: what MessageLocale() gives.
@@ -28,3 +30,5 @@ public:
 private:
     Language previous_;
 };
+
+} // namespace host

@@ -3,6 +3,8 @@
 // in this order.
 #include <cstddef>
 
+namespace host {
+
 enum class MessageId : std::size_t {
     // Project folder: wells.csv, the optional tables, logs/
     ProjectNoSuchFolder,
@@ -347,3 +349,5 @@ enum class MessageId : std::size_t {
 };
 
 inline constexpr std::size_t kMessageCount = static_cast<std::size_t>(MessageId::XlsDataRowColumn) + 1;
+
+} // namespace host

@@ -1,5 +1,7 @@
 #include "host/text/Messages.h"
 
+namespace host {
+
 const MessageTable& MessagesOf(Language language)
 {
     return language == Language::English ? EnglishMessages() : ChineseMessages();
@@ -32,3 +34,5 @@ std::string MessageText(MessageId id, std::initializer_list<MessageArgument> arg
 {
     return MessageText(CurrentLanguage(), id, arguments);
 }
+
+} // namespace host

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <type_traits>
 
+namespace host {
+
 struct MessageEntry {
     MessageId id;
     std::string_view text;
@@ -55,3 +57,5 @@ std::string SubstituteArguments(std::string_view pattern, std::initializer_list<
 // The message in the given language, or in the current one.
 std::string MessageText(Language language, MessageId id, std::initializer_list<MessageArgument> arguments = {});
 std::string MessageText(MessageId id, std::initializer_list<MessageArgument> arguments = {});
+
+} // namespace host

@@ -1,5 +1,7 @@
 #include "host/text/Messages.h"
 
+namespace host {
+
 namespace {
 
 using enum MessageId;
@@ -357,3 +359,5 @@ const MessageTable& ChineseMessages()
 {
     return kTable;
 }
+
+} // namespace host

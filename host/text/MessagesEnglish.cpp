@@ -1,5 +1,7 @@
 #include "host/text/Messages.h"
 
+namespace host {
+
 namespace {
 
 using enum MessageId;
@@ -371,3 +373,5 @@ const MessageTable& EnglishMessages()
 {
     return kTable;
 }
+
+} // namespace host

@@ -10,6 +10,8 @@
 #include <unordered_set>
 #include <utility>
 
+namespace host {
+
 namespace tin {
 namespace {
 
@@ -52,3 +54,5 @@ TriangleMesh TriangulateDelaunay(const std::vector<Point3D>& points)
 }
 
 } // namespace tin
+
+} // namespace host

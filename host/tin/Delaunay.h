@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace host {
+
 namespace tin {
 
 // Points repeating an earlier (x, y) are dropped, so the first value given for a place
@@ -12,3 +14,5 @@ namespace tin {
 TriangleMesh TriangulateDelaunay(const std::vector<Point3D>& points);
 
 } // namespace tin
+
+} // namespace host

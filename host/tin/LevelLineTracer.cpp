@@ -8,6 +8,8 @@
 #include <unordered_set>
 #include <utility>
 
+namespace host {
+
 namespace tin {
 namespace {
 
@@ -201,3 +203,5 @@ std::vector<LevelLine> TraceLevelLines(const TriangleMesh& mesh, double level)
 }
 
 } // namespace tin
+
+} // namespace host

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace host {
+
 namespace tin {
 
 // The lines where the surface equals `level`, each an ordered polyline; rings that close
@@ -18,3 +20,5 @@ namespace tin {
 std::vector<LevelLine> TraceLevelLines(const TriangleMesh& mesh, double level);
 
 } // namespace tin
+
+} // namespace host

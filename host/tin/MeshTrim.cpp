@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace host {
+
 namespace tin {
 namespace {
 
@@ -190,3 +192,5 @@ TriangleMesh TrimMeshToRect(const TriangleMesh& mesh, const Rect& rect)
 }
 
 } // namespace tin
+
+} // namespace host

@@ -2,6 +2,8 @@
 // Limiting a triangle mesh to a rectangle.
 #include "host/tin/TinTypes.h"
 
+namespace host {
+
 namespace tin {
 
 // The part of the mesh inside the rectangle (border included), as a mesh of its own.
@@ -11,3 +13,5 @@ namespace tin {
 TriangleMesh TrimMeshToRect(const TriangleMesh& mesh, const Rect& rect);
 
 } // namespace tin
+
+} // namespace host

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace host {
+
 namespace tin {
 
 struct PointKey {
@@ -28,3 +30,5 @@ struct PointKeyHash {
 };
 
 } // namespace tin
+
+} // namespace host

@@ -2,7 +2,11 @@
 
 #include <CGAL/version.h>
 
+namespace host {
+
 std::string TinLibraryVersion()
 {
     return std::string("CGAL ") + CGAL_VERSION_STR;
 }
+
+} // namespace host

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace host {
+
 namespace tin {
 
 struct Point2D {
@@ -46,3 +48,5 @@ struct LevelLine {
 };
 
 } // namespace tin
+
+} // namespace host

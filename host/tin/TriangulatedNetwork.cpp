@@ -4,6 +4,8 @@
 #include "host/tin/LevelLineTracer.h"
 #include "host/tin/MeshTrim.h"
 
+namespace host {
+
 namespace tin {
 
 void TriangulatedNetwork::Clear()
@@ -34,3 +36,5 @@ std::vector<LevelLine> TriangulatedNetwork::TraceLevelLines(double level) const
 }
 
 } // namespace tin
+
+} // namespace host

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace host {
+
 namespace tin {
 
 class TriangulatedNetwork {
@@ -36,3 +38,5 @@ private:
 };
 
 } // namespace tin
+
+} // namespace host

@@ -1,5 +1,7 @@
 #include "host/ui/ChoiceStore.h"
 
+namespace host {
+
 IChoiceStore::~IChoiceStore() = default;
 
 std::optional<std::string> CMemoryChoiceStore::Value(int dialogId, const std::string& key) const
@@ -14,3 +16,5 @@ void CMemoryChoiceStore::SetValue(int dialogId, const std::string& key, const st
 {
     values_[{dialogId, key}] = value;
 }
+
+} // namespace host

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+namespace host {
+
 class IChoiceStore {
 public:
     virtual ~IChoiceStore();
@@ -23,3 +25,5 @@ public:
 private:
     std::map<std::pair<int, std::string>, std::string> values_;
 };
+
+} // namespace host

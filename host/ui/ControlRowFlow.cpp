@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace host {
+
 namespace {
 
 // Groups the indices into runs whose [low, high) spans overlap (or touch, with touching),
@@ -94,3 +96,5 @@ CControlRowFlow::Placement CControlRowFlow::Place(int dx) const
     }
     return placement;
 }
+
+} // namespace host

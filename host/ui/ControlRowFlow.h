@@ -13,6 +13,8 @@
 
 #include "host/draw/Geometry.h"
 
+namespace host {
+
 class CControlRowFlow {
 public:
     // rects: every control's template rectangle; members: the indices of the controls
@@ -49,3 +51,5 @@ private:
     int right_ = 0;
     int lineGap_ = 0;
 };
+
+} // namespace host

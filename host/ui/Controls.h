@@ -11,6 +11,8 @@
 #include "host/ui/DialogTemplate.h"
 #include "host/ui/GridTypes.h"
 
+namespace host {
+
 // What a control reports to its dialog's handlers.
 enum class ControlEvent {
     Clicked,          // a button, check box or radio was clicked
@@ -131,3 +133,5 @@ public:
     // the toolkit; null at any other time.
     virtual IDeviceContext* GetDC() = 0;
 };
+
+} // namespace host

@@ -4,6 +4,8 @@
 
 #include "host/ui/Dialog.h"
 
+namespace host {
+
 CDataExchange::CDataExchange(CDialog& dialog, bool saveAndValidate)
     : dialog_(dialog), saveAndValidate_(saveAndValidate)
 {
@@ -66,3 +68,5 @@ void CDataExchange::Radio(int firstId, int& value)
     for (std::size_t i = 0; i < group.size(); ++i)
         dialog_.CheckDlgButton(group[i], static_cast<int>(i) == value);
 }
+
+} // namespace host

@@ -3,6 +3,8 @@
 // given at construction. The first binding that fails stops the exchange.
 #include <string>
 
+namespace host {
+
 class CDialog;
 class IControl;
 
@@ -42,3 +44,5 @@ private:
     bool saveAndValidate_;
     std::string failure_;
 };
+
+} // namespace host

@@ -3,6 +3,8 @@
 #include "host/ui/DataExchange.h"
 #include "host/ui/ResourceChain.h"
 
+namespace host {
+
 CDialog::CDialog(int templateId, IWindow* parent) : templateId_(templateId), parent_(parent) {}
 
 CDialog::~CDialog() = default;
@@ -230,3 +232,5 @@ void CDialog::OnPaintRequest()
 {
     OnPaint();
 }
+
+} // namespace host

@@ -15,6 +15,8 @@
 #include "host/ui/DialogTemplate.h"
 #include "host/ui/Toolkit.h"
 
+namespace host {
+
 class CDataExchange;
 
 class CDialog : public IWindow, private IDialogEventSink {
@@ -119,3 +121,5 @@ private:
     std::unique_ptr<IDialogWindow> window_;
     std::map<std::pair<int, ControlEvent>, std::function<void()>> handlers_;
 };
+
+} // namespace host

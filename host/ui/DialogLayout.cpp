@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace host {
+
 namespace {
 
 bool OverlapsHorizontally(const CRect& a, const CRect& b)
@@ -155,3 +157,5 @@ std::vector<CRect> CDialogLayout::Place(CSize size) const
     }
     return placed;
 }
+
+} // namespace host

@@ -12,6 +12,8 @@
 #include "host/ui/ControlRowFlow.h"
 #include "host/ui/DialogTemplate.h"
 
+namespace host {
+
 class CDialogLayout {
 public:
     CDialogLayout(const DialogTemplate& dialog, DialogBaseUnits base);
@@ -44,3 +46,5 @@ private:
     int chartShrink_ = 0; // the width the chart may give up
     CControlRowFlow rows_;
 };
+
+} // namespace host

@@ -7,6 +7,8 @@
 #include "host/ui/GridCells.h"
 #include "host/ui/HeadlessDialogWindow.h"
 
+namespace host {
+
 namespace {
 
 std::string Named(int id)
@@ -315,3 +317,5 @@ int CDialogScript::DialogRepaintRequests() const { return window_.RepaintRequest
 
 bool CDialogScript::IsOpen() const { return window_.IsOpen(); }
 std::optional<int> CDialogScript::Result() const { return window_.Result(); }
+
+} // namespace host

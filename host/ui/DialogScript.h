@@ -14,6 +14,8 @@
 #include "host/draw/DeviceContext.h"
 #include "host/ui/Controls.h"
 
+namespace host {
+
 class CDialog;
 class CHeadlessControl;
 class CHeadlessDialogWindow;
@@ -108,3 +110,5 @@ private:
 
     CHeadlessDialogWindow& window_;
 };
+
+} // namespace host

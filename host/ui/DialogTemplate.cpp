@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace host {
+
 const ControlTemplate* FindControlTemplate(const DialogTemplate& dialog, int id)
 {
     for (const auto& control : dialog.controls)
@@ -58,3 +60,5 @@ CSize DialogUnitsToPixels(int width, int height, DialogBaseUnits base)
 {
     return CSize{ScaleRounded(width, base.x, 4), ScaleRounded(height, base.y, 8)};
 }
+
+} // namespace host

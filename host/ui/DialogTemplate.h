@@ -8,6 +8,8 @@
 
 #include "host/draw/Geometry.h"
 
+namespace host {
+
 // Id shared by frames and labels that nobody looks up.
 inline constexpr int kStaticControlId = -1;
 
@@ -85,3 +87,5 @@ struct DialogBaseUnits {
 // Dialog units to pixels (x * base.x / 4, y * base.y / 8, rounded to nearest).
 CRect DialogUnitsToPixels(const DialogRect& rect, DialogBaseUnits base);
 CSize DialogUnitsToPixels(int width, int height, DialogBaseUnits base);
+
+} // namespace host

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace host {
+
 namespace {
 
 char FoldAscii(char c)
@@ -24,3 +26,5 @@ bool EntryLess(std::string_view a, std::string_view b)
         return false;
     return a < b;
 }
+
+} // namespace host

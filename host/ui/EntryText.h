@@ -6,5 +6,9 @@
 
 #include <string_view>
 
+namespace host {
+
 // Alphabetical order; texts equal but for case are ordered by their bytes.
 bool EntryLess(std::string_view a, std::string_view b);
+
+} // namespace host

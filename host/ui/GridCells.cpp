@@ -4,6 +4,8 @@
 
 #include "host/TextConvert.h"
 
+namespace host {
+
 std::string NumberCellRefusal(std::string_view typed)
 {
     const std::string_view text = TrimWhitespace(typed);
@@ -171,3 +173,5 @@ bool CGridCells::SetBkColour(int row, int column, RgbColour colour)
     rows_[row][column].colour = colour;
     return true;
 }
+
+} // namespace host

@@ -10,6 +10,8 @@
 #include "host/draw/Colour.h"
 #include "host/ui/GridTypes.h"
 
+namespace host {
+
 // Why a number cell refuses the text a user typed, empty when it takes it: a number
 // (blanks around it allowed) or nothing at all.
 std::string NumberCellRefusal(std::string_view typed);
@@ -69,3 +71,5 @@ private:
     std::vector<Column> columns_;
     std::vector<std::vector<Cell>> rows_; // each of ColumnCount() cells
 };
+
+} // namespace host

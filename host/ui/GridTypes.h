@@ -2,6 +2,8 @@
 // The grid control's cell kinds and notification codes, numbered as the host's grid numbers them.
 #include "host/draw/Colour.h"
 
+namespace host {
+
 enum class GridCellKind : int {
     Fixed = 1000,  // text that cannot be edited
     Colour = 11,   // the cell's background colour is its value
@@ -34,3 +36,5 @@ struct CGridNotification {
 
     friend bool operator==(const CGridNotification&, const CGridNotification&) = default;
 };
+
+} // namespace host

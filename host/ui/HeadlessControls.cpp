@@ -4,6 +4,8 @@
 
 #include "host/ui/EntryText.h"
 
+namespace host {
+
 CHeadlessControl::CHeadlessControl(const ControlTemplate& control, CRect pixels)
     : id_(control.id), kind_(control.kind), enabled_(control.enabled), text_(control.caption),
       size_{pixels.Width(), pixels.Height()}
@@ -158,3 +160,5 @@ void CHeadlessGrid::SetSelectedRow(int row)
 {
     selectedRow_ = row >= cells_.FixedRowCount() && row < cells_.RowCount() ? row : -1;
 }
+
+} // namespace host

@@ -11,6 +11,8 @@
 #include "host/ui/DialogTemplate.h"
 #include "host/ui/GridCells.h"
 
+namespace host {
+
 // Frames and labels, and the state every control shares.
 class CHeadlessControl : public virtual IControl {
 public:
@@ -165,3 +167,5 @@ private:
 
 // The headless control for a template entry.
 std::unique_ptr<CHeadlessControl> MakeHeadlessControl(const ControlTemplate& control, CRect pixels);
+
+} // namespace host

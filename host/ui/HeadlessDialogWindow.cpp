@@ -1,5 +1,7 @@
 #include "host/ui/HeadlessDialogWindow.h"
 
+namespace host {
+
 CHeadlessDialogWindow::CHeadlessDialogWindow(const DialogTemplate& dialog, IDialogEventSink& sink, DialogBaseUnits base)
     : template_(dialog), sink_(sink), size_(DialogUnitsToPixels(dialog.width, dialog.height, base))
 {
@@ -31,3 +33,5 @@ void CHeadlessDialogWindow::Close(int result)
     if (IsOpen())
         result_ = result;
 }
+
+} // namespace host

@@ -10,6 +10,8 @@
 #include "host/ui/HeadlessControls.h"
 #include "host/ui/Toolkit.h"
 
+namespace host {
+
 class CHeadlessDialogWindow : public IDialogWindow {
 public:
     CHeadlessDialogWindow(const DialogTemplate& dialog, IDialogEventSink& sink, DialogBaseUnits base);
@@ -36,3 +38,5 @@ private:
     std::optional<int> result_;
     int repaintRequests_ = 0;
 };
+
+} // namespace host

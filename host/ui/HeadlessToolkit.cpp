@@ -3,6 +3,8 @@
 #include "host/ui/DialogScript.h"
 #include "host/ui/HeadlessDialogWindow.h"
 
+namespace host {
+
 CHeadlessToolkit::CHeadlessToolkit(const CResourceChain& resources, DialogBaseUnits baseUnits)
     : CToolkit(resources), baseUnits_(baseUnits), desktop_(*this)
 {
@@ -68,3 +70,5 @@ bool CHeadlessToolkit::ShellOpen(const std::string& path)
     openedFiles_.push_back(path);
     return true;
 }
+
+} // namespace host

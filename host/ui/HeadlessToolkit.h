@@ -13,6 +13,8 @@
 
 #include "host/ui/Toolkit.h"
 
+namespace host {
+
 class CDialogScript;
 
 struct ShownMessage {
@@ -84,3 +86,5 @@ private:
     std::vector<std::string> openedFiles_;
     std::deque<std::function<void(CDialogScript&)>> modalScripts_;
 };
+
+} // namespace host

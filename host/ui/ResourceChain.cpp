@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace host {
+
 bool CResourceChain::Add(std::string moduleName, std::vector<DialogTemplate> templates)
 {
     if (Contains(moduleName))
@@ -34,3 +36,5 @@ const DialogTemplate* CResourceChain::Find(int templateId) const
                 return &dialog;
     return nullptr;
 }
+
+} // namespace host

@@ -8,6 +8,8 @@
 
 #include "host/ui/DialogTemplate.h"
 
+namespace host {
+
 class CResourceChain {
 public:
     // False, and nothing changes, when the module is already in the chain.
@@ -26,3 +28,5 @@ private:
     };
     std::vector<Module> modules_; // in order of addition
 };
+
+} // namespace host

@@ -1,5 +1,7 @@
 #include "host/ui/Toolkit.h"
 
+namespace host {
+
 IControl::~IControl() = default;
 IWindow::~IWindow() = default;
 IDialogEventSink::~IDialogEventSink() = default;
@@ -72,3 +74,5 @@ std::string WithDefaultExtension(std::string path, std::string_view defaultExten
     }
     return path;
 }
+
+} // namespace host

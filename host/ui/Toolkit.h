@@ -16,6 +16,8 @@
 #include "host/ui/DialogTemplate.h"
 #include "host/ui/GridTypes.h"
 
+namespace host {
+
 class CResourceChain;
 class CToolkit;
 class IPictureMaker;
@@ -127,3 +129,5 @@ private:
     IPictureMaker* pictures_ = nullptr;
     std::string applicationName_ = "curvestd";
 };
+
+} // namespace host

@@ -3,6 +3,8 @@
 #include "host/TextConvert.h"
 #include "host/text/Messages.h"
 
+namespace host {
+
 namespace {
 
 class CsvReader {
@@ -163,3 +165,5 @@ int FindCsvColumn(const CsvRow& header, std::string_view name)
             return static_cast<int>(i);
     return -1;
 }
+
+} // namespace host

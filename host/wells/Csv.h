@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace host {
+
 struct CsvRow {
     long line = 0; // where the record starts (1-based)
     std::vector<std::string> fields;
@@ -22,3 +24,5 @@ std::string FormatCsv(const std::vector<std::vector<std::string>>& rows);
 
 // Header lookup ignoring ASCII case and surrounding blanks; -1 when absent.
 int FindCsvColumn(const CsvRow& header, std::string_view name);
+
+} // namespace host

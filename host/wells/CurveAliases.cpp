@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace host {
+
 namespace {
 
 struct BuiltInGroup {
@@ -113,3 +115,5 @@ bool ReadCurveAliasTable(const std::vector<CsvRow>& rows, const std::string& fil
     table = std::move(read);
     return true;
 }
+
+} // namespace host

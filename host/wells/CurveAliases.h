@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace host {
+
 struct CsvRow;
 struct ProjectWarning;
 
@@ -37,3 +39,5 @@ private:
 // no usable header: the caller keeps the built-in one.
 bool ReadCurveAliasTable(const std::vector<CsvRow>& rows, const std::string& file, CurveAliasTable& table,
                          std::vector<ProjectWarning>& warnings);
+
+} // namespace host

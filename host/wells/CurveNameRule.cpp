@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace host {
+
 namespace {
 
 bool IsBlankOrControl(char c)
@@ -45,3 +47,5 @@ CurveNameFault CheckCurveNameRule(std::string_view name)
         return CurveNameFault::Characters;
     return CurveNameFault::None;
 }
+
+} // namespace host

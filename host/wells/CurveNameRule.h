@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace host {
+
 // Counted in GBK bytes: an ASCII character counts 1, a Chinese character 2.
 inline constexpr std::size_t kCurveNameMaxBytes = 14;
 
@@ -15,3 +17,5 @@ enum class CurveNameFault {
 
 // The checks of a name whose surrounding white space is already removed.
 CurveNameFault CheckCurveNameRule(std::string_view name);
+
+} // namespace host

@@ -5,6 +5,8 @@
 
 #include <array>
 
+namespace host {
+
 namespace {
 
 enum class Quantity { Gamma, Slowness, Density, Potential, Resistivity, Fraction, Length, Conductivity };
@@ -68,3 +70,5 @@ bool IsKnownCurveUnit(std::string_view unit)
 {
     return Find(TrimWhitespace(unit)) != nullptr;
 }
+
+} // namespace host

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+namespace host {
+
 // The factor that turns a value in `from` into one in `to`: 1 for the same unit (up to
 // known spellings and case, or the same text), another number for a known conversion;
 // nothing when the units measure different things or one of them is unknown.
@@ -12,3 +14,5 @@ std::optional<double> CurveUnitFactor(std::string_view from, std::string_view to
 
 // Whether the unit is one of the known spellings.
 bool IsKnownCurveUnit(std::string_view unit);
+
+} // namespace host

@@ -10,6 +10,8 @@
 #include <array>
 #include <utility>
 
+namespace host {
+
 namespace {
 
 struct NamedLength {
@@ -86,3 +88,5 @@ LogDepthUnit DepthUnitOf(const LasHeader& header)
     found.item = header.curves.empty() ? std::string("STRT") : header.curves[0].name;
     return found;
 }
+
+} // namespace host

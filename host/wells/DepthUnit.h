@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace host {
+
 inline constexpr double kMetresPerFoot = 0.3048;
 
 // Metres per unit of a length unit as LAS files write it (M, METRE, F, FT, FEET, .1IN ...,
@@ -34,3 +36,5 @@ struct LogDepthUnit {
 };
 
 LogDepthUnit DepthUnitOf(const LasHeader& header);
+
+} // namespace host

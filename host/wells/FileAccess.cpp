@@ -1,5 +1,7 @@
 #include "host/wells/FileAccess.h"
 
+namespace host {
+
 bool ReadTextFile(const std::filesystem::path& file, DecodedText& text, std::string& error)
 {
     std::string bytes;
@@ -24,3 +26,5 @@ bool WriteTextFile(const std::filesystem::path& file, std::string_view utf8, Tex
     }
     return WriteFileAtomically(file, bytes, error);
 }
+
+} // namespace host

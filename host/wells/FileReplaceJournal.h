@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace host {
+
 class IFileReplaceJournal {
 public:
     virtual ~IFileReplaceJournal() = default;
@@ -19,3 +21,5 @@ public:
     // The replacement (the bytes BeforeReplace was given) has taken the file's place.
     virtual void AfterReplace(const std::filesystem::path& file) = 0;
 };
+
+} // namespace host

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace host {
+
 using namespace las_text;
 
 namespace {
@@ -184,3 +186,5 @@ bool RenameLasCurve(const LasSource& source, std::string_view name, const std::s
     text = Applied(source.text, std::move(cuts));
     return true;
 }
+
+} // namespace host

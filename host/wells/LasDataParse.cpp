@@ -9,6 +9,8 @@
 #include <limits>
 #include <memory>
 
+namespace host {
+
 using namespace las_text;
 
 namespace {
@@ -516,3 +518,5 @@ std::optional<LasTokenSpans> ScanLasTokenSpans(std::string_view text, const LasH
     std::vector<ProjectWarning> unused;
     return DataParser(text, header, {}, unused, nullptr).ScanSpans(kept);
 }
+
+} // namespace host

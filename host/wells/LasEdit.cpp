@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace host {
+
 using namespace las_text;
 
 namespace {
@@ -662,3 +664,5 @@ LasAppendOutcome AppendToLas(const LasSource& source, const LasLogValues& log, s
         *rowsStart = start;
     return outcome;
 }
+
+} // namespace host

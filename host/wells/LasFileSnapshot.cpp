@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+namespace host {
+
 bool FileIdentity::operator==(const FileIdentity& other) const
 {
     return device == other.device && inode == other.inode && size == other.size &&
@@ -42,3 +44,5 @@ std::unique_ptr<WrittenCurves> LasFileSnapshot::TakeWritten(const std::optional<
         return nullptr;
     return written;
 }
+
+} // namespace host

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+namespace host {
+
 // What stat says of a file; a file rewritten or replaced differs in one of them.
 struct FileIdentity {
     unsigned long long device = 0;
@@ -83,3 +85,5 @@ private:
     LoadedRows rows_;
     std::unique_ptr<WrittenCurves> written_;
 };
+
+} // namespace host

@@ -6,6 +6,8 @@
 #include <utility>
 #include <unordered_set>
 
+namespace host {
+
 using namespace las_text;
 
 namespace {
@@ -413,3 +415,4 @@ std::optional<std::size_t> LasHeaderExtent(std::string_view bytes)
     return std::nullopt;
 }
 
+} // namespace host

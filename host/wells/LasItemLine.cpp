@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+namespace host {
+
 using namespace las_text;
 
 std::string_view las_text::SectionKeyword(std::string_view afterTilde)
@@ -125,3 +127,5 @@ std::optional<std::string> CurveNameOf(std::string_view line)
         return std::nullopt;
     return item.mnemonic.empty() ? std::string("UNKNOWN") : item.mnemonic;
 }
+
+} // namespace host

@@ -15,6 +15,8 @@
 #include <optional>
 #include <span>
 
+namespace host {
+
 namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
@@ -827,3 +829,5 @@ std::unique_ptr<WrittenCurves> LasLogStorage::ReadBackWritten(const std::string&
     saved->warnings = std::move(warnings);
     return saved;
 }
+
+} // namespace host

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace host {
+
 struct LasFileHeader {
     bool ok = false;
     std::string text; // decoded UTF-8
@@ -131,3 +133,5 @@ private:
     LasFileSnapshot snapshot_;
     std::string lastSaveNote_;
 };
+
+} // namespace host

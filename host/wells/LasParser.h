@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+namespace host {
+
 // One "MNEM.UNIT  VALUE : DESCRIPTION" line.
 struct LasItem {
     std::string mnemonic; // trimmed, a leading '.' dropped
@@ -160,3 +162,5 @@ LasData ParseLasData(std::string_view text, const LasHeader& header, std::string
 // others stay empty, though every row is checked all the same.
 std::optional<LasTokenSpans> ScanLasTokenSpans(std::string_view text, const LasHeader& header,
                                                const std::vector<bool>* kept = nullptr);
+
+} // namespace host

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+namespace host {
+
 // How the new text was made of the file that was there.
 enum class LasSavePath {
     NewFile,  // there was no file: written from the log alone
@@ -36,3 +38,5 @@ struct LasSaveResult {
 
     bool Ok() const { return !error; }
 };
+
+} // namespace host

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+namespace host {
+
 namespace las_text {
 
 inline constexpr std::size_t kNpos = std::string::npos;
@@ -264,3 +266,5 @@ inline bool CheckCurveName(const std::string& name, std::string& error)
 }
 
 } // namespace las_text
+
+} // namespace host

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace host {
+
 using namespace las_text;
 
 namespace {
@@ -379,3 +381,5 @@ bool FormatLas(const LasHeader* original, const LasLogValues& log, const LasWrit
 {
     return LasFormatter(original, log, options).Run(text, error);
 }
+
+} // namespace host

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace host {
+
 struct LasCurveValues {
     std::string name;
     std::string unit;
@@ -104,3 +106,5 @@ bool RemoveLasCurve(const LasSource& source, std::string_view name, std::string&
 std::vector<bool> LasRemovalSpans(const LasHeader& header, std::string_view name);
 bool RenameLasCurve(const LasSource& source, std::string_view name, const std::string& newName, std::string& text,
                     std::string& error);
+
+} // namespace host

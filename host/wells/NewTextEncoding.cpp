@@ -4,6 +4,8 @@
 #include "host/wells/SettingsFile.h"
 
 
+namespace host {
+
 namespace {
 
 constexpr const char* kKey = "new_text_encoding";
@@ -31,3 +33,5 @@ NewTextEncodingSetting ReadNewTextEncoding(const std::filesystem::path& project)
                                       {kProjectSettingsFile, value->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)});
     return setting;
 }
+
+} // namespace host

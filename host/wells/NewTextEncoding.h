@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+namespace host {
+
 struct NewTextEncodingSetting {
     TextEncoding encoding = TextEncoding::Utf8Bom;
     std::string problem; // why the setting was not taken, when it is there but unusable
@@ -15,3 +17,5 @@ struct NewTextEncodingSetting {
 // UTF-8 with a BOM without the file or the key; the same, with the problem, for a file that
 // is no JSON object or a value that is neither name.
 NewTextEncodingSetting ReadNewTextEncoding(const std::filesystem::path& project);
+
+} // namespace host

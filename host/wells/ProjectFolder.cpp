@@ -20,6 +20,8 @@
 #include <unordered_map>
 #include <sys/stat.h>
 
+namespace host {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -450,3 +452,5 @@ bool WriteProjectTables(const CWellDataManager& store, const fs::path& folder, s
            WriteTable(folder / "tops.csv", FormatTopsTable(store), error) &&
            WriteTable(folder / "strata.csv", FormatStrataTable(store), error);
 }
+
+} // namespace host

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace host {
+
 struct ProjectOpenResult {
     std::unique_ptr<CWellDataManager> store;
     std::string error; // non-empty: the project cannot be opened (store is null)
@@ -40,3 +42,5 @@ bool WriteProjectTables(const CWellDataManager& store, const std::filesystem::pa
 // The file name (without folder) a well's new log gets before it is made unique: no
 // separators, no "..", no control characters, not hidden, bounded length.
 std::string SafeLogFileStem(std::string_view wellName);
+
+} // namespace host

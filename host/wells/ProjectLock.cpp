@@ -11,6 +11,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace host {
+
 namespace {
 
 constexpr std::chrono::milliseconds kPoll{50};
@@ -85,3 +87,5 @@ ProjectLock::~ProjectLock()
     ::unlink(file_.c_str());
     ::close(fd_);
 }
+
+} // namespace host

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+namespace host {
+
 class ProjectLock {
 public:
     static constexpr const char* kFileName = ".curvestd.lock";
@@ -30,3 +32,5 @@ private:
     int fd_;
     std::filesystem::path file_;
 };
+
+} // namespace host

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace host {
+
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
@@ -65,3 +67,5 @@ ProjectSettings ReadProjectSettings(const fs::path& project)
     }
     return settings;
 }
+
+} // namespace host

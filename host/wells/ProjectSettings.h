@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+namespace host {
+
 inline constexpr std::size_t kDefaultBackupsKept = 10;
 // More than this many runs' backups is a typing slip, not a wish.
 inline constexpr std::size_t kMostBackupsKept = 100000;
@@ -28,3 +30,5 @@ struct ProjectSettings {
 };
 
 ProjectSettings ReadProjectSettings(const std::filesystem::path& project);
+
+} // namespace host

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+namespace host {
+
 namespace {
 
 // The fields of one table row by column, empty where the row is short or the column absent.
@@ -343,3 +345,5 @@ bool CsvTypeListStorage::Save(const std::vector<CurveTypeEntry>& types, std::str
     identity_ = IdentityOf(file_);
     return true;
 }
+
+} // namespace host

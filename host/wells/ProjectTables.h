@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace host {
+
 // False with the reason when the table cannot give the project its wells.
 bool ReadWellTable(const std::vector<CsvRow>& rows, const std::string& file, CWellDataManager& store,
                    std::string& error);
@@ -40,3 +42,5 @@ private:
     TextEncoding encoding_;
     std::optional<FileIdentity> identity_; // as read or last saved; none while there is no file
 };
+
+} // namespace host

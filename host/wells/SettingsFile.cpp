@@ -2,6 +2,8 @@
 
 #include "host/FileIo.h"
 
+namespace host {
+
 SettingsFile ReadSettingsFile(const std::filesystem::path& project)
 {
     SettingsFile settings;
@@ -15,3 +17,5 @@ SettingsFile ReadSettingsFile(const std::filesystem::path& project)
         settings.value = nlohmann::json::parse(bytes, nullptr, false);
     return settings;
 }
+
+} // namespace host

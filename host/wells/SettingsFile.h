@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+namespace host {
+
 inline constexpr const char* kProjectSettingsFile = ".curvestd/settings.json";
 
 struct SettingsFile {
@@ -15,3 +17,5 @@ struct SettingsFile {
 
 // Nothing present for a store without a project folder.
 SettingsFile ReadSettingsFile(const std::filesystem::path& project);
+
+} // namespace host

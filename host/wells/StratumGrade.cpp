@@ -2,6 +2,8 @@
 
 #include "host/TextConvert.h"
 
+namespace host {
+
 std::optional<int> ParseStratumGrade(std::string_view text)
 {
     text = TrimWhitespace(text);
@@ -12,3 +14,5 @@ std::optional<int> ParseStratumGrade(std::string_view text)
             return g;
     return std::nullopt;
 }
+
+} // namespace host

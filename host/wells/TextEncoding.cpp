@@ -9,6 +9,8 @@
 #include <iterator>
 #include <optional>
 
+namespace host {
+
 namespace {
 
 struct Bom {
@@ -481,3 +483,5 @@ bool EncodeText(std::string_view utf8, TextEncoding encoding, std::string& bytes
     bytes += converted;
     return true;
 }
+
+} // namespace host

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace host {
+
 enum class TextEncoding {
     Utf8,
     Utf8Bom,
@@ -46,3 +48,5 @@ bool EncodeText(std::string_view utf8, TextEncoding encoding, std::string& bytes
 
 bool IsValidUtf8(std::string_view bytes);
 bool IsAsciiText(std::string_view text);
+
+} // namespace host

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace host {
+
 namespace {
 
 const CWellLogColumn* ColumnNamed(const CWellLog& log, std::string_view name)
@@ -121,3 +123,5 @@ std::string TypeCurve::SourceNames() const
         names += (names.empty() ? "" : "+") + column->GetName();
     return names;
 }
+
+} // namespace host

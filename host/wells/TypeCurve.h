@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace host {
+
 class TypeCurve {
 public:
     // False when the log holds no curve of the type or its data cannot be read.
@@ -41,3 +43,5 @@ private:
 // Header only: the log's curves that could serve the type, exact name first.
 std::vector<std::string> TypeCurveCandidates(const CWellLog& log, std::string_view type,
                                              const CurveAliasTable& aliases);
+
+} // namespace host

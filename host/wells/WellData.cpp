@@ -7,6 +7,8 @@
 #include <atomic>
 #include <tuple>
 
+namespace host {
+
 namespace {
 
 std::unique_ptr<CWellDataManager>& InstalledStore()
@@ -639,3 +641,5 @@ ScopedWellDataManager::~ScopedWellDataManager()
 {
     CWellDataManager::Install(nullptr);
 }
+
+} // namespace host

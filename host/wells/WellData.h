@@ -19,6 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace host {
+
 class CWellDataManager;
 class CWellLog;
 struct StoreNotes;
@@ -422,3 +424,5 @@ public:
     CWellDataManager* operator->() const { return CWellDataManager::Instance(); }
     CWellDataManager& operator*() const { return *CWellDataManager::Instance(); }
 };
+
+} // namespace host

@@ -5,6 +5,8 @@
 #include <cassert>
 #include <stdexcept>
 
+namespace host {
+
 RecordData& RecordData::U8(std::uint8_t value)
 {
     bytes_.push_back(value);
@@ -80,3 +82,5 @@ void BiffStream::PatchU32(std::size_t offset, std::uint32_t value)
     for (int i = 0; i < 4; ++i)
         bytes_[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
+
+} // namespace host

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace host {
+
 // The data of one record, built field by field in little-endian order.
 class RecordData {
 public:
@@ -43,3 +45,5 @@ public:
 private:
     std::vector<std::uint8_t> bytes_;
 };
+
+} // namespace host

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace host {
+
 namespace {
 
 struct ObjectUnref {
@@ -65,3 +67,5 @@ bool WrapWorkbookStream(std::span<const std::uint8_t> workbook, std::vector<std:
     file.assign(bytes, bytes + size);
     return true;
 }
+
+} // namespace host

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace host {
+
 // The bytes of a compound file holding the workbook stream under the name "Workbook".
 bool WrapWorkbookStream(std::span<const std::uint8_t> workbook, std::vector<std::uint8_t>& file,
                         std::string& error);
+
+} // namespace host

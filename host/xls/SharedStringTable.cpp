@@ -4,6 +4,8 @@
 
 #include "host/xls/Utf16.h"
 
+namespace host {
+
 namespace {
 
 constexpr std::uint16_t kSst = 0x00FC;
@@ -109,3 +111,5 @@ void SharedStringTable::WriteTo(BiffStream& stream) const
     }
     stream.Add(kExtSst, index);
 }
+
+} // namespace host

@@ -9,6 +9,8 @@
 
 #include "host/xls/BiffStream.h"
 
+namespace host {
+
 class SharedStringTable {
 public:
     // Index of the text in the table; counts one more cell using it.
@@ -23,3 +25,5 @@ private:
     std::unordered_map<std::u16string, std::uint32_t> indexes_;
     std::uint32_t uses_ = 0;
 };
+
+} // namespace host

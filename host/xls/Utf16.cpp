@@ -1,5 +1,7 @@
 #include "host/xls/Utf16.h"
 
+namespace host {
+
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -63,3 +65,5 @@ std::u16string Utf8ToUtf16(std::string_view utf8)
     }
     return result;
 }
+
+} // namespace host

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace host {
+
 // Each invalid or truncated UTF-8 sequence becomes U+FFFD, so a text with a damaged byte
 // still exports with everything else in it intact.
 std::u16string Utf8ToUtf16(std::string_view utf8);
@@ -11,3 +13,5 @@ inline bool IsHighSurrogate(char16_t unit)
 {
     return unit >= 0xD800 && unit <= 0xDBFF;
 }
+
+} // namespace host

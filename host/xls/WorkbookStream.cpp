@@ -9,6 +9,8 @@
 #include "host/xls/SharedStringTable.h"
 #include "host/xls/Utf16.h"
 
+namespace host {
+
 namespace {
 
 namespace Id {
@@ -360,3 +362,5 @@ std::vector<std::uint8_t> BuildWorkbookStream(const std::vector<XlsTable>& table
     }
     return book.Bytes();
 }
+
+} // namespace host

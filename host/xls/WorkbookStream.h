@@ -6,6 +6,8 @@
 
 #include "host/xls/XlsWriter.h"
 
+namespace host {
+
 // The value a number cell stores: the number as "%.4f" prints it, read back; nothing for
 // infinity and NaN, which no cell can hold.
 std::optional<double> StoredXlsNumber(double value);
@@ -14,3 +16,5 @@ std::optional<double> StoredXlsNumber(double value);
 std::vector<std::uint8_t> BuildWorkbookStream(const XlsTable& table);
 // One sheet per table, in order, each with its defined name; the first is the one shown.
 std::vector<std::uint8_t> BuildWorkbookStream(const std::vector<XlsTable>& tables);
+
+} // namespace host

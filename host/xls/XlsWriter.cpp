@@ -12,6 +12,8 @@
 #include "host/xls/Utf16.h"
 #include "host/xls/WorkbookStream.h"
 
+namespace host {
+
 namespace {
 
 bool IsAsciiLetter(char16_t unit)
@@ -158,3 +160,5 @@ bool WriteXlsWorkbook(const std::filesystem::path& path, const std::vector<XlsTa
     }
     return true;
 }
+
+} // namespace host

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+namespace host {
+
 // A cell value: NULL (std::monostate), a UTF-8 text or a number.
 // Stored forms: NULL and the empty text leave the cell out; a number is stored as "%.4f"
 // prints it (1.23456 as 1.2346); infinity and NaN, which no cell can hold, leave it out.
@@ -36,3 +38,5 @@ std::optional<std::string> XlsTableProblem(const XlsTable& table);
 bool WriteXlsTable(const std::filesystem::path& path, const XlsTable& table, std::string& error);
 // The same with one sheet per table, in order; table names must differ.
 bool WriteXlsWorkbook(const std::filesystem::path& path, const std::vector<XlsTable>& tables, std::string& error);
+
+} // namespace host

@@ -6,6 +6,8 @@
 #include "Noise.h"
 #include "host/MissingValue.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 namespace {
 

@@ -9,6 +9,8 @@
 #include "advice/RobustScale.h"
 #include "host/MissingValue.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 namespace {
 

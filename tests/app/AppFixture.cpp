@@ -8,6 +8,8 @@
 #include "resources/Module.h"
 #include "tests/host/qt/QtTestSupport.h"
 
+using namespace host;
+
 namespace apptest {
 
 std::map<std::string, std::vector<double>> CurveOfEveryWell(const std::string& curve)

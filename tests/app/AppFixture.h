@@ -46,10 +46,10 @@ protected:
     std::string WellName(int index) const;
 
     std::unique_ptr<CFieldCopy> field_;
-    CResourceChain chain_;
-    std::unique_ptr<CQtToolkit> toolkit_;
-    std::unique_ptr<CQtProgressWindow> progress_;
-    std::unique_ptr<ScopedProcessDialog> installed_;
+    host::CResourceChain chain_;
+    std::unique_ptr<host::CQtToolkit> toolkit_;
+    std::unique_ptr<host::CQtProgressWindow> progress_;
+    std::unique_ptr<host::ScopedProcessDialog> installed_;
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<CMainWindow> window_;
 };

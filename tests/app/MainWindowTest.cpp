@@ -38,6 +38,8 @@
 #include "tests/app/AppFixture.h"
 #include "tests/host/qt/QtTestSupport.h"
 
+using namespace host;
+
 namespace apptest {
 namespace {
 

@@ -23,6 +23,8 @@
 #include "tests/app/AppFixture.h"
 #include "tests/host/qt/QtTestSupport.h"
 
+using namespace host;
+
 namespace apptest {
 namespace {
 

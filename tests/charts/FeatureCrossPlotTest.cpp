@@ -10,6 +10,8 @@
 #include "host/MissingValue.h"
 #include "host/draw/RecordingDeviceContext.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 namespace {
 

@@ -13,7 +13,11 @@
 #include "engine/HistogramWellCalculator.h"
 #include "host/draw/RecordingDeviceContext.h"
 
-// Readable failure messages for the geometry.
+using namespace host;
+
+// Readable failure messages for the geometry, found beside the types.
+namespace host {
+
 std::ostream& operator<<(std::ostream& out, const CRect& r)
 {
     return out << "{" << r.left << "," << r.top << "," << r.right << "," << r.bottom << "}";
@@ -23,6 +27,8 @@ std::ostream& operator<<(std::ostream& out, const CPoint& p)
 {
     return out << "(" << p.x << "," << p.y << ")";
 }
+
+} // namespace host
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include "host/MissingValue.h"
 #include "host/draw/RecordingDeviceContext.h"
 
+using namespace host;
+
 using namespace CurveStandardSpace;
 
 namespace {

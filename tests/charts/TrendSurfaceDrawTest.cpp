@@ -15,6 +15,8 @@
 #include "host/draw/RecordingDeviceContext.h"
 #include "tests/trend/TrendFixture.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 namespace {
 

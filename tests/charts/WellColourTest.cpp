@@ -7,6 +7,8 @@
 
 #include "charts/WellColour.h"
 
+using namespace host;
+
 using namespace CurveStandardSpace;
 
 TEST(WellColour, TheNameAloneGivesTheColourAndEveryColourIsDarkEnoughForWhite)

@@ -22,6 +22,8 @@
 #include "host/TextConvert.h"
 #include "host/wells/ProjectFolder.h"
 
+using namespace host;
+
 namespace dialogtest {
 namespace {
 

@@ -16,23 +16,23 @@ struct Moments {
 };
 
 // The curve's present values in the window.
-inline std::vector<double> WindowValues(CWellDataManager& store, const std::string& well, const std::string& curve,
+inline std::vector<double> WindowValues(host::CWellDataManager& store, const std::string& well, const std::string& curve,
                                         double top, double bottom)
 {
-    CWellLogColumn* column = store.GetWellLog(well)->GetColumn(curve);
+    host::CWellLogColumn* column = store.GetWellLog(well)->GetColumn(curve);
     EXPECT_NE(column, nullptr) << well << " " << curve;
     std::vector<double> values;
     for (int i = 0; column != nullptr && i < column->GetCount(); ++i) {
         const double d = column->GetDepthBuf()[i];
         const double v = column->GetDataBuf()[i];
-        if (top <= d && d <= bottom && !IsMissingValue(v))
+        if (top <= d && d <= bottom && !host::IsMissingValue(v))
             values.push_back(v);
     }
     return values;
 }
 
 // Mean and population deviation of the curve's present values in the window.
-inline Moments WindowMoments(CWellDataManager& store, const std::string& well, const std::string& curve,
+inline Moments WindowMoments(host::CWellDataManager& store, const std::string& well, const std::string& curve,
                              double top, double bottom)
 {
     const std::vector<double> values = WindowValues(store, well, curve, top, bottom);
@@ -48,7 +48,7 @@ inline Moments WindowMoments(CWellDataManager& store, const std::string& well, c
 
 // The p-th percentile of the curve's present values in the window, interpolated linearly
 // between order statistics; NaN without values.
-inline double WindowPercentile(CWellDataManager& store, const std::string& well, const std::string& curve, double top,
+inline double WindowPercentile(host::CWellDataManager& store, const std::string& well, const std::string& curve, double top,
                                double bottom, double p)
 {
     std::vector<double> values = WindowValues(store, well, curve, top, bottom);

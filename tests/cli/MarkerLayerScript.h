@@ -6,7 +6,7 @@
 
 namespace dialogtest {
 
-inline void ChooseGrOverTheMarker(CDialogScript& script)
+inline void ChooseGrOverTheMarker(host::CDialogScript& script)
 {
     using namespace ResourceId;
     script.SelectEntry(kComboCurve, "GR");
@@ -17,12 +17,12 @@ inline void ChooseGrOverTheMarker(CDialogScript& script)
     script.Click(kButtonCalc);
 }
 
-inline void FlagTheFirstAsKeyAndTheRestCorrected(CDialogScript& script)
+inline void FlagTheFirstAsKeyAndTheRestCorrected(host::CDialogScript& script)
 {
     using namespace ResourceId;
-    std::vector<CDialogScript::CellEdit> edits = {{1, 2, kGridTrue}};
+    std::vector<host::CDialogScript::CellEdit> edits = {{1, 2, host::kGridTrue}};
     for (int row = 2; row < script.Grid(kGridWell).GetRowCount(); ++row)
-        edits.push_back({row, 3, kGridTrue});
+        edits.push_back({row, 3, host::kGridTrue});
     script.EditCells(kGridWell, edits);
 }
 

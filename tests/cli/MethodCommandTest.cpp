@@ -18,6 +18,8 @@
 #include "host/wells/ProjectFolder.h"
 #include "host/wells/WellData.h"
 
+using namespace host;
+
 using nlohmann::json;
 
 namespace {

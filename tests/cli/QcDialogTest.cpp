@@ -26,6 +26,8 @@
 #include "host/qt/QtPictureMaker.h"
 #include "host/wells/ProjectFolder.h"
 
+using namespace host;
+
 namespace dialogtest {
 namespace {
 

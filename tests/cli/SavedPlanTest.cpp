@@ -19,6 +19,8 @@
 #include "dialogs/StandardTwoPointDlg.h"
 #include "host/wells/ProjectFolder.h"
 
+using namespace host;
+
 namespace dialogtest {
 namespace {
 

@@ -13,6 +13,8 @@
 #include "host/wells/ProjectFolder.h"
 #include "host/wells/WellData.h"
 
+using namespace host;
+
 using nlohmann::json;
 
 namespace {

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+using namespace host;
+
 using nlohmann::ordered_json;
 namespace fs = std::filesystem;
 

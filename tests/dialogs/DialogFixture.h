@@ -37,8 +37,8 @@ inline void ExpectValuesNear(const std::vector<double>& actual, const std::vecto
 // The values of a well's curve, empty when the well or the curve is missing.
 inline std::vector<double> CurveValues(const std::string& well, const std::string& curve)
 {
-    CWellLog* log = CWellDataManager::Instance()->GetWellLog(well);
-    CWellLogColumn* column = log != nullptr ? log->GetColumn(curve) : nullptr;
+    host::CWellLog* log = host::CWellDataManager::Instance()->GetWellLog(well);
+    host::CWellLogColumn* column = log != nullptr ? log->GetColumn(curve) : nullptr;
     if (column == nullptr || column->GetDataBuf() == nullptr)
         return {};
     return {column->GetDataBuf(), column->GetDataBuf() + column->GetCount()};
@@ -49,8 +49,8 @@ class DialogTest : public ::testing::Test {
 protected:
     DialogTest() { StartCurveStdModule(chain_); }
 
-    void Install(std::unique_ptr<CWellDataManager> store) { CWellDataManager::Install(std::move(store)); }
-    ~DialogTest() override { CWellDataManager::Install(nullptr); }
+    void Install(std::unique_ptr<host::CWellDataManager> store) { host::CWellDataManager::Install(std::move(store)); }
+    ~DialogTest() override { host::CWellDataManager::Install(nullptr); }
 
     // Opens a dialog of the class on the desktop; the script plays the user.
     template <class Dialog>
@@ -64,25 +64,25 @@ protected:
     std::vector<std::string> MessageTexts() const
     {
         std::vector<std::string> texts;
-        for (const ShownMessage& message : toolkit_.Messages())
+        for (const host::ShownMessage& message : toolkit_.Messages())
             texts.push_back(message.text);
         return texts;
     }
 
-    CResourceChain chain_;
-    CHeadlessToolkit toolkit_{chain_};
+    host::CResourceChain chain_;
+    host::CHeadlessToolkit toolkit_{chain_};
 };
 
-inline std::vector<std::string> Column(CDialogScript& script, int column)
+inline std::vector<std::string> Column(host::CDialogScript& script, int column)
 {
-    IGridCtrl& grid = script.Grid(kGridWell);
+    host::IGridCtrl& grid = script.Grid(kGridWell);
     std::vector<std::string> texts;
     for (int row = 1; row < grid.GetRowCount(); ++row)
         texts.push_back(grid.GetItemText(row, column));
     return texts;
 }
 
-inline void Flag(CDialogScript& script, int row, int column)
+inline void Flag(host::CDialogScript& script, int row, int column)
 {
     script.EditCell(kGridWell, row, column, "TRUE");
 }

@@ -8,6 +8,8 @@
 #include "dialogs/StandardMeanVarianceDlg.h"
 #include "dialogs/StandardTwoPointDlg.h"
 
+using namespace host;
+
 using namespace dialogtest;
 using namespace CurveStandardSpace;
 

@@ -17,6 +17,8 @@
 #include "dialogs/StandardMeanVarianceDlg.h"
 #include "dialogs/StandardTwoPointDlg.h"
 
+using namespace host;
+
 using namespace dialogtest;
 
 namespace {

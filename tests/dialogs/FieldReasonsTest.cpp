@@ -6,6 +6,8 @@
 #include "dialogs/StandardHistogramDlg.h"
 #include "dialogs/StandardTwoPointDlg.h"
 
+using namespace host;
+
 using namespace dialogtest;
 using namespace CurveStandardSpace;
 

@@ -13,6 +13,8 @@
 #include "tests/engine/ProgressFixture.h"
 #include "host/draw/RecordingDeviceContext.h"
 
+using namespace host;
+
 using namespace dialogtest;
 using namespace CurveStandardSpace;
 

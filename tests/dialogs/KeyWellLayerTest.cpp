@@ -4,6 +4,8 @@
 #include "charts/HistogramWellDraw.h"
 #include "dialogs/StandardHistogramDlg.h"
 
+using namespace host;
+
 using namespace dialogtest;
 using CurveStandardSpace::kRoleCorrected;
 using CurveStandardSpace::kRoleKeyWell;

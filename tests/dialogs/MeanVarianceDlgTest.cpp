@@ -5,6 +5,8 @@
 
 #include "dialogs/StandardMeanVarianceDlg.h"
 
+using namespace host;
+
 using namespace dialogtest;
 using namespace CurveStandardSpace;
 

@@ -4,6 +4,8 @@
 #include "standardize/ResultName.h"
 #include "dialogs/StandardHistogramDlg.h"
 
+using namespace host;
+
 using namespace dialogtest;
 
 namespace {

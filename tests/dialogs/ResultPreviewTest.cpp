@@ -14,6 +14,8 @@
 #include "host/draw/RecordingDeviceContext.h"
 #include "host/wells/ProjectFolder.h"
 
+using namespace host;
+
 using namespace dialogtest;
 using namespace CurveStandardSpace;
 namespace fs = std::filesystem;

@@ -13,6 +13,8 @@
 #include "dialogs/StandardHistogramDlg.h"
 #include "host/wells/ProjectFolder.h"
 
+using namespace host;
+
 namespace dialogtest {
 namespace {
 

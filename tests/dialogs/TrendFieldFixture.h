@@ -14,9 +14,9 @@ struct PlacedWell {
 };
 
 // Every well has the stratum S1 over depths 0..1000 in grade 0.
-inline std::unique_ptr<CWellDataManager> MakePlacedField(const std::vector<PlacedWell>& wells)
+inline std::unique_ptr<host::CWellDataManager> MakePlacedField(const std::vector<PlacedWell>& wells)
 {
-    auto store = std::make_unique<CWellDataManager>();
+    auto store = std::make_unique<host::CWellDataManager>();
     store->AddStratumName(0, "S1");
     for (const PlacedWell& placed : wells) {
         store->AddWell(placed.name, placed.x, placed.y).GetStratumTable(0)->Add({"S1", 0.0, 1000.0});
@@ -44,7 +44,7 @@ protected:
         dialog_ = Open<CStandardTrendSurfaceDlg>();
     }
 
-    CDialogScript Script() { return CDialogScript::Of(*dialog_); }
+    host::CDialogScript Script() { return host::CDialogScript::Of(*dialog_); }
     CurveStandardSpace::CTrendSurfaceCalculator& Trend() { return *dialog_->Facade()->MethodManager; }
 
     // Layer S1 for every well, the mean as the characteristic value.

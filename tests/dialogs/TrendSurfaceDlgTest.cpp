@@ -15,6 +15,8 @@
 #include "host/draw/RecordingDeviceContext.h"
 #include "host/ui/HeadlessToolkit.h"
 
+using namespace host;
+
 using namespace dialogtest;
 using namespace CurveStandardSpace;
 

@@ -8,6 +8,8 @@
 #include "host/WorkPool.h"
 #include "tests/engine/ProgressFixture.h"
 
+using namespace host;
+
 using namespace dialogtest;
 using namespace CurveStandardSpace;
 

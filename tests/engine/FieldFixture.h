@@ -8,7 +8,7 @@
 
 namespace testfield {
 
-inline constexpr double M = kMissingValue;
+inline constexpr double M = host::kMissingValue;
 
 struct Curve {
     std::string name;
@@ -17,18 +17,18 @@ struct Curve {
 };
 
 // Storage that refuses every save with a reason, as a full disk would.
-class FailingStorage : public ILogStorage {
+class FailingStorage : public host::ILogStorage {
 public:
     explicit FailingStorage(std::vector<Curve> curves) : curves_(std::move(curves)) {}
-    bool Load(CWellLog& log, std::vector<ProjectWarning>&, std::string&) override
+    bool Load(host::CWellLog& log, std::vector<host::ProjectWarning>&, std::string&) override
     {
         for (const Curve& c : curves_) {
-            CWellLogColumn& column = log.AddHeaderColumn(c.name, "", "");
+            host::CWellLogColumn& column = log.AddHeaderColumn(c.name, "", "");
             column.AddValue(c.depths.data(), c.values.data(), static_cast<int>(c.values.size()));
         }
         return true;
     }
-    bool Save(const CWellLog& log, std::string& error) override
+    bool Save(const host::CWellLog& log, std::string& error) override
     {
         error = "logs/" + log.GetWellName() + ".las: No space left on device";
         return false;
@@ -39,9 +39,9 @@ private:
     std::vector<Curve> curves_;
 };
 
-inline void AddCurve(CWellDataManager& store, CWellLog& log, const Curve& c)
+inline void AddCurve(host::CWellDataManager& store, host::CWellLog& log, const Curve& c)
 {
-    auto* column = new CWellLogColumn(&store);
+    auto* column = new host::CWellLogColumn(&store);
     column->SetName(c.name);
     column->SetType(c.name);
     column->AddValue(c.depths.data(), c.values.data(), static_cast<int>(c.values.size()));
@@ -49,14 +49,14 @@ inline void AddCurve(CWellDataManager& store, CWellLog& log, const Curve& c)
 }
 
 // A well with a pick of "L1" in grade 1 and, when curves are given, an in-memory log.
-inline WELLPOSITION& AddWell(CWellDataManager& store, const std::string& name, const std::vector<Curve>& curves,
+inline host::WELLPOSITION& AddWell(host::CWellDataManager& store, const std::string& name, const std::vector<Curve>& curves,
                              double top = 0.0, double thick = 1000.0, double x = 1.0, double y = 2.0)
 {
-    WELLPOSITION& well = store.AddWell(name, x, y);
+    host::WELLPOSITION& well = store.AddWell(name, x, y);
     store.AddStratumName(1, "L1");
     well.GetStratumTable(1)->Add({"L1", top, thick});
     if (!curves.empty()) {
-        CWellLog* log = store.AddWellLog(name);
+        host::CWellLog* log = store.AddWellLog(name);
         for (const Curve& c : curves)
             AddCurve(store, *log, c);
     }

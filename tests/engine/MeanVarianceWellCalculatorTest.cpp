@@ -7,6 +7,8 @@
 #include "tests/engine/CalculatorFixture.h"
 #include "tests/engine/FieldFixture.h"
 
+using namespace host;
+
 using namespace CurveStandardSpace;
 using testfield::M;
 

@@ -4,6 +4,8 @@
 
 #include "tests/engine/ProgressFixture.h"
 
+using namespace host;
+
 using CurveStandardSpace::CProcessProgress;
 using testfield::RecordingProgressWindow;
 

@@ -9,7 +9,7 @@
 
 namespace testfield {
 
-class RecordingProgressWindow : public CProcessDialog {
+class RecordingProgressWindow : public host::CProcessDialog {
 public:
     void SetMaxValue(int maximum) override { calls.push_back("max " + std::to_string(maximum)); }
     void SetTitle(const std::string& title) override { calls.push_back("title " + title); }
@@ -21,7 +21,7 @@ public:
 };
 
 // A progress window whose 取消 the user presses when the condition holds.
-class StoppingWindow : public CProcessDialog {
+class StoppingWindow : public host::CProcessDialog {
 public:
     explicit StoppingWindow(std::function<bool()> stopWhen) : stopWhen_(std::move(stopWhen)) {}
     void SetMaxValue(int) override {}

@@ -10,6 +10,8 @@
 #include "host/WorkPool.h"
 #include "host/wells/WellData.h"
 
+using namespace host;
+
 namespace {
 
 using namespace CurveStandardSpace;

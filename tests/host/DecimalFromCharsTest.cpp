@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+using namespace host;
+
 namespace {
 
 // The same end, the same error and bit for bit the same double (or the value left alone).

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace host;
+
 TEST(GbkByteLength, CountsChineseAsTwoAndAsciiAsOne)
 {
     EXPECT_EQ(GbkByteLength(""), 0u);

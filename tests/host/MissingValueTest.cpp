@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace host;
+
 // The two conventions differ only below minus the threshold and at the threshold itself.
 TEST(MissingValue, ValuesGoByMagnitudeDepthsByBeingBelowTheThreshold)
 {

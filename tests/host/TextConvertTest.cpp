@@ -11,6 +11,8 @@
 #include <random>
 #include <vector>
 
+using namespace host;
+
 TEST(FloatToString, GivesAtMostFifteenSignificantDigits)
 {
     const struct {

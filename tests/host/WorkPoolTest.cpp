@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+using namespace host;
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace host;
+
 TEST(WorldFile, SitsBesideThePictureUnderItsGisName)
 {
     const struct {

@@ -16,6 +16,8 @@
 
 #include <future>
 
+using namespace host;
+
 namespace reliability {
 namespace {
 

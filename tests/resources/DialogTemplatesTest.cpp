@@ -13,6 +13,8 @@
 #include "resources/DialogTemplates.h"
 #include "resources/Module.h"
 
+using namespace host;
+
 namespace {
 
 using K = ControlKind;

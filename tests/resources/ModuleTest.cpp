@@ -4,6 +4,8 @@
 #include "resources/Module.h"
 #include "resources/ResourceIds.h"
 
+using namespace host;
+
 namespace {
 
 TEST(Module, StartAddsTheFourTemplatesAndStopTakesThemOut)

@@ -18,6 +18,8 @@
 #include "host/wells/WellData.h"
 #include "standardize/FieldStandardization.h"
 
+using namespace host;
+
 namespace {
 
 using namespace CurveStandardSpace;

@@ -9,7 +9,7 @@
 
 namespace fieldfixture {
 
-inline constexpr double M = kMissingValue;
+inline constexpr double M = host::kMissingValue;
 
 struct Pick {
     std::string stratum;
@@ -26,17 +26,17 @@ struct FieldWell {
 };
 
 // Adds a curve at depths 1, 2, 3 ... to the well's log.
-inline void AddCurve(CWellDataManager& store, const std::string& well, const std::string& name,
+inline void AddCurve(host::CWellDataManager& store, const std::string& well, const std::string& name,
                      const std::vector<double>& values)
 {
     std::vector<double> depths(values.size());
     for (std::size_t i = 0; i < depths.size(); ++i)
         depths[i] = static_cast<double>(i + 1);
-    auto* column = new CWellLogColumn(&store);
+    auto* column = new host::CWellLogColumn(&store);
     column->SetName(name);
     column->SetType(name);
     column->AddValue(depths.data(), values.data(), static_cast<int>(depths.size()));
-    CWellLog* log = store.GetWellLog(well);
+    host::CWellLog* log = store.GetWellLog(well);
     if (log == nullptr)
         log = store.AddWellLog(well);
     log->AddColumn(column);
@@ -44,14 +44,14 @@ inline void AddCurve(CWellDataManager& store, const std::string& well, const std
 
 // A store with the wells in order, their GR curves and their picks in one grade; the
 // strata of that grade are the stratum names given, in order.
-inline std::unique_ptr<CWellDataManager> MakeField(const std::vector<FieldWell>& wells,
+inline std::unique_ptr<host::CWellDataManager> MakeField(const std::vector<FieldWell>& wells,
                                                    const std::vector<std::string>& strata, int grade = 0)
 {
-    auto store = std::make_unique<CWellDataManager>();
+    auto store = std::make_unique<host::CWellDataManager>();
     for (const std::string& stratum : strata)
         store->AddStratumName(grade, stratum);
     for (const FieldWell& fieldWell : wells) {
-        WELLPOSITION& well = store->AddWell(fieldWell.name, fieldWell.x, fieldWell.y);
+        host::WELLPOSITION& well = store->AddWell(fieldWell.name, fieldWell.x, fieldWell.y);
         for (const Pick& pick : fieldWell.picks)
             well.GetStratumTable(grade)->Add({pick.stratum, pick.top, pick.thick});
         if (!fieldWell.values.empty())
@@ -63,7 +63,7 @@ inline std::unique_ptr<CWellDataManager> MakeField(const std::vector<FieldWell>&
 
 // Key wells K1, K2 and K3 whose samples pool to 10, 20, 30, 40, then the other wells given;
 // every well has the pick L1 from 0 to 1000 m.
-inline std::unique_ptr<CWellDataManager> KeyWellField(const std::vector<std::pair<std::string, std::vector<double>>>& others)
+inline std::unique_ptr<host::CWellDataManager> KeyWellField(const std::vector<std::pair<std::string, std::vector<double>>>& others)
 {
     const std::vector<Pick> layer = {{"L1", 0, 1000}};
     std::vector<FieldWell> wells = {{"K1", {10, 20}, layer}, {"K2", {30}, layer}, {"K3", {40}, layer}};

@@ -12,6 +12,8 @@
 #include "standardize/FieldStandardization.h"
 #include "tests/standardize/MemoryField.h"
 
+using namespace host;
+
 namespace {
 
 using namespace CurveStandardSpace;

@@ -9,6 +9,8 @@
 
 #include "TrendFixture.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 namespace {
 

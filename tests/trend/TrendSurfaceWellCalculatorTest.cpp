@@ -7,6 +7,8 @@
 
 #include "engine/CalculatorManager.h"
 
+using namespace host;
+
 namespace CurveStandardSpace {
 namespace {
 

@@ -8,6 +8,8 @@
 #include "host/wells/ProjectFolder.h"
 #include "tests/engine/FieldFixture.h"
 
+using namespace host;
+
 using CurveStandardSpace::CWellCurveData;
 using testfield::M;
 

@@ -8,6 +8,8 @@
 #include "tests/engine/FieldFixture.h"
 #include "tests/engine/facade/FacadeFixture.h"
 
+using namespace host;
+
 using namespace CurveStandardSpace;
 using testfield::M;
 

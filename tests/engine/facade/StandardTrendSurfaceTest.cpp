@@ -5,6 +5,8 @@
 #include "host/draw/RecordingDeviceContext.h"
 #include "tests/engine/FieldFixture.h"
 
+using namespace host;
+
 using namespace CurveStandardSpace;
 using testfield::M;
 

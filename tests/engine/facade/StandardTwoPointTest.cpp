@@ -5,6 +5,8 @@
 #include "tests/engine/FieldFixture.h"
 #include "tests/engine/facade/FacadeFixture.h"
 
+using namespace host;
+
 using namespace CurveStandardSpace;
 using testfield::M;
 

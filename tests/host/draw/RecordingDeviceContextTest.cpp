@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace host;
+
 namespace {
 
 const RgbColour kRed = MakeRgb(255, 0, 0);

@@ -4,6 +4,8 @@
 
 #include "host/math/NeFullMatrix.h"
 
+using namespace host;
+
 namespace {
 
 // Fills and reads a full matrix through its protected element access.

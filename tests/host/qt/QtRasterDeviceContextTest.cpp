@@ -9,6 +9,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+using namespace host;
+
 namespace {
 
 const RgbColour kRed = MakeRgb(255, 0, 0);

@@ -8,6 +8,8 @@
 
 #include "host/qt/QtToolkit.h"
 
+using namespace host;
+
 QApplication& TestApplication()
 {
     static int argc = 1;

@@ -43,6 +43,8 @@
 #include "resources/ResourceIds.h"
 #include "tests/host/qt/QtTestSupport.h"
 
+using namespace host;
+
 namespace {
 
 using namespace ResourceId;

@@ -5,6 +5,8 @@
 #include <random>
 #include <string>
 
+using namespace host;
+
 namespace {
 
 std::string RandomBytes(std::size_t size, std::mt19937& random)

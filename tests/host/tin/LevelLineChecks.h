@@ -9,7 +9,7 @@
 
 #include "host/tin/TinTypes.h"
 
-namespace tin::testing {
+namespace host::tin::testing {
 
 // Every segment a drawing would make from the lines, closing segments included.
 inline std::vector<std::pair<Point2D, Point2D>> Segments(const std::vector<LevelLine>& lines)
@@ -69,4 +69,4 @@ inline void ExpectOnLevel(const TriangleMesh& mesh, const std::vector<LevelLine>
     }
 }
 
-} // namespace tin::testing
+} // namespace host::tin::testing

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+using namespace host;
+
 namespace {
 
 using tin::LevelLine;

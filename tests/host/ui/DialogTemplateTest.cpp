@@ -5,6 +5,8 @@
 #include "host/ui/ResourceChain.h"
 #include "host/ui/Toolkit.h"
 
+using namespace host;
+
 namespace {
 
 ControlTemplate Other(ControlKind kind, bool groupStart = false)

@@ -12,6 +12,8 @@
 #include "host/ui/HeadlessToolkit.h"
 #include "host/ui/ResourceChain.h"
 
+using namespace host;
+
 namespace {
 
 constexpr int kProbeDialog = 4000;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace host;
+
 namespace {
 
 using Fields = std::vector<std::string>;

@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+using namespace host;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+using namespace host;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <functional>
 
+using namespace host;
+
 namespace {
 
 struct CorpusLas {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace host;
+
 namespace {
 
 struct Parsed {

@@ -14,6 +14,8 @@
 #include <cctype>
 #include <cmath>
 
+using namespace host;
+
 namespace fs = std::filesystem;
 
 namespace {

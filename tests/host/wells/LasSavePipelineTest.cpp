@@ -13,6 +13,8 @@
 #include <functional>
 #include <sstream>
 
+using namespace host;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -12,6 +12,8 @@
 #include <limits>
 #include <random>
 
+using namespace host;
+
 namespace {
 
 struct ReadBack {

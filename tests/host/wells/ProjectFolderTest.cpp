@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace host;
+
 namespace fs = std::filesystem;
 
 namespace {

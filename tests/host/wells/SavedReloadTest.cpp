@@ -15,6 +15,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+using namespace host;
+
 namespace fs = std::filesystem;
 
 namespace {

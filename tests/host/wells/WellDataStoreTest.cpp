@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace host;
+
 namespace {
 
 // Storage that serves one curve and counts the calls, so the lazy loading shows.

@@ -16,6 +16,8 @@
 #include "host/xls/Utf16.h"
 #include "host/xls/WorkbookStream.h"
 
+using namespace host;
+
 namespace {
 
 namespace fs = std::filesystem;
