@@ -13,7 +13,7 @@ BUILD = pathlib.Path(os.environ.get("CURVESTD_BUILD", SOURCE / "build" / "releas
 sys.path.insert(0, str(BUILD / "python"))
 CLI = BUILD / "bin" / "curvestd"
 DEMO = SOURCE / "demo" / "field"
-REAL_FIELD = SOURCE.parent / "shared" / "data" / "real-field"
+REAL_FIELD = SOURCE / "tests" / "data" / "projects" / "real-field"  # the repository's copy of the real field
 
 
 def copy_project(source, target):
