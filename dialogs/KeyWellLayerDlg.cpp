@@ -331,14 +331,17 @@ void CKeyWellLayerDlg::SetGridWellLogRange(int row)
 void CKeyWellLayerDlg::GetSelStratumName(int row, std::string& name)
 {
     UpdateData(true);
-    if (selectionStyle_ == kStyleStratumRange) {
-        name = SelectedText(kComboStratumStart);
-    } else if (selectionStyle_ == kStyleStratumThickness) {
-        name = SelectedText(kComboStratumThickStart);
-    } else {
-        IGridCtrl* grid = WellGrid();
-        name = grid != nullptr ? grid->GetItemText(row, columns_.Layer) : std::string();
-    }
+    name = StratumOfRow(row);
+}
+
+std::string CKeyWellLayerDlg::StratumOfRow(int row)
+{
+    if (selectionStyle_ == kStyleStratumRange)
+        return SelectedText(kComboStratumStart);
+    if (selectionStyle_ == kStyleStratumThickness)
+        return SelectedText(kComboStratumThickStart);
+    IGridCtrl* grid = WellGrid();
+    return grid != nullptr ? grid->GetItemText(row, columns_.Layer) : std::string();
 }
 
 // ---- handlers of the selection controls ------------------------------------------------
@@ -474,7 +477,7 @@ CurveStandardSpace::WellChoice CKeyWellLayerDlg::ChoiceOfRow(int row)
         return choice;
     choice.name = grid->GetItemText(row, 0);
     choice.role = RowRole(row);
-    GetSelStratumName(row, choice.stratum);
+    choice.stratum = StratumOfRow(row);
     choice.top = TryParseDouble(grid->GetItemText(row, columns_.Start));
     choice.bottom = TryParseDouble(grid->GetItemText(row, columns_.End));
     return choice;
@@ -482,6 +485,7 @@ CurveStandardSpace::WellChoice CKeyWellLayerDlg::ChoiceOfRow(int row)
 
 CurveStandardSpace::WellSelection CKeyWellLayerDlg::SelectionFromTable(const std::string& curve)
 {
+    UpdateData(true); // once: the style and the boxes are the same for every row
     WellSelection selection = SelectionFrame();
     selection.curve = curve;
     IGridCtrl* grid = WellGrid();
@@ -504,6 +508,7 @@ bool CKeyWellLayerDlg::RowHasStandardLayer(int row)
     IGridCtrl* grid = WellGrid();
     if (store == nullptr || grid == nullptr)
         return false;
+    UpdateData(true);
     WellSelection selection = SelectionFrame();
     selection.wells.push_back(ChoiceOfRow(row));
     return WellReasons(*store, selection, nullptr).HasStandardLayer(0);
@@ -515,6 +520,7 @@ std::string CKeyWellLayerDlg::WindowProblem(int row)
     IGridCtrl* grid = WellGrid();
     if (store == nullptr || grid == nullptr)
         return MessageText(MessageId::ReasonNoStandardLayer);
+    UpdateData(true);
     WellSelection selection = SelectionFrame();
     selection.wells.push_back(ChoiceOfRow(row));
     return WellReasons(*store, selection, QcFacade()).WindowProblemAt(0, row - grid->GetFixedRowCount());
@@ -526,6 +532,7 @@ std::string CKeyWellLayerDlg::DataProblem(int row, double top, double bottom)
     IGridCtrl* grid = WellGrid();
     if (store == nullptr || grid == nullptr)
         return {};
+    UpdateData(true);
     WellSelection selection = SelectionFrame();
     selection.wells.push_back(ChoiceOfRow(row));
     return WellReasons(*store, selection, QcFacade()).DataProblemAt(0, row - grid->GetFixedRowCount(), top, bottom);
@@ -564,15 +571,17 @@ int CKeyWellLayerDlg::RowRole(int row)
 bool CKeyWellLayerDlg::ReportReversedWindows()
 {
     IGridCtrl* grid = WellGrid();
-    if (grid == nullptr)
+    CWellDataManager* store = CWellDataManager::Instance();
+    if (grid == nullptr || store == nullptr)
         return false;
     std::string wells;
     const int first = grid->GetFixedRowCount();
     const WellSelection selection = SelectionFromTable(GetDlgItemText(kComboCurve));
+    const WellReasons reasons(*store, selection, nullptr);
     for (std::size_t i = 0; i < selection.wells.size(); ++i) {
         const WellChoice& choice = selection.wells[i];
         // Only the order matters here: a reversed window of a row with its standard layer.
-        if (choice.role == kRoleUnused || !RowHasStandardLayer(first + static_cast<int>(i)) || !choice.top ||
+        if (choice.role == kRoleUnused || !reasons.HasStandardLayer(static_cast<int>(i)) || !choice.top ||
             !choice.bottom || !(*choice.top > *choice.bottom))
             continue;
         const int row = first + static_cast<int>(i);
@@ -796,7 +805,6 @@ CurveStandardSpace::RunDescription CKeyWellLayerDlg::DescribeRun(const RevisionS
     if (grid != nullptr && grid->GetRowCount() > 1 && columns_.Layer >= 0)
         run.layer = grid->GetItemText(1, columns_.Layer);
     run.settings = SettingsAsShown();
-    run.keyWells = columns_.KeyFlag >= 0;
     for (int column : steps.correctionColumns)
         run.correctionColumns.push_back(grid != nullptr ? grid->GetItemText(0, column) : std::string());
     for (int row = grid != nullptr ? grid->GetFixedRowCount() : 0; grid != nullptr && row < grid->GetRowCount(); ++row) {

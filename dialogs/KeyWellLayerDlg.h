@@ -240,7 +240,10 @@ protected:
     std::string resultName_;
 
 private:
-    // The row's well as the selection takes it: name, role, standard layer and window.
+    // The standard layer the row names under the current selection style, without an exchange.
+    std::string StratumOfRow(int row);
+    // The row's well as the selection takes it: name, role, standard layer and window (the
+    // dialog's data exchanged by the caller).
     CurveStandardSpace::WellChoice ChoiceOfRow(int row);
     // The selection's settings without its wells: enough to judge one row.
     CurveStandardSpace::WellSelection SelectionFrame();

@@ -83,12 +83,8 @@ CKeyWellLayerDlg::RevisionSteps CStandardTwoPointDlg::Steps(std::optional<std::p
     steps.correctionColumns = ResultColumns();
     steps.reanalyse = [this] { OnBnClickedButtonAnalyse(); };
     steps.rules = [this, typed](const WellSelection& selection, const WellReasons& reasons) {
-        const std::vector<double> lows = ColumnNumbers(kLowColumn);
-        const std::vector<double> highs = ColumnNumbers(kHighColumn);
-        std::vector<TwoPointCorrections::Pair> pairs;
-        for (std::size_t i = 0; i < lows.size() && i < highs.size(); ++i)
-            pairs.push_back({lows[i], highs[i]});
-        auto rules = std::make_unique<TwoPointCorrections>(TwoPoint(), selection, reasons, std::move(pairs));
+        auto rules = std::make_unique<TwoPointCorrections>(TwoPoint(), selection, reasons, ColumnNumbers(kLowColumn),
+                                                           ColumnNumbers(kHighColumn));
         if (typed) {
             const auto [low, high] = analysed_ ? *analysed_ : *typed;
             rules->DescribeWith(low, high);

@@ -82,8 +82,9 @@ std::string MeanVarianceCorrections::WhyNotUsable(int well) const
 // ---- 两点法 ------------------------------------------------------------------------------
 
 TwoPointCorrections::TwoPointCorrections(CStandardTwoPoint& facade, const WellSelection& selection,
-                                         const WellReasons& reasons, std::vector<Pair> pairs)
-    : facade_(facade), selection_(selection), reasons_(reasons), pairs_(std::move(pairs))
+                                         const WellReasons& reasons, std::vector<double> lows,
+                                         std::vector<double> highs)
+    : facade_(facade), selection_(selection), reasons_(reasons), lows_(std::move(lows)), highs_(std::move(highs))
 {
     for (std::size_t i = 0; i < selection_.wells.size(); ++i)
         if (selection_.wells[i].role == kRoleKeyWell) {
@@ -94,16 +95,13 @@ TwoPointCorrections::TwoPointCorrections(CStandardTwoPoint& facade, const WellSe
 
 TwoPointMapping TwoPointCorrections::MappingOf(int well) const
 {
-    const auto pair = [&](int i) {
-        return i >= 0 && static_cast<std::size_t>(i) < pairs_.size() ? pairs_[static_cast<std::size_t>(i)] : Pair{};
-    };
-    const Pair reference = pair(reference_);
+    const double low = At(lows_, reference_);
+    const double high = At(highs_, reference_);
     if (well == reference_)
-        return {reference.low, reference.high, reference.low, reference.high};
+        return {low, high, low, high};
     if (RoleOf(selection_, well) != kRoleCorrected)
         return {};
-    const Pair own = pair(well);
-    return {own.low, own.high, reference.low, reference.high};
+    return {At(lows_, well), At(highs_, well), low, high};
 }
 
 std::string TwoPointCorrections::WhyNotUsable(int well) const

@@ -59,13 +59,9 @@ private:
 // 两点法: each corrected well's pair onto the first key well's pair.
 class TwoPointCorrections : public CorrectionRules {
 public:
-    struct Pair {
-        double low = host::kMissingValue;
-        double high = host::kMissingValue;
-    };
-    // pairs[i]: well i's pair as shown. The reference is the first key well's.
+    // lows[i], highs[i]: well i's pair as shown. The reference is the first key well's.
     TwoPointCorrections(CStandardTwoPoint& facade, const WellSelection& selection, const WellReasons& reasons,
-                        std::vector<Pair> pairs);
+                        std::vector<double> lows, std::vector<double> highs);
     std::string WhyNotUsable(int well) const override;
     void Apply(const std::vector<bool>& skipped) override;
     // The first key well, or -1.
@@ -78,7 +74,8 @@ private:
     CStandardTwoPoint& facade_;
     const WellSelection& selection_;
     const WellReasons& reasons_;
-    std::vector<Pair> pairs_;
+    std::vector<double> lows_;
+    std::vector<double> highs_;
     int reference_ = -1;
     std::optional<std::pair<double, double>> percentiles_;
 };

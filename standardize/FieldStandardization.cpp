@@ -333,13 +333,8 @@ std::unique_ptr<CorrectionRules> FieldStandardization::Rules(const WellSelection
         return std::make_unique<TrendCorrections>(static_cast<CStandardTrendSurface&>(*facade_), reasons, column(1),
                                                   kShownZero);
     if (request_.method == "twopoint") {
-        const std::vector<double> lows = column(0);
-        const std::vector<double> highs = column(1);
-        std::vector<TwoPointCorrections::Pair> pairs;
-        for (std::size_t i = 0; i < lows.size(); ++i)
-            pairs.push_back({lows[i], highs[i]});
         auto rules = std::make_unique<TwoPointCorrections>(static_cast<CStandardTwoPoint&>(*facade_), selection,
-                                                           reasons, std::move(pairs));
+                                                           reasons, column(0), column(1));
         rules->DescribeWith(request_.options.lowPercent, request_.options.highPercent);
         return rules;
     }
@@ -356,7 +351,6 @@ RunDescription FieldStandardization::Description() const
         run.grade = std::string(kStratumGradeNames[static_cast<std::size_t>(grade)]);
     if (run.selection.empty())
         run.selection = request_.selection.wholeLog ? "whole_log" : "layer";
-    run.keyWells = HasKeyWells();
     if (run.settings.empty()) {
         const ValueBinning& binning = request_.binning;
         const MethodOptions& options = request_.options;

@@ -5,6 +5,7 @@
 #include "host/text/Messages.h"
 #include "host/wells/LasLogStorage.h"
 #include "host/wells/WellData.h"
+#include "standardize/OutcomeJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,15 +17,6 @@ using json = nlohmann::ordered_json;
 namespace CurveStandardSpace {
 
 namespace {
-
-const char* RoleName(int role, bool keyWells)
-{
-    if (role == kRoleKeyWell)
-        return "key";
-    if (role == kRoleCorrected)
-        return keyWells ? "corrected" : "selected";
-    return nullptr;
-}
 
 const char* StatusName(WriteStatus status)
 {
@@ -117,7 +109,8 @@ json CRunRecording::Entry(const RunDescription& run, const WellSelection& select
         const std::size_t at = static_cast<std::size_t>(i);
         const WellChoice* choice = at < selection.wells.size() ? &selection.wells[at] : nullptr;
         const CWellCurveData& record = *facade.Records[at];
-        const char* role = RoleName(record.Role, run.keyWells);
+        const std::string roleName = OutcomeRoleName(method_, record.Role);
+        const char* role = roleName.empty() ? nullptr : roleName.c_str();
         const std::string& name = record.WellName;
         json well = {{"name", name},
                      {"role", role != nullptr ? json(role) : json(nullptr)},

@@ -28,7 +28,6 @@ struct RunDescription {
     std::string selection; // "layer", "range", "thickness" or "whole_log"
     std::optional<std::string> layer; // the first well's standard layer, when the choice has one
     nlohmann::ordered_json settings = nlohmann::ordered_json::object(); // every setting under its caption
-    bool keyWells = true; // the method has key wells (else its used wells are "selected")
     // Each well's correction as shown: the column captions, and per well the texts.
     std::vector<std::string> correctionColumns;
     std::vector<std::vector<std::string>> corrections;
