@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "charts/HistogramDrawStrategy.h"
@@ -10,6 +11,7 @@
 #include "charts/WellColour.h"
 #include "engine/facade/StandardTrendSurface.h"
 #include "host/BmpWriter.h"
+#include "host/qt/QtPictureMaker.h"
 #include "host/qt/QtRasterDeviceContext.h"
 #include "host/text/Messages.h"
 #include "resources/DialogTemplates.h"
@@ -109,18 +111,53 @@ bool SaveMapBmp(CStandardTrendSurface& facade, const ChartChoice& choice, const 
            WriteTrendMapWorldFile(*facade.TrendDraw(), path, error);
 }
 
+// The picture area's size; none before an analysis has something to draw.
+std::optional<CSize> ChartSize(FieldStandardization& run)
+{
+    const CStandardFacade* facade = run.Facade();
+    const CSize size = PictureSize(run.Request().method);
+    if (facade == nullptr || !facade->DrawManager || size.cx <= 0 || size.cy <= 0)
+        return std::nullopt;
+    return size;
+}
+
+CStandardTrendSurface* TrendMapOf(FieldStandardization& run)
+{
+    return run.Request().method == "trend" ? static_cast<CStandardTrendSurface*>(run.Facade()) : nullptr;
+}
+
 } // namespace
+
+bool MethodChartPng(FieldStandardization& run, const ChartChoice& choice, std::string& png, std::string& error)
+{
+    const std::optional<CSize> size = ChartSize(run);
+    if (!size) {
+        error = MessageText(MessageId::ChartNoSize);
+        return false;
+    }
+    CStandardTrendSurface* map = TrendMapOf(run);
+    const CRect rect{0, 0, size->cx, size->cy};
+    CQtPictureMaker pictures;
+    return pictures.Png(
+        size->cx, size->cy,
+        [&](IDeviceContext& dc) {
+            if (map != nullptr)
+                PaintTrendMap(*map, choice, dc, rect);
+            else
+                PaintHistograms(run, choice, dc, rect);
+        },
+        png, error);
+}
 
 bool SaveMethodChart(FieldStandardization& run, const ChartChoice& choice, const std::string& path, std::string& error)
 {
-    CStandardFacade* facade = run.Facade();
-    const CSize size = PictureSize(run.Request().method);
-    if (facade == nullptr || !facade->DrawManager || size.cx <= 0 || size.cy <= 0) {
+    const std::optional<CSize> chartSize = ChartSize(run);
+    if (!chartSize) {
         error = path + ": " + MessageText(MessageId::ChartNoSize);
         return false;
     }
-    const bool trend = run.Request().method == "trend";
-    auto* map = trend ? static_cast<CStandardTrendSurface*>(facade) : nullptr;
+    const CSize size = *chartSize;
+    CStandardTrendSurface* map = TrendMapOf(run);
     if (map != nullptr && IsBmp(path))
         return SaveMapBmp(*map, choice, size, path, error);
     CQtRasterDeviceContext image(size.cx, size.cy);

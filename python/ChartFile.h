@@ -23,4 +23,9 @@ struct ChartChoice {
 bool SaveMethodChart(CurveStandardSpace::FieldStandardization& run, const ChartChoice& choice, const std::string& path,
                      std::string& error);
 
+// The same picture as PNG bytes, for pages that carry their pictures inline; false with the
+// reason when none was painted.
+bool MethodChartPng(CurveStandardSpace::FieldStandardization& run, const ChartChoice& choice, std::string& png,
+                    std::string& error);
+
 } // namespace pycurvestd

@@ -14,4 +14,10 @@ bool SaveMethodChart(CurveStandardSpace::FieldStandardization&, const ChartChoic
     return false;
 }
 
+bool MethodChartPng(CurveStandardSpace::FieldStandardization&, const ChartChoice&, std::string&, std::string& error)
+{
+    error = MessageText(MessageId::ChartNoImagesBuild, {std::string("PNG")});
+    return false;
+}
+
 } // namespace pycurvestd
