@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <iterator>
 
@@ -34,24 +32,6 @@ using namespace CurveStandardSpace;
 namespace {
 
 constexpr int kThicknessEditLimit = 5;
-
-// As the report shows a colour cell: "#RRGGBB".
-std::string ColourText(RgbColour colour)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", RedOf(colour), GreenOf(colour), BlueOf(colour));
-    return text;
-}
-
-// Local time, as a reader of a printed page reads it: "2027-01-04 23:45".
-std::string LocalTimeText()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    return std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local) > 0 ? text : std::string();
-}
 
 // A flag as the report prints it: a tick, or nothing.
 std::string FlagText(const std::string& text)

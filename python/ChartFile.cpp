@@ -14,10 +14,10 @@
 #include "host/qt/QtPictureMaker.h"
 #include "host/qt/QtRasterDeviceContext.h"
 #include "host/text/Messages.h"
-#include "resources/DialogTemplates.h"
-#include "resources/ResourceIds.h"
+#include "python/MethodTemplate.h"
 #include "standardize/FieldStandardization.h"
 #include "standardize/HistogramChart.h"
+#include "standardize/WellLogTrack.h"
 
 using namespace host;
 
@@ -26,23 +26,6 @@ namespace pycurvestd {
 namespace {
 
 using namespace CurveStandardSpace;
-
-const DialogTemplate& TemplateOf(const std::string& method)
-{
-    if (method == "meanvar")
-        return MeanVarianceDialogTemplate();
-    if (method == "twopoint")
-        return TwoPointDialogTemplate();
-    if (method == "trend")
-        return TrendSurfaceDialogTemplate();
-    return HistogramDialogTemplate();
-}
-
-CSize PictureSize(const std::string& method)
-{
-    const ControlTemplate* area = FindControlTemplate(TemplateOf(method), ResourceId::kPictureArea);
-    return area != nullptr ? DialogUnitsToPixels(area->rect.width, area->rect.height, DialogBaseUnits{}) : CSize{0, 0};
-}
 
 bool IsBmp(const std::string& path)
 {
@@ -115,7 +98,7 @@ bool SaveMapBmp(CStandardTrendSurface& facade, const ChartChoice& choice, const 
 std::optional<CSize> ChartSize(FieldStandardization& run)
 {
     const CStandardFacade* facade = run.Facade();
-    const CSize size = PictureSize(run.Request().method);
+    const CSize size = MethodPictureSize(run.Request().method);
     if (facade == nullptr || !facade->DrawManager || size.cx <= 0 || size.cy <= 0)
         return std::nullopt;
     return size;
@@ -176,6 +159,14 @@ bool SaveMethodChart(FieldStandardization& run, const ChartChoice& choice, const
         return false;
     }
     return map == nullptr || WriteTrendMapWorldFile(*map->TrendDraw(), path, error);
+}
+
+bool TrackPng(const LogTrack& track, std::string& png, std::string& error)
+{
+    CQtPictureMaker pictures;
+    return pictures.Png(
+        kReportTrackWidth, kReportTrackHeight,
+        [&](IDeviceContext& dc) { DrawLogTrack(dc, {0, 0, kReportTrackWidth, kReportTrackHeight}, track); }, png, error);
 }
 
 } // namespace pycurvestd

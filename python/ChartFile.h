@@ -4,6 +4,7 @@
 // map's PNG gets a world file beside it, so that a GIS places the map.
 #include <string>
 
+#include "charts/LogTrackDraw.h"
 #include "standardize/TrendMapPicture.h"
 
 namespace CurveStandardSpace {
@@ -27,5 +28,8 @@ bool SaveMethodChart(CurveStandardSpace::FieldStandardization& run, const ChartC
 // reason when none was painted.
 bool MethodChartPng(CurveStandardSpace::FieldStandardization& run, const ChartChoice& choice, std::string& png,
                     std::string& error);
+
+// A well's log track at the report's track size, as PNG bytes.
+bool TrackPng(const CurveStandardSpace::LogTrack& track, std::string& png, std::string& error);
 
 } // namespace pycurvestd

@@ -20,4 +20,10 @@ bool MethodChartPng(CurveStandardSpace::FieldStandardization&, const ChartChoice
     return false;
 }
 
+bool TrackPng(const CurveStandardSpace::LogTrack&, std::string&, std::string& error)
+{
+    error = MessageText(MessageId::ChartNoImagesBuild, {std::string("PNG")});
+    return false;
+}
+
 } // namespace pycurvestd

@@ -60,7 +60,9 @@ PYBIND11_MODULE(curvestd, m)
         .def_property_readonly("summary", &MethodResultObject::Summary)
         .def("to_json", &MethodResultObject::ToJson, "the text the command line's --json prints")
         .def("chart", &MethodResultObject::Chart, "path"_a, "after"_a = false,
-             "the method's chart as its dialog shows it, before or after correction (.png or .bmp)");
+             "the method's chart as its dialog shows it, before or after correction (.png or .bmp)")
+        .def("report", &MethodResultObject::Report, "path"_a,
+             "the QC report as the command line's --report writes it (an HTML file)");
 
     py::class_<ProjectObject> project(m, "Project", "A project folder, read as the command line reads it.");
     project.def(py::init<const std::filesystem::path&, std::optional<int>, const std::string&>(), "path"_a,

@@ -74,6 +74,31 @@ void CheckStratum(const std::vector<std::string>& strata, const std::string& nam
         throw UsageError(MessageText(MessageId::CliNoStratumToChoose, {name}));
 }
 
+// The stratum a well's choice names for the way the standard layer was given.
+std::string StratumOf(const MethodArguments& arguments)
+{
+    if (arguments.window)
+        return "";
+    if (arguments.range.size() == 2)
+        return arguments.range[0];
+    if (arguments.thick.size() == 2)
+        return arguments.thick[0];
+    return arguments.layer.value_or("");
+}
+
+// The window the way the standard layer was given fills in for a well (the whole log's own
+// range for a window typed over every well); the arguments are checked already.
+WindowText FilledWindow(CWellDataManager& store, const MethodArguments& arguments, const std::string& well, int grade)
+{
+    if (arguments.window)
+        return LoggedWindow(store, well);
+    if (arguments.range.size() == 2)
+        return RangeWindow(store, well, arguments.range[0], arguments.range[1], grade);
+    if (arguments.thick.size() == 2)
+        return ThicknessWindow(store, well, arguments.thick[0], NumberOf(arguments.thick[1]), grade).value_or(WindowText{});
+    return LayerWindow(store, well, arguments.layer.value_or(""), grade);
+}
+
 // Every well's choice in the way the standard layer was given, all of them unused so far.
 void ChooseWindows(CWellDataManager& store, const MethodArguments& arguments, WellSelection& selection)
 {
@@ -114,18 +139,8 @@ void ChooseWindows(CWellDataManager& store, const MethodArguments& arguments, We
     const CWellPosition* wells = store.GetWellPosition();
     for (int i = 0; i < wells->GetCount(); ++i) {
         const std::string name = wells->GetName(i);
-        if (selection.wholeLog) {
-            selection.wells.push_back(ChoiceWithWindow(name, kRoleUnused, "", common ? *common : LoggedWindow(store, name)));
-        } else if (arguments.range.size() == 2) {
-            selection.wells.push_back(ChoiceWithWindow(
-                name, kRoleUnused, arguments.range[0], RangeWindow(store, name, arguments.range[0], arguments.range[1], grade)));
-        } else if (thickness) {
-            const std::optional<WindowText> window = ThicknessWindow(store, name, arguments.thick[0], *thickness, grade);
-            selection.wells.push_back(ChoiceWithWindow(name, kRoleUnused, arguments.thick[0], window.value_or(WindowText{})));
-        } else {
-            const std::string layer = arguments.layer.value_or("");
-            selection.wells.push_back(ChoiceWithWindow(name, kRoleUnused, layer, LayerWindow(store, name, layer, grade)));
-        }
+        const WindowText window = common && selection.wholeLog ? *common : FilledWindow(store, arguments, name, grade);
+        selection.wells.push_back(ChoiceWithWindow(name, kRoleUnused, StratumOf(arguments), window));
     }
 }
 
@@ -237,6 +252,28 @@ StandardizationRequest MakeRequest(CWellDataManager& store, const MethodArgument
         FlagKeyWells(arguments, request.selection);
     ApplySettings(arguments, request);
     return request;
+}
+
+std::vector<DepthCells> TableDepthCells(CWellDataManager& store, const MethodArguments& arguments,
+                                        const WellSelection& selection)
+{
+    std::vector<DepthCells> cells;
+    const std::optional<std::string>& window = arguments.window;
+    const std::size_t colon = window ? window->find(':') : std::string::npos;
+    for (const WellChoice& choice : selection.wells) {
+        DepthCells well;
+        well.filled = FilledWindow(store, arguments, choice.name, selection.grade);
+        well.shown = colon != std::string::npos ? WindowText{window->substr(0, colon), window->substr(colon + 1)}
+                                                : well.filled;
+        cells.push_back(std::move(well));
+    }
+    for (const std::string& depth : arguments.depths) {
+        const std::size_t equals = depth.rfind('=');
+        const std::size_t split = depth.find(':', equals);
+        cells[IndexOf(selection, depth.substr(0, equals))].shown = {depth.substr(equals + 1, split - equals - 1),
+                                                                    depth.substr(split + 1)};
+    }
+    return cells;
 }
 
 } // namespace pycurvestd

@@ -41,4 +41,14 @@ struct MethodArguments {
 // names what the project does not offer or breaks the option's form.
 CurveStandardSpace::StandardizationRequest MakeRequest(host::CWellDataManager& store, const MethodArguments& arguments);
 
+// A well's depth cells in the command line's dialog: what the way the standard layer was given
+// fills in, and what the table shows after the windows typed over it.
+struct DepthCells {
+    CurveStandardSpace::WindowText filled;
+    CurveStandardSpace::WindowText shown;
+};
+// One per well of the request's selection, made from the arguments it was made from.
+std::vector<DepthCells> TableDepthCells(host::CWellDataManager& store, const MethodArguments& arguments,
+                                        const CurveStandardSpace::WellSelection& selection);
+
 } // namespace pycurvestd

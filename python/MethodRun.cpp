@@ -100,7 +100,7 @@ MethodResult RunMethod(OpenProject& project, const MethodArguments& arguments, c
     MethodResult result;
     result.run = std::make_shared<FieldStandardization>(std::move(request));
     FieldStandardization& run = *result.run;
-    const Analysis analysis = run.Analyse();
+    const Analysis& analysis = result.analysis = run.Analyse();
     if (analysis.status == AnalysisStatus::Cancelled) {
         result.stopped = true;
         result.document = DocumentOf(run, analysis, std::nullopt);

@@ -28,6 +28,7 @@ struct MethodRunOptions {
 struct MethodResult {
     // The run, kept for its pictures.
     std::shared_ptr<CurveStandardSpace::FieldStandardization> run;
+    CurveStandardSpace::Analysis analysis; // the numbers the table shows
     CurveStandardSpace::OutcomeDocument document;
     std::optional<CurveStandardSpace::StandardizationOutcome> outcome; // none when only analysed
     std::vector<std::pair<std::string, std::string>> notWritten;       // used well, why not

@@ -94,6 +94,7 @@ py::list ProjectObject::Warnings() const
 MethodResultObject ProjectObject::Run(const MethodCall& call)
 {
     std::optional<MethodResult> result;
+    PendingReport report;
     {
         const py::module_ threading = py::module_::import("threading");
         const bool mainThread = threading.attr("current_thread")().is(threading.attr("main_thread")());
@@ -101,8 +102,9 @@ MethodResultObject ProjectObject::Run(const MethodCall& call)
         MethodRunOptions options{call.analyseOnly, call.yes, &stop};
         py::gil_scoped_release released;
         result = RunMethod(*project_, call.arguments, options);
+        report = PrepareReport(project_->Store(), call.arguments, call.chart, *result);
     }
-    MethodResultObject shown(std::move(*result), call.chart);
+    MethodResultObject shown(std::move(*result), call.chart, std::move(report));
     if (shown.Stopped())
         RaiseWithResult(py::module_::import("builtins").attr("KeyboardInterrupt"), shown.Summary(), shown);
     if (shown.Result().failure)

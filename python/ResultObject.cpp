@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/Common.h"
 #include "host/FileIo.h"
 #include "host/text/Messages.h"
 #include "python/PackageErrors.h"
@@ -94,6 +95,18 @@ void MethodResultObject::Chart(const std::filesystem::path& path, bool after) co
     choice.after = after;
     if (!SaveMethodChart(*result_.run, choice, target.string(), error))
         throw Error(error);
+}
+
+void MethodResultObject::Report(const std::filesystem::path& path) const
+{
+    const std::filesystem::path file = CCommon::GetFileNameInsureExt(path.string(), ".html");
+    std::filesystem::path target;
+    std::string error;
+    if (!ResolveOutputTarget(file, target, error))
+        throw Error(file.string() + ": " + error);
+    std::string html;
+    if (!ReportPage(report_, *result_.run, chart_, html, error) || !WriteOutputFile(target, html, error))
+        throw Error(MessageText(MessageId::ApiReportNotWritten, {file.string(), error}));
 }
 
 py::object MethodResultObject::Section(const char* key) const

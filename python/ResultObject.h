@@ -9,12 +9,16 @@
 
 #include "python/ChartFile.h"
 #include "python/MethodRun.h"
+#include "python/ReportFile.h"
 
 namespace pycurvestd {
 
 class MethodResultObject {
 public:
-    MethodResultObject(MethodResult result, ChartChoice chart) : result_(std::move(result)), chart_(std::move(chart)) {}
+    MethodResultObject(MethodResult result, ChartChoice chart, PendingReport report)
+        : result_(std::move(result)), chart_(std::move(chart)), report_(std::move(report))
+    {
+    }
 
     std::string ToJson() const;
     // One dict per well, as the well table shows it.
@@ -34,6 +38,8 @@ public:
     const std::string& Summary() const { return result_.summary; }
     // The method's chart as its dialog shows it, as a .png or .bmp file.
     void Chart(const std::filesystem::path& path, bool after) const;
+    // The QC report as the command line's --report writes it; a name without .html gets it.
+    void Report(const std::filesystem::path& path) const;
 
     bool Stopped() const { return result_.stopped; }
     const MethodResult& Result() const { return result_; }
@@ -44,6 +50,7 @@ private:
 
     MethodResult result_;
     ChartChoice chart_;
+    PendingReport report_;
 };
 
 } // namespace pycurvestd

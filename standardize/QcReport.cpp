@@ -1,5 +1,7 @@
 #include "standardize/QcReport.h"
 
+#include <cstdio>
+#include <ctime>
 #include <utility>
 
 #include "host/TextConvert.h"
@@ -211,6 +213,22 @@ std::string ReportHtml(const ReportContent& content)
     AdviceSection(html, content);
     html += "</body>\n</html>\n";
     return html;
+}
+
+std::string ColourText(RgbColour colour)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", RedOf(colour), GreenOf(colour), BlueOf(colour));
+    return text;
+}
+
+std::string LocalTimeText()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    return std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local) > 0 ? text : std::string();
 }
 
 } // namespace CurveStandardSpace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/WellStatistics.h"
+#include "host/draw/Colour.h"
 #include "standardize/RevisionReport.h"
 
 namespace CurveStandardSpace {
@@ -57,6 +58,11 @@ std::string ReportNumber(double value);
 // A table cell as the report prints it: a number rounded as ReportNumber rounds, any other
 // text as it is.
 std::string ReportCellText(const std::string& text);
+
+// A colour cell as the report prints it: "#RRGGBB".
+std::string ColourText(host::RgbColour colour);
+// Local time, as a reader of a printed page reads it: "2027-01-04 23:45".
+std::string LocalTimeText();
 
 // RFC 4648 base64 with padding.
 std::string Base64(const std::string& bytes);

@@ -300,6 +300,7 @@ enum class MessageId : std::size_t {
     ApiLanguageChoice,
     ApiJobsRange,
     ApiProjectReplaced,
+    ApiReportNotWritten,
     ApiProjectChangedOnDisk,
     ApiUnknownOption,
     ApiOneLayerOption,

@@ -303,6 +303,7 @@ constexpr MessageTable kTable = {{
     {ApiLanguageChoice, "lang 取 zh 或 en，不是 \"{1}\""},
     {ApiJobsRange, "jobs 取 1..4096"},
     {ApiProjectReplaced, "工区 {1} 已关闭：之后打开了另一个工区"},
+    {ApiReportNotWritten, "报告未能保存：{1}\n{2}"},
     {ApiProjectChangedOnDisk, "打开工区之后另一个程序改了这些文件，请重新打开工区：{1}"},
     {ApiUnknownOption, "没有这个选项：{1}"},
     {ApiOneLayerOption, "layer、range、thick 和 window 只能给出一个"},

@@ -311,6 +311,7 @@ constexpr MessageTable kTable = {{
     {ApiLanguageChoice, "lang takes zh or en, not \"{1}\""},
     {ApiJobsRange, "jobs takes 1..4096"},
     {ApiProjectReplaced, "the project {1} is closed: another project was opened since"},
+    {ApiReportNotWritten, "The report was not saved: {1}\n{2}"},
     {ApiProjectChangedOnDisk, "another program changed these files since the project was opened; open it again: {1}"},
     {ApiUnknownOption, "no such option: {1}"},
     {ApiOneLayerOption, "give only one of layer, range, thick and window"},
