@@ -536,7 +536,7 @@ bool CHistogramChartDlg::AddReportCharts(ReportContent& content, IPictureMaker& 
             drawingReport_ = false;
             return false;
         }
-        content.pictures.push_back({after ? "校正后（关键井合并直方图为黑色粗线）" : "校正前", std::move(png)});
+        content.pictures.push_back({after ? kHistogramAfterCaption : kHistogramBeforeCaption, std::move(png)});
     }
     drawingReport_ = false;
     return true;

@@ -1208,11 +1208,8 @@ bool CKeyWellLayerDlg::WriteReport(const std::string& path, std::string& error)
     UpdateData(true);
     ReportContent content;
     CWellDataManager* store = CWellDataManager::Instance();
-    if (store != nullptr && !store->GetProjectFolder().empty()) {
-        std::error_code failed;
-        const std::filesystem::path folder = std::filesystem::absolute(std::filesystem::path(store->GetProjectFolder()), failed);
-        content.project = failed ? store->GetProjectFolder() : folder.lexically_normal().string();
-    }
+    if (store != nullptr && !store->GetProjectFolder().empty())
+        content.project = ReportProjectPath(store->GetProjectFolder());
     content.created = LocalTimeText();
     content.version = ProgramVersion();
     std::string method = Template() != nullptr ? Template()->title : std::string();

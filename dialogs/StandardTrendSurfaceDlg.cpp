@@ -609,15 +609,14 @@ void CStandardTrendSurfaceDlg::AddReportSettings(ReportContent& content)
 
 bool CStandardTrendSurfaceDlg::AddReportCharts(ReportContent& content, IPictureMaker& pictures, std::string& error)
 {
-    content.picturesTitle = "趋势面图";
+    content.picturesTitle = kTrendPicturesTitle;
     const CSize size = PictureAreaSize();
     for (const bool after : {false, true}) {
         std::string png;
         if (!pictures.Png(size.cx, size.cy,
                           [&](IDeviceContext& dc) { PaintPicture(dc, {0, 0, size.cx, size.cy}, after); }, png, error))
             return false;
-        content.pictures.push_back(
-            {after ? "校正后（按表中校正值）" : "校正前（井圈颜色为残差，交会图为特征值对趋势值）", std::move(png)});
+        content.pictures.push_back({after ? kTrendAfterCaption : kTrendBeforeCaption, std::move(png)});
     }
     // The dialog keeps showing the view its radios choose.
     mapDrawn_ = false;

@@ -1,7 +1,5 @@
 #include "python/ReportFile.h"
 
-#include <filesystem>
-
 #include "charts/WellColour.h"
 #include "host/TextConvert.h"
 #include "host/runs/RunLog.h"
@@ -51,13 +49,6 @@ ReportLayerStyle LayerStyleOf(const MethodArguments& arguments)
 std::string LayerCell(const MethodArguments& arguments)
 {
     return LayerStyleOf(arguments) == ReportLayerStyle::Layer ? arguments.layer.value_or("") : std::string();
-}
-
-std::string ProjectPath(const CWellDataManager& store)
-{
-    std::error_code failed;
-    const std::filesystem::path folder = std::filesystem::absolute(std::filesystem::path(store.GetProjectFolder()), failed);
-    return failed ? store.GetProjectFolder() : folder.lexically_normal().string();
 }
 
 ReportLayerChoice LayerChoiceOf(const MethodArguments& arguments, const WellSelection& selection,
@@ -181,7 +172,7 @@ PendingReport PrepareReport(CWellDataManager& store, const MethodArguments& argu
     const std::vector<DepthCells> depths = TableDepthCells(store, arguments, selection);
     PendingReport report;
     ReportContent& content = report.content;
-    content.project = ProjectPath(store);
+    content.project = ReportProjectPath(store.GetProjectFolder());
     content.version = ProgramVersion();
     content.method = MethodTitle(request.method);
     const bool trend = request.method == "trend";
@@ -229,15 +220,15 @@ bool ReportPage(const PendingReport& report, FieldStandardization& run, const Ch
     content.created = LocalTimeText();
     const bool trend = run.Request().method == "trend";
     if (trend)
-        content.picturesTitle = "趋势面图";
+        content.picturesTitle = kTrendPicturesTitle;
     for (const bool after : {false, true}) {
         ChartChoice choice = chart;
         choice.after = after;
         std::string png;
         if (!MethodChartPng(run, choice, png, error))
             return false;
-        const char* caption = trend ? (after ? "校正后（按表中校正值）" : "校正前（井圈颜色为残差，交会图为特征值对趋势值）")
-                                    : (after ? "校正后（关键井合并直方图为黑色粗线）" : "校正前");
+        const char* caption = trend ? (after ? kTrendAfterCaption : kTrendBeforeCaption)
+                                    : (after ? kHistogramAfterCaption : kHistogramBeforeCaption);
         content.pictures.push_back({caption, std::move(png)});
     }
     const CStandardFacade* facade = run.Facade(); // there is one: the pictures were painted

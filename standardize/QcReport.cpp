@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <utility>
 
 #include "host/TextConvert.h"
@@ -213,6 +214,13 @@ std::string ReportHtml(const ReportContent& content)
     AdviceSection(html, content);
     html += "</body>\n</html>\n";
     return html;
+}
+
+std::string ReportProjectPath(const std::string& folder)
+{
+    std::error_code failed;
+    const std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(folder), failed);
+    return failed ? folder : path.lexically_normal().string();
 }
 
 std::string ColourText(RgbColour colour)

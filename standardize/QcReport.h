@@ -59,6 +59,15 @@ std::string ReportNumber(double value);
 // text as it is.
 std::string ReportCellText(const std::string& text);
 
+// The captions of the pictures before and after correction, and the trend map's section.
+inline constexpr const char* kHistogramBeforeCaption = "校正前";
+inline constexpr const char* kHistogramAfterCaption = "校正后（关键井合并直方图为黑色粗线）";
+inline constexpr const char* kTrendPicturesTitle = "趋势面图";
+inline constexpr const char* kTrendBeforeCaption = "校正前（井圈颜色为残差，交会图为特征值对趋势值）";
+inline constexpr const char* kTrendAfterCaption = "校正后（按表中校正值）";
+
+// The project folder as the report names it: its full path.
+std::string ReportProjectPath(const std::string& folder);
 // A colour cell as the report prints it: "#RRGGBB".
 std::string ColourText(host::RgbColour colour);
 // Local time, as a reader of a printed page reads it: "2027-01-04 23:45".
