@@ -4,13 +4,14 @@
 
 #include "host/TextCompare.h"
 #include "resources/ResourceIds.h"
+#include "standardize/FieldStandardization.h"
 
 using namespace host;
 
 using namespace CurveStandardSpace;
 
 CStandardHistogramDlg::CStandardHistogramDlg(IWindow* parent)
-    : CHistogramChartDlg(ResourceId::kHistogramDialog, parent, {"校正量"}, std::make_unique<CStandardHistogram>())
+    : CHistogramChartDlg(ResourceId::kHistogramDialog, parent, AnalysisValueHeadings("histogram"), std::make_unique<CStandardHistogram>())
 {
 }
 

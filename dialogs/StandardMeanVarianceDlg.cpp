@@ -2,13 +2,14 @@
 
 #include "host/text/Messages.h"
 #include "resources/ResourceIds.h"
+#include "standardize/FieldStandardization.h"
 
 using namespace host;
 
 using namespace CurveStandardSpace;
 
 CStandardMeanVarianceDlg::CStandardMeanVarianceDlg(IWindow* parent)
-    : CHistogramChartDlg(ResourceId::kMeanVarianceDialog, parent, {"均值"}, std::make_unique<CStandardMeanVariance>())
+    : CHistogramChartDlg(ResourceId::kMeanVarianceDialog, parent, AnalysisValueHeadings("meanvar"), std::make_unique<CStandardMeanVariance>())
 {
 }
 

@@ -6,13 +6,14 @@
 #include "host/text/Messages.h"
 #include "host/TextConvert.h"
 #include "resources/ResourceIds.h"
+#include "standardize/FieldStandardization.h"
 
 using namespace host;
 
 using namespace CurveStandardSpace;
 
 CStandardTwoPointDlg::CStandardTwoPointDlg(IWindow* parent)
-    : CHistogramChartDlg(ResourceId::kTwoPointDialog, parent, {"低值", "高值"}, std::make_unique<CStandardTwoPoint>())
+    : CHistogramChartDlg(ResourceId::kTwoPointDialog, parent, AnalysisValueHeadings("twopoint"), std::make_unique<CStandardTwoPoint>())
 {
 }
 

@@ -22,18 +22,6 @@ using namespace CurveStandardSpace;
 
 constexpr const char* kTick = "√";
 
-// The well table's headings of the method's numbers, as its dialog names its columns.
-std::vector<std::string> ValueHeadings(const std::string& method)
-{
-    if (method == "meanvar")
-        return {"均值"};
-    if (method == "twopoint")
-        return {"低值", "高值"};
-    if (method == "trend")
-        return {"特征值", "校正值"};
-    return {"校正量"};
-}
-
 ReportLayerStyle LayerStyleOf(const MethodArguments& arguments)
 {
     if (arguments.window)
@@ -127,7 +115,7 @@ std::vector<std::vector<std::string>> WellTable(const MethodArguments& arguments
                                                 const Analysis& analysis, const std::vector<DepthCells>& depths)
 {
     const bool trend = request.method == "trend";
-    const std::vector<std::string> values = ValueHeadings(request.method);
+    const std::vector<std::string> values = AnalysisValueHeadings(request.method);
     std::vector<std::vector<std::string>> table;
     std::vector<std::string> headings = trend ? std::vector<std::string>{"井名", "选择"}
                                               : std::vector<std::string>{"井名", "井颜色", "关键井", "被校正井"};

@@ -77,6 +77,17 @@ std::vector<std::string> AnalysisValueNames(const std::string& method)
     return {"value"};
 }
 
+std::vector<std::string> AnalysisValueHeadings(const std::string& method)
+{
+    if (method == "twopoint")
+        return {"低值", "高值"};
+    if (method == "meanvar")
+        return {"均值"};
+    if (method == "trend")
+        return {"特征值", "校正值"};
+    return {"校正量"};
+}
+
 FieldStandardization::FieldStandardization(StandardizationRequest request)
     : request_(std::move(request)), facade_(FacadeOf(request_.method))
 {

@@ -51,6 +51,9 @@ struct Analysis {
 // the command line's --json names them: "value" (the correction, or 均值方差法's mean),
 // "low" and "high", or the trend's "feature" and "value".
 std::vector<std::string> AnalysisValueNames(const std::string& method);
+// The well table's headings of those numbers, in the same order: "校正量", "均值", "低值" and
+// "高值", or "特征值" and "校正值".
+std::vector<std::string> AnalysisValueHeadings(const std::string& method);
 
 class FieldStandardization {
 public:
