@@ -86,8 +86,8 @@ std::string StratumOf(const MethodArguments& arguments)
     return arguments.layer.value_or("");
 }
 
-// The window the way the standard layer was given fills in for a well (the whole log's own
-// range for a window typed over every well); the arguments are checked already.
+// The window the way the standard layer was given fills in for a well; the arguments are
+// checked already.
 WindowText FilledWindow(CWellDataManager& store, const MethodArguments& arguments, const std::string& well, int grade)
 {
     if (arguments.window)
@@ -100,7 +100,8 @@ WindowText FilledWindow(CWellDataManager& store, const MethodArguments& argument
 }
 
 // Every well's choice in the way the standard layer was given, all of them unused so far.
-void ChooseWindows(CWellDataManager& store, const MethodArguments& arguments, WellSelection& selection)
+void ChooseWindows(CWellDataManager& store, const MethodArguments& arguments, WellSelection& selection,
+                   std::vector<DepthCells>& depths)
 {
     const int grade = selection.grade;
     const std::vector<std::string> strata = StrataOf(store, grade);
@@ -139,8 +140,13 @@ void ChooseWindows(CWellDataManager& store, const MethodArguments& arguments, We
     const CWellPosition* wells = store.GetWellPosition();
     for (int i = 0; i < wells->GetCount(); ++i) {
         const std::string name = wells->GetName(i);
-        const WindowText window = common && selection.wholeLog ? *common : FilledWindow(store, arguments, name, grade);
-        selection.wells.push_back(ChoiceWithWindow(name, kRoleUnused, StratumOf(arguments), window));
+        DepthCells cells;
+        // Under a window typed over every well, the log's own range costs a read of the log.
+        if (!common)
+            cells.filled = FilledWindow(store, arguments, name, grade);
+        cells.shown = common ? *common : *cells.filled;
+        selection.wells.push_back(ChoiceWithWindow(name, kRoleUnused, StratumOf(arguments), cells.shown));
+        depths.push_back(std::move(cells));
     }
 }
 
@@ -152,15 +158,17 @@ std::size_t IndexOf(const WellSelection& selection, const std::string& well)
     throw UsageError(MessageText(MessageId::CliNoSuchWell, {well}));
 }
 
-void ApplyDepths(CWellDataManager& store, const std::vector<std::string>& depths, WellSelection& selection)
+void ApplyDepths(CWellDataManager& store, const std::vector<std::string>& depths, WellSelection& selection,
+                 std::vector<DepthCells>& cells)
 {
     for (const std::string& depth : depths) {
         const std::size_t equals = depth.rfind('=');
         const std::size_t colon = equals == std::string::npos ? std::string::npos : depth.find(':', equals);
         if (colon == std::string::npos)
             throw UsageError(MessageText(MessageId::CliDepthForm, {depth}));
-        const auto top = TryParseDouble(depth.substr(equals + 1, colon - equals - 1));
-        const auto bottom = TryParseDouble(depth.substr(colon + 1));
+        const WindowText typed{depth.substr(equals + 1, colon - equals - 1), depth.substr(colon + 1)};
+        const auto top = TryParseDouble(typed.top);
+        const auto bottom = TryParseDouble(typed.bottom);
         if (!top || !bottom)
             throw UsageError(MessageText(MessageId::CliDepthNoDepths, {depth}));
         const std::size_t well = IndexOf(selection, depth.substr(0, equals));
@@ -170,6 +178,7 @@ void ApplyDepths(CWellDataManager& store, const std::vector<std::string>& depths
             throw UsageError(MessageText(MessageId::CliDepthNoLayer, {depth}));
         selection.wells[well].top = top;
         selection.wells[well].bottom = bottom;
+        cells[well].shown = typed;
     }
 }
 
@@ -236,7 +245,8 @@ void ApplySettings(const MethodArguments& arguments, StandardizationRequest& req
 
 } // namespace
 
-StandardizationRequest MakeRequest(CWellDataManager& store, const MethodArguments& arguments)
+StandardizationRequest MakeRequest(CWellDataManager& store, const MethodArguments& arguments,
+                                   std::vector<DepthCells>& depths)
 {
     StandardizationRequest request;
     request.store = &store;
@@ -244,36 +254,15 @@ StandardizationRequest MakeRequest(CWellDataManager& store, const MethodArgument
     request.selection.curve = ChooseCurve(store, arguments);
     request.selection.grade = ChooseGrade(store, arguments);
     request.resultName = arguments.result.value_or(ProposeResultName(request.selection.curve));
-    ChooseWindows(store, arguments, request.selection);
-    ApplyDepths(store, arguments.depths, request.selection);
+    depths.clear();
+    ChooseWindows(store, arguments, request.selection, depths);
+    ApplyDepths(store, arguments.depths, request.selection, depths);
     if (arguments.method == "trend")
         FlagTrendWells(arguments, request.selection);
     else
         FlagKeyWells(arguments, request.selection);
     ApplySettings(arguments, request);
     return request;
-}
-
-std::vector<DepthCells> TableDepthCells(CWellDataManager& store, const MethodArguments& arguments,
-                                        const WellSelection& selection)
-{
-    std::vector<DepthCells> cells;
-    const std::optional<std::string>& window = arguments.window;
-    const std::size_t colon = window ? window->find(':') : std::string::npos;
-    for (const WellChoice& choice : selection.wells) {
-        DepthCells well;
-        well.filled = FilledWindow(store, arguments, choice.name, selection.grade);
-        well.shown = colon != std::string::npos ? WindowText{window->substr(0, colon), window->substr(colon + 1)}
-                                                : well.filled;
-        cells.push_back(std::move(well));
-    }
-    for (const std::string& depth : arguments.depths) {
-        const std::size_t equals = depth.rfind('=');
-        const std::size_t split = depth.find(':', equals);
-        cells[IndexOf(selection, depth.substr(0, equals))].shown = {depth.substr(equals + 1, split - equals - 1),
-                                                                    depth.substr(split + 1)};
-    }
-    return cells;
 }
 
 } // namespace pycurvestd

@@ -37,18 +37,18 @@ struct MethodArguments {
     std::optional<int> degree;
 };
 
-// The request for the store; a UsageError with the command line's text for an option that
-// names what the project does not offer or breaks the option's form.
-CurveStandardSpace::StandardizationRequest MakeRequest(host::CWellDataManager& store, const MethodArguments& arguments);
-
 // A well's depth cells in the command line's dialog: what the way the standard layer was given
-// fills in, and what the table shows after the windows typed over it.
+// fills in, and what the table shows after the windows typed over it. Under a window typed over
+// every well, what the whole log fills in (its logged range) is left to be read when wanted.
 struct DepthCells {
-    CurveStandardSpace::WindowText filled;
+    std::optional<CurveStandardSpace::WindowText> filled;
     CurveStandardSpace::WindowText shown;
 };
-// One per well of the request's selection, made from the arguments it was made from.
-std::vector<DepthCells> TableDepthCells(host::CWellDataManager& store, const MethodArguments& arguments,
-                                        const CurveStandardSpace::WellSelection& selection);
+
+// The request for the store; a UsageError with the command line's text for an option that
+// names what the project does not offer or breaks the option's form. depths gets one entry per
+// well of the request's selection.
+CurveStandardSpace::StandardizationRequest MakeRequest(host::CWellDataManager& store, const MethodArguments& arguments,
+                                                       std::vector<DepthCells>& depths);
 
 } // namespace pycurvestd

@@ -91,13 +91,13 @@ MethodResult RunMethod(OpenProject& project, const MethodArguments& arguments, c
     if (!options.analyseOnly)
         lock = project.LockForWriting();
     CWellDataManager& store = project.Store();
-    StandardizationRequest request = MakeRequest(store, arguments);
+    MethodResult result;
+    StandardizationRequest request = MakeRequest(store, arguments, result.depths);
     const bool yes = options.yes;
     request.confirmOverwrite = [yes] { return yes; };
     request.progress = options.progress;
     // The run is done with a well once it is written; what follows reads the file if it needs it.
     store.SetReleaseLogsAfterSave(!options.analyseOnly);
-    MethodResult result;
     result.run = std::make_shared<FieldStandardization>(std::move(request));
     FieldStandardization& run = *result.run;
     const Analysis& analysis = result.analysis = run.Analyse();

@@ -29,6 +29,7 @@ struct MethodResult {
     // The run, kept for its pictures.
     std::shared_ptr<CurveStandardSpace::FieldStandardization> run;
     CurveStandardSpace::Analysis analysis; // the numbers the table shows
+    std::vector<DepthCells> depths;        // the table's depth cells, per well of the selection
     CurveStandardSpace::OutcomeDocument document;
     std::optional<CurveStandardSpace::StandardizationOutcome> outcome; // none when only analysed
     std::vector<std::pair<std::string, std::string>> notWritten;       // used well, why not

@@ -39,8 +39,8 @@ std::string LayerCell(const MethodArguments& arguments)
     return LayerStyleOf(arguments) == ReportLayerStyle::Layer ? arguments.layer.value_or("") : std::string();
 }
 
-ReportLayerChoice LayerChoiceOf(const MethodArguments& arguments, const WellSelection& selection,
-                                const std::vector<DepthCells>& depths)
+ReportLayerChoice LayerChoiceOf(CWellDataManager& store, const MethodArguments& arguments,
+                                const WellSelection& selection, const std::vector<DepthCells>& depths)
 {
     ReportLayerChoice choice;
     choice.style = LayerStyleOf(arguments);
@@ -56,7 +56,7 @@ ReportLayerChoice LayerChoiceOf(const MethodArguments& arguments, const WellSele
     // A window typed over what the style fills in; one without numbers stays as filled.
     for (std::size_t i = 0; i < depths.size() && i < selection.wells.size(); ++i) {
         const WindowText& shown = depths[i].shown;
-        const WindowText& filled = depths[i].filled;
+        const WindowText filled = depths[i].filled ? *depths[i].filled : LoggedWindow(store, selection.wells[i].name);
         if ((shown.top != filled.top || shown.bottom != filled.bottom) && TryParseDouble(shown.top) &&
             TryParseDouble(shown.bottom))
             choice.depths.push_back(selection.wells[i].name + "=" + shown.top + ":" + shown.bottom);
@@ -157,7 +157,7 @@ PendingReport PrepareReport(CWellDataManager& store, const MethodArguments& argu
     const StandardizationRequest& request = run.Request();
     const WellSelection& selection = request.selection;
     const CStandardFacade* facade = run.Facade();
-    const std::vector<DepthCells> depths = TableDepthCells(store, arguments, selection);
+    const std::vector<DepthCells>& depths = result.depths;
     PendingReport report;
     ReportContent& content = report.content;
     content.project = ReportProjectPath(store.GetProjectFolder());
@@ -169,7 +169,7 @@ PendingReport PrepareReport(CWellDataManager& store, const MethodArguments& argu
     const std::size_t grade = static_cast<std::size_t>(selection.grade);
     AddRunSettings(content, selection.curve, request.resultName,
                    grade < kStratumGradeNames.size() ? std::string(kStratumGradeNames[grade]) : std::string());
-    AddLayerSettings(content, LayerChoiceOf(arguments, selection, depths));
+    AddLayerSettings(content, LayerChoiceOf(store, arguments, selection, depths));
     if (trend)
         AddTrendSettings(content, chart, request, result.analysis);
     else

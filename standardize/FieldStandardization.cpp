@@ -64,28 +64,38 @@ double ValueAt(const WellAnalysis& well, std::size_t k)
     return k < well.values.size() ? well.values[k] : kMissingValue;
 }
 
+struct TableValue {
+    const char* name;    // in --json
+    const char* heading; // in the well table
+};
+
+std::vector<TableValue> TableValuesOf(const std::string& method)
+{
+    if (method == "twopoint")
+        return {{"low", "低值"}, {"high", "高值"}};
+    if (method == "meanvar")
+        return {{"value", "均值"}};
+    if (method == "trend")
+        return {{"feature", "特征值"}, {"value", "校正值"}};
+    return {{"value", "校正量"}};
+}
+
 } // namespace
 
 std::vector<std::string> AnalysisValueNames(const std::string& method)
 {
-    if (method == "twopoint")
-        return {"low", "high"};
-    if (method == "meanvar")
-        return {"value"};
-    if (method == "trend")
-        return {"feature", "value"};
-    return {"value"};
+    std::vector<std::string> names;
+    for (const TableValue& value : TableValuesOf(method))
+        names.emplace_back(value.name);
+    return names;
 }
 
 std::vector<std::string> AnalysisValueHeadings(const std::string& method)
 {
-    if (method == "twopoint")
-        return {"低值", "高值"};
-    if (method == "meanvar")
-        return {"均值"};
-    if (method == "trend")
-        return {"特征值", "校正值"};
-    return {"校正量"};
+    std::vector<std::string> headings;
+    for (const TableValue& value : TableValuesOf(method))
+        headings.emplace_back(value.heading);
+    return headings;
 }
 
 FieldStandardization::FieldStandardization(StandardizationRequest request)
